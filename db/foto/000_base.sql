@@ -1,0 +1,1 @@
+/* The photo database; its tables come with the photo store. */

@@ -1,0 +1,6 @@
+/* Schema version that the program checks at start. */
+CREATE TABLE QVER (
+  ID  INTEGER NOT NULL PRIMARY KEY,
+  NRV INTEGER
+);
+INSERT INTO QVER (ID, NRV) VALUES (1, 2);

@@ -1,0 +1,77 @@
+#include "support/modal_answer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+namespace {
+
+class ModalWatcher : public QObject {
+public:
+    std::deque<ModalAnswer> answers;
+
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::Show && obj->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(obj);
+            if (w->isWindow() && w->isModal() && !answers.empty()) {
+                ModalAnswer a = std::move(answers.front());
+                answers.pop_front();
+                QPointer<QWidget> p(w);
+                // Answer once the modal loop runs.
+                QTimer::singleShot(0, w, [p, a]() { if (p) a(p); });
+            }
+        }
+        return false;
+    }
+};
+
+ModalWatcher* watcher()
+{
+    static ModalWatcher* w = [] {
+        auto* m = new ModalWatcher;
+        qApp->installEventFilter(m);
+        return m;
+    }();
+    return w;
+}
+
+} // namespace
+
+void answerNextModal(ModalAnswer answer) { watcher()->answers.push_back(std::move(answer)); }
+int pendingModalAnswers() { return int(watcher()->answers.size()); }
+void clearModalAnswers() { watcher()->answers.clear(); }
+
+ModalAnswer acceptModal()
+{
+    return [](QWidget* w) {
+        if (auto* d = qobject_cast<QDialog*>(w)) d->accept(); else w->close();
+    };
+}
+
+ModalAnswer rejectModal()
+{
+    return [](QWidget* w) {
+        if (auto* d = qobject_cast<QDialog*>(w)) d->reject(); else w->close();
+    };
+}
+
+ModalAnswer clickButton(const QString& text)
+{
+    return [text](QWidget* w) {
+        for (auto* b : w->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && b->text() == text) { b->click(); return; }
+        }
+        ADD_FAILURE_AT(__FILE__, __LINE__) << "no button " << text.toStdString() << " on " << w->objectName().toStdString();
+        w->close();
+    };
+}
+
+} // namespace testsupport

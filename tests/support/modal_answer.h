@@ -1,0 +1,24 @@
+#pragma once
+// The one seam through which tests answer modal windows: an answer is queued
+// and runs as soon as the next modal window is shown (an event, never a sleep).
+#include <QWidget>
+#include <functional>
+
+namespace testsupport {
+
+using ModalAnswer = std::function<void(QWidget* modal)>;
+
+// Queue an answer for the next modal window that is shown. Answers are used in order.
+void answerNextModal(ModalAnswer answer);
+// Answers still waiting (a test can check that every expected dialog appeared).
+int pendingModalAnswers();
+// Drop waiting answers.
+void clearModalAnswers();
+
+// Common answers.
+ModalAnswer acceptModal();   // QDialog::accept(), or close() for other windows
+ModalAnswer rejectModal();   // QDialog::reject(), or close()
+// Clicks the first visible child button (QAbstractButton) whose text equals `text`.
+ModalAnswer clickButton(const QString& text);
+
+} // namespace testsupport
