@@ -1,0 +1,3 @@
+#include "framework/core/vsys.h"
+
+TVsys* const Vsys = new TVsys;
