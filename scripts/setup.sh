@@ -9,7 +9,7 @@ export TANDREL_ROOT TANDREL_BUILD
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6charts6-dev qt6-charts-dev libqt6svg6-dev libgl-dev libxkbcommon-dev libvulkan-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libgl-dev libxkbcommon-dev libvulkan-dev
   firebird3.0-server-core firebird3.0-utils firebird-dev firebird3.0-server
   libssl-dev libxlsxwriter-dev libgcab-dev
   libgtest-dev googletest
@@ -21,12 +21,12 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo -E)
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -q
-  $sudo -E apt-get install -y -q --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" apt-get update -q
+  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # The project runs its own Firebird processes; the package's system service is not used.
