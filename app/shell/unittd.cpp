@@ -1,0 +1,697 @@
+#include "app/shell/unittd.h"
+
+#include "app/shell/htmlgrid.h"
+#include "app/shell/utd_info.h"
+#include "app/shell/vlabelwebs.h"
+#include "framework/core/ln_dbtools.h"
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_log.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/vsys.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/xibutton.h"
+#include "framework/dataui/yearplanner.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/ini/meminifile.h"
+#include "platform/richtext/richtext.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kAllowed = "allowed";
+const char* const kWired = "wired";
+
+TLNConfig& cfg() { return *LorkanPlus->CFG; }
+TLN_Usr& usr() { return *LorkanPlus->USR; }
+
+QString versionText() { return cfg().S.WersjaAsStr; }
+
+QString programId()
+{
+    return QString::number(cfg().A.nr_wersji_bazy) + QLatin1String(TFormTD::ProgramIdTail);
+}
+
+void processMessages() { QCoreApplication::processEvents(); }
+
+// The image list of the window: entries 2, 3, 6, 24 and 29 are used by the
+// occupancy grid and the status bar.
+const richtext::IconList& imageList1()
+{
+    static const richtext::IconList list = [] {
+        richtext::IconList l;
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        for (int i = 0; i < 30; ++i)
+            l << blank;
+        QStyle* s = QApplication::style();
+        const auto icon = [s](QStyle::StandardPixmap p) { return s->standardIcon(p).pixmap(16, 16); };
+        l[2] = icon(QStyle::SP_DialogCancelButton);
+        l[3] = icon(QStyle::SP_DialogApplyButton);
+        l[6] = icon(QStyle::SP_ComputerIcon);
+        l[24] = icon(QStyle::SP_MessageBoxInformation);
+        l[29] = icon(QStyle::SP_DriveHDIcon);
+        return l;
+    }();
+    return list;
+}
+
+QString esc(const QString& s) { return richtext::escape(s); }
+
+} // namespace
+
+TFormTD::TFormTD(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FormTD"));
+    resize(1100, 720);
+    auto* central = new QWidget(this);
+    auto* lay = new QVBoxLayout(central);
+    lay->setContentsMargins(4, 4, 4, 0);
+    auto* bar = new QWidget(central);
+    bar->setObjectName(QStringLiteral("Panel1"));
+    lay->addWidget(bar);
+    buildMenus();
+    buildButtons(bar);
+    buildPages();
+    lay->addWidget(AdvPageControl1, 1);
+    setCentralWidget(central);
+
+    sb1 = new QStatusBar(this);
+    sb1->setObjectName(QStringLiteral("sb1"));
+    setStatusBar(sb1);
+
+    wireActions();
+    FormCreate();
+}
+
+TFormTD::~TFormTD() = default;
+
+// --- Building ----------------------------------------------------------------
+
+void TFormTD::buildMenus()
+{
+    const auto menu = [this](const char* name) {
+        auto* m = new QMenu(this);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+    const auto item = [](QMenu* m, const char* name, const QString& caption) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(false);
+        return a;
+    };
+    MenuHistoria = menu("AdvPopupMenu_historia");
+    NowaAwaria = item(MenuHistoria, "NowaAwaria", QStringLiteral("Daodaj informację o awarii"));
+    NowaEksploatacja = item(MenuHistoria, "NowaEksploatacja", QStringLiteral("Dodaj informację o eksploatacji"));
+    NoweOstrzezenie = item(MenuHistoria, "NoweOstrzezenie", QStringLiteral("Dodaj ostrzeżenie"));
+
+    MenuDokumenty = menu("AdvPopupMenu_dokumenty");
+    RejestrDokumentow = item(MenuDokumenty, "RejestrDokumentow", QStringLiteral("Rejestr dokumentów "));
+    RejestrZasobow = item(MenuDokumenty, "RejestrZasobow", QStringLiteral("Rejestr zasobów dyskowych"));
+    GeneratorDokumentow = item(MenuDokumenty, "GeneratorDokumentow", QStringLiteral("Generator dokumentów"));
+    GeneratorDokumentow->setVisible(false);
+
+    MenuLiczniki = menu("AdvPopupMenu_liczniki");
+    AktualizacjaLicznikow =
+        item(MenuLiczniki, "AktualizacjaLicznikow", QStringLiteral("Aktualizacja stanów liczników cykli"));
+    HistoriaLicznikow = item(MenuLiczniki, "HistoriaLicznikow", QStringLiteral("Historia zmian liczników cykli"));
+
+    MenuUstawienia = menu("AdvPopupMenu_ustawienia");
+    Ustawienia = item(MenuUstawienia, "Ustawienia", QStringLiteral("Ustawienia"));
+    Personel = item(MenuUstawienia, "Personel", QStringLiteral("Personel (konta użytkowników i i ch uprawnienia)"));
+    LokalizacjaBaz = item(MenuUstawienia, "LokalizacjaBaz", QStringLiteral("Lokalizacja baz danych"));
+    Slowniki = item(MenuUstawienia, "Slowniki", QStringLiteral("Słowniki i definicje"));
+    SlownikDCP = item(MenuUstawienia, "SlownikDCP", QStringLiteral("Słowniki definicji czynności przeglądów "));
+    KopiaBaz = item(MenuUstawienia, "KopiaBaz", QStringLiteral("Kopia baz danych"));
+
+    MenuPersonel = menu("AdvPopupMenu_personel");
+    Kontakty = item(MenuPersonel, "Kontakty", QStringLiteral("Podręczne kontakty"));
+    Notatki = item(MenuPersonel, "Notatki", QStringLiteral("Komunikaty i notatki"));
+    ViveVeru = item(MenuPersonel, "ViveVeru", QStringLiteral("ViveVeru"));
+
+    MenuPomoc = menu("AdvPopupMenu_pomoc");
+    Podrecznik = item(MenuPomoc, "Podrecznik", QStringLiteral("Podręcznik"));
+    OProgramie = item(MenuPomoc, "OProgramie", QStringLiteral("O programie"));
+    StronaProducenta = item(MenuPomoc, "StronaProducenta", QStringLiteral("Strona producenta"));
+}
+
+void TFormTD::buildButtons(QWidget* bar)
+{
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    const auto button = [this, bar, row](const char* name, const QString& caption, QMenu* menu = nullptr) {
+        auto* b = new TXiButton(bar);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setMinimumHeight(40);
+        b->setEnabled(false);
+        if (menu) {
+            b->setPopupMenu(menu);
+            b->setPopUpGo(true);
+        }
+        row->addWidget(b);
+        return b;
+    };
+    AdvGlowButton1 = button("AdvGlowButton1", QStringLiteral("Tandrel"));
+    AdvGlowButton2 = button("AdvGlowButton2", QStringLiteral("Historia"));
+    AdvGlowButton3 = button("AdvGlowButton3", QStringLiteral("▾"), MenuHistoria);
+    AdvGlowButton3->setMaximumWidth(22);
+    AdvGlowButton4 = button("AdvGlowButton4", QStringLiteral("Harmonogram"));
+    AdvGlowButton5 = button("AdvGlowButton5", QStringLiteral("Alarmy i Zgłoszenia"));
+    AdvGlowButton6 = button("AdvGlowButton6", QStringLiteral("Części i Materiały"));
+    AdvGlowButton7 = button("AdvGlowButton7", QStringLiteral("Maszyny"));
+    AdvGlowButton8 = button("AdvGlowButton8", QStringLiteral("Normalia"));
+    AdvGlowButton9 = button("AdvGlowButton9", QStringLiteral("Dokumenty i zasoby"), MenuDokumenty);
+    AdvGlowButton10 = button("AdvGlowButton10", QStringLiteral("Firmy"));
+    AdvGlowButton11 = button("AdvGlowButton11", QStringLiteral("Statystyki"));
+    AdvGlowButton18 = button("AdvGlowButton18", QStringLiteral("Liczniki"), MenuLiczniki);
+    row->addStretch(1);
+    AdvGlowButton12 = button("AdvGlowButton12", QStringLiteral("Personel i komunikacja"), MenuPersonel);
+    AdvGlowButton16 = button("AdvGlowButton16", QStringLiteral("ustawienia i administracja"), MenuUstawienia);
+    AdvGlowButton17 = button("AdvGlowButton17", QStringLiteral("Pomoc"), MenuPomoc);
+    AdvGlowButton14 = button("AdvGlowButton14", QStringLiteral("Zaloguj"));
+    AdvGlowButton15 = button("AdvGlowButton15", QStringLiteral("W"));
+    AdvGlowButton15->setMaximumWidth(30);
+}
+
+void TFormTD::buildPages()
+{
+    AdvPageControl1 = new QTabWidget(this);
+    AdvPageControl1->setObjectName(QStringLiteral("AdvPageControl1"));
+
+    // Month plan board.
+    auto* month = new QWidget;
+    month->setObjectName(QStringLiteral("AdvTabSheet1"));
+    auto* mlay = new QVBoxLayout(month);
+    auto* top = new QHBoxLayout;
+    SpinEdit1 = new QSpinBox(month);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setRange(1900, 2999);
+    SpinEdit2 = new QSpinBox(month);
+    SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
+    SpinEdit2->setRange(1, 12);
+    XiButton1 = new TXiButton(month);
+    XiButton1->setObjectName(QStringLiteral("XiButton1"));
+    XiButton1->setText(QStringLiteral("Odczytaj"));
+    XiButton1->setEnabled(false);
+    Panel18 = new QLabel(month);
+    Panel18->setObjectName(QStringLiteral("Panel18"));
+    AdvTrackBar1 = new QSlider(Qt::Horizontal, month);
+    AdvTrackBar1->setObjectName(QStringLiteral("AdvTrackBar1"));
+    HTMLCheckBox1 = new QCheckBox(QStringLiteral("Auto"), month);
+    HTMLCheckBox1->setObjectName(QStringLiteral("HTMLCheckBox1"));
+    HTMLCheckBox1->hide();
+    top->addWidget(SpinEdit1);
+    top->addWidget(SpinEdit2);
+    top->addWidget(XiButton1);
+    top->addWidget(Panel18, 1);
+    top->addWidget(AdvTrackBar1);
+    top->addWidget(HTMLCheckBox1);
+    mlay->addLayout(top);
+    sgplan = new QTableWidget(month);
+    sgplan->setObjectName(QStringLiteral("sgplan"));
+    mlay->addWidget(sgplan, 1);
+    AdvPageControl1->addTab(month, QStringLiteral("Miesiąc"));
+
+    // Year plan board.
+    auto* year = new QWidget;
+    year->setObjectName(QStringLiteral("AdvTabSheet2"));
+    auto* ylay = new QVBoxLayout(year);
+    sgplan2 = new QTableWidget(year);
+    sgplan2->setObjectName(QStringLiteral("sgplan2"));
+    yp1 = new TYearPlanner(year);
+    yp1->setObjectName(QStringLiteral("yp1"));
+    ylay->addWidget(sgplan2);
+    ylay->addWidget(yp1, 1);
+    AdvPageControl1->addTab(year, QStringLiteral("Rok"));
+
+    // Machine occupancy.
+    auto* occ = new QWidget;
+    occ->setObjectName(QStringLiteral("AdvTabSheet3"));
+    auto* olay = new QVBoxLayout(occ);
+    XiButton_refresh = new TXiButton(occ);
+    XiButton_refresh->setObjectName(QStringLiteral("XiButton_refresh"));
+    XiButton_refresh->setText(QStringLiteral("Odśwież"));
+    XiButton_refresh->setToolTip(QStringLiteral("Odśwież dane"));
+    XiButton_refresh->setMinimumSize(100, 28);
+    auto* orow = new QHBoxLayout;
+    orow->addWidget(XiButton_refresh);
+    orow->addStretch(1);
+    olay->addLayout(orow);
+    sg1 = new THtmlGrid(occ);
+    sg1->setObjectName(QStringLiteral("sg1"));
+    sg1->setIcons(imageList1());
+    sg1->setColumnCount(6);
+    sg1->horizontalHeader()->hide();
+    sg1->verticalHeader()->hide();
+    sg1->verticalHeader()->setDefaultSectionSize(44);
+    sg1->setColumnWidth(0, 22);
+    sg1->setColumnWidth(1, 300);
+    sg1->setColumnWidth(2, 380);
+    sg1->setColumnWidth(3, 140);
+    sg1->setColumnWidth(4, 0);
+    sg1->setColumnWidth(5, 0);
+    sg1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sg1->setSelectionMode(QAbstractItemView::SingleSelection);
+    sg1->setStyleSheet(QStringLiteral("QTableView { selection-background-color: transparent; selection-color: black; }"));
+    sg1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    sg1->setHoverColor(richtext::fromBgr(0x0080FF));
+    olay->addWidget(sg1, 1);
+    AdvPageControl1->addTab(occ, QStringLiteral("Obsada maszyn formami"));
+}
+
+// Actions that exist are wired here; a control without an action stays
+// disabled whatever the rights say.
+void TFormTD::wireActions()
+{
+    connect(AdvGlowButton14, &QAbstractButton::clicked, this, &TFormTD::AdvGlowButton14Click);
+    connect(AdvGlowButton15, &QAbstractButton::clicked, this, &TFormTD::AdvGlowButton15Click);
+    connect(Podrecznik, &QAction::triggered, this, [] { LorkanPlus->D->OdpalPodrecznik(); });
+    connect(OProgramie, &QAction::triggered, this, [this] { ViewInfo(false); });
+    connect(StronaProducenta, &QAction::triggered, this,
+            [] { Vsys->mySystem.odpalwww(TVLabelWeb::MakerWebAddress()); });
+    connect(XiButton_refresh, &QAbstractButton::clicked, this, &TFormTD::GetDataM);
+    connect(sg1, &THtmlGrid::anchorClicked, this, &TFormTD::sg1AnchorClick);
+    for (QObject* o : {static_cast<QObject*>(AdvGlowButton14), static_cast<QObject*>(AdvGlowButton15),
+                       static_cast<QObject*>(AdvGlowButton17), static_cast<QObject*>(Podrecznik),
+                       static_cast<QObject*>(OProgramie), static_cast<QObject*>(StronaProducenta)})
+        setWired(o);
+    for (QObject* o : {static_cast<QObject*>(AdvGlowButton12), static_cast<QObject*>(AdvGlowButton14),
+                       static_cast<QObject*>(AdvGlowButton15), static_cast<QObject*>(AdvGlowButton17),
+                       static_cast<QObject*>(Podrecznik), static_cast<QObject*>(OProgramie),
+                       static_cast<QObject*>(StronaProducenta)})
+        setAllowed(o, true);
+}
+
+void TFormTD::setWired(QObject* control)
+{
+    control->setProperty(kWired, true);
+    setAllowed(control, isAllowed(control));
+}
+
+void TFormTD::setAllowed(QObject* control, bool allowed)
+{
+    control->setProperty(kAllowed, allowed);
+    const bool on = allowed && control->property(kWired).toBool();
+    if (auto* w = qobject_cast<QWidget*>(control))
+        w->setEnabled(on);
+    else if (auto* a = qobject_cast<QAction*>(control))
+        a->setEnabled(on);
+}
+
+bool TFormTD::isAllowed(const QObject* control)
+{
+    return control->property(kAllowed).toBool();
+}
+
+void TFormTD::FormCreate()
+{
+    // The single-instance lock is taken by the main block before any window exists.
+    const QList<TXiButton*> buttons = findChildren<TXiButton*>(QRegularExpression(QStringLiteral("^AdvGlowButton")));
+    for (TXiButton* b : buttons) {
+        b->setColorScheme(csNeoSilver);
+        b->setColorBorder(0x000000);
+        b->setOverColorBorder(0x000000);
+        b->setLayout(blGlyphLeft);
+    }
+    const QDate today = QDate::currentDate();
+    SpinEdit1->setValue(today.year());
+    SpinEdit2->setValue(today.month());
+    yp1->setYear(today.year());
+    SpinEdit1->setFrame(false);
+    SpinEdit2->setFrame(false);
+    AdvPageControl1->setDocumentMode(true);
+}
+
+// --- Status bar ----------------------------------------------------------------
+
+QLabel* TFormTD::simplePanel() { return simple_; }
+
+QLabel* TFormTD::statusPanel(int index) const { return panels_.value(index); }
+
+int TFormTD::statusPanelCount() const { return int(panels_.size()); }
+
+bool TFormTD::simplePanelMode() const { return simple_ != nullptr; }
+
+void TFormTD::clearStatusPanels()
+{
+    for (QLabel* l : panels_) {
+        sb1->removeWidget(l);
+        delete l;
+    }
+    panels_.clear();
+    if (simple_) {
+        sb1->removeWidget(simple_);
+        delete simple_;
+        simple_ = nullptr;
+    }
+}
+
+void TFormTD::setSimpleText(const QString& html)
+{
+    if (!simple_) {
+        clearStatusPanels();
+        simple_ = new QLabel(sb1);
+        simple_->setObjectName(QStringLiteral("sb1_simple"));
+        simple_->setTextFormat(Qt::RichText);
+        sb1->addWidget(simple_, 1);
+    }
+    simple_->setText(richtext::toQt(html, imageList1()));
+}
+
+void TFormTD::addStatusPanel(const QString& html, int width)
+{
+    auto* l = new QLabel(sb1);
+    l->setObjectName(QStringLiteral("sb1_panel%1").arg(panels_.size()));
+    l->setTextFormat(Qt::RichText);
+    l->setProperty("markup", html);
+    l->setText(richtext::toQt(html, imageList1()));
+    if (width > 0)
+        l->setFixedWidth(width);
+    sb1->addWidget(l);
+    panels_ << l;
+}
+
+// --- Start-up ------------------------------------------------------------------
+
+void TFormTD::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TFormTD::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // A window manager may never activate the window (offscreen, some
+    // desktops): the start-up then begins once the window is shown.
+    QTimer::singleShot(0, this, &TFormTD::FormActivate);
+}
+
+void TFormTD::ViewInfo(bool firstUse)
+{
+    if (!td_INFO)
+        return;
+    td_INFO->Label2->setText(QStringLiteral("Wersja ") + versionText());
+    if (firstUse) {
+        td_INFO->Label1->setText(QStringLiteral("łączenie z bazą danych"));
+        td_INFO->XiButton1->hide();
+        td_INFO->setGiveWayToModals(true);
+    } else {
+        td_INFO->XiButton1->show();
+    }
+    td_INFO->show();
+    td_INFO->raise();
+}
+
+void TFormTD::FormActivate()
+{
+    if (first)
+        return;
+    first = true;
+    TLNConfig& c = cfg();
+    TXLorkanPlus& root = *LorkanPlus;
+
+    setSimpleText(QStringLiteral("wersja<b>") + versionText()
+                  + QStringLiteral("</b>      Oczekuje na połączenie z bazami danych !!!"));
+    root.eureka_info << versionText();
+
+    ViewInfo(true);
+    processMessages();
+
+    if (root.DBTools->change_login)
+        root.DBTools->ChangeServerLogin();
+
+    const auto linkFailed = [this] {
+        startFailed_ = true;
+        if (td_INFO)
+            td_INFO->setGiveWayToModals(false);
+        QCoreApplication::exit(1);
+    };
+
+    if (!c.DB.BaseDataBase || !root.DBTools->DB_Link(*c.DB.BaseDataBase, QStringLiteral("formy_db.fdb"))) {
+        linkFailed();
+        return;
+    }
+
+    c.A.nr_wersji_bazy = c.DB.TOOLIBQ
+        ? Vsys->myFib.GetInteger(*c.DB.TOOLIBQ, 1, QStringLiteral("Qver"), QStringLiteral("nrv"))
+        : -1;
+    if (c.A.nr_wersji_bazy != c.S.nr_wersji_bazy)
+        root.D->OK_Stop(QStringLiteral("Niezgodny numer wersjii bazy danych !  "));
+
+    if (!c.DB.FOTODataBase || !root.DBTools->DB_Link(*c.DB.FOTODataBase, QStringLiteral("fotobase.fdb"))) {
+        linkFailed();
+        return;
+    }
+
+    c.DB.BaseDataBase->setAutoReconnect(true);
+    c.DB.FOTODataBase->setAutoReconnect(true);
+    c.DB.AutoReconnect = true;
+
+    if (td_INFO) {
+        td_INFO->Label1->clear();
+        td_INFO->Label4->setText(QStringLiteral("Program ID: ") + programId());
+        if (td_INFO->isVisible())
+            td_INFO->Timer1->start();
+    }
+
+    root.eureka_info << QStringLiteral("Program ID: ") + programId()
+                     << QStringLiteral("DB:") + c.DB.BaseDataBase->params().database
+                     << QStringLiteral("db_ini:")
+                            + (c.A.SerwerIni ? c.A.SerwerIni->readString(QStringLiteral("sql"), QStringLiteral("baza"),
+                                                                         QStringLiteral("?"))
+                                             : QStringLiteral("?"));
+    root.LOG->Eureka_UpdateCustomData();
+    root.LOG->Eureka_AntiFreze(true, 60);
+
+    // The occupancy query's data set lives as long as the window.
+    ds1_ = std::make_unique<tdb::DataSet>(*c.DB.BaseDataBase);
+
+    setWindowTitle(QStringLiteral(" program \"TANDREL\"  ") + versionText());
+
+    GetDataM();
+
+    setSimpleText(QStringLiteral("wersja<b>") + versionText() + QStringLiteral("</b>      Oczekuje logowanie użytkownika"));
+
+    autologowanie = c.A.AppLIniFile
+        && c.A.AppLIniFile->readBool(QStringLiteral("gs"), QStringLiteral("al"), false);
+    usr().uset.autologowanie = autologowanie;
+    usr().uset.close_em_pass = false;
+
+    usr().logowanie(true);
+    AfterLogin();
+    if (closed_) {
+        if (td_INFO)
+            td_INFO->setGiveWayToModals(false);
+        return;
+    }
+
+    const int page = c.A.AppLIniFile ? c.A.AppLIniFile->readInteger(QStringLiteral("pset"), QStringLiteral("pgc1"), 0) : 0;
+    if (page >= 0 && page < AdvPageControl1->count())
+        AdvPageControl1->setCurrentIndex(page);
+    else
+        AdvPageControl1->setCurrentIndex(0);
+
+    if (td_INFO && !td_INFO->isVisible())
+        td_INFO->setGiveWayToModals(false);
+}
+
+// --- Login -----------------------------------------------------------------------
+
+bool TFormTD::realLogin() const
+{
+    return usr().CU.zalogowany && !usr().CU.em_pass;
+}
+
+void TFormTD::AfterLogin()
+{
+    TLN_Usr& u = usr();
+    const QString tail = QStringLiteral("</b>&nbsp;&nbsp;&nbsp;&nbsp;");
+    clearStatusPanels();
+    addStatusPanel(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp; Zalogowany <b> ") + esc(u.CU.user2) + tail, 0);
+    addStatusPanel(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp; Profil <b> ") + esc(cfg().CS.profil_c_name) + tail, 0);
+    addStatusPanel(QString(), 20);
+    addStatusPanel(QStringLiteral("PID:<b>") + programId() + QStringLiteral(" c:11</b>"), 80);
+    // The company name comes with the program settings.
+    addStatusPanel(QString(), 350);
+    addStatusPanel(QStringLiteral("wersja <b>") + versionText() + QStringLiteral("</b>"), 300);
+
+    const QList<QObject*> sections = {AdvGlowButton1, AdvGlowButton2, AdvGlowButton3, AdvGlowButton4,
+                                      AdvGlowButton6, AdvGlowButton7, AdvGlowButton9, AdvGlowButton10};
+    if (!u.CU.zalogowany || u.CU.em_pass) {
+        AdvGlowButton14->setText(QStringLiteral("Zaloguj"));
+        for (QObject* o : sections)
+            setAllowed(o, false);
+        for (QObject* o : {static_cast<QObject*>(AdvGlowButton8), static_cast<QObject*>(AdvGlowButton11),
+                           static_cast<QObject*>(AdvGlowButton16), static_cast<QObject*>(AdvGlowButton18),
+                           static_cast<QObject*>(AktualizacjaLicznikow)})
+            setAllowed(o, false);
+        // The urgent-work report needs a login like every other section.
+        setAllowed(AdvGlowButton5, false);
+        processMessages();
+        if (u.CU.zalogowany) {
+            setAllowed(AdvGlowButton16, true);
+            LorkanPlus->D->OK_Info(QStringLiteral(
+                "Jesteś zalogowany za pomocą <b>hasła awaryjnego</b><br>Hasło awaryjne pozwala na zmianę/dodanie "
+                "użytkownika (ów) celem nadania odpowiednich haseł i uprawnień"));
+        } else {
+            const TMemIniFile* local = cfg().A.AppLIniFile;
+            if (!(local && local->readBool(QStringLiteral("gs"), QStringLiteral("close_afl"), false))) {
+                closed_ = true;
+                close();
+            }
+        }
+        return;
+    }
+
+    AdvGlowButton14->setText(QStringLiteral("Zmień użytkownika"));
+    for (QObject* o : sections)
+        setAllowed(o, true);
+    setAllowed(AdvGlowButton5, true);
+    setAllowed(AdvGlowButton18, u.TUNR(5));
+    setAllowed(AktualizacjaLicznikow, u.TUNR(5));
+    setAllowed(AdvGlowButton8, u.TUNR(17));
+    setAllowed(AdvGlowButton11, u.TUNR(24));
+    setAllowed(AdvGlowButton16, u.CU.profil == 1);
+    processMessages();
+    TestViveveru();
+}
+
+void TFormTD::TestViveveru()
+{
+    // The unread-message count comes with the messages module; until then the
+    // indicator panel stays without an image.
+    if (QLabel* p = statusPanel(2))
+        p->clear();
+}
+
+void TFormTD::AdvGlowButton14Click()
+{
+    usr().logowanie(false);
+    AfterLogin();
+}
+
+void TFormTD::AdvGlowButton15Click()
+{
+    usr().wyloguj();
+    AfterLogin();
+}
+
+// --- Occupancy grid ----------------------------------------------------------
+
+void TFormTD::GetDataM()
+{
+    if (!ds1_)
+        return;
+    tdb::DataSet& ds = *ds1_;
+    sg1->setUpdatesEnabled(false);
+    sg1->clearContents();
+    sg1->setRowCount(0);
+    try {
+        ds.close();
+        ds.setSql(QStringLiteral("select M.*,  F.nazwa as jforma, F.kod1 as jkod, F.id as FID from maszyny M\n"
+                                 " left join formy F  on F.id = M.formaz\n"
+                                 "order by upper(M.symbol1)"));
+        ds.open();
+        ds.fetchAll();
+        const int cNazwa = ds.fieldIndex(QStringLiteral("nazwa"));
+        const int cSymbol = ds.fieldIndex(QStringLiteral("symbol1"));
+        const int cFormaz = ds.fieldIndex(QStringLiteral("formaz"));
+        const int cFormazdt = ds.fieldIndex(QStringLiteral("formazdt"));
+        const int cId = ds.fieldIndex(QStringLiteral("id"));
+        const int cJforma = ds.fieldIndex(QStringLiteral("jforma"));
+        const int cJkod = ds.fieldIndex(QStringLiteral("jkod"));
+        const int cFid = ds.fieldIndex(QStringLiteral("fid"));
+        const QColor white(Qt::white);
+        const QColor second = richtext::fromBgr(0xF0FFFF);
+        sg1->setRowCount(ds.rowCount());
+        for (int r = 0; r < ds.rowCount(); ++r) {
+            sg1->setHtml(r, 1,
+                         QStringLiteral("<img src=\"idx:6\">  ") + esc(ds.field(r, cNazwa).asString())
+                             + QStringLiteral("<br><b><font size=\"10\"><A href=\"MAS\">")
+                             + esc(ds.field(r, cSymbol).asString()) + QStringLiteral("</a></font></b>"));
+            if (ds.field(r, cFormaz).asInt() != 0) {
+                const double dt = ds.field(r, cFormazdt).asDays();
+                sg1->setHtml(r, 2,
+                             QStringLiteral("<img src=\"idx:29\">  ") + esc(ds.field(r, cJforma).asString())
+                                 + QStringLiteral("<br><b><font size=\"10\"><A href=\"FORM\">")
+                                 + esc(ds.field(r, cJkod).asString())
+                                 + QStringLiteral("</a></font></b>   <font size=\"8\">")
+                                 + (dt != 0 ? Tmytime::DateTimeText(dt) : QString()) + QStringLiteral("</font>"));
+                sg1->setHtml(r, 3, QStringLiteral("<img src=\"idx:2\"><A href=\"FORMAD\">Odinstaluj</a><br>"));
+            } else {
+                sg1->setHtml(r, 2, QStringLiteral("Forma nie zainstalowana"));
+                sg1->setHtml(r, 3, QStringLiteral("<img src=\"idx:3\"><A href=\"FORMAI\">Zainstaluj</a><br>"));
+            }
+            sg1->setItem(r, 4, new QTableWidgetItem(QString::number(ds.field(r, cId).asInt())));
+            sg1->setItem(r, 5, new QTableWidgetItem(QString::number(ds.field(r, cFid).asInt())));
+            sg1->setRowColor(r, r % 2 == 0 ? white : second);
+        }
+        ds.close();
+    } catch (const tdb::Error& e) {
+        ds.close();
+        sg1->setRowCount(0);
+        LorkanPlus->D->OK_Stop(QStringLiteral("Błąd odczytu danych<br>") + esc(e.message()));
+    }
+    sg1->setColumnWidth(4, 0);
+    sg1->setColumnWidth(5, 0);
+    sg1->setUpdatesEnabled(true);
+    sg1->fitRowHeights();
+}
+
+void TFormTD::sg1AnchorClick(int row, int col, const QString& anchor)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(col);
+    Q_UNUSED(anchor);
+    // The registers open only for a real login; after an emergency login the
+    // grid's links do nothing. "MAS" and "FORM" open the machine and mould
+    // registers, "FORMAI" and "FORMAD" (right 14) install and remove a mould:
+    // they come with the navigation and helper objects, and until then every
+    // link is inert.
+    if (!realLogin())
+        return;
+}
+
+// --- Closing ---------------------------------------------------------------------
+
+void TFormTD::FormClose()
+{
+    if (TMemIniFile* local = cfg().A.AppLIniFile) {
+        local->writeBool(QStringLiteral("gop"), QStringLiteral("podsw"), HTMLCheckBox1->isChecked());
+        local->writeInteger(QStringLiteral("pset"), QStringLiteral("pgc1"), AdvPageControl1->currentIndex());
+        if (!local->updateFile())
+            qWarning("Nie zapisano %s: %s", qPrintable(local->fileName()), qPrintable(local->errorString()));
+    }
+    processMessages();
+}
+
+void TFormTD::closeEvent(QCloseEvent* e)
+{
+    closed_ = true;
+    FormClose();
+    if (td_INFO)
+        td_INFO->close();
+    QMainWindow::closeEvent(e);
+}

@@ -1,0 +1,233 @@
+#include "app/shell/wfdm.h"
+
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_log.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/xlorkanplus.h"
+
+#include <iterator>
+
+TWFDM* WFDM = nullptr;
+
+namespace {
+
+// A database that is not linked yet but keeps its SQL dialect for the link
+// (the link takes its connection parameters from the database).
+void presetDialect(tdb::Database& db, int dialect)
+{
+    db.adopt(nullptr, dialect);
+}
+
+void setDisplayFormats(tdb::DataSet& ds)
+{
+    ds.setDateTimeFormat(QStringLiteral("yyyy-mm-dd  hh:mm:ss"));
+    ds.setDateFormat(QStringLiteral("yyyy-mm-dd"));
+    ds.setTimeFormat(QStringLiteral("hh:mm:ss"));
+}
+
+struct Titled {
+    int nr;
+    const char* title;
+};
+
+// Titles with their trailing blanks; dictionary 9 has none.
+constexpr Titled kDictionaries[] = {
+    {1, "Indeks form "},
+    {2, "Indeks maszyn "},
+    {3, "Maszyny - Lokalizacje "},
+    {4, "Maszyny - System sterowania "},
+    {5, "Maszyny - System mocowania "},
+    {6, "Maszyny - Rodzaj napędu "},
+    {7, "Maszyny - Rodzaj jednostki wtryskowej "},
+    {8, "Maszyny - Oznaczenie jednostki wtryskowej "},
+    {10, "NAzwy zleceń przeglądów"},
+    {11, "Firma - Grupa towarów i usług"},
+    {12, "Indeks normaliów "},
+    {13, "Części - kategorie "},
+    {14, "Części - grupa towarowa(indeks) "},
+    {15, "Indeks zasobów dyskowych "},
+    {16, "Kategorie czynności/ częsci / awarii "},
+    {17, "Rodzaje dokumentów "},
+    {18, "Przyczyny awarii "},
+    {19, "Wydział "},
+    {20, "Formuły formalnego potwierdzenia  "},
+    {21, "Materiał konstrukcyjny "},
+    {22, "Sposób obróbki powierzchni "},
+    {23, "Sposób mocowania formy "},
+    {24, "Rodzaj wlewu "},
+    {25, "Umiejscowienie wlewu "},
+    {26, "Sposób uwalniania wypraski "},
+    {27, "Rodzaj wyrzutnika "},
+    {28, "System gorąco-kanałowy "},
+    {29, "Rodzaj chłodzenia "},
+    {30, "Sposób podłączenia chłodzenia "},
+    {31, "Podział formy "},
+    {32, "Rodzaj tworzywa "},
+};
+
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kLightRed = 0xC7B9FF;
+
+struct EventType {
+    const char* name;
+    int32_t color;
+};
+
+// Types 1..6 of table log1.
+constexpr EventType kEventTypes[] = {
+    {"Części - Dodawanie", kWhite},
+    {"Cześci - Edycja", kWhite},
+    {"Części - kasowanie", kLightRed},
+    {"Rozchód - nowy", kWhite},
+    {"Rozchód - edycja", kWhite},
+    {"Rozchód - kasowanie", kLightRed},
+};
+
+// Profiles 1..8.
+constexpr const char* kProfiles[] = {
+    "Administrator", "Szef", "Pracownik 1", "Pracownik 2", "Ustawiacz", "Audytor", "Szef produkcji", "Operator",
+};
+
+constexpr int kDepartmentDictionary = 19;
+
+struct Right {
+    const char* name;
+    bool restriction;
+};
+
+// Rights 1..25.
+constexpr Right kRights[] = {
+    {"Edycja słowników", false},
+    {"Zablokuj wydruki i raporty (poza wydrukiem zlecenia)", true},
+    {"Rejestr form - edycja ", false},
+    {"Rejestr form - ukryj dane księgowe", true},
+    {"Zmiana liczników cykli", false},
+    {"Edycja rejestru maszyn", false},
+    {"Rejestr Historii - dodawanie zdarzeń", false},
+    {"Rejestr Historii - edycja zdarzeń", false},
+    {"Rejestr Historii - kasowanie zdarzeń", false},
+    {"Harmonogram - dodawanie zadań", false},
+    {"Harmonogram - edycja zadań", false},
+    {"Harmonogram - kasowanie zadań", false},
+    {"Formalne potwierdzanie czynności z harmonogramu i historii", false},
+    {"Instalacja / Deinstalacja w tabeli obsady maszyn formami", false},
+    {"Rejestr Części - edycja", false},
+    {"Rejestr Części - ukryj ceny", true},
+    {"Rejestr Normaliów - dostęp", false},
+    {"Rejestr Normaliów - edycja", false},
+    {"Rozchód Części - edycja (z uwzględnieniem harmonogramu i historii", false},
+    {"Rejestr Zasobów dyskowych - dostęp", false},
+    {"Rejestr Zasobów dyskowych - edycja", false},
+    {"Rejestr Zasobów dyskowych - dostęp do plików (uruchamianie, kasowanie)", false},
+    {"Rejestr Firm - edycja", false},
+    {"Dostęp do statystyk", false},
+    {"ViveVeru - nadawca", false},
+};
+
+} // namespace
+
+TWFDM::TWFDM(QWidget* applicationWindow)
+    : pFIBTransaction1(pFIBDatabase1),
+      pFIBQueryP1(pFIBDatabase1, pFIBTransaction1),
+      pFIBTransactionFOTO(pFIBDatabaseFOTO),
+      pFIBQueryFOTO(pFIBDatabaseFOTO, pFIBTransactionFOTO),
+      pFIBTransactionFILE(pFIBDatabaseFILE),
+      pFIBQueryFILE(pFIBDatabaseFILE, pFIBTransactionFILE),
+      pFIBTransaction2(pFIBDatabase1, tdb::TransactionOptions::readOnlyCommitted()),
+      pFIBTransaction3(pFIBDatabase1, tdb::TransactionOptions::readOnlyCommitted()),
+      pFIBDataSetPB(pFIBDatabase1, pFIBTransaction2),
+      pFIBDataSet_HD(pFIBDatabase1, pFIBTransaction3),
+      applicationWindow_(applicationWindow)
+{
+    setObjectName(QStringLiteral("WFDM"));
+    presetDialect(pFIBDatabase1, 3);
+    presetDialect(pFIBDatabaseFOTO, 1);
+    presetDialect(pFIBDatabaseFILE, 1);
+    setDisplayFormats(pFIBDataSetPB);
+    setDisplayFormats(pFIBDataSet_HD);
+    for (tdb::Database* db : {&pFIBDatabase1, &pFIBDatabaseFOTO, &pFIBDatabaseFILE})
+        db->setLostHandler([this, db] { pFibErrorHandler1FIBErrorEvent(*db); });
+    WFDM = this;
+    DataModuleCreate();
+}
+
+TWFDM::~TWFDM()
+{
+    // The configuration must not keep pointing at components that are gone.
+    TLNConfigDB& db = LorkanPlus->CFG->DB;
+    if (db.BaseDataBase == &pFIBDatabase1) {
+        db.BaseDataBase = nullptr;
+        db.TOOLIBQ = nullptr;
+    }
+    if (db.FOTODataBase == &pFIBDatabaseFOTO) {
+        db.FOTODataBase = nullptr;
+        db.Foto_TOOL_IBQ = nullptr;
+    }
+    if (db.FileDataBase == &pFIBDatabaseFILE) {
+        db.FileDataBase = nullptr;
+        db.File_TOOL_IBQ = nullptr;
+    }
+    if (WFDM == this)
+        WFDM = nullptr;
+}
+
+void TWFDM::DataModuleCreate()
+{
+    TXLorkanPlus& root = *LorkanPlus;
+    TLNConfig& cfg = *root.CFG;
+
+    // 1. The configuration, in the framework's order.
+    cfg.S.AppName = QStringLiteral("Tandrel  ");
+    cfg.S.nr_wersji_bazy = 2;
+    cfg.S.w_sieciowa = true;
+    cfg.S.a_pass = TLNConfig::DeploySetting(QStringLiteral("login"), QStringLiteral("emergency_password"));
+    cfg.S.WersjaAsStr = QStringLiteral("Wersja sieciowa");
+    cfg.S.path_user_folder = QStringLiteral("varlensoft\\tandrel\\");
+
+    cfg.DB.BaseDataBase = &pFIBDatabase1;
+    cfg.DB.TOOLIBQ = &pFIBQueryP1;
+    cfg.DB.Use_DataBase_Foto = true;
+    cfg.DB.FOTODataBase = &pFIBDatabaseFOTO;
+    cfg.DB.Foto_TOOL_IBQ = &pFIBQueryFOTO;
+    cfg.DB.Use_DataBase_Files = false;
+    cfg.DB.FileDataBase = &pFIBDatabaseFILE;
+    cfg.DB.File_TOOL_IBQ = &pFIBQueryFILE;
+
+    cfg.S.FastHelpFile = QStringLiteral("TandrelH.dat");
+    cfg.S.GuideFileName = QStringLiteral("td_podrecznik.pdf");
+    cfg.S.useGuide = true;
+
+    for (const Titled& d : kDictionaries)
+        root.DIC->SetDict(d.nr, QString::fromUtf8(d.title));
+
+    TLog1set& log = root.LOG->Log1Set;
+    log.pozycji = int(std::size(kEventTypes));
+    for (int t = 1; t <= log.pozycji; ++t) {
+        log.name[t] = QString::fromUtf8(kEventTypes[t - 1].name);
+        log.color[t] = kEventTypes[t - 1].color;
+    }
+
+    TLN_Usr& usr = *root.USR;
+    usr.uset.profil_pomocniczo = true;
+    usr.uset.p_max = int(std::size(kProfiles));
+    for (int p = 1; p <= usr.uset.p_max; ++p)
+        usr.uset.p_names[p] = QString::fromUtf8(kProfiles[p - 1]);
+    usr.uset.w_sl = kDepartmentDictionary;
+    for (int n = 1; n <= int(std::size(kRights)); ++n)
+        usr.AddU(n, QString::fromUtf8(kRights[n - 1].name), kRights[n - 1].restriction);
+
+    // 2. Formats, user folder, INI files, "serwer.ini", title, dialogs library.
+    cfg.Start(applicationWindow_);
+    // 3. The calculator and date dialogs of the multi-mode edit panels.
+    root.D->RegisterDialogForComponents();
+    // 4.
+    cfg.SetSimplyTrayIcon();
+}
+
+void TWFDM::pFibErrorHandler1FIBErrorEvent(tdb::Database& db)
+{
+    if (LorkanPlus->CFG->DB.AutoReconnect)
+        db.setAutoReconnect(true);
+}

@@ -1,0 +1,119 @@
+#include "common/bench_support.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <ibase.h>
+#include <stdexcept>
+#include <vector>
+
+namespace bench {
+
+ScratchDatabase::ScratchDatabase()
+{
+    const QString from = QStringLiteral(TANDREL_BENCH_TEMPLATE_DIR "/formy_db.fdb");
+    ok_ = dir_.isValid() && QFile::copy(from, path())
+        && QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+Bare::Bare(const QString& path)
+{
+    Firebird::IUtil* util = master->getUtilInterface();
+    Firebird::IXpbBuilder* dpb = util->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+    dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1250");
+    dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    check();
+    Firebird::IProvider* prov = master->getDispatcher();
+    const QByteArray name = path.toUtf8();
+    att = prov->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    prov->release();
+    dpb->dispose();
+    check();
+}
+
+Bare::~Bare()
+{
+    if (att)
+        att->detach(&st);
+    st.dispose();
+}
+
+void Bare::check()
+{
+    if (st.getState() & Firebird::IStatus::STATE_ERRORS) {
+        char buf[512];
+        master->getUtilInterface()->formatStatus(buf, sizeof buf, status);
+        throw std::runtime_error(buf);
+    }
+}
+
+Firebird::ITransaction* Bare::startReadOnly()
+{
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
+                                        isc_tpb_read};
+    Firebird::ITransaction* t = att->startTransaction(&st, sizeof tpb, tpb);
+    check();
+    return t;
+}
+
+namespace {
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double timedMs(const std::function<long long()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+} // namespace
+
+int compare(const char* ratioName, int runs, const std::function<void(tdb::Database&)>& fill,
+            const std::function<Loops(tdb::Database& db, Bare& bare)>& loops)
+{
+    ScratchDatabase scratch;
+    if (!scratch.ok()) {
+        std::fprintf(stderr, "no database template\n");
+        return 1;
+    }
+    try {
+        tdb::ConnectParams p;
+        p.database = scratch.path();
+        p.user = "SYSDBA";
+        {
+            tdb::Database filler;   // both measured attachments start fresh
+            filler.connect(p);
+            fill(filler);
+        }
+        tdb::Database db;
+        db.connect(p);
+        Bare bare(scratch.path());
+        const Loops l = loops(db, bare);
+        if (l.floor() != l.layer()) { // also warms the caches
+            std::fprintf(stderr, "the two loops disagree\n");
+            return 1;
+        }
+        // Interleaved, so both see the same cache and machine load.
+        std::vector<double> floorMs, layerMs;
+        for (int i = 0; i < runs; ++i) {
+            floorMs.push_back(timedMs(l.floor));
+            layerMs.push_back(timedMs(l.layer));
+        }
+        const double f = median(floorMs), m = median(layerMs);
+        std::printf("runs %d, medians: bare OO API %.1f ms, layer %.1f ms\n", runs, f, m);
+        std::printf("ratio %s = %.2f\n", ratioName, m / f);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace bench

@@ -1,0 +1,156 @@
+#include "framework/core/ln_dbtools.h"
+
+#include "framework/core/ln_dialog.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/myfibdatabase.h"
+#include "framework/core/passhash.h"
+#include "framework/core/vsys.h"
+#include "framework/core/xlorkanplus.h"
+#include "platform/db/cp1250.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/shell/specialfolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QThread>
+
+namespace {
+
+const QString kBase64Error = QStringLiteral("Base64: Incorrect string format");
+
+// The value of a "key=value" connection parameter line.
+QString parameterValue(const QString& line)
+{
+    const int eq = int(line.indexOf(QLatin1Char('=')));
+    return eq < 0 ? QString() : line.mid(eq + 1);
+}
+
+// Ends the program once control is back in its event loop. Outside a running
+// loop there is nothing to end (and a quit would make every later loop,
+// modal dialogs included, return at once).
+void requestTerminate()
+{
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::quit();
+}
+
+} // namespace
+
+bool TLN_DBTools::parseServerLogin(const QString& key, QString* user, QString* password)
+{
+    QByteArray bytes;
+    if (!passhash::decodeBase64Strict(key.toLatin1(), &bytes)) {
+        user->clear();
+        password->clear();
+        return false;
+    }
+    const QString text = tdb::fromCp1250(bytes);
+    bytes.fill('\0');
+    const int dollar = int(text.indexOf(QLatin1Char('$')));
+    *user = dollar < 0 ? text : text.left(dollar);
+    *password = dollar < 0 ? QString() : text.mid(dollar + 1);
+    user->remove(QLatin1Char(' '));
+    password->remove(QLatin1Char(' '));
+    return true;
+}
+
+bool TLN_DBTools::ChangeServerLogin()
+{
+    QString user, password;
+    if (!parseServerLogin(change_login_key, &user, &password)) {
+        change_login_error = kBase64Error;
+        return false;
+    }
+    change_login_error.clear();
+    dbc_login = QStringLiteral("user_name=") + user;
+    dbc_password = QStringLiteral("password=") + password;
+    return true;
+}
+
+QString TLN_DBTools::resolveDatabaseName(const QString& name)
+{
+    if (name.contains(QLatin1Char(':')) || name.isEmpty() || !QDir::isRelativePath(name))
+        return name;
+    return shell::programFolder() + QLatin1Char('/') + name;
+}
+
+bool TLN_DBTools::linkOrReport(tdb::Database& idb, const QString& name, const QString& failTitle,
+                               const QString& inifile)
+{
+    tdb::ConnectParams params = idb.params();
+    params.database = resolveDatabaseName(name);
+    try {
+        if (!change_login_error.isEmpty())
+            throw tdb::Error(change_login_error);
+        params.user = parameterValue(dbc_login);
+        params.password = parameterValue(dbc_password);
+        const QString charset = parameterValue(dbc_charset);
+        if (!charset.isEmpty())
+            params.charset = charset;
+        idb.disconnect();
+        idb.connect(params);
+        return true;
+    } catch (const tdb::Error& e) {
+        LorkanPlus->D->DBError(failTitle, params.database, e.message(), inifile);
+        requestTerminate();
+        return false;
+    }
+}
+
+bool TLN_DBTools::DB_Link(tdb::Database& idb, const QString& filename, const QString& inifile)
+{
+    LastComment = QStringLiteral("Podłaczenie bazy ") + filename;
+    const TLNConfig& cfg = *LorkanPlus->CFG;
+    return linkOrReport(idb, cfg.A.path_SerwerDataBase + filename, QStringLiteral("Brak połączenia z bazą danych"),
+                        inifile.isEmpty() ? cfg.A.SerwerIniFileName : inifile);
+}
+
+bool TLN_DBTools::PodlaczBazeJS(const QString& fn)
+{
+    TLNConfig& cfg = *LorkanPlus->CFG;
+    const QString local = QStringLiteral("localhost:");
+    if (!cfg.DB.BaseDataBase
+        || !linkOrReport(*cfg.DB.BaseDataBase, local + fn, QStringLiteral("Brak połączenia z bazą danych"), QString()))
+        return false;
+    if (cfg.DB.Use_DataBase_Foto) {
+        if (!cfg.DB.FOTODataBase
+            || !linkOrReport(*cfg.DB.FOTODataBase, local + QStringLiteral("fotobase.fdb"),
+                             QStringLiteral("Brak połączenia z bazą grafik"), QString()))
+            return false;
+        if (cfg.DB.TOOLIBQ)
+            cfg.A.nr_wersji_bazy = Vsys->myFib.GetInteger(*cfg.DB.TOOLIBQ, 1, QStringLiteral("Qver"), QStringLiteral("nrv"));
+    }
+    if (cfg.DB.Use_DataBase_Files) {
+        if (!cfg.DB.FileDataBase
+            || !linkOrReport(*cfg.DB.FileDataBase, local + QStringLiteral("bazaplikow.fdb"),
+                             QStringLiteral("Brak połączenia z bazą plików"), QString()))
+            return false;
+    }
+    return true;
+}
+
+double TLN_DBTools::GetServerDateTime()
+{
+    tdb::Query* q = LorkanPlus->CFG->DB.TOOLIBQ;
+    if (!q)
+        return 0;
+    tdb::Transaction& tra = q->transaction();
+    try {
+        q->close();
+        if (tra.isActive())
+            tra.rollback();
+        tra.start();
+        q->setSql(QStringLiteral("select * from czas_serwera "));
+        q->exec();
+        const double value = q->eof() ? 0 : q->field(0).asDays();
+        q->close();
+        tra.commit();
+        return value;
+    } catch (const tdb::Error&) {
+        q->close();
+        tra.rollbackQuietly();
+        return 0;
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Database login, connection and tools of the root object (LorkanPlus->DBTools).
+#include <QString>
+
+#include <array>
+
+namespace tdb { class Database; }
+
+class TLN_DBTools {
+public:
+    // Database file names offered by the database copy window.
+    std::array<QString, 10> bazy_do_kopiowania;
+    QString bazy_do_kopiowania_aFileName;
+    // Connection parameters: "user_name=…", "password=…", "lc_ctype=…".
+    QString dbc_login;
+    QString dbc_password;
+    QString dbc_charset;
+    // The server INI file's stored login: used when change_login, as the Base64 text change_login_key.
+    bool change_login = false;
+    QString change_login_key;
+    // Set by ChangeServerLogin when the stored login cannot be read; the next
+    // DB_Link then fails with this text instead of linking with a wrong login.
+    QString change_login_error;
+
+    // User and password from change_login_key into dbc_login and dbc_password.
+    // A key that is not standard Base64 changes nothing, sets change_login_error
+    // and returns false.
+    bool ChangeServerLogin();
+    // Links idb to the server prefix + filename. On failure shows the
+    // connection-error dialog with inifile (the server INI file when empty),
+    // asks the application to end and returns false.
+    bool DB_Link(tdb::Database& idb, const QString& filename, const QString& inifile = QString());
+    // Links the main, photo and files databases on this computer's server.
+    bool PodlaczBazeJS(const QString& fn);
+    // The server's date-time as a day count; 0 when there is none or on error.
+    double GetServerDateTime();
+
+    // The stored login text: user before the first "$", password after it,
+    // blanks removed. False when key is not standard Base64.
+    static bool parseServerLogin(const QString& key, QString* user, QString* password);
+    // The name a database is opened by: a name with no server (no ":") and no
+    // folder resolves against the program's folder.
+    static QString resolveDatabaseName(const QString& name);
+
+private:
+    bool linkOrReport(tdb::Database& idb, const QString& name, const QString& failTitle, const QString& inifile);
+};

@@ -1,0 +1,123 @@
+#pragma once
+// User session and rights of the root object (LorkanPlus->USR): the rights
+// model the application registers, the logged-in user and the last user
+// picked. Passwords are checked as hashes (framework/core/passhash.h).
+#include "dialogs_library/dll_records.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+namespace tdb { class Database; class Query; }
+
+// Rights model, set by the application before the first login.
+struct TLN_USR_SET {
+    QString htmlInfo;
+    bool close_em_pass = false;   // the emergency password is refused
+    bool lcd = false;             // touch keypad instead of the password dialog
+    bool autologowanie = false;   // log in with the stored auto-login secret
+    int lu_max = 0;
+    std::array<QString, 31> lu_names;   // right names 1..30
+    std::array<bool, 31> lu_mode{};     // the right is a restriction
+    int p_max = 0;
+    std::array<QString, 21> p_names;    // profile names 1..20
+    int w_sl = 0;                       // dictionary of the departments
+    bool profil_pomocniczo = false;
+    bool wiecej_uprawnien = false;
+};
+
+// The current user.
+struct TLN_USR_c {
+    bool zalogowany = false;
+    QString user;
+    QString user2;
+    QString usser_full;
+    int id = 0;
+    int profil = 0;
+    std::array<bool, 31> uprawnienia{};
+    std::array<uint8_t, 4> uprawnienia_cb{};
+    bool em_pass = false;   // special or emergency login
+};
+
+// The last user picked or looked up.
+struct TLN_usr_rtu {
+    int id = 0;
+    QString user;
+    QString user2;
+    QString usser_full;
+    QString funkcja;
+    QString wydzial;
+    bool su = false;
+};
+
+// Texts of one library call, valid while the object lives; wiped at the end.
+class TLN_UsrCallTexts {
+public:
+    ~TLN_UsrCallTexts();
+    const char* operator()(const QString& s);
+
+private:
+    std::deque<QByteArray> texts_;
+};
+
+class TLN_Usr {
+public:
+    static constexpr int RightCount = 30;
+
+    TLN_Usr();
+
+    TLN_USR_SET uset;
+    TLN_USR_c CU;
+    TLN_usr_rtu RU;
+    std::function<void(int)> OnLoginEvent;
+
+    // Registers right nr (1..30).
+    void AddU(int nr, const QString& aName, bool UO);
+    // Asks for the password (stored secret, keypad or dialog) and logs in.
+    bool logowanie(bool aLogowanie);
+    // Logs in with one password.
+    bool logowanie_s(const QString& pass);
+    void wyloguj();
+    // Right nr, logging in first when nobody is; a refusal is shown.
+    bool TU(int nr, bool profil1_full);
+    // Right flag nr of the current state.
+    bool TUNR(int nr) const;
+
+    // Name of user id ("surname first-name"); fills RU.
+    QString GetUserNameOnID(int id);
+
+    // Library user forms: the records they are called with.
+    void FillUserGetParams(TLN_UsrCallTexts& t, TDLL_Params& p, const QString& w_name, const QString& sql0,
+                           const QString& sql1, const QString& aCheckName, bool useCheck) const;
+    // RU from a picker result; the id.
+    int ApplyUserResult(const TDLL_UserResult& r);
+    void FillUsersListParams(TLN_UsrCallTexts& t, TDLL_ParamsEx& p1, TDLL_ParamsEx& p2, const QString& wname,
+                             const QString& dicName, const QString& dicPhrase, const QString& dicCode) const;
+    // The user administration may be opened: profile 1 or an emergency login.
+    bool MayAdministerUsers() const;
+
+    // The auto-login secret of the settings file, or its legacy Base64 password.
+    struct StoredLogin {
+        QByteArray key;     // K, when the secret holds one
+        QString password;   // legacy Base64 password ("" when it does not decode)
+    };
+    StoredLogin ReadStoredLogin() const;
+
+private:
+    bool loginWithStoredSecret();
+    bool loginWithKey(const QByteArray& key);
+    // The database part of a login: the first working user whose H equals h
+    // or, when clear is given, whose legacy clear password matches it.
+    bool loginFromDatabase(const QString& h, const QString* clear, const QByteArray& salt);
+    void specialLogin(const QString& label);
+    void loadRights(int id);
+    void upgradeLegacyPasswords(int id, const QString& pass, const QString& passa, const QByteArray& salt);
+    void replaceLegacySecret(const QByteArray& key);
+    void setRestrictionState();
+    void stopMessage(const QString& text);
+    tdb::Database* mainDatabase() const;
+};

@@ -1,0 +1,6 @@
+#pragma once
+// Window registry of the root object (LorkanPlus->WF).
+
+class TLN_WF {
+public:
+};

@@ -1,0 +1,44 @@
+#include "framework/core/xlorkanplus.h"
+
+#include "framework/core/lnconfig.h"
+#include "framework/core/ln_dbtools.h"
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_filtry.h"
+#include "framework/core/ln_fotoid.h"
+#include "framework/core/ln_log.h"
+#include "framework/core/ln_phtml.h"
+#include "framework/core/ln_tools.h"
+#include "framework/core/ln_users.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/ln_vcl.h"
+#include "framework/core/ln_wf.h"
+#include "framework/core/xlndebug.h"
+
+TXLorkanPlus::TXLorkanPlus()
+{
+    CFG = new TLNConfig;
+    D = new TLN_Dialog;
+    Tools = new TLN_Tools;
+    DBTools = new TLN_DBTools;
+    SetDBLoginDefaults();
+    DIC = new TLN_DICTIONARY;
+    LOG = new TLN_Log;
+    USR = new TLN_Usr;
+    PH = new TLN_PHTML;
+    FOTOId = new TLN_FOTOID;
+    VCL = new TLN_VCL;
+    WF = new TLN_WF;
+    Filtry = new TLN_Filtry;
+    QDebug = new TXLNDebug;
+    Users = new TLN_Users;
+}
+
+void TXLorkanPlus::SetDBLoginDefaults()
+{
+    DBTools->dbc_login = QStringLiteral("user_name=SYSDBA");
+    DBTools->dbc_password = QStringLiteral("password=") + TLNConfig::DeploySetting(QStringLiteral("db"), QStringLiteral("password"));
+    DBTools->dbc_charset = QStringLiteral("lc_ctype=WIN1250");
+}
+
+TXLorkanPlus* const LorkanPlus = new TXLorkanPlus;

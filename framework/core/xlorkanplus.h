@@ -1,0 +1,52 @@
+#pragma once
+// The framework's root object: every framework service and the configuration,
+// reached through the one global instance LorkanPlus.
+#include <QStringList>
+
+class TLNConfig;
+class TLN_Dialog;
+class TLN_Tools;
+class TLN_DBTools;
+class TLN_DICTIONARY;
+class TLN_Usr;
+class TLN_Log;
+class TLN_PHTML;
+class TLN_WF;
+class TLN_Filtry;
+class TLN_VCL;
+class TLN_FOTOID;
+class TXLNDebug;
+class TLN_Users;
+
+class TXLorkanPlus {
+public:
+    // Creates the services in the framework's order: CFG, D, Tools, DBTools,
+    // DIC, LOG, USR, PH, FOTOId, VCL, WF, Filtry, QDebug, Users.
+    TXLorkanPlus();
+    TXLorkanPlus(const TXLorkanPlus&) = delete;
+    TXLorkanPlus& operator=(const TXLorkanPlus&) = delete;
+
+    TLNConfig* CFG = nullptr;
+    TLN_Dialog* D = nullptr;
+    TLN_Tools* Tools = nullptr;
+    TLN_DBTools* DBTools = nullptr;
+    TLN_DICTIONARY* DIC = nullptr;
+    TLN_Usr* USR = nullptr;
+    TLN_Log* LOG = nullptr;
+    TLN_PHTML* PH = nullptr;
+    TLN_WF* WF = nullptr;
+    TLN_Filtry* Filtry = nullptr;
+    TLN_VCL* VCL = nullptr;
+    TLN_FOTOID* FOTOId = nullptr;
+    TXLNDebug* QDebug = nullptr;
+    TLN_Users* Users = nullptr;
+    QStringList eureka_info; // extra lines for crash reports
+    QStringList s_info;
+
+    // The database login of DBTools: SYSDBA, the deployment's database
+    // password, character set WIN1250. Run by the constructor.
+    void SetDBLoginDefaults();
+};
+
+// Created at load, never freed. Each deliverable has its own.
+extern TXLorkanPlus* const LorkanPlus;

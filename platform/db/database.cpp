@@ -1,0 +1,109 @@
+#include "platform/db/database.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/fbapi.h"
+
+#include <ibase.h>
+
+namespace tdb {
+
+Database::~Database() { disconnect(); }
+
+void Database::connect(const ConnectParams& params)
+{
+    disconnect();
+    params_ = params;
+    Status st;
+    Firebird::IXpbBuilder* dpb = fbUtil()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    st.check();
+    const QByteArray user = params.user.toUtf8();
+    const QByteArray password = params.password.toUtf8();
+    const QByteArray charset = params.charset.toLatin1();
+    if (!user.isEmpty())
+        dpb->insertString(&st, isc_dpb_user_name, user.constData());
+    if (!password.isEmpty())
+        dpb->insertString(&st, isc_dpb_password, password.constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, charset.constData());
+    dpb->insertInt(&st, isc_dpb_sql_dialect, params.dialect);
+    const QByteArray name = params.database.toUtf8();
+    Firebird::IAttachment* att = nullptr;
+    if (!st.failed()) {
+        Firebird::IProvider* provider = fbMaster()->getDispatcher();
+        att = provider->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        provider->release();
+    }
+    dpb->dispose();
+    st.check();
+    att_ = att;
+    owned_ = true;
+    lost_ = false;
+    ++generation_;
+}
+
+void Database::adopt(Firebird::IAttachment* attachment, int dialect)
+{
+    disconnect();
+    params_ = ConnectParams();
+    params_.dialect = dialect;
+    att_ = attachment;
+    owned_ = false;
+    lost_ = false;
+    ++generation_;
+}
+
+void Database::release()
+{
+    if (att_ && owned_)
+        att_->release();
+    att_ = nullptr;
+}
+
+void Database::disconnect()
+{
+    if (!att_)
+        return;
+    if (owned_ && !lost_) {
+        Status st;
+        att_->detach(&st);
+        if (!st.failed()) { // detach released the interface
+            att_ = nullptr;
+            ++generation_;
+            return;
+        }
+    }
+    release();
+    ++generation_;
+}
+
+void Database::reconnect()
+{
+    if (!owned_ && att_)
+        throw Error(QStringLiteral("Połączenie należy do programu głównego i nie może być odnowione tutaj."));
+    const ConnectParams p = params_;
+    lost_ = true;   // the old handle is not used for a detach
+    release();
+    connect(p);
+}
+
+void Database::reportError(const Error& e)
+{
+    if (!e.isConnectionLost() || lost_)
+        return;
+    lost_ = true;
+    if (lostHandler_)
+        lostHandler_();
+}
+
+bool Database::ping()
+{
+    if (!att_)
+        return false;
+    Status st;
+    att_->ping(&st);
+    if (!st.failed())
+        return true;
+    reportError(Error::fromStatus(st.get()));
+    return false;
+}
+
+} // namespace tdb

@@ -1,0 +1,76 @@
+#pragma once
+// One attachment to a Firebird database: embedded by a plain file path
+// (in-process engine, no server), or over TCP by "host:path" or
+// "host/port:path". The connection character set is WIN1250; the SQL
+// dialect is chosen per attachment. A Database outlives the transactions,
+// queries and data sets made on it.
+#include <QString>
+#include <functional>
+
+namespace Firebird { class IAttachment; }
+
+namespace tdb {
+
+class Error;
+
+struct ConnectParams {
+    QString database;            // path, "host:path" or "host/port:path"
+    QString user;                // optional; the embedded engine checks no password
+    QString password;            // optional
+    int dialect = 3;
+    QString charset = QStringLiteral("WIN1250");
+};
+
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void connect(const ConnectParams& params);   // throws tdb::Error
+    void disconnect();                           // never throws
+    bool isConnected() const { return att_ != nullptr; }
+
+    // Works on an attachment that another part of the process owns (the host's
+    // connection handed to the library); disconnect() then only forgets it.
+    void adopt(Firebird::IAttachment* attachment, int dialect);
+
+    Firebird::IAttachment* attachment() const { return att_; }
+    int dialect() const { return params_.dialect; }
+    const ConnectParams& params() const { return params_; }
+
+    // Lost connection: set by reportError() when an error says the link is
+    // gone; cleared by a successful reconnect().
+    bool connectionLost() const { return lost_; }
+    // Drops the old attachment (without talking to the server) and attaches again.
+    void reconnect();
+    // When set, a transaction start that finds the connection lost reconnects once and retries.
+    void setAutoReconnect(bool on) { autoReconnect_ = on; }
+    bool autoReconnect() const { return autoReconnect_; }
+
+    // Called with every error the layer raises on this attachment.
+    void reportError(const Error& e);
+    // Notified once when the connection is found lost.
+    void setLostHandler(std::function<void()> handler) { lostHandler_ = std::move(handler); }
+
+    // Increases at every (re)connect, so transactions and statements of an
+    // older attachment know their handles are gone.
+    quint64 generation() const { return generation_; }
+
+    // True when the server still answers.
+    bool ping();
+
+private:
+    void release();
+
+    Firebird::IAttachment* att_ = nullptr;
+    bool owned_ = false;
+    bool lost_ = false;
+    bool autoReconnect_ = false;
+    quint64 generation_ = 0;
+    ConnectParams params_;
+    std::function<void()> lostHandler_;
+};
+
+} // namespace tdb

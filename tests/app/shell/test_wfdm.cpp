@@ -1,0 +1,430 @@
+// The data module: the framework configuration it fills at creation, its
+// database components, and its handling of a lost connection.
+#include "app/shell/wfdm.h"
+#include "framework/core/ln_dbtools.h"
+#include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_log.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/vsys.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/multiedit.h"
+#include "platform/db/dberror.h"
+#include "platform/shell/specialfolders.h"
+#include "support/fresh_databases.h"
+#include "support/modal_answer.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ibase.h>
+#include <iberror.h>
+#include <unistd.h>
+
+#include <memory>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// One data module for the suite, as in the program: a program folder holding
+// the deployment settings, and a private home for the per-user folders.
+class DataModule : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        program = std::make_unique<QTemporaryDir>();
+        home = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(program->isValid() && home->isValid());
+        ASSERT_TRUE(QFile::copy(testsupport::sourceDir() + "/config/tandrel_deploy.ini",
+                                program->filePath("tandrel_deploy.ini")));
+        shell::setProgramFileOverride(program->filePath("tandrel"));
+        savedData = qgetenv("XDG_DATA_HOME");
+        savedCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home->filePath("data")));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home->filePath("cache")));
+        dm = new TWFDM;
+    }
+    static void TearDownTestSuite()
+    {
+        delete dm;
+        dm = nullptr;
+        shell::setProgramFileOverride(QString());
+        qputenv("XDG_DATA_HOME", savedData);
+        qputenv("XDG_CACHE_HOME", savedCache);
+        home.reset();
+        program.reset();
+    }
+    void TearDown() override
+    {
+        testsupport::clearModalAnswers();
+        LorkanPlus->CFG->DB.AutoReconnect = false;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> program;
+    static inline std::unique_ptr<QTemporaryDir> home;
+    static inline QByteArray savedData;
+    static inline QByteArray savedCache;
+    static inline TWFDM* dm = nullptr;
+};
+
+struct Titled {
+    int nr;
+    QString text;
+};
+
+TEST_F(DataModule, ConfiguresEverythingTheFrameworkNeeds)
+{
+    const TLNConfig& cfg = *LorkanPlus->CFG;
+    EXPECT_EQ(WFDM, dm);
+
+    EXPECT_EQ(cfg.S.AppName, "Tandrel  ");
+    EXPECT_EQ(cfg.S.nr_wersji_bazy, 2);
+    EXPECT_TRUE(cfg.S.w_sieciowa);
+    EXPECT_EQ(cfg.S.WersjaAsStr, "Wersja sieciowa");
+    EXPECT_EQ(cfg.S.path_user_folder, "varlensoft\\tandrel\\");
+    EXPECT_EQ(cfg.S.FastHelpFile, "TandrelH.dat");
+    EXPECT_EQ(cfg.S.GuideFileName, "td_podrecznik.pdf");
+    EXPECT_TRUE(cfg.S.useGuide);
+    // The emergency password is the deployment's, not the code's.
+    EXPECT_FALSE(cfg.S.a_pass.isEmpty());
+    EXPECT_EQ(cfg.S.a_pass, TLNConfig::DeploySetting("login", "emergency_password"));
+
+    EXPECT_EQ(cfg.DB.BaseDataBase, &dm->pFIBDatabase1);
+    EXPECT_EQ(cfg.DB.TOOLIBQ, &dm->pFIBQueryP1);
+    EXPECT_TRUE(cfg.DB.Use_DataBase_Foto);
+    EXPECT_EQ(cfg.DB.FOTODataBase, &dm->pFIBDatabaseFOTO);
+    EXPECT_EQ(cfg.DB.Foto_TOOL_IBQ, &dm->pFIBQueryFOTO);
+    EXPECT_FALSE(cfg.DB.Use_DataBase_Files);
+    EXPECT_EQ(cfg.DB.FileDataBase, &dm->pFIBDatabaseFILE);
+    EXPECT_EQ(cfg.DB.File_TOOL_IBQ, &dm->pFIBQueryFILE);
+    EXPECT_FALSE(cfg.DB.AutoReconnect);
+
+    EXPECT_EQ(dm->pFIBDatabase1.dialect(), 3);
+    EXPECT_EQ(dm->pFIBDatabaseFOTO.dialect(), 1);
+    EXPECT_EQ(dm->pFIBDatabaseFILE.dialect(), 1);
+    EXPECT_FALSE(dm->pFIBDatabase1.isConnected());
+    EXPECT_EQ(&dm->pFIBQueryP1.transaction(), &dm->pFIBTransaction1);
+    EXPECT_EQ(&dm->pFIBQueryFOTO.transaction(), &dm->pFIBTransactionFOTO);
+    for (tdb::DataSet* ds : {&dm->pFIBDataSetPB, &dm->pFIBDataSet_HD}) {
+        EXPECT_EQ(&ds->query().database(), &dm->pFIBDatabase1);
+        EXPECT_EQ(ds->dateTimeFormat(), "yyyy-mm-dd  hh:mm:ss");
+        EXPECT_EQ(ds->dateFormat(), "yyyy-mm-dd");
+        EXPECT_EQ(ds->timeFormat(), "hh:mm:ss");
+    }
+    EXPECT_EQ(&dm->pFIBDataSetPB.transaction(), &dm->pFIBTransaction2);
+    EXPECT_EQ(&dm->pFIBDataSet_HD.transaction(), &dm->pFIBTransaction3);
+
+    // The start calls ran: user folder below the per-user data folder, title,
+    // edit-panel dialogs, tray icon.
+    EXPECT_EQ(cfg.A.path_user_folder, home->filePath("data/varlensoft/tandrel/"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tandrel  ");
+    EXPECT_TRUE(MultiEditFloatCalcHook && MultiEditIntCalcHook && MultiEditDateHook && MultiEditDateTimeHook);
+    EXPECT_NE(cfg.QTrayIcon, nullptr);
+}
+
+TEST_F(DataModule, DictionaryTitles)
+{
+    const Titled titles[] = {
+        {1, "Indeks form "},
+        {2, "Indeks maszyn "},
+        {3, "Maszyny - Lokalizacje "},
+        {4, "Maszyny - System sterowania "},
+        {5, "Maszyny - System mocowania "},
+        {6, "Maszyny - Rodzaj napędu "},
+        {7, "Maszyny - Rodzaj jednostki wtryskowej "},
+        {8, "Maszyny - Oznaczenie jednostki wtryskowej "},
+        {9, ""},
+        {10, "NAzwy zleceń przeglądów"},
+        {11, "Firma - Grupa towarów i usług"},
+        {12, "Indeks normaliów "},
+        {13, "Części - kategorie "},
+        {14, "Części - grupa towarowa(indeks) "},
+        {15, "Indeks zasobów dyskowych "},
+        {16, "Kategorie czynności/ częsci / awarii "},
+        {17, "Rodzaje dokumentów "},
+        {18, "Przyczyny awarii "},
+        {19, "Wydział "},
+        {20, "Formuły formalnego potwierdzenia  "},
+        {21, "Materiał konstrukcyjny "},
+        {22, "Sposób obróbki powierzchni "},
+        {23, "Sposób mocowania formy "},
+        {24, "Rodzaj wlewu "},
+        {25, "Umiejscowienie wlewu "},
+        {26, "Sposób uwalniania wypraski "},
+        {27, "Rodzaj wyrzutnika "},
+        {28, "System gorąco-kanałowy "},
+        {29, "Rodzaj chłodzenia "},
+        {30, "Sposób podłączenia chłodzenia "},
+        {31, "Podział formy "},
+        {32, "Rodzaj tworzywa "},
+    };
+    const TNL_DICT_SET& s = LorkanPlus->DIC->S;
+    for (const Titled& t : titles) {
+        const TNL_DICT_SET_D& d = s.D[t.nr];
+        EXPECT_EQ(d.name, t.text) << t.nr;
+        // A title alone: the phrase column is captioned with it, code and remarks are not.
+        EXPECT_EQ(d.c_name, t.text) << t.nr;
+        EXPECT_TRUE(d.c_k_name.isEmpty() && d.c_u_name.isEmpty()) << t.nr;
+    }
+    for (int nr = 33; nr <= TNL_DICT_SET::SlotCount; ++nr)
+        EXPECT_TRUE(s.D[nr].name.isEmpty()) << nr;
+    EXPECT_EQ(LorkanPlus->USR->uset.w_sl, 19);
+    EXPECT_EQ(s.D[LorkanPlus->USR->uset.w_sl].name, "Wydział ");
+}
+
+TEST_F(DataModule, LoggedEventTypes)
+{
+    struct Case {
+        QString name;
+        int32_t color;
+    };
+    const Case types[] = {
+        {"Części - Dodawanie", 0xFFFFFF}, {"Cześci - Edycja", 0xFFFFFF}, {"Części - kasowanie", 13089279},
+        {"Rozchód - nowy", 0xFFFFFF},     {"Rozchód - edycja", 0xFFFFFF}, {"Rozchód - kasowanie", 13089279},
+    };
+    const TLog1set& log = LorkanPlus->LOG->Log1Set;
+    ASSERT_EQ(log.pozycji, 6);
+    for (int t = 1; t <= 6; ++t) {
+        EXPECT_EQ(log.name[t], types[t - 1].name) << t;
+        EXPECT_EQ(log.color[t], types[t - 1].color) << t;
+    }
+    EXPECT_TRUE(log.name[7].isEmpty());
+}
+
+TEST_F(DataModule, ProfilesAndRights)
+{
+    const QString profiles[] = {"Administrator", "Szef",    "Pracownik 1",    "Pracownik 2",
+                                "Ustawiacz",     "Audytor", "Szef produkcji", "Operator"};
+    struct Right {
+        QString name;
+        bool restriction;
+    };
+    const Right rights[] = {
+        {"Edycja słowników", false},
+        {"Zablokuj wydruki i raporty (poza wydrukiem zlecenia)", true},
+        {"Rejestr form - edycja ", false},
+        {"Rejestr form - ukryj dane księgowe", true},
+        {"Zmiana liczników cykli", false},
+        {"Edycja rejestru maszyn", false},
+        {"Rejestr Historii - dodawanie zdarzeń", false},
+        {"Rejestr Historii - edycja zdarzeń", false},
+        {"Rejestr Historii - kasowanie zdarzeń", false},
+        {"Harmonogram - dodawanie zadań", false},
+        {"Harmonogram - edycja zadań", false},
+        {"Harmonogram - kasowanie zadań", false},
+        {"Formalne potwierdzanie czynności z harmonogramu i historii", false},
+        {"Instalacja / Deinstalacja w tabeli obsady maszyn formami", false},
+        {"Rejestr Części - edycja", false},
+        {"Rejestr Części - ukryj ceny", true},
+        {"Rejestr Normaliów - dostęp", false},
+        {"Rejestr Normaliów - edycja", false},
+        {"Rozchód Części - edycja (z uwzględnieniem harmonogramu i historii", false},
+        {"Rejestr Zasobów dyskowych - dostęp", false},
+        {"Rejestr Zasobów dyskowych - edycja", false},
+        {"Rejestr Zasobów dyskowych - dostęp do plików (uruchamianie, kasowanie)", false},
+        {"Rejestr Firm - edycja", false},
+        {"Dostęp do statystyk", false},
+        {"ViveVeru - nadawca", false},
+    };
+    TLN_Usr& usr = *LorkanPlus->USR;
+    EXPECT_TRUE(usr.uset.profil_pomocniczo);
+    ASSERT_EQ(usr.uset.p_max, 8);
+    for (int p = 1; p <= 8; ++p)
+        EXPECT_EQ(usr.uset.p_names[p], profiles[p - 1]) << p;
+    EXPECT_TRUE(usr.uset.p_names[9].isEmpty());
+
+    usr.wyloguj();
+    for (int n = 1; n <= 25; ++n) {
+        EXPECT_EQ(usr.uset.lu_names[n], rights[n - 1].name) << n;
+        EXPECT_EQ(usr.uset.lu_mode[n], rights[n - 1].restriction) << n;
+        // Nobody logged in: exactly the restrictions are on.
+        EXPECT_EQ(usr.TUNR(n), rights[n - 1].restriction) << n;
+    }
+    for (int n = 26; n <= TLN_Usr::RightCount; ++n)
+        EXPECT_TRUE(usr.uset.lu_names[n].isEmpty() && !usr.uset.lu_mode[n]) << n;
+}
+
+// The dialects preset by the module survive the link of the main window:
+// a double-quoted text is a string in dialect 1 and a name in dialect 3.
+TEST_F(DataModule, LinkKeepsEachDatabasesDialect)
+{
+    testsupport::FreshDatabases fresh;
+    ASSERT_TRUE(fresh.ok());
+    struct Case {
+        tdb::Database* db;
+        QString file;
+        bool quotedIsText;
+    };
+    const Case cases[] = {
+        {&dm->pFIBDatabase1, fresh.mainPath(), false},
+        {&dm->pFIBDatabaseFOTO, fresh.photoPath(), true},
+    };
+    for (const Case& c : cases) {
+        // A failed link shows the connection-error dialog; close it rather than hang.
+        testsupport::answerNextModal(testsupport::rejectModal());
+        ASSERT_TRUE(LorkanPlus->DBTools->DB_Link(*c.db, c.file)) << c.file.toStdString();
+        testsupport::clearModalAnswers();
+        tdb::Query q(*c.db);
+        q.transaction().start();
+        q.setSql("select \"x\" from rdb$database");
+        bool isText = true;
+        try {
+            q.exec();
+            EXPECT_EQ(q.field(0).asString(), "x");
+        } catch (const tdb::Error&) {
+            isText = false;
+        }
+        q.transaction().rollbackQuietly();
+        EXPECT_EQ(isText, c.quotedIsText) << c.file.toStdString();
+        EXPECT_FALSE(c.db->connectionLost());
+    }
+    dm->pFIBDatabase1.disconnect();
+    dm->pFIBDatabaseFOTO.disconnect();
+}
+
+// A private Firebird server on a loopback port, stopped and started by the test.
+class OwnServer {
+public:
+    OwnServer() : port_(21000 + int(getpid() % 9000)), password_("Wf" + QString::number(getpid()))
+    {
+        script_ = qEnvironmentVariable("TANDREL_TEST_SERVER_SCRIPT");
+    }
+    ~OwnServer() { stop(); }
+    bool start() { return run({"start", dir_.path() + "/srv", QString::number(port_), password_}); }
+    void stop() { run({"stop", dir_.path() + "/srv"}); }
+    QString databaseName() const { return QStringLiteral("127.0.0.1/%1:%2/db.fdb").arg(port_).arg(dir_.path()); }
+    QString dbFile() const { return dir_.path() + "/db.fdb"; }
+    const QString& password() const { return password_; }
+
+private:
+    bool run(QStringList args) { return QProcess::execute("bash", QStringList{script_} + args) == 0; }
+
+    QTemporaryDir dir_;
+    QString script_;
+    int port_;
+    QString password_;
+};
+
+class DataModuleServer : public DataModule {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("TANDREL_TEST_SERVER_SCRIPT"))
+            GTEST_SKIP() << "no test server script (run scripts/test.sh)";
+        ASSERT_TRUE(QFile::copy(testsupport::templateDir() + "/formy_db.fdb", server.dbFile()));
+        QFile::setPermissions(server.dbFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_TRUE(server.start());
+        tdb::ConnectParams p = db().params();
+        p.database = server.databaseName();
+        p.user = "SYSDBA";
+        p.password = server.password();
+        try {
+            db().connect(p);
+        } catch (const tdb::Error& e) {
+            if (e.hasCode(isc_charset_not_found))
+                GTEST_SKIP() << "the test server has no WIN1250: " << e.message().toStdString();
+            throw;
+        }
+        db().setAutoReconnect(false);
+    }
+    void TearDown() override
+    {
+        q().close();
+        q().transaction().rollbackQuietly();
+        db().disconnect();
+        db().setAutoReconnect(false);
+        DataModule::TearDown();
+    }
+
+    static tdb::Database& db() { return dm->pFIBDatabase1; }
+    static tdb::Query& q() { return dm->pFIBQueryP1; }
+    // Rows of log1 told apart by their event type.
+    static bool write(int te)
+    {
+        return Vsys->myFib.CommandSQL(q(), QStringLiteral("insert into log1 (te) values (%1)").arg(te));
+    }
+    static bool written(int te) { return Vsys->myFib.IsIntInTable(q(), te, "log1", "te"); }
+
+    OwnServer server;
+};
+
+// A statement that meets the lost connection fails as usual; with automatic
+// reconnection on, the next one reconnects and succeeds.
+TEST_F(DataModuleServer, LostConnectionFailsTheStatementThenReconnects)
+{
+    enum { A = 1, B, C, X, D };
+    LorkanPlus->CFG->DB.AutoReconnect = true;
+    ASSERT_TRUE(write(A)) << Vsys->myFib.lastError().toStdString();
+
+    // A write in progress when the server goes away.
+    q().transaction().start();
+    q().setSql(QStringLiteral("insert into log1 (te) values (%1)").arg(B));
+    q().exec();
+    server.stop();
+    q().setSql(QStringLiteral("insert into log1 (te) values (%1)").arg(C));
+    try {
+        q().exec();
+        q().transaction().commit();
+        FAIL() << "a write on a stopped server read as done";
+    } catch (const tdb::Error& e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
+    }
+    q().transaction().rollbackQuietly();
+    EXPECT_TRUE(db().connectionLost());
+
+    // The server is still down: the helper reports its failure.
+    EXPECT_FALSE(write(X));
+    EXPECT_FALSE(Vsys->myFib.lastError().isEmpty());
+
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(write(D)) << Vsys->myFib.lastError().toStdString();
+    EXPECT_FALSE(db().connectionLost());
+    struct Case {
+        int te;
+        bool there;
+    };
+    for (const Case c : {Case{A, true}, Case{B, false}, Case{C, false}, Case{X, false}, Case{D, true}})
+        EXPECT_EQ(written(c.te), c.there) << c.te;
+}
+
+// Before the start-up has switched automatic reconnection on, a lost
+// connection stays lost and every statement fails.
+TEST_F(DataModuleServer, WithoutAutoReconnectTheConnectionStaysLost)
+{
+    enum { A = 1, B, C };
+    ASSERT_TRUE(write(A)) << Vsys->myFib.lastError().toStdString();
+    server.stop();
+    ASSERT_TRUE(server.start());
+    EXPECT_FALSE(write(B));
+    EXPECT_TRUE(db().connectionLost());
+    EXPECT_FALSE(db().autoReconnect());
+    EXPECT_FALSE(write(C));
+    db().reconnect();
+    EXPECT_TRUE(written(A));
+    EXPECT_FALSE(written(B));
+    EXPECT_FALSE(written(C));
+}
+
+} // namespace
+
+TEST(DictionarySlots, SetDictFillsOneSlotAndRefusesOthers)
+{
+    TLN_DICTIONARY dic;
+    EXPECT_TRUE(dic.SetDict(50, "Tytuł", "Fraza", "Uwagi", "Kod"));
+    const TNL_DICT_SET_D& d = dic.S.D[50];
+    EXPECT_EQ(d.name, "Tytuł");
+    EXPECT_EQ(d.c_name, "Fraza");
+    EXPECT_EQ(d.c_u_name, "Uwagi");
+    EXPECT_EQ(d.c_k_name, "Kod");
+    EXPECT_TRUE(d.old_c_name.isEmpty());
+    for (int nr : {-1, 0, 51}) {
+        EXPECT_FALSE(dic.SetDict(nr, "X")) << nr;
+        if (nr == 0)
+            EXPECT_TRUE(dic.S.D[0].name.isEmpty());
+    }
+    for (int nr = 1; nr < 50; ++nr)
+        EXPECT_TRUE(dic.S.D[nr].name.isEmpty()) << nr;
+}

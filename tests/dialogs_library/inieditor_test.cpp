@@ -1,0 +1,173 @@
+// INI editor export: what reaches the disk for each way of closing it, the
+// not-found and read-only cases, and the masked stored login.
+#include "dialogs_library/lrv_exports.h"
+#include "support/modal_answer.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+const QByteArray kServerIni = "[sql]\r\nbaza=srv/3050:\r\nuse_key=1\r\nkey=U1lTREJBJHRham5l\r\n";
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct Seen {
+    QString title, pathLine, memo;
+    bool memoReadOnly = false;
+};
+
+// Records what the editor shows, optionally types into the memo, then clicks a button.
+ModalAnswer editor(Seen* seen, const QString& append, const QString& button)
+{
+    return [=](QWidget* w) {
+        auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("AdvMemo1"));
+        auto* edit = w->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        ASSERT_TRUE(memo && edit);
+        seen->title = w->windowTitle();
+        seen->pathLine = edit->text();
+        seen->memo = memo->toPlainText();
+        seen->memoReadOnly = memo->isReadOnly();
+        if (!append.isEmpty()) {
+            memo->moveCursor(QTextCursor::End);
+            memo->insertPlainText(append);
+        }
+        clickButton(button)(w);
+    };
+}
+
+int runEditor(const QString& caption, const QString& path, bool readOnly)
+{
+    const QByteArray c = caption.toUtf8(), f = path.toUtf8();
+    TDLL_Params p{};
+    p.s[0] = "Plik <b>serwer.ini</b>";
+    p.s[1] = c.constData();
+    p.s[2] = f.constData();
+    p.b[0] = readOnly;
+    return QDLLinieditor(p);
+}
+
+class IniEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = dir.filePath(QStringLiteral("serwer.ini"));
+        writeAll(path, kServerIni);
+    }
+    void TearDown() override { clearModalAnswers(); }
+    QTemporaryDir dir;
+    QString path;
+};
+
+} // namespace
+
+TEST_F(IniEditor, closingWaysDecideWhatIsWritten)
+{
+    struct Case {
+        const char* name;
+        const char* button;
+        const char* question; // answer to "Zapisać zmiany…", nullptr: no question expected
+        int result;
+        bool written;
+    } cases[] = {
+        {"ok, declined", "OK", "Nie", 1, false},
+        {"ok, saved", "OK", "Tak", 1, true},
+        {"cancel after change", "Anuluj", nullptr, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, kServerIni);
+        Seen seen;
+        bool asked = false;
+        answerNextModal(editor(&seen, QStringLiteral("[x]\nnowy=5\n"), QString::fromUtf8(c.button)));
+        answerNextModal([&](QWidget* w) {
+            asked = true;
+            clickButton(QString::fromUtf8(c.question ? c.question : "Nie"))(w);
+        });
+        EXPECT_EQ(runEditor(QStringLiteral("Serwer"), path, false), c.result);
+        EXPECT_EQ(asked, c.question != nullptr);
+        clearModalAnswers();
+        if (c.written)
+            EXPECT_EQ(readAll(path), kServerIni + "[x]\r\nnowy=5\r\n");
+        else
+            EXPECT_EQ(readAll(path), kServerIni);
+    }
+}
+
+TEST_F(IniEditor, storedLoginIsMaskedAndKeptOnSave)
+{
+    Seen seen;
+    answerNextModal(editor(&seen, QStringLiteral("; uwaga\n"), QStringLiteral("OK")));
+    answerNextModal(clickButton(QStringLiteral("Tak")));
+    EXPECT_EQ(runEditor(QStringLiteral("Serwer"), path, false), 1);
+    EXPECT_FALSE(seen.memo.contains(QStringLiteral("U1lTREJBJHRham5l")));
+    EXPECT_TRUE(seen.memo.contains(QStringLiteral("baza=srv/3050:")));
+    EXPECT_EQ(readAll(path), kServerIni + "; uwaga\r\n");
+}
+
+TEST_F(IniEditor, typedLoginReplacesStoredOne)
+{
+    Seen seen;
+    answerNextModal([&](QWidget* w) {
+        auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("AdvMemo1"));
+        QString t = memo->toPlainText();
+        const int at = t.indexOf(QStringLiteral("\nkey=")) + 1;
+        t = t.left(at) + QStringLiteral("key=bm93eQ==\n");
+        memo->setPlainText(t);
+        clickButton(QStringLiteral("OK"))(w);
+    });
+    answerNextModal(clickButton(QStringLiteral("Tak")));
+    EXPECT_EQ(runEditor(QStringLiteral("Serwer"), path, false), 1);
+    EXPECT_EQ(readAll(path), QByteArray("[sql]\r\nbaza=srv/3050:\r\nuse_key=1\r\nkey=bm93eQ==\r\n"));
+}
+
+TEST_F(IniEditor, missingFileReadOnlyAndCaption)
+{
+    struct Case {
+        const char* name;
+        bool exists;
+        bool readOnly;
+        const char* caption;
+        const char* title;
+        bool memoReadOnly;
+    } cases[] = {
+        {"missing file", false, false, "", "?", true},
+        {"read-only request", true, true, "Serwer", "Serwer", true},
+        {"editable", true, false, "Serwer", "Serwer", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = c.exists ? path : dir.filePath(QStringLiteral("brak.ini"));
+        Seen seen;
+        bool asked = false;
+        // Read-only and missing files: typing is refused and "OK" asks nothing.
+        answerNextModal(editor(&seen, c.memoReadOnly ? QStringLiteral("x=1\n") : QString(), QStringLiteral("OK")));
+        answerNextModal([&](QWidget* w) { asked = true; clickButton(QStringLiteral("Nie"))(w); });
+        EXPECT_EQ(runEditor(QString::fromUtf8(c.caption), file, c.readOnly), 1);
+        clearModalAnswers();
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(seen.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(seen.memoReadOnly, c.memoReadOnly);
+        EXPECT_EQ(seen.pathLine, c.exists ? file : QStringLiteral("Nie znaleziono pliku [ ") + file + QStringLiteral(" ]"));
+        if (c.exists)
+            EXPECT_EQ(readAll(path), kServerIni);
+        else
+            EXPECT_FALSE(QFile::exists(file));
+    }
+}

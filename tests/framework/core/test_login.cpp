@@ -1,0 +1,417 @@
+// Login, rights and auto-login against a real embedded main database.
+#include "framework/core/lnconfig.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/passhash.h"
+#include "framework/core/xlorkanplus.h"
+#include "platform/db/cp1250.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ini/meminifile.h"
+#include "platform/shell/specialfolders.h"
+#include "support/fresh_databases.h"
+#include "support/modal_answer.h"
+
+#include <QAbstractButton>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Rights of the application's model: 2, 4 and 16 are restrictions.
+bool isRestriction(int n) { return n == 2 || n == 4 || n == 16; }
+
+struct User {
+    const char* nazwisko;
+    const char* imie;
+    const char* pass;    // clear; stored as H unless legacy
+    const char* passa;
+    int status;
+    int profil;          // stored 0-based
+    bool legacy;         // store the passwords in clear
+    int u1, u2, u3;
+};
+
+const User kUsers[] = {
+    {"Kowalski", "Jan", "Tajne1", "KOD77", 0, 2, false, 1, 0, 0},
+    {"Nowak", "Ewa", "blokada", "", 1, 2, false, 1, 1, 1},
+    {"Zieliński", "Adam", "szef", "", 0, 0, false, 0, 1, 0},
+    {"Duplikat", "Ola", "emergency", "", 0, 3, false, 1, 0, 0},   // pass := the emergency password
+    {"Stary", "Piotr", "Legacy9", "BAR123", 0, 4, true, 0, 0, 1},
+};
+
+// Collects the texts of a modal window's labels, then closes it with its "OK" button.
+testsupport::ModalAnswer noteAndConfirm(QStringList* seen)
+{
+    return [seen](QWidget* w) {
+        QString all;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            all += l->text();
+        seen->append(all);
+        testsupport::clickButton(QStringLiteral("OK"))(w);
+    };
+}
+
+testsupport::ModalAnswer typePassword(const QString& text)
+{
+    return [text](QWidget* w) {
+        if (auto* e = w->findChild<QLineEdit*>())
+            e->setText(text);
+        testsupport::clickButton(QStringLiteral("OK"))(w);
+    };
+}
+
+class Login : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The deployment settings of the source tree stand beside the "program".
+        shell::setProgramFileOverride(testsupport::sourceDir() + QStringLiteral("/config/tandrel"));
+    }
+    static void TearDownTestSuite() { shell::setProgramFileOverride(QString()); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(fresh.ok());
+        tdb::ConnectParams p;
+        p.database = fresh.mainPath();
+        p.user = QStringLiteral("SYSDBA");
+        db.connect(p);
+        salt = passhash::databaseSalt(db);
+        ASSERT_FALSE(salt.isEmpty());
+        emergency = TLNConfig::DeploySetting(QStringLiteral("login"), QStringLiteral("emergency_password"));
+        special = TLNConfig::DeploySetting(QStringLiteral("login"), QStringLiteral("special_password"));
+        ASSERT_FALSE(emergency.isEmpty());
+        ASSERT_FALSE(special.isEmpty());
+
+        TLNConfig& cfg = *LorkanPlus->CFG;
+        cfg.DB.BaseDataBase = &db;
+        cfg.S.a_pass = emergency;
+        cfg.CS = TLNConfigCSet();
+        ini = std::make_unique<TMemIniFile>(fresh.folder() + QStringLiteral("/tandrelSets.ini"));
+        cfg.A.AppIniFile = ini.get();
+        cfg.A.SetIniFile = ini->fileName();
+
+        usr().uset = TLN_USR_SET();
+        for (int n = 1; n <= 25; ++n)
+            usr().AddU(n, QStringLiteral("prawo %1").arg(n), isRestriction(n));
+        usr().uset.p_max = 8;
+        usr().uset.p_names[1] = QStringLiteral("Administrator");
+        usr().uset.p_names[3] = QStringLiteral("Mechanik");
+        usr().wyloguj();
+
+        for (const User& u : kUsers)
+            insertUser(u);
+    }
+
+    void TearDown() override
+    {
+        testsupport::clearModalAnswers();
+        usr().wyloguj();
+        LorkanPlus->CFG->DB.BaseDataBase = nullptr;
+        LorkanPlus->CFG->A.AppIniFile = nullptr;
+    }
+
+    static TLN_Usr& usr() { return *LorkanPlus->USR; }
+
+    QString stored(const char* clear, bool legacy) const
+    {
+        if (!*clear)
+            return QString();
+        const QString text = QString::fromUtf8(clear) == QLatin1String("emergency") ? emergency : QString::fromUtf8(clear);
+        return legacy ? text : passhash::storedHash(text, salt);
+    }
+
+    void insertUser(const User& u)
+    {
+        tdb::Query q(db);
+        q.transaction().start();
+        q.setSql(QStringLiteral("insert into ln_users (nazwisko, imie, funkcja, wydzial, pass, passa, status, profil, u1, u2, u3)"
+                                " values (:n, :i, 'Funkcja', 'Wydział', :p, :pa, :s, :pr, :u1, :u2, :u3)"));
+        q.setParam(QStringLiteral("n"), QString::fromUtf8(u.nazwisko));
+        q.setParam(QStringLiteral("i"), QString::fromUtf8(u.imie));
+        q.setParam(QStringLiteral("p"), stored(u.pass, u.legacy));
+        q.setParam(QStringLiteral("pa"), stored(u.passa, u.legacy));
+        q.setParam(QStringLiteral("s"), u.status);
+        q.setParam(QStringLiteral("pr"), u.profil);
+        q.setParam(QStringLiteral("u1"), u.u1);
+        q.setParam(QStringLiteral("u2"), u.u2);
+        q.setParam(QStringLiteral("u3"), u.u3);
+        q.exec();
+        q.transaction().commit();
+    }
+
+    void run(const QString& sql)
+    {
+        tdb::Query q(db);
+        q.transaction().start();
+        q.setSql(sql);
+        q.exec();
+        q.transaction().commit();
+    }
+
+    // pass and passa of every user.
+    QStringList storedPasswords()
+    {
+        QStringList out;
+        tdb::Query q(db);
+        q.transaction().start();
+        q.setSql(QStringLiteral("select pass, passa from ln_users order by id"));
+        for (q.exec(); !q.eof(); q.next())
+            out << q.field(0).asString() << q.field(1).asString();
+        q.transaction().commit();
+        return out;
+    }
+
+    void writeSecret(const QString& value)
+    {
+        ini->writeString(QStringLiteral("spec_sys_set"), QStringLiteral("dxsk"), value);
+        ASSERT_TRUE(ini->updateFile());
+    }
+
+    testsupport::FreshDatabases fresh;
+    tdb::Database db;
+    QByteArray salt;
+    QString emergency;
+    QString special;
+    std::unique_ptr<TMemIniFile> ini;
+};
+
+TEST_F(Login, PasswordTable)
+{
+    struct Case {
+        const char* typed;   // "@E" the emergency password, "@S" the special one, "@H" Kowalski's stored H
+        bool closeEmergency;
+        bool ok;
+        const char* user;
+        bool em;
+    };
+    const Case cases[] = {
+        {"@s", false, true, "Hasło SPEC", true},            // special typed in lower case
+        {"@s", true, true, "Hasło SPEC", true},             // ... also with the emergency password refused
+        {"@E", false, true, "Hasło AWARYJNE", true},        // beats the row with the same password
+        {"@E", true, true, "Duplikat", false},              // refused as emergency: the row logs in
+        {"  tajne1", false, true, "Kowalski", false},       // leading blanks ignored, case ignored
+        {"Tajne1 ", false, false, "", false},               // trailing blanks count
+        {"kod77", false, true, "Kowalski", false},          // alternative password alone
+        {"blokada", false, false, "", false},               // status 1
+        {"", false, false, "", false},
+        {"   ", false, false, "", false},
+        {"@H", false, false, "", false},                    // the stored H is no password
+    };
+    const QString kowalskiH = passhash::storedHash(QStringLiteral("Tajne1"), salt);
+    for (const Case& c : cases) {
+        QString typed = QString::fromUtf8(c.typed);
+        if (typed == QLatin1String("@E")) typed = emergency;
+        else if (typed == QLatin1String("@s")) typed = special.toLower();
+        else if (typed == QLatin1String("@H")) typed = kowalskiH;
+        usr().uset.close_em_pass = c.closeEmergency;
+        // A previous user is logged in, as after "Zmień użytkownika".
+        ASSERT_TRUE(usr().logowanie_s(QStringLiteral("tajne1")));
+        ASSERT_NE(usr().CU.id, 0);
+        EXPECT_EQ(usr().logowanie_s(typed), c.ok) << c.typed;
+        // A refused password ends the previous session (an empty one is refused before any check).
+        if (!typed.trimmed().isEmpty())
+            EXPECT_EQ(usr().CU.zalogowany, c.ok) << c.typed;
+        if (c.ok) {
+            EXPECT_EQ(usr().CU.user, QString::fromUtf8(c.user)) << c.typed;
+            EXPECT_EQ(usr().CU.em_pass, c.em) << c.typed;
+            // A special login belongs to no user row.
+            EXPECT_EQ(usr().CU.id == 0, c.em) << c.typed;
+        }
+    }
+}
+
+TEST_F(Login, UserFieldsAndRights)
+{
+    ASSERT_TRUE(usr().logowanie_s(QStringLiteral("TAJNE1")));
+    const TLN_USR_c& cu = usr().CU;
+    EXPECT_EQ(cu.user2, QStringLiteral("Kowalski Jan"));
+    EXPECT_EQ(cu.usser_full, QStringLiteral("Kowalski Jan  Funkcja Wydział"));
+    EXPECT_EQ(cu.profil, 3);
+    EXPECT_EQ(LorkanPlus->CFG->CS.profil_c_id, 3);
+    EXPECT_EQ(LorkanPlus->CFG->CS.profil_c_name, QStringLiteral("Mechanik"));
+    EXPECT_TRUE(usr().TUNR(1));
+    EXPECT_FALSE(usr().TUNR(2));
+    EXPECT_FALSE(usr().TUNR(4));   // the row holds 0: no restriction
+    EXPECT_EQ(usr().GetUserNameOnID(cu.id), QStringLiteral("Kowalski Jan"));
+    EXPECT_EQ(usr().RU.wydzial, QStringLiteral("Wydział"));
+
+    // A right the user lacks is refused with a message; profile 1 need not be asked.
+    QStringList seen;
+    testsupport::answerNextModal(noteAndConfirm(&seen));
+    EXPECT_FALSE(usr().TU(3, true));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("Nie masz uprawnień !!!")));
+    EXPECT_TRUE(usr().TU(1, false));
+    EXPECT_FALSE(usr().MayAdministerUsers());
+
+    // Administrator: ordinary rights on and restrictions off, whatever the row holds.
+    ASSERT_TRUE(usr().logowanie_s(QStringLiteral("szef")));
+    EXPECT_EQ(usr().CU.profil, 1);
+    EXPECT_EQ(LorkanPlus->CFG->CS.profil_c_name, QStringLiteral("Administrator"));
+    for (int n = 1; n <= 30; ++n)
+        EXPECT_EQ(usr().TUNR(n), !isRestriction(n)) << n;
+    EXPECT_TRUE(usr().TU(3, true));
+    EXPECT_TRUE(usr().MayAdministerUsers());
+
+    // Logged out: restrictions in force, rights off.
+    usr().wyloguj();
+    EXPECT_TRUE(usr().TUNR(2));
+    EXPECT_FALSE(usr().TUNR(1));
+    EXPECT_FALSE(usr().MayAdministerUsers());
+}
+
+TEST_F(Login, RightsLoadErrorKeepsRestrictions)
+{
+    ASSERT_TRUE(usr().logowanie_s(QStringLiteral("szef")));   // a profile-1 session before
+    run(QStringLiteral("alter table ln_users drop u30"));
+    ASSERT_TRUE(usr().logowanie_s(QStringLiteral("tajne1")));
+    EXPECT_TRUE(usr().CU.zalogowany);
+    EXPECT_EQ(usr().CU.profil, 0);
+    for (int n = 1; n <= 30; ++n)
+        EXPECT_EQ(usr().TUNR(n), isRestriction(n)) << n;
+}
+
+TEST_F(Login, LegacyClearPasswordsBecomeHashes)
+{
+    ASSERT_TRUE(usr().logowanie_s(QStringLiteral("legacy9")));
+    EXPECT_EQ(usr().CU.user, QStringLiteral("Stary"));
+    for (const QString& v : storedPasswords())
+        EXPECT_TRUE(v.isEmpty() || passhash::isStoredHash(v)) << v.toStdString();
+    // Both passwords still log in, now through their hashes.
+    for (const char* typed : {"LEGACY9", "bar123"}) {
+        usr().wyloguj();
+        EXPECT_TRUE(usr().logowanie_s(QString::fromUtf8(typed))) << typed;
+        EXPECT_EQ(usr().CU.user, QStringLiteral("Stary"));
+    }
+}
+
+TEST_F(Login, AutoLoginSecrets)
+{
+    usr().uset.autologowanie = true;
+    struct Case { const char* what; QString secret; const char* user; };
+    const Case cases[] = {
+        {"K of a user", passhash::autoLoginSecret(passhash::derivedKey(QStringLiteral("tajne1"), salt)), "Kowalski"},
+        {"K of the special password", passhash::autoLoginSecret(passhash::derivedKey(special, salt)), "Hasło SPEC"},
+        {"K of the emergency password", passhash::autoLoginSecret(passhash::derivedKey(emergency, salt)), "Hasło AWARYJNE"},
+        {"legacy Base64 with trailing blanks", QString::fromLatin1(tdb::toCp1250(QStringLiteral("Tajne1")).toBase64()) + "  ", "Kowalski"},
+    };
+    for (const Case& c : cases) {
+        writeSecret(c.secret);
+        usr().wyloguj();
+        EXPECT_TRUE(usr().logowanie(true)) << c.what;
+        EXPECT_EQ(usr().CU.user, QString::fromUtf8(c.user)) << c.what;
+        EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
+    }
+    // The legacy secret was replaced by K, readable by its owner only.
+    ini->reload();
+    const QString now = ini->readString(QStringLiteral("spec_sys_set"), QStringLiteral("dxsk"));
+    EXPECT_TRUE(passhash::isAutoLoginKey(now));
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFile::permissions(ini->fileName()) & others);
+
+    // The stored H of the database is no auto-login secret.
+    // (Its digest put where K belongs.)
+    const QString h = passhash::storedHash(QStringLiteral("Tajne1"), salt);
+    writeSecret(QLatin1String(passhash::kKeyPrefix) + h.mid(int(qstrlen(passhash::kHashPrefix))) + QLatin1Char('='));
+    ASSERT_EQ(usr().ReadStoredLogin().key.size(), 32);
+    QStringList seen;
+    testsupport::answerNextModal(noteAndConfirm(&seen));
+    testsupport::answerNextModal(noteAndConfirm(&seen));
+    testsupport::answerNextModal(typePassword(QString()));   // the interactive attempt, cancelled empty
+    testsupport::answerNextModal(noteAndConfirm(&seen));
+    EXPECT_FALSE(usr().logowanie(true));
+    EXPECT_FALSE(usr().CU.zalogowany);
+}
+
+TEST_F(Login, UndecodableSecretAsksForThePassword)
+{
+    usr().uset.autologowanie = true;
+    writeSecret(QStringLiteral("abc"));   // not Base64: an empty password
+    QStringList seen;
+    testsupport::answerNextModal(noteAndConfirm(&seen));
+    testsupport::answerNextModal(noteAndConfirm(&seen));
+    testsupport::answerNextModal(typePassword(QStringLiteral("kod77")));
+    EXPECT_TRUE(usr().logowanie(true));
+    EXPECT_EQ(usr().CU.user, QStringLiteral("Kowalski"));
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("Hasło nieprawidłowe !")));
+    EXPECT_TRUE(seen[1].contains(QStringLiteral("Nieprawidłowe Hasło AutoLogowania")));
+}
+
+TEST_F(Login, NoClearPasswordLeftAfterLogins)
+{
+    usr().uset.autologowanie = true;
+    writeSecret(QString::fromLatin1(tdb::toCp1250(QStringLiteral("Legacy9")).toBase64()));
+    ASSERT_TRUE(usr().logowanie(true));
+    ASSERT_TRUE(usr().logowanie_s(QStringLiteral("bar123")));
+    for (const QString& v : storedPasswords())
+        EXPECT_TRUE(v.isEmpty() || passhash::isStoredHash(v)) << v.toStdString();
+
+    const QList<QByteArray> secrets = {"Legacy9", "LEGACY9", "BAR123", QByteArray("Legacy9").toBase64()};
+    // Every file but the database files themselves (their pages may keep old record versions).
+    QDirIterator it(fresh.folder(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.fileName().endsWith(QLatin1String(".fdb")))
+            continue;
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        for (const QByteArray& s : secrets)
+            EXPECT_FALSE(bytes.contains(s)) << f.fileName().toStdString() << " holds " << s.constData();
+    }
+}
+
+TEST(LoginRecords, UserPickerAndAdministrationSlots)
+{
+    TLN_Usr u;
+    u.AddU(2, QStringLiteral("Ograniczenie"), true);
+    u.uset.p_names[1] = QStringLiteral("Administrator");
+    u.uset.lu_max = 25;
+    u.uset.p_max = 8;
+    u.uset.w_sl = 19;
+    u.uset.profil_pomocniczo = true;
+
+    TLN_UsrCallTexts t;
+    TDLL_Params p;
+    u.FillUserGetParams(t, p, QStringLiteral("Wybierz"), QStringLiteral("and a=1"), QStringLiteral("and b=1"),
+                        QStringLiteral("Wszyscy"), true);
+    EXPECT_STREQ(p.s[0], "Wybierz");
+    EXPECT_STREQ(p.s[1], "and a=1");
+    EXPECT_STREQ(p.s[2], "and b=1");
+    EXPECT_STREQ(p.s[3], "Wszyscy");
+    EXPECT_TRUE(p.b[0]);
+
+    const TDLL_UserResult r{7, "Kowalski", "Jan", "Kowalski  Jan  F  W"};
+    EXPECT_EQ(u.ApplyUserResult(r), 7);
+    EXPECT_EQ(u.RU.user2, QStringLiteral("Kowalski Jan"));
+    EXPECT_EQ(u.RU.usser_full, QStringLiteral("Kowalski  Jan  F  W"));
+    const TDLL_UserResult cancelled{0, "", "", ""};
+    EXPECT_EQ(u.ApplyUserResult(cancelled), 0);
+    EXPECT_EQ(u.RU.id, 7);   // a cancelled pick keeps the last user
+
+    TDLL_ParamsEx p1, p2;
+    u.FillUsersListParams(t, p1, p2, QStringLiteral("Użytkownicy"), QStringLiteral("Wydziały"),
+                          QStringLiteral("Nazwa"), QStringLiteral("Kod"));
+    EXPECT_STREQ(p1.s[0], "Użytkownicy");
+    EXPECT_STREQ(p1.s[3], "Kod");
+    EXPECT_STREQ(p1.s[4], "");
+    EXPECT_EQ(p1.i[2], 19);
+    EXPECT_TRUE(p1.b[1]);
+    EXPECT_STREQ(p2.s[2], "Ograniczenie");
+    EXPECT_TRUE(p2.b[2]);
+    EXPECT_FALSE(p2.b[3]);
+    EXPECT_STREQ(p2.s[31], "Administrator");
+    EXPECT_EQ(p2.i[1], 25);
+    EXPECT_EQ(p2.i[2], 8);
+    EXPECT_EQ(p2.c[5], 0xFFFFFF);
+}
+
+} // namespace

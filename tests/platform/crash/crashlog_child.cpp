@@ -1,0 +1,64 @@
+// Child process of the crash-log tests: installs the crash log on the file
+// given, sets custom data and then fails the way it is asked to.
+//   crashlog_child LOGFILE MODE
+// MODE: segv, abort, trap, overflow, inactive, report, freeze.
+#include "platform/crash/crashlog.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+volatile int* nullTarget = nullptr;
+
+// Exported (not static) so that the backtrace names it.
+extern "C" [[gnu::noinline]] int crash_overflow(int depth)
+{
+    volatile char pad[4096];
+    pad[0] = char(depth);
+    if (depth < 0)
+        return 0;
+    return crash_overflow(depth + 1) + pad[0];
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: crashlog_child LOGFILE MODE\n");
+        return 2;
+    }
+    crashlog::setProgramName(QStringLiteral("crashlog_child"));
+    crashlog::install(QString::fromLocal8Bit(argv[1]));
+    crashlog::setCustomData({ QStringLiteral("ESQL=select * from formy where nazwa = 'Łódź'"),
+                              QStringLiteral("ECMT=Podłaczenie bazy\nformy_db.fdb"),
+                              QStringLiteral("[00]=pierwsza linia") });
+    const char* mode = argv[2];
+    if (!std::strcmp(mode, "segv"))
+        *nullTarget = 1;
+    else if (!std::strcmp(mode, "abort"))
+        std::abort();
+    else if (!std::strcmp(mode, "trap"))
+        __builtin_trap();
+    else if (!std::strcmp(mode, "overflow"))
+        return crash_overflow(0);
+    else if (!std::strcmp(mode, "inactive")) {
+        crashlog::setActive(false);
+        *nullTarget = 1;
+    } else if (!std::strcmp(mode, "report"))
+        return crashlog::writeReport(QStringLiteral("Błąd zgłoszony przez program")) ? 0 : 1;
+    else if (!std::strcmp(mode, "freeze")) {
+        // Time-out 1 s; the main thread then blocks for 3 s, answers again
+        // and ends normally.
+        crashlog::setFreezeWatch(true, 1);
+        QTimer::singleShot(0, [] {
+            QThread::sleep(3);
+            QTimer::singleShot(500, [] { QCoreApplication::quit(); });
+        });
+        return app.exec();
+    }
+    return 3;
+}

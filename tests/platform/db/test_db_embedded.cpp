@@ -1,0 +1,345 @@
+// The layer on a real embedded database: types, Polish order, RETURNING,
+// parameters, errors, transactions and the buffered data set.
+#include "db_fixture.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/daycount.h"
+#include "platform/db/transaction.h"
+
+#include <QSignalSpy>
+#include <ibase.h>
+#include <iberror.h>
+
+using namespace tdb;
+
+TEST_F(EmbeddedDb, PolishWordsSortInDictionaryOrder)
+{
+    run({"create table w (x varchar(30))"});
+    const QStringList words = {"Żuraw", "Mama", "Zebra", "Łódź", "ćma", "Źrebię", "Lwów", "Cebula"};
+    Query q(db);
+    q.transaction().start();
+    q.setSql("insert into w (x) values (:x)");
+    for (const QString& w : words) {
+        q.setParam("x", w);
+        q.exec();
+    }
+    q.setSql("select x from w order by upper(x)");
+    QStringList got;
+    for (q.exec(); !q.eof(); q.next())
+        got << q.field("X").asString();
+    EXPECT_EQ(got, QStringList({"Cebula", "ćma", "Lwów", "Łódź", "Mama", "Zebra", "Źrebię", "Żuraw"}));
+    q.setSql("select upper(x) from w where x = 'ćma'");   // a Polish literal in the statement text
+    q.exec();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asString(), "ĆMA");
+}
+
+TEST_F(EmbeddedDb, ValuesRoundTripWithTheirTypes)
+{
+    run({"create table v (id integer, i integer, b bigint, d double precision, n numeric(15,2), s varchar(50),"
+         " c char(5), tb blob sub_type 1, bb blob sub_type 0, ts timestamp, dt date, tm time, bo boolean)"});
+    const QString polish = QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ");
+    QByteArray binary;
+    for (int i = 0; i < 70000; ++i)   // more than one blob segment
+        binary.append(char(i * 7));
+    const QDateTime when(QDate(2024, 2, 29), QTime(23, 59, 58, 500));
+
+    Query q(db);
+    q.transaction().start();
+    q.setSql("insert into v values (:id, :i, :b, :d, :n, :s, :c, :tb, :bb, :ts, :dt, :tm, :bo)");
+    const QVariantList row1 = {1, -2147483647, Q_INT64_C(9000000000123), 3.25e-7, 12345.67, polish, "ab",
+                               polish.repeated(3000), binary, when, QDate(2001, 1, 1), QTime(7, 8, 9), true};
+    for (int i = 0; i < row1.size(); ++i)
+        q.setParam(i, row1[i]);
+    q.exec();
+    q.setSql("insert into v (id, ts) values (2, :ts)");
+    q.setDays("ts", 0);                     // "not given"
+    q.exec();
+    q.setSql("insert into v (id) values (3)");  // all NULL
+    q.exec();
+    q.transaction().commit();
+
+    q.transaction().start();
+    q.setSql("select * from v order by id");
+    q.exec();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field("I").asInt(), -2147483647);
+    EXPECT_EQ(q.field("b").asInt64(), Q_INT64_C(9000000000123));
+    EXPECT_DOUBLE_EQ(q.field("D").asDouble(), 3.25e-7);
+    EXPECT_DOUBLE_EQ(q.field("N").asDouble(), 12345.67);
+    EXPECT_EQ(q.field("N").asString(), "12345.67");
+    EXPECT_EQ(q.field("S").asString(), polish);
+    EXPECT_EQ(q.field("C").asString(), "ab");             // CHAR padding removed
+    EXPECT_EQ(q.field("TB").asString(), polish.repeated(3000));
+    EXPECT_EQ(q.field("BB").asBytes(), binary);
+    EXPECT_EQ(q.field("TS").asDateTime(), when);
+    EXPECT_EQ(q.field("DT").asDateTime().date(), QDate(2001, 1, 1));
+    EXPECT_EQ(q.field("TM").asVariant().toTime(), QTime(7, 8, 9));
+    EXPECT_TRUE(q.field("BO").asBool());
+    EXPECT_NEAR(q.field("TS").asDays(), daysFromDateTime(when), 1e-9);
+    q.next();
+    EXPECT_FALSE(q.field("TS").isNull());
+    EXPECT_EQ(q.field("TS").asDays(), 0.0);
+    EXPECT_EQ(q.field("TS").asDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    q.next();
+    for (int c = 1; c < q.fieldCount(); ++c) {
+        EXPECT_TRUE(q.field(c).isNull()) << c;
+        EXPECT_FALSE(q.field(c).asVariant().isValid()) << c;
+    }
+    EXPECT_EQ(q.field("S").asString(), QString());
+    EXPECT_EQ(q.field("TS").asDays(), 0.0);
+    q.next();
+    EXPECT_TRUE(q.eof());
+}
+
+TEST_F(EmbeddedDb, CharacterLimitsCountCharacters)
+{
+    Query q(db);
+    q.transaction().start();
+    q.setSql("insert into log1 (te, usr, ev) values (1, :usr, 'x')");
+    q.setParam("usr", QString(50, QChar(u'Ż')));
+    EXPECT_NO_THROW(q.exec());
+    q.setParam("usr", QString(51, QChar(u'Ż')));
+    try {
+        q.exec();
+        FAIL() << "51 characters into VARCHAR(50)";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.hasCode(isc_string_truncation)) << e.message().toStdString();
+        EXPECT_EQ(e.sqlState(), "22001");
+    }
+}
+
+TEST_F(EmbeddedDb, InsertReturningGivesTheNewRowsIdAndStamp)
+{
+    Query q(db);
+    q.transaction().start();
+    q.setSql("insert into log1 (te, usr, ev) values (:te, :usr, :ev) returning id, czas");
+    q.setParam("te", 3);
+    q.setParam("usr", "Kowalski");
+    q.setParam("ev", "zdarzenie");
+    q.exec();
+    ASSERT_FALSE(q.eof());
+    const int first = q.field("ID").asInt();
+    EXPECT_GT(first, 0);
+    EXPECT_TRUE(q.field("czas").asDateTime().isValid());
+    q.exec();
+    EXPECT_EQ(q.field(0).asInt(), first + 1);
+    q.setSql("select gen_id(gen_log1_id, 0) from rdb$database");
+    q.exec();
+    EXPECT_EQ(q.field(0).asInt64(), first + 1);
+    q.transaction().commit();
+}
+
+TEST_F(EmbeddedDb, RepeatedNamesAndConvertedParameters)
+{
+    Query q(db);
+    q.transaction().start();
+    q.setSql("select count(*) from rdb$database where :a = 7 and :A + 1 = 8 and :t = 'x:y'");
+    EXPECT_EQ(q.paramCount(), 3);
+    q.setParam("a", 7);
+    q.setParam("t", "x:y");
+    q.exec();
+    EXPECT_EQ(q.field(0).asInt(), 1);
+    // A text for an integer column and a double for a numeric one are converted.
+    q.setSql("insert into log1 (id, te, usr) values (:id, :te, :usr) returning te");
+    q.setParam("id", "900");
+    q.setParam("te", 41.6);
+    q.setParam("usr", 17);
+    q.exec();
+    EXPECT_EQ(q.field(0).asInt(), 42);
+    EXPECT_THROW(q.setParam("nosuch", 1), Error);
+    EXPECT_THROW(q.field("NOSUCH"), Error);
+}
+
+TEST_F(EmbeddedDb, ErrorsCarryCodeStateAndMessage)
+{
+    Query q(db);
+    q.transaction().start();
+    struct Case { const char* sql; long code; const char* state; };
+    const Case cases[] = {
+        {"select * from no_such_table", isc_dsql_relation_err, "42S02"},
+        {"insert into qver (id, nrv) values (1, 5)", isc_unique_key_violation, "23000"},
+        {"select 1 / 0 from rdb$database", isc_exception_integer_divide_by_zero, "22012"},
+    };
+    for (const Case& c : cases) {
+        q.setSql(c.sql);
+        try {
+            q.exec();
+            ADD_FAILURE() << c.sql;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.hasCode(c.code)) << c.sql << ": " << e.message().toStdString();
+            EXPECT_EQ(e.sqlState(), c.state) << c.sql;
+            EXPECT_FALSE(e.message().isEmpty());
+            EXPECT_FALSE(e.isConnectionLost());
+        }
+    }
+}
+
+TEST_F(EmbeddedDb, IsolationLockResolutionAndAccessPerStart)
+{
+    Transaction reader(db);
+    Transaction writer(db);
+    Query r(db, reader), w(db, writer);
+
+    TransactionOptions snapshot;
+    snapshot.isolation = Isolation::Concurrency;
+    reader.start(snapshot);
+    r.setSql("select nrv from qver where id = 1");
+    r.exec();
+    EXPECT_EQ(r.field(0).asInt(), 2);
+
+    writer.start();
+    w.setSql("update qver set nrv = 5 where id = 1");
+    w.exec();
+    writer.commit();
+
+    r.exec();
+    EXPECT_EQ(r.field(0).asInt(), 2);   // the snapshot keeps its view
+    reader.commit();
+    reader.start();                     // its own options again: read committed
+    r.exec();
+    EXPECT_EQ(r.field(0).asInt(), 5);
+    reader.commit();
+
+    // Two writers of one row: no-wait fails at once, with a lock-conflict error.
+    writer.start();
+    w.exec();
+    TransactionOptions nowait;
+    nowait.lock = LockResolution::NoWait;
+    reader.start(nowait);
+    r.setSql("update qver set nrv = 6 where id = 1");
+    try {
+        r.exec();
+        ADD_FAILURE() << "second writer";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
+    }
+    reader.rollback();
+    TransactionOptions timeout;
+    timeout.lock = LockResolution::Timeout;
+    timeout.timeoutSeconds = 1;
+    reader.start(timeout);
+    EXPECT_THROW(r.exec(), Error);
+    reader.rollback();
+    writer.commit();
+
+    // Read-only refuses writes; the next plain start writes again.
+    reader.start(TransactionOptions::readOnlyCommitted());
+    EXPECT_THROW(r.exec(), Error);
+    reader.rollback();
+    reader.start();
+    EXPECT_NO_THROW(r.exec());
+    reader.commit();
+}
+
+TEST_F(EmbeddedDb, PhotoDatabaseIsDialectOne)
+{
+    Database photo;
+    ConnectParams p;
+    p.database = fresh.photoPath();
+    p.dialect = 1;
+    photo.connect(p);
+    Query q(photo);
+    q.transaction().start();
+    q.setSql("select cast('2024-05-06 07:08:09' as date) from rdb$database");
+    q.exec();
+    EXPECT_EQ(q.field(0).kind(), FieldKind::DateTime);   // dialect 1 DATE holds the time
+    EXPECT_EQ(q.field(0).asDateTime(), QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    q.setSql("select count(*) from rdb$database where :d >= cast('2000-01-01' as date)");
+    q.setParam("d", QDate(2024, 1, 1));
+    q.exec();
+    EXPECT_EQ(q.field(0).asInt(), 1);
+}
+
+class DataSetTest : public EmbeddedDb {
+protected:
+    void SetUp() override
+    {
+        EmbeddedDb::SetUp();
+        run({"create table r (id integer not null primary key, name varchar(20), amount double precision,"
+             " ts timestamp, d date, t time)"});
+        Query q(db);
+        q.transaction().start();
+        q.setSql("insert into r values (:id, :name, :amount, :ts, :d, :t)");
+        for (int i = 1; i <= 250; ++i) {
+            q.setParam("id", i * 10);
+            q.setParam("name", QStringLiteral("wiersz %1").arg(i));
+            q.setParam("amount", i * 1000.5);
+            q.setParam("ts", QDateTime(QDate(2024, 1, 1), QTime(8, 30, 15)).addDays(i));
+            q.setParam("d", QDate(2024, 1, 1));
+            q.setParam("t", QTime(14, 5, 6));
+            q.exec();
+        }
+        q.transaction().commit();
+    }
+};
+
+TEST_F(DataSetTest, FetchesIncrementallyAndLocates)
+{
+    DataSet ds(db);
+    ds.setSql("select * from r order by id");
+    QSignalSpy fetched(&ds, &DataSet::rowsFetched);
+    ds.open();
+    EXPECT_EQ(ds.rowCount(), DataSet::kDefaultBatch);
+    EXPECT_TRUE(ds.canFetchMore());
+    EXPECT_EQ(ds.currentRow(), 0);
+    EXPECT_EQ(ds.fetchMore(120), 120);
+    EXPECT_EQ(fetched.count(), 2);
+    EXPECT_EQ(fetched.last().at(0).toInt(), 100);
+    EXPECT_EQ(fetched.last().at(1).toInt(), 219);
+    EXPECT_EQ(ds.value(219, ds.fieldIndex("id")).toInt(), 2200);
+
+    EXPECT_TRUE(ds.locate("ID", 2450));     // beyond the rows fetched so far
+    EXPECT_EQ(ds.currentRow(), 244);
+    EXPECT_EQ(ds.field(ds.currentRow(), "NAME").asString(), "wiersz 245");
+    EXPECT_TRUE(ds.locate("name", "wiersz 3"));
+    EXPECT_EQ(ds.currentRow(), 2);
+    EXPECT_FALSE(ds.locate("ID", 5));
+    EXPECT_EQ(ds.currentRow(), 2);
+    EXPECT_FALSE(ds.canFetchMore());
+    EXPECT_EQ(ds.rowCount(), 250);
+    EXPECT_THROW(ds.locate("NOSUCH", 1), Error);
+}
+
+TEST_F(DataSetTest, DisplayFormatsPerFieldType)
+{
+    DataSet ds(db);
+    ds.setSql("select * from r where id = 10");
+    ds.setDateTimeFormat("yyyy-mm-dd  hh:mm:ss");
+    ds.setDateFormat("yyyy-mm-dd");
+    ds.setTimeFormat("hh:nn:ss");
+    ds.setFloatFormat("#,##0.00");
+    ds.open();
+    ASSERT_EQ(ds.rowCount(), 1);
+    EXPECT_EQ(ds.displayText(0, ds.fieldIndex("TS")), "2024-01-02  08:30:15");
+    EXPECT_EQ(ds.displayText(0, ds.fieldIndex("D")), "2024-01-01");
+    EXPECT_EQ(ds.displayText(0, ds.fieldIndex("T")), "14:05:06");
+    const QString amount = ds.displayText(0, ds.fieldIndex("AMOUNT"));
+    EXPECT_EQ(amount.size(), 8) << amount.toStdString();   // "1 000.50" with the group separator
+    EXPECT_TRUE(amount.startsWith("1") && amount.endsWith("000.50"));
+    EXPECT_EQ(ds.displayText(0, ds.fieldIndex("NAME")), "wiersz 1");
+}
+
+TEST_F(DataSetTest, RefreshKeepsTheRowAndDisabledControlsHearNothing)
+{
+    DataSet ds(db);
+    ds.setSql("select id, name from r order by id");
+    ds.open();
+    ASSERT_TRUE(ds.locate("ID", 500));
+    EXPECT_EQ(ds.currentRow(), 49);
+    run({"insert into r (id, name) values (5, 'nowy')", "update r set name = 'zmieniony' where id = 500"});
+
+    QSignalSpy current(&ds, &DataSet::currentRowChanged);
+    QSignalSpy reset(&ds, &DataSet::reset);
+    ds.disableControls();
+    ds.refresh();
+    ds.locate("ID", 10);
+    ds.locate("ID", 500);
+    EXPECT_EQ(current.count(), 0);
+    EXPECT_EQ(reset.count(), 0);
+    ds.enableControls();
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(current.count(), 1);
+    EXPECT_EQ(ds.currentRow(), 50);      // the new row came before it
+    EXPECT_EQ(ds.field(50, "NAME").asString(), "zmieniony");
+}
