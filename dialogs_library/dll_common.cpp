@@ -1,5 +1,7 @@
 #include "dialogs_library/dll_common.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -61,8 +63,12 @@ const char* dll_StrToPChar(const QString& s)
 
 TDllExportScope::TDllExportScope()
 {
-    if (g_exportDepth++ == 0)
+    if (g_exportDepth++ == 0) {
+        // Returned texts may hold passwords: overwrite them before they are dropped.
+        for (std::string& t : g_returnedTexts)
+            std::fill(t.begin(), t.end(), '\0');
         g_returnedTexts.clear();
+    }
 }
 
 TDllExportScope::~TDllExportScope() { --g_exportDepth; }

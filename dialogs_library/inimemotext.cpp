@@ -16,6 +16,21 @@ bool sectionOf(const QString& line, QString* name)
     return true;
 }
 
+// Calls f(line, head, section) for every "key" line; head is the line up to
+// its "=", section the lower-cased name of the section it lies in.
+template <class F>
+QString forEachKeyLine(const QString& text, F&& f)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    QString section;
+    for (QString& line : lines) {
+        if (sectionOf(line, &section) || !TIniMemoText::isKeyLine(line))
+            continue;
+        f(line, TIniMemoText::withoutValue(line), section);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 const QString& TIniMemoText::maskText()
@@ -54,42 +69,26 @@ bool TIniMemoText::load(const QString& path)
 
 QString TIniMemoText::mask(const QString& text)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    QString section;
-    for (QString& line : lines) {
-        if (sectionOf(line, &section))
-            continue;
-        if (!isKeyLine(line))
-            continue;
-        const QString head = withoutValue(line);
+    return forEachKeyLine(text, [this](QString& line, const QString& head, const QString& section) {
         const QString value = line.mid(head.size());
         if (value.trimmed().isEmpty())
-            continue;
+            return;
         keys_[section].append(value);
         line = head + maskText();
-    }
-    return lines.join(QLatin1Char('\n'));
+    });
 }
 
 QString TIniMemoText::unmask(const QString& memoText) const
 {
-    QStringList lines = memoText.split(QLatin1Char('\n'));
-    QString section;
     QHash<QString, int> used;
-    for (QString& line : lines) {
-        if (sectionOf(line, &section))
-            continue;
-        if (!isKeyLine(line))
-            continue;
-        const QString head = withoutValue(line);
+    return forEachKeyLine(memoText, [&](QString& line, const QString& head, const QString& section) {
         if (line.mid(head.size()) != maskText())
-            continue;
+            return;
         const QStringList stored = keys_.value(section);
         int& n = used[section];
         if (n < stored.size())
             line = head + stored.at(n++);
-    }
-    return lines.join(QLatin1Char('\n'));
+    });
 }
 
 bool TIniMemoText::save(const QString& path, const QString& memoText, QString* error) const

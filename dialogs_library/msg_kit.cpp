@@ -115,10 +115,9 @@ void msg_LayOutEntry(QWidget* form, QLabel* prompt, QWidget* edit, QWidget* ok, 
 
 const char* msg_SecretToPChar(const QString& s)
 {
+    // The returned-text store overwrites its texts when the next export begins.
     msg_WipeSecrets();
-    if (s.isEmpty()) return "";
-    g_secret = s.toStdString();
-    return g_secret.c_str();
+    return dll_StrToPChar(s);
 }
 
 void msg_WipeSecrets()

@@ -41,6 +41,6 @@ void msg_Wipe(QString& s);
 void msg_LayOutEntry(QWidget* form, QLabel* prompt, QWidget* edit, QWidget* ok, QWidget* cancel, int editWidth);
 
 // A typed password as the export's result. It is kept until the next export
-// of these dialogs begins (msg_WipeSecrets), and overwritten then.
+// begins and overwritten then.
 const char* msg_SecretToPChar(const QString& s);
 void msg_WipeSecrets();

@@ -41,7 +41,5 @@ cmake --build "$TANDREL_BUILD" -j "$jobs"
 bin=$TANDREL_BUILD/bin
 mkdir -p "$bin"
 bash "$TANDREL_ROOT/db/create_databases.sh" "$bin"
-if [ ! -e "$bin/tandrel_deploy.ini" ]; then
-  cp "$TANDREL_ROOT/config/tandrel_deploy.ini" "$bin/tandrel_deploy.ini"
-  chmod 600 "$bin/tandrel_deploy.ini"
-fi
+# The build writes the deployment settings (config/tandrel_deploy.ini) beside the program.
+chmod 600 "$bin/tandrel_deploy.ini"

@@ -63,6 +63,7 @@ bool TmyFibDataBase::run(tdb::Query& q, Kind kind, const std::function<QString()
 {
     lastError_.clear();
     tdb::Transaction& t = q.transaction();
+    q.close();   // the cursor a reader left open ends before its transaction
     if (t.isActive())
         t.rollbackQuietly();
     try {
@@ -93,6 +94,7 @@ void TmyFibDataBase::openReader(tdb::Query& q, const QString& sql)
 {
     lastError_.clear();
     tdb::Transaction& t = q.transaction();
+    q.close();   // the cursor a reader left open ends before its transaction
     if (t.isActive())
         t.rollbackQuietly();
     t.start(tdb::TransactionOptions::readOnlyCommitted());

@@ -468,8 +468,9 @@ void Query::next()
 void Query::close()
 {
     if (rs_) {
+        // A cursor of an ended transaction is gone on the server already.
         bool closed = false;
-        if (stmtGeneration_ == db_.generation() && !db_.connectionLost()) {
+        if (stmtGeneration_ == db_.generation() && !db_.connectionLost() && tra_->isActive()) {
             Status st;
             rs_->close(&st);
             closed = !st.failed();

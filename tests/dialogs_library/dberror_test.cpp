@@ -1,6 +1,7 @@
 // Connection-error dialog export: the report (stored login cut off), its two
 // outputs, the missing-INI case and saving an unlocked, changed INI file.
 #include "dialogs_library/lrv_exports.h"
+#include "dialogs_library/file_bytes.h"
 #include "support/modal_answer.h"
 
 #include <QApplication>
@@ -21,12 +22,6 @@ namespace {
 const QByteArray kServerIni =
     "[sql]\r\nbaza=srv/3050:\r\nuse_key=1\r\nkey=U1lTREJBJHRham5l\r\n KEY =dGFqbmU=\r\nkeys=abc\r\n";
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 void runDialog(const QString& iniPath)
 {
     const QByteArray ini = iniPath.toUtf8();
@@ -43,9 +38,7 @@ protected:
     void SetUp() override
     {
         path = dir.filePath(QStringLiteral("serwer.ini"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kServerIni);
+        ASSERT_TRUE(filebytes::write(path, kServerIni));
     }
     void TearDown() override { clearModalAnswers(); }
     QTemporaryDir dir;
@@ -83,7 +76,7 @@ TEST_F(DBError, clipboardReportCutsStoredLogin)
              << QStringLiteral("use_key=1") << QStringLiteral("key=") << QStringLiteral(" KEY =")
              << QStringLiteral("keys=abc") << QString() << QString();
     EXPECT_EQ(QApplication::clipboard()->text().split(QStringLiteral("\r\n")), expected);
-    EXPECT_EQ(readAll(path), kServerIni);
+    EXPECT_EQ(filebytes::read(path), kServerIni);
 }
 
 TEST_F(DBError, fileReportAndMissingIni)
@@ -107,7 +100,7 @@ TEST_F(DBError, fileReportAndMissingIni)
     EXPECT_FALSE(unlockVisible);
     QStringList expected = expectedHead();
     expected << QStringLiteral("plik ini: Nie znaleziono pliku INI [ ") + missing + QStringLiteral(" ]") << QString();
-    EXPECT_EQ(QString::fromUtf8(readAll(report + QStringLiteral(".txt"))).split(QStringLiteral("\r\n")), expected);
+    EXPECT_EQ(QString::fromUtf8(filebytes::read(report + QStringLiteral(".txt"))).split(QStringLiteral("\r\n")), expected);
 }
 
 TEST_F(DBError, unlockedChangeIsSavedWithStoredLogin)
@@ -118,10 +111,7 @@ TEST_F(DBError, unlockedChangeIsSavedWithStoredLogin)
     } cases[] = {{"Tak", true}, {"Nie", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kServerIni);
-        f.close();
+        ASSERT_TRUE(filebytes::write(path, kServerIni));
         answerNextModal([](QWidget* w) {
             auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("AdvMemo1"));
             EXPECT_TRUE(memo->isReadOnly());
@@ -134,6 +124,6 @@ TEST_F(DBError, unlockedChangeIsSavedWithStoredLogin)
         answerNextModal(clickButton(QString::fromUtf8(c.answer)));
         runDialog(path);
         EXPECT_EQ(pendingModalAnswers(), 0);
-        EXPECT_EQ(readAll(path), c.written ? kServerIni + "[zasoby]\r\nfolder=/srv/formy\r\n" : kServerIni);
+        EXPECT_EQ(filebytes::read(path), c.written ? kServerIni + "[zasoby]\r\nfolder=/srv/formy\r\n" : kServerIni);
     }
 }

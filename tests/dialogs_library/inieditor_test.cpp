@@ -1,9 +1,12 @@
 // INI editor export: what reaches the disk for each way of closing it, the
 // not-found and read-only cases, and the masked stored login.
 #include "dialogs_library/lrv_exports.h"
+#include "dialogs_library/file_bytes.h"
 #include "support/modal_answer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -14,19 +17,6 @@ using namespace testsupport;
 namespace {
 
 const QByteArray kServerIni = "[sql]\r\nbaza=srv/3050:\r\nuse_key=1\r\nkey=U1lTREJBJHRham5l\r\n";
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 struct Seen {
     QString title, pathLine, memo;
@@ -68,7 +58,7 @@ protected:
     void SetUp() override
     {
         path = dir.filePath(QStringLiteral("serwer.ini"));
-        writeAll(path, kServerIni);
+        ASSERT_TRUE(filebytes::write(path, kServerIni));
     }
     void TearDown() override { clearModalAnswers(); }
     QTemporaryDir dir;
@@ -92,7 +82,7 @@ TEST_F(IniEditor, closingWaysDecideWhatIsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeAll(path, kServerIni);
+        ASSERT_TRUE(filebytes::write(path, kServerIni));
         Seen seen;
         bool asked = false;
         answerNextModal(editor(&seen, QStringLiteral("[x]\nnowy=5\n"), QString::fromUtf8(c.button)));
@@ -104,9 +94,9 @@ TEST_F(IniEditor, closingWaysDecideWhatIsWritten)
         EXPECT_EQ(asked, c.question != nullptr);
         clearModalAnswers();
         if (c.written)
-            EXPECT_EQ(readAll(path), kServerIni + "[x]\r\nnowy=5\r\n");
+            EXPECT_EQ(filebytes::read(path), kServerIni + "[x]\r\nnowy=5\r\n");
         else
-            EXPECT_EQ(readAll(path), kServerIni);
+            EXPECT_EQ(filebytes::read(path), kServerIni);
     }
 }
 
@@ -118,7 +108,7 @@ TEST_F(IniEditor, storedLoginIsMaskedAndKeptOnSave)
     EXPECT_EQ(runEditor(QStringLiteral("Serwer"), path, false), 1);
     EXPECT_FALSE(seen.memo.contains(QStringLiteral("U1lTREJBJHRham5l")));
     EXPECT_TRUE(seen.memo.contains(QStringLiteral("baza=srv/3050:")));
-    EXPECT_EQ(readAll(path), kServerIni + "; uwaga\r\n");
+    EXPECT_EQ(filebytes::read(path), kServerIni + "; uwaga\r\n");
 }
 
 TEST_F(IniEditor, typedLoginReplacesStoredOne)
@@ -134,7 +124,7 @@ TEST_F(IniEditor, typedLoginReplacesStoredOne)
     });
     answerNextModal(clickButton(QStringLiteral("Tak")));
     EXPECT_EQ(runEditor(QStringLiteral("Serwer"), path, false), 1);
-    EXPECT_EQ(readAll(path), QByteArray("[sql]\r\nbaza=srv/3050:\r\nuse_key=1\r\nkey=bm93eQ==\r\n"));
+    EXPECT_EQ(filebytes::read(path), QByteArray("[sql]\r\nbaza=srv/3050:\r\nuse_key=1\r\nkey=bm93eQ==\r\n"));
 }
 
 TEST_F(IniEditor, missingFileReadOnlyAndCaption)
@@ -166,8 +156,33 @@ TEST_F(IniEditor, missingFileReadOnlyAndCaption)
         EXPECT_EQ(seen.memoReadOnly, c.memoReadOnly);
         EXPECT_EQ(seen.pathLine, c.exists ? file : QStringLiteral("Nie znaleziono pliku [ ") + file + QStringLiteral(" ]"));
         if (c.exists)
-            EXPECT_EQ(readAll(path), kServerIni);
+            EXPECT_EQ(filebytes::read(path), kServerIni);
         else
             EXPECT_FALSE(QFile::exists(file));
     }
+}
+
+TEST_F(IniEditor, failedWriteIsReportedAndEditorStaysOpen)
+{
+    QString message;
+    bool stillOpen = false;
+    answerNextModal([&](QWidget* w) {
+        auto* memo = w->findChild<QPlainTextEdit*>(QStringLiteral("AdvMemo1"));
+        memo->appendPlainText(QStringLiteral("x=1"));
+        // The folder goes away: the save cannot create its file.
+        ASSERT_TRUE(QDir(dir.path()).removeRecursively());
+        clickButton(QStringLiteral("OK"))(w);
+        stillOpen = w->isVisible();
+        clickButton(QStringLiteral("Anuluj"))(w);
+    });
+    answerNextModal(clickButton(QStringLiteral("Tak")));
+    answerNextModal([&](QWidget* w) {
+        for (auto* l : w->findChildren<QLabel*>())
+            message += l->text();
+        clickButton(QStringLiteral("OK"))(w);
+    });
+    EXPECT_EQ(runEditor(QStringLiteral("Serwer"), path, false), 0);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(message.contains(QStringLiteral("Nie można zapisać pliku"))) << message.toStdString();
+    EXPECT_EQ(pendingModalAnswers(), 0);
 }

@@ -1,6 +1,7 @@
 // Mail accounts export: defaults, the 21 keys written on "OK", other content
 // left alone, nothing written on "Anuluj", and the file kept private.
 #include "dialogs_library/lrv_exports.h"
+#include "dialogs_library/file_bytes.h"
 #include "support/modal_answer.h"
 
 #include <QCheckBox>
@@ -16,12 +17,6 @@
 using namespace testsupport;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 bool runMail(const QString& path)
 {
@@ -69,11 +64,7 @@ TEST_F(MailSet, defaultsAndAllKeysWrittenOnOk)
 {
     const QString path = dir.filePath(QStringLiteral("mail.ini"));
     const QByteArray other = "; konta\n[inne]\nKlucz = wartość \n";
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(other);
-    }
+    ASSERT_TRUE(filebytes::write(path, other));
     QList<Tab> tabs;
     answerNextModal([&](QWidget* w) {
         tabs = readTabs(w);
@@ -89,7 +80,7 @@ TEST_F(MailSet, defaultsAndAllKeysWrittenOnOk)
         EXPECT_TRUE(t.auth);
         EXPECT_TRUE(t.passwordMasked);
     }
-    const QByteArray written = readAll(path);
+    const QByteArray written = filebytes::read(path);
     EXPECT_TRUE(written.startsWith(other)) << written.constData();
     QStringList expected;
     for (int i = 1; i <= 3; ++i) {
@@ -108,11 +99,7 @@ TEST_F(MailSet, storedValuesShownAndCancelWritesNothing)
 {
     const QString path = dir.filePath(QStringLiteral("mail.ini"));
     const QByteArray content = "[MAIL2]\nserveruser=jan\nServerPassword=ab#c\nServerPort=587\nSMTPAuthenticationType=0\n";
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    ASSERT_TRUE(filebytes::write(path, content));
     QList<Tab> tabs;
     answerNextModal([&](QWidget* w) {
         tabs = readTabs(w);
@@ -125,5 +112,5 @@ TEST_F(MailSet, storedValuesShownAndCancelWritesNothing)
     EXPECT_EQ(tabs[1].port, 587);
     EXPECT_FALSE(tabs[1].auth);
     EXPECT_EQ(tabs[0].port, 25);
-    EXPECT_EQ(readAll(path), content);
+    EXPECT_EQ(filebytes::read(path), content);
 }

@@ -4,6 +4,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "dialogs_library/file_bytes.h"
 #include "support/modal_answer.h"
 
 #include <QAbstractButton>
@@ -154,10 +155,7 @@ TEST_F(DialogForms, memoEditorReturnsTextOnlyAfterOk)
 TEST_F(DialogForms, textFileViewShowsExistingFileOnly)
 {
     const QString path = dir.filePath("opis.txt");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("pierwsza\r\ndruga\r\n");
-    f.close();
+    ASSERT_TRUE(filebytes::write(path, "pierwsza\r\ndruga\r\n"));
 
     QString text, title;
     bool readOnly = false;
@@ -236,10 +234,7 @@ TEST(DialogServiceText, fastHelpTopicAndRounding)
 TEST_F(DialogForms, fastHelpShowsTopicOrTellsTheFileIsMissing)
 {
     const QString path = dir.filePath("pomoc.txt");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("###0007\r\n<b>Harmonogram</b>\r\n");
-    f.close();
+    ASSERT_TRUE(filebytes::write(path, "###0007\r\n<b>Harmonogram</b>\r\n"));
 
     struct Case {
         QString file;

@@ -251,6 +251,26 @@ TEST_F(EmbeddedDb, PhotoDatabaseIsDialectOne)
     EXPECT_EQ(q.field(0).asInt(), 1);
 }
 
+TEST_F(EmbeddedDb, AdoptedAttachmentIsUsedButNeverDetached)
+{
+    {
+        Database library;   // as the dialogs library works on the host's connection
+        library.adopt(db.attachment(), 3);
+        Query q(library);
+        q.transaction().start();
+        q.setSql("select nrv from qver where id = 1");
+        q.exec();
+        EXPECT_EQ(q.field(0).asInt(), 2);
+        q.transaction().commit();
+        EXPECT_THROW(library.reconnect(), Error);
+    }
+    Query q(db);
+    q.transaction().start();
+    q.setSql("select count(*) from qver");
+    EXPECT_NO_THROW(q.exec());
+    EXPECT_EQ(q.field(0).asInt(), 1);
+}
+
 class DataSetTest : public EmbeddedDb {
 protected:
     void SetUp() override
