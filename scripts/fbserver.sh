@@ -13,7 +13,10 @@ start)
   "$0" stop "$dir" >/dev/null 2>&1 || true
   rm -rf "$dir"; mkdir -p "$dir/root" "$dir/data"
   root=$dir/root
-  for f in plugins intl UDF lib firebird.msg; do ln -s "$sysroot/$f" "$root/$f"; done
+  for f in plugins UDF lib firebird.msg; do ln -s "$sysroot/$f" "$root/$f"; done
+  # The character-set module is loaded only from a real folder of the root (not through links).
+  mkdir -p "$root/intl"
+  cp "$sysroot/intl/libfbintl.so" "$sysroot/intl/fbintl.conf" "$root/intl/"
   cp /var/lib/firebird/3.0/system/security3.fdb "$dir/security3.fdb"
   cat > "$root/firebird.conf" <<CONF
 RemoteServicePort = $port

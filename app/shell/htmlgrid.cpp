@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextDocument>
 
 namespace {
@@ -136,6 +137,17 @@ void THtmlGrid::leaveEvent(QEvent* e)
     hoverRow_ = -1;
     viewport()->update();
     QTableWidget::leaveEvent(e);
+}
+
+void THtmlGrid::wheelEvent(QWheelEvent* e)
+{
+    const int steps = e->angleDelta().y() / 120;
+    if (steps == 0 || verticalScrollMode() != QAbstractItemView::ScrollPerItem) {
+        QTableWidget::wheelEvent(e);
+        return;
+    }
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - steps);
+    e->accept();
 }
 
 void THtmlGrid::mouseReleaseEvent(QMouseEvent* e)

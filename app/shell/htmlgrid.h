@@ -42,6 +42,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    // One row per wheel step.
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     richtext::IconList icons_;

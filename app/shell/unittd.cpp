@@ -272,7 +272,7 @@ void TFormTD::buildPages()
     sg1->setColumnWidth(5, 0);
     sg1->setSelectionBehavior(QAbstractItemView::SelectRows);
     sg1->setSelectionMode(QAbstractItemView::SingleSelection);
-    sg1->setStyleSheet(QStringLiteral("QTableView { selection-background-color: transparent; selection-color: black; }"));
+    // Rows are selected but the selection is not drawn (the cells paint themselves).
     sg1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     sg1->setHoverColor(richtext::fromBgr(0x0080FF));
     olay->addWidget(sg1, 1);

@@ -33,17 +33,7 @@ void runDialog(const QString& iniPath)
     EXPECT_EQ(QDLLDBError1(p), 1);
 }
 
-class DBError : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        path = dir.filePath(QStringLiteral("serwer.ini"));
-        ASSERT_TRUE(filebytes::write(path, kServerIni));
-    }
-    void TearDown() override { clearModalAnswers(); }
-    QTemporaryDir dir;
-    QString path;
-};
+using DBError = ServerIniTest<kServerIni>;
 
 QStringList expectedHead()
 {

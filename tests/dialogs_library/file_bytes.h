@@ -1,8 +1,13 @@
 #pragma once
-// Whole-file bytes for the settings-dialog tests.
+// Whole-file bytes for the settings-dialog tests, and a fixture that puts
+// a server INI file into a fresh folder.
+#include "support/modal_answer.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace filebytes {
 
@@ -19,3 +24,17 @@ inline bool write(const QString& path, const QByteArray& bytes)
 }
 
 } // namespace filebytes
+
+// serwer.ini with the given bytes in a private folder; waiting modal answers dropped after each test.
+template <const QByteArray& Content>
+class ServerIniTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = dir.filePath(QStringLiteral("serwer.ini"));
+        ASSERT_TRUE(filebytes::write(path, Content));
+    }
+    void TearDown() override { testsupport::clearModalAnswers(); }
+    QTemporaryDir dir;
+    QString path;
+};

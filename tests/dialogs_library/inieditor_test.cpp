@@ -53,17 +53,7 @@ int runEditor(const QString& caption, const QString& path, bool readOnly)
     return QDLLinieditor(p);
 }
 
-class IniEditor : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        path = dir.filePath(QStringLiteral("serwer.ini"));
-        ASSERT_TRUE(filebytes::write(path, kServerIni));
-    }
-    void TearDown() override { clearModalAnswers(); }
-    QTemporaryDir dir;
-    QString path;
-};
+using IniEditor = ServerIniTest<kServerIni>;
 
 } // namespace
 
