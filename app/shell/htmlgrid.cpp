@@ -4,12 +4,29 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHash>
 #include <QScrollBar>
 #include <QTextDocument>
 
 namespace {
 
 constexpr int kPadding = 2;
+
+// The cells' pictures arrive as data URLs: each is decoded once for all cells.
+class CellDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type != QTextDocument::ImageResource || name.scheme() != QLatin1String("data"))
+            return QTextDocument::loadResource(type, name);
+        static QHash<QString, QVariant> images;
+        const QString key = name.toString();
+        auto it = images.constFind(key);
+        if (it == images.constEnd())
+            it = images.insert(key, QTextDocument::loadResource(type, name));
+        return *it;
+    }
+};
 
 void layoutDocument(QTextDocument& doc, const QString& rich, const QFont& font, int width)
 {
@@ -33,7 +50,7 @@ public:
         const QString rich = index.data(THtmlGrid::RichRole).toString();
         if (rich.isEmpty())
             return;
-        QTextDocument doc;
+        CellDocument doc;
         layoutDocument(doc, rich, option.font, option.rect.width());
         p->save();
         p->translate(option.rect.topLeft());
@@ -63,7 +80,13 @@ void THtmlGrid::setHtml(int row, int col, const QString& markup)
         setItem(row, col, it);
     }
     it->setData(MarkupRole, markup);
-    it->setData(RichRole, richtext::toQt(markup, icons_));
+    // Many cells repeat the same text (the action links): converted once.
+    if (richCache_.size() > 4 * std::max(rowCount(), 1000))
+        richCache_.clear();
+    auto cached = richCache_.constFind(markup);
+    if (cached == richCache_.constEnd())
+        cached = richCache_.insert(markup, richtext::toQt(markup, icons_));
+    it->setData(RichRole, *cached);
 }
 
 QString THtmlGrid::html(int row, int col) const
@@ -90,7 +113,7 @@ int THtmlGrid::contentHeight(int row, int col) const
     const QString rich = it ? it->data(RichRole).toString() : QString();
     if (rich.isEmpty())
         return 0;
-    QTextDocument doc;
+    CellDocument doc;
     layoutDocument(doc, rich, font(), columnWidth(col));
     return int(doc.size().height()) + 1;
 }
@@ -98,11 +121,19 @@ int THtmlGrid::contentHeight(int row, int col) const
 void THtmlGrid::fitRowHeights()
 {
     const int base = verticalHeader()->defaultSectionSize();
+    QHash<QPair<int, QString>, int> known;   // (column, rich text) -> height
     for (int r = 0; r < rowCount(); ++r) {
         int h = base;
-        for (int c = 0; c < columnCount(); ++c)
-            if (!isColumnHidden(c) && columnWidth(c) > 0)
-                h = std::max(h, contentHeight(r, c));
+        for (int c = 0; c < columnCount(); ++c) {
+            if (isColumnHidden(c) || columnWidth(c) <= 0)
+                continue;
+            const auto* it = item(r, c);
+            const QPair<int, QString> key(c, it ? it->data(RichRole).toString() : QString());
+            auto k = known.constFind(key);
+            if (k == known.constEnd())
+                k = known.insert(key, contentHeight(r, c));
+            h = std::max(h, *k);
+        }
         setRowHeight(r, h);
     }
 }
@@ -116,7 +147,7 @@ QString THtmlGrid::anchorAt(const QPoint& viewportPos) const
     if (rich.isEmpty())
         return QString();
     const QRect cell = visualRect(index);
-    QTextDocument doc;
+    CellDocument doc;
     layoutDocument(doc, rich, font(), cell.width());
     return doc.documentLayout()->anchorAt(QPointF(viewportPos - cell.topLeft()));
 }

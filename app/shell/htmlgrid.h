@@ -4,6 +4,7 @@
 #include "platform/richtext/richtext.h"
 
 #include <QColor>
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -16,7 +17,11 @@ public:
     explicit THtmlGrid(QWidget* parent = nullptr);
 
     // The pictures of "idx:n" sources.
-    void setIcons(const richtext::IconList& icons) { icons_ = icons; }
+    void setIcons(const richtext::IconList& icons)
+    {
+        icons_ = icons;
+        richCache_.clear();
+    }
     const richtext::IconList& icons() const { return icons_; }
 
     void setHoverColor(const QColor& c) { hoverColor_ = c; }
@@ -47,6 +52,7 @@ protected:
 
 private:
     richtext::IconList icons_;
+    QHash<QString, QString> richCache_;   // mini-HTML -> rich text with these icons
     QColor hoverColor_;
     int hoverRow_ = -1;
 };

@@ -1,10 +1,7 @@
 // The program tandrel: one instance per account, the long-lived windows,
 // then the event loop.
+#include "app/shell/mainblock.h"
 #include "app/shell/unittd.h"
-#include "app/shell/utd_info.h"
-#include "app/shell/wfdm.h"
-#include "framework/core/ln_log.h"
-#include "framework/core/xlorkanplus.h"
 #include "platform/shell/singleinstancelock.h"
 
 #include <QApplication>
@@ -17,19 +14,7 @@ int main(int argc, char** argv)
         return 0;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tandrel"));
-
-    // In the order of the main block: the main window, the data module (which
-    // configures the framework), the splash and about window. The statistics
-    // and mould-import windows join with their modules.
-    auto* FormTD = new TFormTD;
-    new TWFDM(FormTD);
-    LorkanPlus->LOG->Eureka_StartBuiltIn();
-    auto* td_INFO = new Ttd_INFO;
-    td_INFO->setAttribute(Qt::WA_QuitOnClose, false);
-    FormTD->setInfoWindow(td_INFO);
-
-    FormTD->show();
+    TFormTD* FormTD = CreateMainBlockForms();
     const int rc = QApplication::exec();
     return FormTD->startFailed() ? 1 : rc;
 }

@@ -31,6 +31,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -446,7 +447,10 @@ void TFormTD::FormActivate()
         startFailed_ = true;
         if (td_INFO)
             td_INFO->setGiveWayToModals(false);
-        QCoreApplication::exit(1);
+        // Outside a running loop there is nothing to end, and an exit would
+        // make every later loop, modal dialogs included, return at once.
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(1);
     };
 
     if (!c.DB.BaseDataBase || !root.DBTools->DB_Link(*c.DB.BaseDataBase, QStringLiteral("formy_db.fdb"))) {

@@ -4,6 +4,7 @@
 #include "app/shell/unittd.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/wfdm.h"
+#include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
@@ -235,6 +236,26 @@ TEST_F(MainWindow, MissingMainDatabaseShowsTheConnectionErrorAndEndsWithFailure)
     EXPECT_TRUE(splashHidden);
     EXPECT_FALSE(LorkanPlus->CFG->DB.FOTODataBase->isConnected());
     EXPECT_FALSE(LorkanPlus->CFG->DB.AutoReconnect);
+}
+
+TEST_F(MainWindow, BadStoredServerLoginIsAFailedLink)
+{
+    TLN_DBTools& tools = *LorkanPlus->DBTools;
+    tools.change_login = true;
+    tools.change_login_key = QStringLiteral("not base64 !");
+    int dialogs = 0;
+    answerNextModal([&](QWidget* w) {
+        ++dialogs;
+        w->close();
+    });
+    start();
+    tools.change_login = false;
+    tools.change_login_key.clear();
+    tools.change_login_error.clear();
+    LorkanPlus->SetDBLoginDefaults();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(window->startFailed());
+    EXPECT_FALSE(LorkanPlus->CFG->DB.BaseDataBase->isConnected());
 }
 
 // --- Login states ---------------------------------------------------------------------

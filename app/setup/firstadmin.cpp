@@ -1,0 +1,64 @@
+#include "app/setup/firstadmin.h"
+
+#include "framework/core/passhash.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+namespace firstadmin {
+
+QString addAdministrator(const QString& database, const QString& name, const QString& password,
+                         const QString& dbUser, const QString& dbPassword)
+{
+    const QString who = name.trimmed();
+    if (who.isEmpty() || who.size() > 100)
+        return QStringLiteral("Nazwa użytkownika musi mieć od 1 do 100 znaków.");
+    if (password.trimmed().isEmpty() || password.size() > 50)
+        return QStringLiteral("Hasło musi mieć od 1 do 50 znaków.");
+
+    tdb::Database db;
+    try {
+        tdb::ConnectParams p;
+        p.database = database;
+        p.user = dbUser;
+        p.password = dbPassword;
+        db.connect(p);
+    } catch (const tdb::Error& e) {
+        return QStringLiteral("Brak połączenia z bazą danych: %1").arg(e.message());
+    }
+
+    const QByteArray salt = passhash::databaseSalt(db);
+    const QString hash = passhash::storedHash(password, salt);
+    if (hash.isEmpty())
+        return QStringLiteral("Nie można odczytać soli haseł bazy danych.");
+
+    tdb::Transaction tr(db);
+    try {
+        tr.start();
+        tdb::Query q(db, tr);
+        // The password alone picks the user at login, so it must be unique.
+        q.setSql(QStringLiteral("select count(*) from LN_USERS where PASS = :h or PASSA = :h"));
+        q.setParam(QStringLiteral("h"), hash);
+        q.exec();
+        const bool taken = !q.eof() && q.field(0).asInt() > 0;
+        q.close();
+        if (taken) {
+            tr.rollbackQuietly();
+            return QStringLiteral("To hasło ma już inny użytkownik.");
+        }
+        q.setSql(QStringLiteral("insert into LN_USERS (NAZWISKO, PROFIL, PROFILN, STATUS, PASS) "
+                                "values (:n, 0, :pn, 0, :h)"));
+        q.setParam(QStringLiteral("n"), who);
+        q.setParam(QStringLiteral("pn"), QStringLiteral("Administrator"));
+        q.setParam(QStringLiteral("h"), hash);
+        q.exec();
+        tr.commit();
+    } catch (const tdb::Error& e) {
+        tr.rollbackQuietly();
+        return QStringLiteral("Nie zapisano użytkownika: %1").arg(e.message());
+    }
+    return QString();
+}
+
+} // namespace firstadmin
