@@ -38,6 +38,7 @@ CONF
   FIREBIRD=$root nohup /usr/sbin/firebird > "$dir/server.log" 2>&1 &
   echo $! > "$dir/server.pid"
   for _ in $(seq 1 100); do
+    kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || break
     if (exec 3<>/dev/tcp/127.0.0.1/"$port") 2>/dev/null; then exit 0; fi
     sleep 0.1
   done

@@ -5,7 +5,12 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 server_dir=$(mktemp -d /tmp/tandrel-fbserver.XXXXXX)
-port=${TANDREL_TEST_PORT:-$((30000 + RANDOM % 20000))}
+# A loopback port that nothing listens on yet.
+port=${TANDREL_TEST_PORT:-}
+while [ -z "$port" ]; do
+  port=$((30000 + RANDOM % 20000))
+  if (exec 3<>/dev/tcp/127.0.0.1/"$port") 2>/dev/null; then port=""; fi
+done
 password=$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 12)
 stop_server() { bash "$TANDREL_ROOT/scripts/fbserver.sh" stop "$server_dir" || true; rm -rf "$server_dir"; }
 trap stop_server EXIT
