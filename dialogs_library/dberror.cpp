@@ -163,7 +163,7 @@ void TLN_DLL_D_DBERROR1::okClicked()
     if (zmiana && loaded_ && dll_YesNo(QStringLiteral("Zmieniono plik ini. Zapisać zmiany ?"))) {
         QString error;
         if (!text_.save(Edit2->text(), AdvMemo1->toPlainText(), &error)) {
-            dll_Message(4, QStringLiteral("Nie można zapisać pliku ") + Edit2->text().toHtmlEscaped() + QStringLiteral("<br>") + error.toHtmlEscaped());
+            dll_WriteFailed(Edit2->text(), error);
             return;
         }
     }
@@ -183,7 +183,7 @@ void TLN_DLL_D_DBERROR1::reportToFile()
     QSaveFile f(path);
     const QByteArray bytes = (Report().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
-        dll_Message(4, QStringLiteral("Nie można zapisać pliku ") + path.toHtmlEscaped() + QStringLiteral("<br>") + f.errorString().toHtmlEscaped());
+        dll_WriteFailed(path, f.errorString());
 }
 
 void TLN_DLL_D_DBERROR1::reportToClipboard()

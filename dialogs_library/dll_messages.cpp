@@ -29,6 +29,12 @@ bool dll_YesNo(const QString& text) { return askDialog1(0, text) == 1; }
 
 void dll_Message(int kind, const QString& text) { askDialog1(kind, text); }
 
+void dll_WriteFailed(const QString& file, const QString& reason)
+{
+    dll_Message(4, QStringLiteral("Nie można zapisać pliku ") + file.toHtmlEscaped() + QStringLiteral("<br>")
+                       + reason.toHtmlEscaped());
+}
+
 void dll_FillMonths(QListWidget* list)
 {
     list->clear();

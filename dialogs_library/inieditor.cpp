@@ -88,7 +88,7 @@ void TLN_DLL_D_IniEdit::okClicked()
     if (edch && loaded_ && !readOnly_ && dll_YesNo(QStringLiteral("Zapisać zmiany w pliku ini ?"))) {
         QString error;
         if (!text_.save(inifilename, AdvMemo1->toPlainText(), &error)) {
-            dll_Message(4, QStringLiteral("Nie można zapisać pliku ") + inifilename.toHtmlEscaped() + QStringLiteral("<br>") + error.toHtmlEscaped());
+            dll_WriteFailed(inifilename, error);
             return;
         }
         edch = false;

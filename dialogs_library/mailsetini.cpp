@@ -134,8 +134,7 @@ bool TLN_Mail_SetForm::Save()
         ini.writeBool(s, QStringLiteral("SMTPAuthenticationType"), a.smtpAuth->isChecked());
     }
     if (!makePrivate(iniFile_) || !ini.updateFile() || !makePrivate(iniFile_)) {
-        dll_Message(4, QStringLiteral("Nie można zapisać pliku ") + iniFile_.toHtmlEscaped() + QStringLiteral("<br>")
-                           + ini.errorString().toHtmlEscaped());
+        dll_WriteFailed(iniFile_, ini.errorString());
         return false;
     }
     return true;

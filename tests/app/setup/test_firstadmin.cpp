@@ -26,6 +26,28 @@ QString runTool(const QString& database, const QByteArray& input, int* exitCode)
     return QString::fromUtf8(p.readAllStandardError());
 }
 
+// Runs a one-row SELECT on the database and hands the row to `read`.
+template <class Read>
+void readRow(tdb::Database& db, const QString& sql, Read read)
+{
+    tdb::Transaction tr(db);
+    tr.start();
+    tdb::Query q(db, tr);
+    q.setSql(sql);
+    q.exec();
+    ASSERT_FALSE(q.eof());
+    read(q);
+    q.close();
+    tr.rollbackQuietly();
+}
+
+void connectTo(tdb::Database& db, const QString& path)
+{
+    tdb::ConnectParams p;
+    p.database = path;
+    db.connect(p);
+}
+
 } // namespace
 
 TEST(FirstAdmin, ToolStoresHashAndTheAdministratorLogsIn)
@@ -37,24 +59,14 @@ TEST(FirstAdmin, ToolStoresHashAndTheAdministratorLogsIn)
     ASSERT_EQ(rc, 0) << out.toStdString();
 
     tdb::Database db;
-    tdb::ConnectParams p;
-    p.database = fresh.mainPath();
-    db.connect(p);
-    {
-        tdb::Transaction tr(db);
-        tr.start();
-        tdb::Query q(db, tr);
-        q.setSql(QStringLiteral("select NAZWISKO, PROFIL, STATUS, PASS, PASSA from LN_USERS"));
-        q.exec();
-        ASSERT_FALSE(q.eof());
+    connectTo(db, fresh.mainPath());
+    readRow(db, QStringLiteral("select NAZWISKO, PROFIL, STATUS, PASS, PASSA from LN_USERS"), [](tdb::Query& q) {
         EXPECT_EQ(q.field(0).asString(), QStringLiteral("Kierownik Łęcki"));
         EXPECT_EQ(q.field(1).asInt(), 0);
         EXPECT_EQ(q.field(2).asInt(), 0);
         EXPECT_TRUE(passhash::isStoredHash(q.field(3).asString()));
         EXPECT_FALSE(q.field(3).asString().contains(QStringLiteral("Hasło"), Qt::CaseInsensitive));
-        q.close();
-        tr.rollbackQuietly();
-    }
+    });
     QFile file(fresh.mainPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("TAJNE HAS"));
@@ -96,15 +108,7 @@ TEST(FirstAdmin, RefusesBadInputAndWritesNothing)
     EXPECT_EQ(rc, 1);
 
     tdb::Database db;
-    tdb::ConnectParams p;
-    p.database = fresh.mainPath();
-    db.connect(p);
-    tdb::Transaction tr(db);
-    tr.start();
-    tdb::Query q(db, tr);
-    q.setSql(QStringLiteral("select count(*) from LN_USERS"));
-    q.exec();
-    EXPECT_EQ(q.field(0).asInt(), 1);
-    q.close();
-    tr.rollbackQuietly();
+    connectTo(db, fresh.mainPath());
+    readRow(db, QStringLiteral("select count(*) from LN_USERS"),
+            [](tdb::Query& q) { EXPECT_EQ(q.field(0).asInt(), 1); });
 }
