@@ -8,10 +8,6 @@ function(tandrel_add_test name)
   target_link_libraries(${name} PRIVATE tandrel_test_support ${T_LIBS} GTest::gtest)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   add_dependencies(${name} db_templates)
-  # The framework calls the library's exports, as the program does.
-  if(TARGET LRV_Forms)
-    tandrel_link_lrv_forms(${name})
-  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TANDREL_DB_TEMPLATE_DIR=${TANDREL_DB_TEMPLATE_DIR};TANDREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

@@ -4,7 +4,7 @@
 // the export's result rules.
 #include "dialogs_library/calc_logic.h"
 #include "dialogs_library/dll_common.h"
-#include "dialogs_library/dll_records.h"
+#include "lrv_api/dll_records.h"
 
 #include <functional>
 #include <memory>

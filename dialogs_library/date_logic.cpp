@@ -1,6 +1,6 @@
 #include "dialogs_library/date_logic.h"
 
-#include "framework/core/vsys.h"
+#include "framework/util/vsys.h"
 
 #include <QDateTime>
 #include <algorithm>

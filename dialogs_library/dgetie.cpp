@@ -4,7 +4,7 @@
 #include "dialogs_library/formkit.h"
 #include "dialogs_library/msg_kit.h"
 #include "framework/dataui/xibutton.h"
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "dialogs_library/dialog_tc.h"
 
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "dialogs_library/msg_kit.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/richtext/richtext.h"

@@ -1,8 +1,8 @@
 #include "dialogs_library/dll_messages.h"
 
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "dialogs_library/msg_kit.h"
-#include "framework/core/mytime.h"
+#include "framework/util/mytime.h"
 
 #include <QLabel>
 #include <QListWidget>

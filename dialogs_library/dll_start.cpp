@@ -1,7 +1,7 @@
 // Library start: the host's application window becomes the owner of every
 // library form, so the forms stay with it in the task bar and in z-order.
 #include "dialogs_library/dll_common.h"
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 
 LRV_EXPORT void DLL_Start(QWidget* host)
 {

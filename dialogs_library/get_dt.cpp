@@ -2,7 +2,7 @@
 
 #include "dialogs_library/date_half.h"
 #include "dialogs_library/get_year.h"
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "dialogs_library/msg_kit.h"
 #include "framework/dataui/xibutton.h"
 

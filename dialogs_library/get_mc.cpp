@@ -1,6 +1,6 @@
 #include "dialogs_library/get_mc.h"
 
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "dialogs_library/dll_messages.h"
 #include "dialogs_library/msg_kit.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs_library/get_num.h"
 
 #include "dialogs_library/calc_form.h"
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "dialogs_library/msg_kit.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/xibutton.h"

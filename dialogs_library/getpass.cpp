@@ -1,7 +1,7 @@
 #include "dialogs_library/getpass.h"
 
 #include "dialogs_library/formkit.h"
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "dialogs_library/msg_kit.h"
 #include "dialogs_library/xiedit.h"
 #include "framework/dataui/xibutton.h"

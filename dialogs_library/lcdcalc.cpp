@@ -1,6 +1,6 @@
 #include "dialogs_library/lcdcalc.h"
 
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "framework/dataui/xibutton.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "app/setup/firstadmin.h"
 
-#include "framework/core/passhash.h"
+#include "framework/util/passhash.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"

@@ -8,7 +8,7 @@
 #include "framework/core/ln_log.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
-#include "framework/core/vsys.h"
+#include "framework/util/vsys.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/dataui/yearplanner.h"

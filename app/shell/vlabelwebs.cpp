@@ -1,7 +1,7 @@
 #include "app/shell/vlabelwebs.h"
 
 #include "framework/core/lnconfig.h"
-#include "framework/core/vsys.h"
+#include "framework/util/vsys.h"
 
 #include <QMouseEvent>
 

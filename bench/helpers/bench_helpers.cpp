@@ -2,7 +2,7 @@
 // loop (start, prepare, execute, commit each time) on an embedded database.
 #include "common/bench_support.h"
 
-#include "framework/core/vsys.h"
+#include "framework/util/vsys.h"
 #include "platform/db/database.h"
 
 #include <QApplication>

@@ -11,6 +11,7 @@
 #include "platform/db/transaction.h"
 #include "platform/shell/singleinstancelock.h"
 #include "platform/shell/specialfolders.h"
+#include "support/program_sandbox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -109,8 +109,6 @@ void fill(const QString& path)
                  .arg(kMoulds)
                  .arg(kMachines));
     q.exec();
-    q.setSql("insert into ln_users (id, nazwisko, imie, profil, pass, status) values (1, 'Bench', 'Start', 0, 'BENCH', 0)");
-    q.exec();
     tra.commit();
 }
 
@@ -130,37 +128,21 @@ int main(int argc, char** argv)
         return floorChild(argc, argv, QString::fromLocal8Bit(argv[2]));
 
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString folder = dir.path();
-    const QString tpl = QStringLiteral(TANDREL_BENCH_TEMPLATE_DIR);
-    if (!QFile::copy(tpl + "/formy_db.fdb", folder + "/formy_db.fdb")
-        || !QFile::copy(tpl + "/fotobase.fdb", folder + "/fotobase.fdb")
-        || !QFile::copy(QStringLiteral(TANDREL_DEPLOY_INI), folder + "/tandrel_deploy.ini")) {
+    // The program folder with its databases and an administrator whose
+    // stored password logs the program in.
+    testsupport::ProgramSandbox box;
+    const QString folder = box.programFolder();
+    if (!box.ok()) {
         std::fprintf(stderr, "cannot prepare %s\n", qPrintable(folder));
         return 1;
     }
-    QFile::setPermissions(folder + "/formy_db.fdb", QFile::ReadOwner | QFile::WriteOwner);
-    QFile::setPermissions(folder + "/fotobase.fdb", QFile::ReadOwner | QFile::WriteOwner);
-    fill(folder + "/formy_db.fdb");
-    const QString user = folder + "/data/varlensoft/tandrel";
-    QDir().mkpath(user);
-    QDir().mkpath(folder + "/run");
-    QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    {
-        QFile s(user + "/tandrelSets.ini");
-        s.open(QIODevice::WriteOnly);
-        s.write("[spec_sys_set]\ndxsk=" + QByteArray("BENCH").toBase64() + "\n");
-        QFile l(user + "/tandrelSetsLSets.ini");
-        l.open(QIODevice::WriteOnly);
-        l.write("[gs]\nal=1\nclose_afl=1\n");
+    fill(box.mainPath());
+    if (!box.addAdministrator(QStringLiteral("BENCH"), QStringLiteral("Bench"))
+        || !box.writeAutoLogin(QStringLiteral("BENCH"), QString(), "close_afl=1\n")) {
+        std::fprintf(stderr, "cannot prepare the login in %s\n", qPrintable(folder));
+        return 1;
     }
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_DATA_HOME", folder + "/data");
-    env.insert("XDG_CACHE_HOME", folder + "/cache");
-    env.insert("XDG_RUNTIME_DIR", folder + "/run");
+    const QProcessEnvironment env = box.childEnvironment();
     const auto timed = [&](const char* mode) {
         QProcess p;
         p.setProcessEnvironment(env);

@@ -2,9 +2,9 @@
 
 #include "framework/core/ln_dialog.h"
 #include "framework/core/lnconfig.h"
-#include "framework/core/myfibdatabase.h"
-#include "framework/core/passhash.h"
-#include "framework/core/vsys.h"
+#include "framework/util/myfibdatabase.h"
+#include "framework/util/passhash.h"
+#include "framework/util/vsys.h"
 #include "framework/core/xlorkanplus.h"
 #include "platform/db/cp1250.h"
 #include "platform/db/database.h"

@@ -1,6 +1,6 @@
 #include "framework/core/ln_dialog.h"
 
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "platform/shell/shellopen.h"
@@ -69,11 +69,6 @@ QString programFile(const QString& name)
 }
 
 } // namespace
-
-int Tcheck_list_set::itemCount() const
-{
-    return std::clamp(count + 1, 0, MaxItems);
-}
 
 void TLN_Dialog::OK_Note(const QString& I)
 {

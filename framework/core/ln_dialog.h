@@ -2,34 +2,15 @@
 // Dialog service of the root object (LorkanPlus->D): every message, question
 // and value the program asks of the user passes through here. Most
 // operations fill a parameter record and call one export of LRV_Forms; the
-// rest show the framework's own small forms or use platform services.
-//
-// The operations that show the framework's own forms, and the installation of
-// the edit-panel hooks, need the data-bound widgets: they are defined in
-// framework/dataui (ln_dialog_forms.cpp), so a program that calls them links
-// framework_dataui as well.
-#include "dialogs_library/dll_records.h"
+// rest show the framework's own small forms (ln_dialog_forms.cpp) or use
+// platform services.
+#include "framework/dataui/checklistform.h"
+#include "lrv_api/dll_records.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <cstdint>
-
-// Input and output of TLN_Dialog::CheckList.
-struct Tcheck_list_set {
-    static constexpr int MaxItems = 501;
-
-    int count = -1;                // index of the last item; items 0..count (at most 500)
-    QString windowname;
-    QString htmltxt;               // shown above the list; no top panel when empty
-    std::array<QString, MaxItems> names;
-    std::array<bool, MaxItems> ch{};
-    bool accept = false;
-
-    // Number of items the list shows: count + 1, kept within the arrays.
-    int itemCount() const;
-};
 
 class TLN_Dialog {
 public:
@@ -77,7 +58,7 @@ public:
     // Opens the user manual beside the program.
     void OdpalPodrecznik();
 
-    // --- Framework forms (framework/dataui) --------------------------------
+    // --- Framework forms ----------------------------------------------------
     bool CheckList(int width, int height);
     void StringListView(const QString& nazwa, const QStringList& s);
     void TxtFileView(const QString& filename, const QString& wname);

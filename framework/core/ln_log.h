@@ -2,7 +2,7 @@
 // Event log and crash-report settings of the root object (LorkanPlus->LOG):
 // rows of table log1, the local mini-log file with its text export, and the
 // crash log (platform/crash) with its settings from section "EurekaSets".
-#include "dialogs_library/dll_records.h"
+#include "lrv_api/dll_records.h"
 #include "framework/core/eurekasets.h"
 
 #include <QByteArray>
@@ -76,8 +76,7 @@ public:
     [[noreturn]] void Eureka_Error(const QString& ev);
     QString Eureka_ConfigSummary() const;
     // The summary in an information box ("Eureka Log"), and the crash log
-    // file in the text viewer. Defined in framework/dataui (ln_log_view.cpp),
-    // where the viewer is: a caller of these links framework_dataui as well.
+    // file in the text viewer.
     void Eureka_ViewConfig();
     void Eureka_LogView();
 

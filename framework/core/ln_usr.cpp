@@ -3,7 +3,7 @@
 #include "framework/core/dll_params.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/lnconfig.h"
-#include "framework/core/passhash.h"
+#include "framework/util/passhash.h"
 #include "framework/core/xlorkanplus.h"
 #include "platform/db/cp1250.h"
 #include "platform/db/database.h"

@@ -1,8 +1,8 @@
 #pragma once
 // User session and rights of the root object (LorkanPlus->USR): the rights
 // model the application registers, the logged-in user and the last user
-// picked. Passwords are checked as hashes (framework/core/passhash.h).
-#include "dialogs_library/dll_records.h"
+// picked. Passwords are checked as hashes (framework/util/passhash.h).
+#include "lrv_api/dll_records.h"
 
 #include <QByteArray>
 #include <QString>

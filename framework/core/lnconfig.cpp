@@ -1,6 +1,6 @@
 #include "framework/core/lnconfig.h"
 
-#include "framework/core/vsys.h"
+#include "framework/util/vsys.h"
 #include "platform/ini/meminifile.h"
 #include "platform/shell/specialfolders.h"
 

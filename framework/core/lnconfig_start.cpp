@@ -1,13 +1,12 @@
-// TLNConfig::Start lives apart from the rest of the class: it is the one
-// member that calls into the dialogs library, so only code that starts the
-// configuration needs the library at link time.
+// TLNConfig::Start: the configuration's one start, ending with the first
+// call into the dialogs library.
 #include "framework/core/lnconfig.h"
 
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_f_datam.h"
 #include "framework/core/ln_qdebug_form.h"
-#include "framework/core/vsys.h"
+#include "framework/util/vsys.h"
 #include "framework/core/xlorkanplus.h"
 #include "platform/ini/meminifile.h"
 #include "platform/shell/specialfolders.h"

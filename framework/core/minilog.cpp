@@ -1,7 +1,7 @@
 #include "framework/core/minilog.h"
 
-#include "framework/core/charcut.h"
-#include "framework/core/vsys.h"
+#include "framework/util/charcut.h"
+#include "framework/util/vsys.h"
 #include "platform/ini/textencoding.h"
 
 #include <QFile>

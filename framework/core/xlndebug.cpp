@@ -2,7 +2,7 @@
 
 #include "framework/core/ln_qdebug_form.h"
 #include "framework/core/lnconfig.h"
-#include "framework/core/mytime.h"
+#include "framework/util/mytime.h"
 #include "framework/core/xlorkanplus.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,5 @@
 #include "framework/dataui/checklistform.h"
 
-#include "framework/core/ln_dialog.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/richtext/richtext.h"
 
@@ -13,6 +12,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 TXiButton* button(const QString& text, QWidget* parent)
@@ -23,6 +24,11 @@ TXiButton* button(const QString& text, QWidget* parent)
 }
 
 } // namespace
+
+int Tcheck_list_set::itemCount() const
+{
+    return std::clamp(count + 1, 0, MaxItems);
+}
 
 TLN_D_CheckListForm::TLN_D_CheckListForm(Tcheck_list_set& set, QWidget* parent)
     : QDialog(parent), set_(set)

@@ -3,8 +3,25 @@
 // optional HTML text above them.
 #include <QDialog>
 #include <QList>
+#include <QString>
 
-struct Tcheck_list_set;
+#include <array>
+
+// Input and output of the check list (TLN_Dialog::CheckList).
+struct Tcheck_list_set {
+    static constexpr int MaxItems = 501;
+
+    int count = -1;                // index of the last item; items 0..count (at most 500)
+    QString windowname;
+    QString htmltxt;               // shown above the list; no top panel when empty
+    std::array<QString, MaxItems> names;
+    std::array<bool, MaxItems> ch{};
+    bool accept = false;
+
+    // Number of items the list shows: count + 1, kept within the arrays.
+    int itemCount() const;
+};
+
 class QCheckBox;
 class QFrame;
 class QListWidget;

@@ -1,6 +1,6 @@
 #include "framework/dataui/multiedit.h"
 
-#include "framework/core/mytime.h"
+#include "framework/util/mytime.h"
 #include "framework/dataui/xibutton.h"
 
 #include <QApplication>

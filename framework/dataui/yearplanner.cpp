@@ -1,6 +1,6 @@
 #include "framework/dataui/yearplanner.h"
 
-#include "framework/core/vsys.h"
+#include "framework/util/vsys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

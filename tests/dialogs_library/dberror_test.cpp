@@ -1,6 +1,6 @@
 // Connection-error dialog export: the report (stored login cut off), its two
 // outputs, the missing-INI case and saving an unlocked, changed INI file.
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "dialogs_library/file_bytes.h"
 #include "support/modal_answer.h"
 

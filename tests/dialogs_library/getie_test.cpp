@@ -1,6 +1,6 @@
 // Web-address picker export: the clipboard's web address is the one row;
 // without one, both buttons give four empty texts.
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "support/modal_answer.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // INI editor export: what reaches the disk for each way of closing it, the
 // not-found and read-only cases, and the masked stored login.
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "dialogs_library/file_bytes.h"
 #include "support/modal_answer.h"
 

@@ -1,6 +1,6 @@
 // A second shared library built like LRV_Forms (hidden visibility, records
 // by value), so that a test can see a record cross a library boundary whole.
-#include "dialogs_library/dll_records.h"
+#include "lrv_api/dll_records.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Mail accounts export: defaults, the 21 keys written on "OK", other content
 // left alone, nothing written on "Anuluj", and the file kept private.
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "dialogs_library/file_bytes.h"
 #include "support/modal_answer.h"
 

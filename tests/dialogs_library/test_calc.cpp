@@ -1,5 +1,5 @@
 // Number entry and calculators through the library's exports.
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "support/modal_answer.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 // The library as the program sees it: what it exports, its start, and the
 // records as they cross a library boundary.
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "framework/core/dll_params.h"
 
 #include "support/modal_answer.h"
@@ -33,7 +33,7 @@ QString libraryPath()
 
 QSet<QString> declaredExports()
 {
-    QFile f(qEnvironmentVariable("TANDREL_SOURCE_DIR") + "/dialogs_library/lrv_exports.h");
+    QFile f(qEnvironmentVariable("TANDREL_SOURCE_DIR") + "/lrv_api/lrv_exports.h");
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QSet<QString> names;

@@ -1,7 +1,7 @@
 // The library's shared routines, compiled in directly (the library itself
 // exports only its extern "C" functions).
 #include "dialogs_library/dll_common.h"
-#include "dialogs_library/dll_records.h"
+#include "lrv_api/dll_records.h"
 
 #include "support/modal_answer.h"
 

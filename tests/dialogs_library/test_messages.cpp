@@ -1,6 +1,6 @@
 // Message, information, password and text-entry dialogs, driven through the
 // real library's exports.
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "platform/richtext/richtext.h"
 #include "support/modal_answer.h"
 

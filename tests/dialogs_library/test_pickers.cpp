@@ -1,5 +1,5 @@
 // Date, month, year and duration pickers through the library's exports.
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "framework/dataui/yearplanner.h"
 #include "support/modal_answer.h"
 

@@ -5,10 +5,10 @@
 
 namespace testsupport {
 
-QString templateDir() { return qEnvironmentVariable("TANDREL_DB_TEMPLATE_DIR"); }
-QString sourceDir() { return qEnvironmentVariable("TANDREL_SOURCE_DIR"); }
+QString templateDir() { return qEnvironmentVariable("TANDREL_DB_TEMPLATE_DIR", QStringLiteral(TANDREL_BUILT_TEMPLATE_DIR)); }
+QString sourceDir() { return qEnvironmentVariable("TANDREL_SOURCE_DIR", QStringLiteral(TANDREL_BUILT_SOURCE_DIR)); }
 
-static bool copyFile(const QString& from, const QString& to)
+bool copyFile(const QString& from, const QString& to)
 {
     QFile::remove(to);
     if (!QFile::copy(from, to))

@@ -28,7 +28,12 @@ private:
     bool ok_ = false;
 };
 
+// The database templates and the source tree: from the test environment
+// (CTest), else where the build put them (a test or benchmark run by hand).
 QString templateDir();
 QString sourceDir();
+
+// Replaces `to` by a copy of `from` that only its owner may read and write.
+bool copyFile(const QString& from, const QString& to);
 
 } // namespace testsupport

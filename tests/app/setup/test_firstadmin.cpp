@@ -2,7 +2,7 @@
 #include "app/setup/firstadmin.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/ln_usr.h"
-#include "framework/core/passhash.h"
+#include "framework/util/passhash.h"
 #include "framework/core/xlorkanplus.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"

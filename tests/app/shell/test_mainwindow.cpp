@@ -9,13 +9,9 @@
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/xibutton.h"
-#include "platform/db/database.h"
-#include "platform/db/query.h"
-#include "platform/db/transaction.h"
 #include "platform/ini/meminifile.h"
-#include "platform/shell/specialfolders.h"
-#include "support/fresh_databases.h"
 #include "support/modal_answer.h"
+#include "support/program_sandbox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,7 +19,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -35,23 +30,24 @@ using namespace testsupport;
 
 namespace {
 
-// One data module for the whole run, as in the program; the user folder
-// lies in a private temporary home.
+// One data module for the whole run, as in the program, in one program
+// sandbox; each test gets fresh databases in it.
 class ProgramEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home->filePath("data")));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(home->filePath("cache")));
-        shell::setProgramFileOverride(home->filePath("tandrel"));
-        QFile::copy(sourceDir() + "/config/tandrel_deploy.ini", home->filePath("tandrel_deploy.ini"));
-        appWindow = new QWidget;
-        wfdm = new TWFDM(appWindow);
+        box = std::make_unique<ProgramSandbox>();
+        ASSERT_TRUE(box->ok());
+        appWindow = std::make_unique<QWidget>();
+        box->startDataModule<TWFDM>(appWindow.get());
     }
-    std::unique_ptr<QTemporaryDir> home;
-    QWidget* appWindow = nullptr;
-    TWFDM* wfdm = nullptr;
+    void TearDown() override
+    {
+        box.reset();
+        appWindow.reset();
+    }
+    std::unique_ptr<ProgramSandbox> box;
+    std::unique_ptr<QWidget> appWindow;
 };
 
 ProgramEnvironment* env = nullptr;
@@ -99,14 +95,12 @@ class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dbs.ok());
         TLNConfig& c = *LorkanPlus->CFG;
         c.DB.BaseDataBase->disconnect();
         c.DB.FOTODataBase->disconnect();
         c.DB.AutoReconnect = false;
         c.A.nr_wersji_bazy = 0;
-        shell::setProgramFileOverride(dbs.folder() + "/tandrel");
-        QFile::copy(sourceDir() + "/config/tandrel_deploy.ini", dbs.folder() + "/tandrel_deploy.ini");
+        ASSERT_TRUE(box().renewDatabases());
         LorkanPlus->USR->wyloguj();
         setLocal(QStringLiteral("close_afl"), true);
         setLocal(QStringLiteral("al"), false);
@@ -118,10 +112,11 @@ protected:
         info.reset();
         LorkanPlus->CFG->DB.BaseDataBase->disconnect();
         LorkanPlus->CFG->DB.FOTODataBase->disconnect();
-        shell::setProgramFileOverride(env->home->filePath("tandrel"));
         EXPECT_EQ(pendingModalAnswers(), 0);
         clearModalAnswers();
     }
+
+    static ProgramSandbox& box() { return *env->box; }
 
     static void setLocal(const QString& key, bool value)
     {
@@ -129,19 +124,7 @@ protected:
     }
 
     // Runs statements on the fresh main database before the program links it.
-    void sql(const QStringList& statements)
-    {
-        tdb::Database db;
-        db.connect({dbs.mainPath(), QStringLiteral("SYSDBA"), QString(), 3});
-        tdb::Transaction tra(db);
-        tra.start();
-        for (const QString& s : statements) {
-            tdb::Query q(db, tra);
-            q.setSql(s);
-            q.exec();
-        }
-        tra.commit();
-    }
+    static void sql(const QStringList& statements) { box().runOnMain(statements); }
 
     void addUser(int id, int storedProfil, const QString& pass, const std::vector<int>& rights = {})
     {
@@ -165,7 +148,6 @@ protected:
         window->FormActivate();
     }
 
-    FreshDatabases dbs;
     Messages msgs;
     std::unique_ptr<Ttd_INFO> info;
     std::unique_ptr<TFormTD> window;
@@ -215,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionCheck, ::testing::ValuesIn(kVersionCas
 
 TEST_F(MainWindow, MissingMainDatabaseShowsTheConnectionErrorAndEndsWithFailure)
 {
-    QFile::remove(dbs.mainPath());
+    QFile::remove(box().mainPath());
     bool splashHidden = false;
     answerNextModal([&](QWidget* w) {
         splashHidden = !info->isVisible();

@@ -1,14 +1,11 @@
 // The program binary itself: a program folder of its own with fresh
 // databases, started through QProcess.
-#include "platform/db/database.h"
-#include "platform/db/query.h"
-#include "platform/db/transaction.h"
-#include "support/fresh_databases.h"
+#include "support/program_sandbox.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -18,13 +15,6 @@ bool copyInto(const QString& from, const QString& folder)
 {
     const QString to = folder + "/" + QFileInfo(from).fileName();
     return QFile::copy(from, to) && QFile::setPermissions(to, QFile(from).permissions());
-}
-
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
 }
 
 QByteArray readFile(const QString& path)
@@ -37,14 +27,9 @@ class Program : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dbs.ok());
-        ASSERT_TRUE(home.isValid());
-        folder = dbs.folder();
-        ASSERT_TRUE(copyInto(QStringLiteral(TANDREL_PROGRAM), folder));
-        ASSERT_TRUE(copyInto(QStringLiteral(TANDREL_LIBRARY), folder));
-        ASSERT_TRUE(copyInto(testsupport::sourceDir() + "/config/tandrel_deploy.ini", folder));
-        QDir(home.path()).mkpath("run");
-        QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(box.ok());
+        ASSERT_TRUE(copyInto(QStringLiteral(TANDREL_PROGRAM), box.programFolder()));
+        ASSERT_TRUE(copyInto(QStringLiteral(TANDREL_LIBRARY), box.programFolder()));
     }
     void TearDown() override
     {
@@ -56,61 +41,37 @@ protected:
         }
     }
 
-    QProcessEnvironment environment(const QString& dataHome) const
+    // An administrator whose password is also the stored auto-login
+    // password: the program starts up without a dialog.
+    QString prepareAutoLogin(const QString& dataHome)
     {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert("QT_QPA_PLATFORM", "offscreen");
-        e.insert("XDG_DATA_HOME", dataHome);
-        e.insert("XDG_CACHE_HOME", dataHome + "/cache");
-        e.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-        return e;
+        EXPECT_TRUE(box.addAdministrator(QStringLiteral("E2E"), QStringLiteral("Nowak")));
+        EXPECT_TRUE(box.writeAutoLogin(QStringLiteral("E2E"), dataHome));
+        return dataHome + "/varlensoft/tandrel/tandrelSets.ini";
     }
 
-    // A user whose legacy password is also the stored auto-login password:
-    // the program starts up without a dialog.
-    QString prepareAutoLogin()
-    {
-        tdb::Database db;
-        db.connect({dbs.mainPath(), QStringLiteral("SYSDBA"), QString(), 3});
-        tdb::Transaction tra(db);
-        tra.start();
-        tdb::Query q(db, tra);
-        q.setSql("insert into ln_users (id, nazwisko, imie, profil, pass, status) values (1, 'Nowak', 'Ewa', 0, 'E2E', 0)");
-        q.exec();
-        tra.commit();
-        db.disconnect();
-        const QString user = home.filePath("data1/varlensoft/tandrel");
-        QDir().mkpath(user);
-        QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QString sets = user + "/tandrelSets.ini";
-        writeFile(sets, "[spec_sys_set]\ndxsk=" + QByteArray("E2E").toBase64() + "\n");
-        writeFile(user + "/tandrelSetsLSets.ini", "[gs]\nal=1\n");
-        return sets;
-    }
-
-    testsupport::FreshDatabases dbs;
-    QTemporaryDir home;
-    QString folder;
+    testsupport::ProgramSandbox box;
     QProcess first, second;
 };
 
 TEST_F(Program, ASecondInstanceEndsAtOnceWithStatusZeroAndWritesNothing)
 {
-    const QString sets = prepareAutoLogin();
+    const QString firstHome = box.dataHome() + "/1";
+    const QString sets = prepareAutoLogin(firstHome);
     const QByteArray before = readFile(sets);
-    first.setProcessEnvironment(environment(home.filePath("data1")));
+    first.setProcessEnvironment(box.childEnvironment(firstHome));
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first.start(folder + "/tandrel", {});
+    first.start(box.beside("tandrel"), {});
     ASSERT_TRUE(first.waitForStarted(10000));
     // The first instance has logged in once its auto-login secret has been
     // replaced by the derived key.
     QTRY_VERIFY_WITH_TIMEOUT(readFile(sets) != before, 60000);
     EXPECT_TRUE(readFile(sets).contains("$k1$"));
 
-    const QString secondHome = home.filePath("data2");
+    const QString secondHome = box.dataHome() + "/2";
     QDir().mkpath(secondHome);
-    second.setProcessEnvironment(environment(secondHome));
-    second.start(folder + "/tandrel", {});
+    second.setProcessEnvironment(box.childEnvironment(secondHome));
+    second.start(box.beside("tandrel"), {});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);

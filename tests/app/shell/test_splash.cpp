@@ -3,32 +3,29 @@
 #include "app/shell/utd_info.h"
 #include "app/shell/vlabelwebs.h"
 #include "framework/dataui/xibutton.h"
-#include "platform/shell/specialfolders.h"
+#include "support/program_sandbox.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
+// A program folder whose deployment settings hold only the about texts.
 class Splash : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QFile f(dir.filePath("tandrel_deploy.ini"));
+        ASSERT_TRUE(box.ok());
+        QFile f(box.beside("tandrel_deploy.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[about]\nwww=https://www.example.com/tandrel\nnotice=Tekst informacji\n");
-        f.close();
-        shell::setProgramFileOverride(dir.filePath("tandrel"));
     }
-    void TearDown() override { shell::setProgramFileOverride(QString()); }
 
-    QTemporaryDir dir;
+    testsupport::ProgramSandbox box{{.deploySettings = false, .databases = false}};
 };
 
 TEST_F(Splash, LooksAsAFramedBorderlessWindowWithTheDeploymentTexts)

@@ -6,13 +6,13 @@
 #include "framework/core/ln_log.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
-#include "framework/core/vsys.h"
+#include "framework/util/vsys.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
 #include "platform/db/dberror.h"
-#include "platform/shell/specialfolders.h"
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
+#include "support/program_sandbox.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -29,33 +29,20 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-// One data module for the suite, as in the program: a program folder holding
-// the deployment settings, and a private home for the per-user folders.
+// One data module for the suite, as in the program, in a program sandbox
+// with the deployment settings.
 class DataModule : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        program = std::make_unique<QTemporaryDir>();
-        home = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(program->isValid() && home->isValid());
-        ASSERT_TRUE(QFile::copy(testsupport::sourceDir() + "/config/tandrel_deploy.ini",
-                                program->filePath("tandrel_deploy.ini")));
-        shell::setProgramFileOverride(program->filePath("tandrel"));
-        savedData = qgetenv("XDG_DATA_HOME");
-        savedCache = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home->filePath("data")));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(home->filePath("cache")));
-        dm = new TWFDM;
+        box = std::make_unique<testsupport::ProgramSandbox>(testsupport::ProgramSandbox::Options{.databases = false});
+        ASSERT_TRUE(box->ok());
+        dm = &box->startDataModule<TWFDM>();
     }
     static void TearDownTestSuite()
     {
-        delete dm;
         dm = nullptr;
-        shell::setProgramFileOverride(QString());
-        qputenv("XDG_DATA_HOME", savedData);
-        qputenv("XDG_CACHE_HOME", savedCache);
-        home.reset();
-        program.reset();
+        box.reset();
     }
     void TearDown() override
     {
@@ -63,10 +50,7 @@ protected:
         LorkanPlus->CFG->DB.AutoReconnect = false;
     }
 
-    static inline std::unique_ptr<QTemporaryDir> program;
-    static inline std::unique_ptr<QTemporaryDir> home;
-    static inline QByteArray savedData;
-    static inline QByteArray savedCache;
+    static inline std::unique_ptr<testsupport::ProgramSandbox> box;
     static inline TWFDM* dm = nullptr;
 };
 
@@ -119,7 +103,7 @@ TEST_F(DataModule, ConfiguresEverythingTheFrameworkNeeds)
 
     // The start calls ran: user folder below the per-user data folder, title,
     // edit-panel dialogs, tray icon.
-    EXPECT_EQ(cfg.A.path_user_folder, home->filePath("data/varlensoft/tandrel/"));
+    EXPECT_EQ(cfg.A.path_user_folder, box->userFolder());
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tandrel  ");
     EXPECT_TRUE(MultiEditFloatCalcHook && MultiEditIntCalcHook && MultiEditDateHook && MultiEditDateTimeHook);
     EXPECT_NE(cfg.QTrayIcon, nullptr);

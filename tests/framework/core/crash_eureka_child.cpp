@@ -5,7 +5,7 @@
 // lets the event loop run, then crashes.
 #include "framework/core/lnconfig.h"
 #include "framework/core/ln_log.h"
-#include "framework/core/myfibdatabase.h"
+#include "framework/util/myfibdatabase.h"
 #include "framework/core/xlorkanplus.h"
 
 #include <QCoreApplication>

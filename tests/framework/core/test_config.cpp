@@ -2,7 +2,7 @@
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_f_datam.h"
 #include "framework/core/ln_qdebug_form.h"
-#include "framework/core/vsys.h"
+#include "framework/util/vsys.h"
 #include "framework/core/xlndebug.h"
 #include "framework/core/xlorkanplus.h"
 #include "platform/ini/meminifile.h"
@@ -17,12 +17,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "support/fresh_databases.h"
+#include "support/program_sandbox.h"
 
 #include <sys/stat.h>
 
@@ -53,49 +53,38 @@ public slots:
     void take(const QUrl& url) { urls.append(url); }
 };
 
-// A program "X" in a temporary program folder, with a temporary home for the
-// per-user data and cache folders.
+// A program "X" in the sandbox's program folder; its own per-user data and cache folders.
 class StartFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(program.isValid() && home.isValid());
+        ASSERT_TRUE(box.ok());
         setProgram("X");
-        saved = {qgetenv("XDG_DATA_HOME"), qgetenv("XDG_CACHE_HOME")};
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath("cache")));
         LorkanPlus->DBTools->change_login = false;
         LorkanPlus->DBTools->change_login_key.clear();
         QGuiApplication::setApplicationDisplayName(QString());
     }
-    void TearDown() override
-    {
-        shell::setProgramFileOverride(QString());
-        qputenv("XDG_DATA_HOME", saved.first);
-        qputenv("XDG_CACHE_HOME", saved.second);
-    }
-    void setProgram(const QString& name) { shell::setProgramFileOverride(program.filePath(name)); }
-    QString beside(const QString& name) const { return program.filePath(name); }
-    QString programFolder() const { return program.path() + "/"; }
+    void setProgram(const QString& name) { box.setProgramName(name); }
+    QString beside(const QString& name) const { return box.beside(name); }
+    QString programFolder() const { return box.programFolder() + "/"; }
+    QString data(const QString& path) const { return box.dataHome() + "/" + path; }
 
-    QTemporaryDir program;
-    QTemporaryDir home;
-    QPair<QByteArray, QByteArray> saved;
+    testsupport::ProgramSandbox box{{.deploySettings = false, .databases = false}};
 };
 
 } // namespace
 
 TEST_F(StartFixture, UserFolder)
 {
-    const QString absolute = home.filePath("elsewhere/ustawienia");
+    const QString absolute = box.beside("elsewhere/ustawienia");
     struct Case {
         QString setting;
         QString folder;
         bool privateFolder;
     };
     const Case cases[] = {
-        {"varlensoft\\tandrel\\", home.filePath("data/varlensoft/tandrel/"), true},
-        {"varlensoft/tandrel", home.filePath("data/varlensoft/tandrel/"), true},
+        {"varlensoft\\tandrel\\", data("varlensoft/tandrel/"), true},
+        {"varlensoft/tandrel", data("varlensoft/tandrel/"), true},
         {absolute, absolute + "/", true},
         {"", programFolder(), false},
     };
@@ -122,7 +111,7 @@ TEST_F(StartFixture, IniFilesAndTemporaryFolder)
     const Case cases[] = {{"X", "X"}, {"tandrel", "tandrel"}, {"X.bin", "X"}};
     for (const Case& c : cases) {
         setProgram(c.program);
-        const QString uf = home.filePath("data/u/");
+        const QString uf = data("u/");
         QDir().mkpath(uf);
         writeFile(uf + c.base + "Sets.ini", "[spec_sys_set]\ndxsk=abc\n");
         TLNConfig cfg;
@@ -141,7 +130,7 @@ TEST_F(StartFixture, IniFilesAndTemporaryFolder)
 
     TLNConfig cfg;
     cfg.Start();
-    EXPECT_EQ(cfg.A.path_temp_directory, home.filePath("cache/varlensoft/tmp/varlen_temporary/"));
+    EXPECT_EQ(cfg.A.path_temp_directory, box.cacheHome() + "/varlensoft/tmp/varlen_temporary/");
     EXPECT_EQ(modeOf(cfg.A.path_temp_directory), 0700);
     EXPECT_TRUE(cfg.config_info.contains("temp: " + cfg.A.path_temp_directory));
 }
@@ -350,7 +339,7 @@ TEST_F(StartFixture, TrayRestoreAndUserFolder)
     UrlCatcher catcher;
     cfg.Open_Path_User_Folder();
     ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(home.filePath("data/varlensoft/tandrel/")));
+    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(data("varlensoft/tandrel/")));
 }
 
 #include "test_config.moc"

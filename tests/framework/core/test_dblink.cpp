@@ -1,7 +1,7 @@
 // Server login, database link and the server clock.
 #include "framework/core/lnconfig.h"
 #include "framework/core/ln_dbtools.h"
-#include "framework/core/vsys.h"
+#include "framework/util/vsys.h"
 #include "framework/core/xlorkanplus.h"
 #include "platform/db/cp1250.h"
 #include "platform/db/database.h"

@@ -3,8 +3,8 @@
 #include "framework/core/lnconfig.h"
 #include "framework/core/ln_log.h"
 #include "framework/core/minilog.h"
-#include "framework/core/myfibdatabase.h"
-#include "framework/core/vsys.h"
+#include "framework/util/myfibdatabase.h"
+#include "framework/util/vsys.h"
 #include "framework/core/xlorkanplus.h"
 #include "platform/crash/crashlog.h"
 #include "platform/db/database.h"
@@ -14,11 +14,11 @@
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
 // The embedded-database fixture of the database layer's tests.
-#include "platform/db/db_fixture.h"
+#include "support/db_fixture.h"
+#include "support/program_sandbox.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -36,11 +36,12 @@ protected:
     void SetUp() override
     {
         EmbeddedDb::SetUp();
-        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(box.ok());
+        ASSERT_TRUE(QDir().mkpath(box.userFolder()));
         tool = std::make_unique<tdb::Query>(db);
         LorkanPlus->CFG->DB.BaseDataBase = &db;
         LorkanPlus->CFG->DB.TOOLIBQ = tool.get();
-        LorkanPlus->CFG->A.path_user_folder = home.path() + QLatin1Char('/');
+        LorkanPlus->CFG->A.path_user_folder = box.userFolder();
         LorkanPlus->CFG->A.FileNameNoExt = QStringLiteral("tandrel");
     }
     void TearDown() override
@@ -66,7 +67,8 @@ protected:
         q.transaction().commit();
         return out;
     }
-    QTemporaryDir home;
+    // The program folder with the deployment settings; the per-user folder below its data home.
+    testsupport::ProgramSandbox box{{.databases = false}};
     std::unique_ptr<tdb::Query> tool;
 };
 
@@ -154,7 +156,7 @@ TEST(LogViewer, RecordCarriesCaptionNamesAndColoursOfEachType)
 
 TEST_F(LogTest, MiniLogLiesInTheUserOrProgramFolder)
 {
-    const QString user = home.path() + QLatin1Char('/');
+    const QString user = box.userFolder();
     EXPECT_EQ(LOG().Minilog_File(false), user);
     EXPECT_EQ(LOG().Minilog_File(true), user + QStringLiteral("tandrel.zlq"));
     EXPECT_EQ(LOG().Minilog_File_TXT(3), user + QStringLiteral("tandrel_3.txt"));
@@ -176,21 +178,16 @@ TEST_F(LogTest, MiniLogLiesInTheUserOrProgramFolder)
     EXPECT_EQ(LOG().Minilog_File(true), shell::programFolder() + QStringLiteral("/tandrel.zlq"));
 }
 
-// The settings file and the deployment file beside a program of its own.
+// The settings file in the user folder.
 class EurekaTest : public LogTest {
 protected:
     void SetUp() override
     {
         LogTest::SetUp();
-        ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("bin"))));
-        const QString deploy = home.filePath(QStringLiteral("bin/tandrel_deploy.ini"));
-        ASSERT_TRUE(QFile::copy(testsupport::sourceDir() + QStringLiteral("/config/tandrel_deploy.ini"), deploy));
-        shell::setProgramFileOverride(home.filePath(QStringLiteral("bin/tandrel")));
-        LorkanPlus->CFG->A.SetIniFile = home.filePath(QStringLiteral("tandrelSets.ini"));
+        LorkanPlus->CFG->A.SetIniFile = box.userFolder() + QStringLiteral("tandrelSets.ini");
     }
     void TearDown() override
     {
-        shell::setProgramFileOverride(QString());
         crashlog::setLogPath(QString());
         crashlog::setFreezeWatch(false, 20);
         LastSQLText.clear();
@@ -215,7 +212,7 @@ TEST_F(EurekaTest, StartAppliesTheSettingsOfTheFile)
     EXPECT_EQ(LOG().Eureka_Set.Mail_port, 2525);
     LOG().Eureka_Start();
 
-    const QString logFile = home.path() + QStringLiteral("/tandrel_Log_Error.elf");
+    const QString logFile = box.userFolder() + QStringLiteral("tandrel_Log_Error.elf");
     EXPECT_EQ(LOG().Eureka_log_Path, logFile);
     EXPECT_EQ(crashlog::logPath(), logFile);
     EXPECT_TRUE(LOG().Eureka_Installed());
@@ -252,7 +249,7 @@ TEST_F(EurekaTest, CustomDataAndReportFromCode)
                              QStringLiteral("[01]=wersja 2") }));
 
     LOG().Eureka_StartBuiltIn();
-    const QString logFile = home.path() + QStringLiteral("/tandrel_Log_Error.elf");
+    const QString logFile = box.userFolder() + QStringLiteral("tandrel_Log_Error.elf");
     EXPECT_EQ(LOG().Eureka_log_Path, logFile);
     EXPECT_THROW(LOG().Eureka_Error(QStringLiteral("Błąd testowy")), TEurekaError);
     QFile f(logFile);

@@ -1,14 +1,13 @@
 // Login, rights and auto-login against a real embedded main database.
 #include "framework/core/lnconfig.h"
 #include "framework/core/ln_usr.h"
-#include "framework/core/passhash.h"
+#include "framework/util/passhash.h"
 #include "framework/core/xlorkanplus.h"
 #include "platform/db/cp1250.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
-#include "platform/shell/specialfolders.h"
-#include "support/fresh_databases.h"
+#include "support/program_sandbox.h"
 #include "support/modal_answer.h"
 
 #include <QAbstractButton>
@@ -16,7 +15,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -66,20 +64,14 @@ testsupport::ModalAnswer typePassword(const QString& text)
     };
 }
 
+// The program folder holds the deployment settings and a fresh main database.
 class Login : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The deployment settings of the source tree stand beside the "program".
-        shell::setProgramFileOverride(testsupport::sourceDir() + QStringLiteral("/config/tandrel"));
-    }
-    static void TearDownTestSuite() { shell::setProgramFileOverride(QString()); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(fresh.ok());
+        ASSERT_TRUE(box.ok());
         tdb::ConnectParams p;
-        p.database = fresh.mainPath();
+        p.database = box.mainPath();
         p.user = QStringLiteral("SYSDBA");
         db.connect(p);
         salt = passhash::databaseSalt(db);
@@ -93,7 +85,7 @@ protected:
         cfg.DB.BaseDataBase = &db;
         cfg.S.a_pass = emergency;
         cfg.CS = TLNConfigCSet();
-        ini = std::make_unique<TMemIniFile>(fresh.folder() + QStringLiteral("/tandrelSets.ini"));
+        ini = std::make_unique<TMemIniFile>(box.beside(QStringLiteral("tandrelSets.ini")));
         cfg.A.AppIniFile = ini.get();
         cfg.A.SetIniFile = ini->fileName();
 
@@ -174,7 +166,7 @@ protected:
         ASSERT_TRUE(ini->updateFile());
     }
 
-    testsupport::FreshDatabases fresh;
+    testsupport::ProgramSandbox box;
     tdb::Database db;
     QByteArray salt;
     QString emergency;
@@ -357,7 +349,7 @@ TEST_F(Login, NoClearPasswordLeftAfterLogins)
 
     const QList<QByteArray> secrets = {"Legacy9", "LEGACY9", "BAR123", QByteArray("Legacy9").toBase64()};
     // Every file but the database files themselves (their pages may keep old record versions).
-    QDirIterator it(fresh.folder(), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(box.programFolder(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
         if (f.fileName().endsWith(QLatin1String(".fdb")))

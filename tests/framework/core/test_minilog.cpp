@@ -1,7 +1,7 @@
 // The mini-log file: byte layout, rolling, cutting and the text export.
 #include "framework/core/minilog.h"
 
-#include "framework/core/mytime.h"
+#include "framework/util/mytime.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/xibutton.h"
-#include "framework/core/mytime.h"
+#include "framework/util/mytime.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -276,7 +276,7 @@ TEST_F(MultiEdit, LayoutFollowsWidthAndButton)
 
 } // namespace
 
-#include "dialogs_library/lrv_exports.h"
+#include "lrv_api/lrv_exports.h"
 #include "support/modal_answer.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 // The layer on a real embedded database: types, Polish order, RETURNING,
 // parameters, errors, transactions and the buffered data set.
-#include "db_fixture.h"
+#include "support/db_fixture.h"
 
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"

@@ -1,4 +1,4 @@
-#include "framework/core/passhash.h"
+#include "framework/util/passhash.h"
 
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"

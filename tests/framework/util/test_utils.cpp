@@ -1,6 +1,7 @@
-#include "framework/core/vsys.h"
+#include "framework/util/vsys.h"
 
 #include "platform/shell/specialfolders.h"
+#include "support/program_sandbox.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -282,18 +283,13 @@ TEST(UtilsFile, Paths)
 
 TEST(UtilsFile, SpecialFolders)
 {
-    QTemporaryDir home;
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldCache = qgetenv("XDG_CACHE_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath("cache")));
+    const testsupport::ProgramSandbox box{{.deploySettings = false, .databases = false}};
     const Tmyfile& F = Vsys->myFile;
-    EXPECT_EQ(F.f_DaneAplikacji(), home.filePath("data") + "/");
+    EXPECT_EQ(F.f_DaneAplikacji(), box.dataHome() + "/");
     EXPECT_EQ(F.GetSpecialFolderPath(26), F.f_DaneAplikacji());
     EXPECT_EQ(F.GetSpecialFolderPath(99), "");
     EXPECT_TRUE(F.f_MojeDokumenty().endsWith('/'));
-    EXPECT_EQ(F.f_FolderTemp(), home.filePath("cache/varlensoft/tmp") + "/");
-    qputenv("XDG_DATA_HOME", oldData);
-    qputenv("XDG_CACHE_HOME", oldCache);
+    EXPECT_EQ(F.f_FolderTemp(), box.cacheHome() + "/varlensoft/tmp/");
 }
 
 TEST(UtilsFile, FolderSizeIn64Bits)

@@ -1,4 +1,4 @@
-#include "framework/core/mystr.h"
+#include "framework/util/mystr.h"
 
 QString TmyStr::MyStringReplace(const QString& str, const QString& oldText, const QString& newText) const
 {

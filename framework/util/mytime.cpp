@@ -1,4 +1,4 @@
-#include "framework/core/mytime.h"
+#include "framework/util/mytime.h"
 
 #include <cmath>
 

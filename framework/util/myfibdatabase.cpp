@@ -1,4 +1,4 @@
-#include "framework/core/myfibdatabase.h"
+#include "framework/util/myfibdatabase.h"
 
 #include "platform/db/cp1250.h"
 #include "platform/db/database.h"

@@ -1,4 +1,4 @@
-#include "framework/core/mysystem.h"
+#include "framework/util/mysystem.h"
 
 #include "platform/shell/shellopen.h"
 #include "platform/shell/specialfolders.h"

@@ -8,7 +8,7 @@
 // belongs to the library and stays valid until its next export call; a
 // cancelled text dialog returns "", never a null pointer. No exception leaves
 // an export.
-#include "dialogs_library/dll_records.h"
+#include "lrv_api/dll_records.h"
 
 #include <cstdint>
 

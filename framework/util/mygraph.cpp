@@ -1,4 +1,4 @@
-#include "framework/core/mygraph.h"
+#include "framework/util/mygraph.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "framework/core/passhash.h"
+#include "framework/util/passhash.h"
 
 #include <gtest/gtest.h>
 

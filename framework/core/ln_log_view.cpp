@@ -1,5 +1,4 @@
-// The two crash-log operations of TLN_Log that show a window; they sit beside
-// the dialog service's own forms.
+// The two crash-log operations of TLN_Log that show a window.
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_log.h"
 #include "framework/core/xlorkanplus.h"

@@ -1,10 +1,10 @@
 // Statement helpers on a real embedded database: each family's success, its
 // default on error with a rollback, the identifier check, a reader followed
 // by a writer on one query, and new-row ids.
-#include "framework/core/vsys.h"
+#include "framework/util/vsys.h"
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
-#include "platform/db/db_fixture.h"   // tests/platform/db: a fresh attached embedded database
+#include "support/db_fixture.h"
 #include "support/modal_answer.h"
 
 #include <QLineEdit>

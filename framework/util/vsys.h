@@ -1,13 +1,13 @@
 #pragma once
 // The global helper object: database statement helpers (myFib) and the
 // stateless utility families, reached as members of Vsys.
-#include "framework/core/myfibdatabase.h"
-#include "framework/core/myfile.h"
-#include "framework/core/mygraph.h"
-#include "framework/core/mylogic.h"
-#include "framework/core/mystr.h"
-#include "framework/core/mysystem.h"
-#include "framework/core/mytime.h"
+#include "framework/util/myfibdatabase.h"
+#include "framework/util/myfile.h"
+#include "framework/util/mygraph.h"
+#include "framework/util/mylogic.h"
+#include "framework/util/mystr.h"
+#include "framework/util/mysystem.h"
+#include "framework/util/mytime.h"
 
 class TVsys {
 public:

@@ -1,5 +1,5 @@
 // The dialog service's operations on the framework's own forms, and the
-// edit-panel hooks it installs (see framework/core/ln_dialog.h).
+// edit-panel hooks it installs.
 #include "framework/core/ln_dialog.h"
 
 #include "framework/dataui/advmemoedit.h"

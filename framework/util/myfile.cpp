@@ -1,4 +1,4 @@
-#include "framework/core/myfile.h"
+#include "framework/util/myfile.h"
 
 #include "platform/shell/specialfolders.h"
 

@@ -1,3 +1,0 @@
-#include "framework/core/vsys.h"
-
-TVsys* const Vsys = new TVsys;

@@ -1,0 +1,3 @@
+#include "framework/util/vsys.h"
+
+TVsys* const Vsys = new TVsys;
