@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Set-up, then all tests: embedded databases per fixture and a private
-# Firebird server on a loopback port for the multi-user cases.
+# The layering check, set-up, then all tests: embedded databases per fixture
+# and a private Firebird server on a loopback port for the multi-user cases.
 set -euo pipefail
+# Floors first: a back include fails the run before anything is built.
+bash "$(dirname "${BASH_SOURCE[0]}")/check_layers.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 server_dir=$(mktemp -d /tmp/tandrel-fbserver.XXXXXX)
