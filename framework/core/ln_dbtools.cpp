@@ -84,6 +84,8 @@ bool TLN_DBTools::linkOrReport(tdb::Database& idb, const QString& name, const QS
     try {
         if (!change_login_error.isEmpty())
             throw tdb::Error(change_login_error);
+        if (dbc_password.isEmpty())
+            dbc_password = QStringLiteral("password=") + TLNConfig::DeploySetting(QStringLiteral("db"), QStringLiteral("password"));
         params.user = parameterValue(dbc_login);
         params.password = parameterValue(dbc_password);
         const QString charset = parameterValue(dbc_charset);

@@ -11,10 +11,12 @@ public:
     // Database file names offered by the database copy window.
     std::array<QString, 10> bazy_do_kopiowania;
     QString bazy_do_kopiowania_aFileName;
-    // Connection parameters: "user_name=…", "password=…", "lc_ctype=…".
-    QString dbc_login;
+    // Connection parameters: "user_name=…", "password=…", "lc_ctype=…". The
+    // password is the deployment's database password, read from the
+    // deployment settings when a link first needs it (empty until then).
+    QString dbc_login = QStringLiteral("user_name=SYSDBA");
     QString dbc_password;
-    QString dbc_charset;
+    QString dbc_charset = QStringLiteral("lc_ctype=WIN1250");
     // The server INI file's stored login: used when change_login, as the Base64 text change_login_key.
     bool change_login = false;
     QString change_login_key;

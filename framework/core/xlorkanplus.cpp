@@ -21,7 +21,6 @@ TXLorkanPlus::TXLorkanPlus()
     D = new TLN_Dialog;
     Tools = new TLN_Tools;
     DBTools = new TLN_DBTools;
-    SetDBLoginDefaults();
     DIC = new TLN_DICTIONARY;
     LOG = new TLN_Log;
     USR = new TLN_Usr;
@@ -32,13 +31,6 @@ TXLorkanPlus::TXLorkanPlus()
     Filtry = new TLN_Filtry;
     QDebug = new TXLNDebug;
     Users = new TLN_Users;
-}
-
-void TXLorkanPlus::SetDBLoginDefaults()
-{
-    DBTools->dbc_login = QStringLiteral("user_name=SYSDBA");
-    DBTools->dbc_password = QStringLiteral("password=") + TLNConfig::DeploySetting(QStringLiteral("db"), QStringLiteral("password"));
-    DBTools->dbc_charset = QStringLiteral("lc_ctype=WIN1250");
 }
 
 TXLorkanPlus* const LorkanPlus = new TXLorkanPlus;

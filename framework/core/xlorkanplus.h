@@ -21,7 +21,8 @@ class TLN_Users;
 class TXLorkanPlus {
 public:
     // Creates the services in the framework's order: CFG, D, Tools, DBTools,
-    // DIC, LOG, USR, PH, FOTOId, VCL, WF, Filtry, QDebug, Users.
+    // DIC, LOG, USR, PH, FOTOId, VCL, WF, Filtry, QDebug, Users. No file is
+    // read here: the services read their settings when first used.
     TXLorkanPlus();
     TXLorkanPlus(const TXLorkanPlus&) = delete;
     TXLorkanPlus& operator=(const TXLorkanPlus&) = delete;
@@ -42,10 +43,6 @@ public:
     TLN_Users* Users = nullptr;
     QStringList eureka_info; // extra lines for crash reports
     QStringList s_info;
-
-    // The database login of DBTools: SYSDBA, the deployment's database
-    // password, character set WIN1250. Run by the constructor.
-    void SetDBLoginDefaults();
 };
 
 // Created at load, never freed. Each deliverable has its own.

@@ -234,7 +234,6 @@ TEST_F(MainWindow, BadStoredServerLoginIsAFailedLink)
     tools.change_login = false;
     tools.change_login_key.clear();
     tools.change_login_error.clear();
-    LorkanPlus->SetDBLoginDefaults();
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(window->startFailed());
     EXPECT_FALSE(LorkanPlus->CFG->DB.BaseDataBase->isConnected());

@@ -5,6 +5,7 @@
 #include "framework/util/vsys.h"
 #include "framework/core/xlndebug.h"
 #include "framework/core/xlorkanplus.h"
+#include "platform/db/database.h"
 #include "platform/ini/meminifile.h"
 #include "platform/shell/specialfolders.h"
 
@@ -303,13 +304,31 @@ TEST_F(StartFixture, RootObjectAndDatabaseLogin)
     EXPECT_EQ(L.DBTools->dbc_login, "user_name=SYSDBA");
     EXPECT_EQ(L.DBTools->dbc_charset, "lc_ctype=WIN1250");
 
-    // The password comes from the deployment file beside the program.
-    writeFile(beside("tandrel_deploy.ini"), "[db]\npassword=z-pliku\n");
-    LorkanPlus->SetDBLoginDefaults();
-    EXPECT_EQ(L.DBTools->dbc_password, "password=z-pliku");
-    QFile::remove(beside("tandrel_deploy.ini"));
-    LorkanPlus->SetDBLoginDefaults();
-    EXPECT_EQ(L.DBTools->dbc_password, "password=");
+    // The database password is read from the deployment file beside the
+    // program when the first link needs it: settings written after the
+    // program has loaded count.
+    const testsupport::FreshDatabases dbs;
+    ASSERT_TRUE(dbs.ok());
+    LorkanPlus->CFG->A.path_SerwerDataBase.clear();
+    struct Case {
+        const char* deploy;   // nullptr: no file
+        const char* password;
+    };
+    const Case cases[] = {{"[db]\npassword=z-pliku\n", "password=z-pliku"}, {nullptr, "password="}};
+    for (const Case& c : cases) {
+        QFile::remove(beside("tandrel_deploy.ini"));
+        if (c.deploy)
+            writeFile(beside("tandrel_deploy.ini"), c.deploy);
+        TLN_DBTools tools;
+        EXPECT_TRUE(tools.dbc_password.isEmpty());
+        tdb::Database db;
+        ASSERT_TRUE(tools.DB_Link(db, dbs.mainPath()));
+        EXPECT_EQ(tools.dbc_password, c.password);
+        // Read once: the link in use keeps it.
+        writeFile(beside("tandrel_deploy.ini"), "[db]\npassword=inne\n");
+        ASSERT_TRUE(tools.DB_Link(db, dbs.mainPath()));
+        EXPECT_EQ(tools.dbc_password, c.password);
+    }
 
     // The set-up's file carries the deployment's default.
     TMemIniFile deploy(testsupport::sourceDir() + "/config/tandrel_deploy.ini");
