@@ -2,6 +2,7 @@
 
 #include "app/shell/htmlgrid.h"
 #include "app/shell/utd_info.h"
+#include "app/shell/utd_planboard.h"
 #include "app/shell/vlabelwebs.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_dialog.h"
@@ -36,9 +37,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char* const kAllowed = "allowed";
-const char* const kWired = "wired";
 
 TLNConfig& cfg() { return *LorkanPlus->CFG; }
 TLN_Usr& usr() { return *LorkanPlus->USR; }
@@ -284,44 +282,55 @@ void TFormTD::buildPages()
 // disabled whatever the rights say.
 void TFormTD::wireActions()
 {
-    connect(AdvGlowButton14, &QAbstractButton::clicked, this, &TFormTD::AdvGlowButton14Click);
-    connect(AdvGlowButton15, &QAbstractButton::clicked, this, &TFormTD::AdvGlowButton15Click);
-    connect(Podrecznik, &QAction::triggered, this, [] { LorkanPlus->D->OdpalPodrecznik(); });
-    connect(OProgramie, &QAction::triggered, this, [this] { ViewInfo(false); });
-    connect(StronaProducenta, &QAction::triggered, this,
-            [] { Vsys->mySystem.odpalwww(TVLabelWeb::MakerWebAddress()); });
-    connect(XiButton_refresh, &QAbstractButton::clicked, this, &TFormTD::GetDataM);
+    using R = TActionRule;
+    const auto opensItsMenu = TActionTable::opensItsMenu();
+    // The one table of the window's controls: who may use each, and what it
+    // does. A control without an action yet stays disabled.
+    actions_.wire({
+        // Section buttons.
+        {AdvGlowButton1, R::realLogin(), {}},    // mould register
+        {AdvGlowButton2, R::realLogin(), {}},    // history register
+        {AdvGlowButton3, R::realLogin(), {}},    // menu "Historia"
+        {AdvGlowButton4, R::realLogin(), {}},    // schedule register
+        {AdvGlowButton5, R::realLogin(), {}},    // urgent and overdue work
+        {AdvGlowButton6, R::realLogin(), {}},    // spare-parts register
+        {AdvGlowButton7, R::realLogin(), {}},    // machine register
+        {AdvGlowButton8, R::right(17), {}},      // standard-parts register
+        {AdvGlowButton9, R::realLogin(), {}},    // menu "Dokumenty i zasoby"
+        {AdvGlowButton10, R::realLogin(), {}},   // company register
+        {AdvGlowButton11, R::right(24), {}},     // statistics
+        {AdvGlowButton12, R::always(), {}},      // menu "Personel i komunikacja"
+        {AdvGlowButton14, R::always(), [this] { AdvGlowButton14Click(); }},
+        {AdvGlowButton15, R::always(), [this] { AdvGlowButton15Click(); }},
+        {AdvGlowButton16, R::administerUsers(), {}},   // menu "ustawienia i administracja"
+        {AdvGlowButton17, R::always(), opensItsMenu},  // menu "Pomoc"
+        {AdvGlowButton18, R::right(5), {}},      // menu "Liczniki"
+        // Menu items, under their button's rule unless they have their own.
+        {NowaAwaria, R::realLogin(), {}},
+        {NowaEksploatacja, R::realLogin(), {}},
+        {NoweOstrzezenie, R::realLogin(), {}},
+        {RejestrDokumentow, R::realLogin(), {}},
+        {RejestrZasobow, R::realLogin(), {}},
+        {GeneratorDokumentow, R::realLogin(), {}},
+        {AktualizacjaLicznikow, R::right(5), {}},
+        {HistoriaLicznikow, R::right(5), {}},
+        {Ustawienia, R::administerUsers(), {}},
+        {Personel, R::administerUsers(), {}},
+        {LokalizacjaBaz, R::administerUsers(), {}},
+        {Slowniki, R::administerUsers(), {}},
+        {SlownikDCP, R::administerUsers(), {}},
+        {KopiaBaz, R::administerUsers(), {}},
+        {Kontakty, R::always(), {}},
+        {Notatki, R::always(), {}},
+        {ViveVeru, R::always(), {}},
+        {Podrecznik, R::always(), [] { LorkanPlus->D->OdpalPodrecznik(); }},
+        {OProgramie, R::always(), [this] { ViewInfo(false); }},
+        {StronaProducenta, R::always(), [] { Vsys->mySystem.odpalwww(TVLabelWeb::MakerWebAddress()); }},
+        // Page controls.
+        {XiButton1, R::always(), {}},            // read the plan board
+        {XiButton_refresh, R::always(), [this] { GetDataM(); }},
+    });
     connect(sg1, &THtmlGrid::anchorClicked, this, &TFormTD::sg1AnchorClick);
-    for (QObject* o : {static_cast<QObject*>(AdvGlowButton14), static_cast<QObject*>(AdvGlowButton15),
-                       static_cast<QObject*>(AdvGlowButton17), static_cast<QObject*>(Podrecznik),
-                       static_cast<QObject*>(OProgramie), static_cast<QObject*>(StronaProducenta)})
-        setWired(o);
-    for (QObject* o : {static_cast<QObject*>(AdvGlowButton12), static_cast<QObject*>(AdvGlowButton14),
-                       static_cast<QObject*>(AdvGlowButton15), static_cast<QObject*>(AdvGlowButton17),
-                       static_cast<QObject*>(Podrecznik), static_cast<QObject*>(OProgramie),
-                       static_cast<QObject*>(StronaProducenta)})
-        setAllowed(o, true);
-}
-
-void TFormTD::setWired(QObject* control)
-{
-    control->setProperty(kWired, true);
-    setAllowed(control, isAllowed(control));
-}
-
-void TFormTD::setAllowed(QObject* control, bool allowed)
-{
-    control->setProperty(kAllowed, allowed);
-    const bool on = allowed && control->property(kWired).toBool();
-    if (auto* w = qobject_cast<QWidget*>(control))
-        w->setEnabled(on);
-    else if (auto* a = qobject_cast<QAction*>(control))
-        a->setEnabled(on);
-}
-
-bool TFormTD::isAllowed(const QObject* control)
-{
-    return control->property(kAllowed).toBool();
 }
 
 void TFormTD::FormCreate()
@@ -338,6 +347,11 @@ void TFormTD::FormCreate()
     SpinEdit1->setValue(today.year());
     SpinEdit2->setValue(today.month());
     yp1->setYear(today.year());
+    TDPB = std::make_unique<TTD_PlanBoard>();
+    TDPB->sg = sgplan;
+    TDPB->sg2 = sgplan2;
+    TDPB->Images = &imageList1();
+    TDPB->yp = yp1;
     SpinEdit1->setFrame(false);
     SpinEdit2->setFrame(false);
     AdvPageControl1->setDocumentMode(true);
@@ -541,21 +555,11 @@ void TFormTD::AfterLogin()
     addStatusPanel(QString(), 350);
     addStatusPanel(QStringLiteral("wersja <b>") + versionText() + QStringLiteral("</b>"), 300);
 
-    const QList<QObject*> sections = {AdvGlowButton1, AdvGlowButton2, AdvGlowButton3, AdvGlowButton4,
-                                      AdvGlowButton6, AdvGlowButton7, AdvGlowButton9, AdvGlowButton10};
+    actions_.apply();
     if (!u.CU.zalogowany || u.CU.em_pass) {
         AdvGlowButton14->setText(QStringLiteral("Zaloguj"));
-        for (QObject* o : sections)
-            setAllowed(o, false);
-        for (QObject* o : {static_cast<QObject*>(AdvGlowButton8), static_cast<QObject*>(AdvGlowButton11),
-                           static_cast<QObject*>(AdvGlowButton16), static_cast<QObject*>(AdvGlowButton18),
-                           static_cast<QObject*>(AktualizacjaLicznikow)})
-            setAllowed(o, false);
-        // The urgent-work report needs a login like every other section.
-        setAllowed(AdvGlowButton5, false);
         processMessages();
         if (u.CU.zalogowany) {
-            setAllowed(AdvGlowButton16, true);
             LorkanPlus->D->OK_Info(QStringLiteral(
                 "Jesteś zalogowany za pomocą <b>hasła awaryjnego</b><br>Hasło awaryjne pozwala na zmianę/dodanie "
                 "użytkownika (ów) celem nadania odpowiednich haseł i uprawnień"));
@@ -570,14 +574,6 @@ void TFormTD::AfterLogin()
     }
 
     AdvGlowButton14->setText(QStringLiteral("Zmień użytkownika"));
-    for (QObject* o : sections)
-        setAllowed(o, true);
-    setAllowed(AdvGlowButton5, true);
-    setAllowed(AdvGlowButton18, u.TUNR(5));
-    setAllowed(AktualizacjaLicznikow, u.TUNR(5));
-    setAllowed(AdvGlowButton8, u.TUNR(17));
-    setAllowed(AdvGlowButton11, u.TUNR(24));
-    setAllowed(AdvGlowButton16, u.CU.profil == 1);
     processMessages();
     TestViveveru();
 }

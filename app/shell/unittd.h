@@ -3,6 +3,8 @@
 // database links, version check, occupancy grid, login); afterwards it
 // launches the registers through its section buttons and menus, switches
 // users and shows the machine occupancy grid.
+#include "app/shell/actiontable.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -21,6 +23,7 @@ class THtmlGrid;
 class TXiButton;
 class TYearPlanner;
 class Ttd_INFO;
+class TTD_PlanBoard;
 namespace tdb { class DataSet; }
 
 class TFormTD : public QMainWindow {
@@ -118,9 +121,11 @@ public:
     int statusPanelCount() const;
     bool simplePanelMode() const;
 
-    // The rights decision of a button or menu item, apart from whether its
-    // action exists yet (enabled = allowed and wired).
-    static bool isAllowed(const QObject* control);
+    // The rule of a button or menu item holds for the current user, whether
+    // or not its action exists yet (enabled = allowed and built).
+    bool isAllowed(const QObject* control) const { return actions_.allowed(control); }
+    // The window's table of controls, rules and actions.
+    const TActionTable& actions() const { return actions_; }
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -141,11 +146,11 @@ private:
     void AdvGlowButton14Click();
     void AdvGlowButton15Click();
     bool realLogin() const;
-    static void setAllowed(QObject* control, bool allowed);
-    static void setWired(QObject* control);
 
+    TActionTable actions_;
     bool first = false;
     std::unique_ptr<tdb::DataSet> ds1_;   // the occupancy query
+    std::unique_ptr<TTD_PlanBoard> TDPB;  // the plan board of the first two pages
     int lpomocniczy = 0;
     bool autologowanie = false;
     bool blokuj_odswirzanie = false;

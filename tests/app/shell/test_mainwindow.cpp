@@ -1,5 +1,6 @@
 // The main window's start-up, login states and occupancy grid, in-process on
 // fresh embedded databases, with the program's own data module and windows.
+#include "app/shell/actiontable.h"
 #include "app/shell/htmlgrid.h"
 #include "app/shell/unittd.h"
 #include "app/shell/utd_info.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -270,17 +272,17 @@ TEST_P(LoginRights, AfterLoginEnablesTheSectionsByRights)
                              static_cast<QObject*>(w.AdvGlowButton3), static_cast<QObject*>(w.AdvGlowButton4),
                              static_cast<QObject*>(w.AdvGlowButton6), static_cast<QObject*>(w.AdvGlowButton7),
                              static_cast<QObject*>(w.AdvGlowButton9), static_cast<QObject*>(w.AdvGlowButton10)})
-        EXPECT_EQ(TFormTD::isAllowed(b), c.sections) << b->objectName().toStdString();
-    EXPECT_EQ(TFormTD::isAllowed(w.AdvGlowButton5), c.alarms);
-    EXPECT_EQ(TFormTD::isAllowed(w.AdvGlowButton8), c.normalia);
-    EXPECT_EQ(TFormTD::isAllowed(w.AdvGlowButton11), c.statistics);
-    EXPECT_EQ(TFormTD::isAllowed(w.AdvGlowButton16), c.settings);
-    EXPECT_EQ(TFormTD::isAllowed(w.AdvGlowButton18), c.counters);
-    EXPECT_EQ(TFormTD::isAllowed(w.AktualizacjaLicznikow), c.counters);
+        EXPECT_EQ(w.isAllowed(b), c.sections) << b->objectName().toStdString();
+    EXPECT_EQ(w.isAllowed(w.AdvGlowButton5), c.alarms);
+    EXPECT_EQ(w.isAllowed(w.AdvGlowButton8), c.normalia);
+    EXPECT_EQ(w.isAllowed(w.AdvGlowButton11), c.statistics);
+    EXPECT_EQ(w.isAllowed(w.AdvGlowButton16), c.settings);
+    EXPECT_EQ(w.isAllowed(w.AdvGlowButton18), c.counters);
+    EXPECT_EQ(w.isAllowed(w.AktualizacjaLicznikow), c.counters);
     // Login, logout, communication and help stay usable in every state.
     for (const QObject* b : {static_cast<QObject*>(w.AdvGlowButton12), static_cast<QObject*>(w.AdvGlowButton14),
                              static_cast<QObject*>(w.AdvGlowButton15), static_cast<QObject*>(w.AdvGlowButton17)})
-        EXPECT_TRUE(TFormTD::isAllowed(b)) << b->objectName().toStdString();
+        EXPECT_TRUE(w.isAllowed(b)) << b->objectName().toStdString();
     EXPECT_EQ(w.AdvGlowButton14->text(), QString::fromUtf8(c.button14));
     // A control whose action does not exist yet is never enabled.
     EXPECT_FALSE(w.AdvGlowButton1->isEnabled());
@@ -318,14 +320,74 @@ TEST_F(MainWindow, LogoutWithTheSettingOnKeepsTheWindowWithSectionsOff)
     addUser(3, 0, QStringLiteral("ADM"));
     answerNextModal(msgs.password(QStringLiteral("adm")));
     start();
-    ASSERT_TRUE(TFormTD::isAllowed(window->AdvGlowButton1));
+    ASSERT_TRUE(window->isAllowed(window->AdvGlowButton1));
     window->AdvGlowButton15->click();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(TFormTD::isAllowed(window->AdvGlowButton1));
+    EXPECT_FALSE(window->isAllowed(window->AdvGlowButton1));
     EXPECT_EQ(window->AdvGlowButton14->text(), QStringLiteral("Zaloguj"));
     // Activating the window again does not repeat the start-up.
     window->FormActivate();
     EXPECT_EQ(pendingModalAnswers(), 0);
+}
+
+// --- Action rules ------------------------------------------------------------------
+
+// Every rule in every login state, on controls of their own: a control whose
+// rule does not hold stays disabled, and its action does nothing even when
+// its signal is emitted directly.
+TEST_F(MainWindow, ActionRulesFollowTheLoginAndAreCheckedWhenTheActionRuns)
+{
+    using R = TActionRule;
+    const TActionRule rules[] = {R::always(), R::anyLogin(), R::realLogin(), R::right(5), R::profile(3),
+                                 R::administerUsers()};
+    const char* const names[] = {"always", "anyLogin", "realLogin", "right5", "profile3", "administerUsers"};
+    struct State {
+        const char* name;
+        QString password;   // empty: nobody logged in
+        bool holds[6];
+    };
+    const State states[] = {
+        {"administrator", QStringLiteral("admin"), {true, true, true, true, false, true}},
+        {"profile3Right5", QStringLiteral("prawo5"), {true, true, true, true, true, false}},
+        {"profile3", QStringLiteral("bez"), {true, true, true, false, true, false}},
+        {"emergency", LorkanPlus->CFG->S.a_pass, {true, true, false, false, false, true}},
+        {"nobody", QString(), {true, false, false, false, false, false}},
+    };
+    addUser(5, 2, QStringLiteral("PRAWO5"), {5});
+    addUser(6, 2, QStringLiteral("BEZ"));
+    ASSERT_TRUE(box().loginAdministrator(QStringLiteral("admin")));
+
+    for (const State& s : states) {
+        TLN_Usr& u = *LorkanPlus->USR;
+        u.wyloguj();
+        if (!s.password.isEmpty())
+            ASSERT_TRUE(u.logowanie_s(s.password)) << s.name;
+        QWidget host;
+        QMenu menu(&host);
+        int runs[6] = {};
+        QList<TMainAction> rows;
+        QList<TXiButton*> buttons;
+        QList<QAction*> items;
+        for (int i = 0; i < 6; ++i) {
+            buttons << new TXiButton(&host);
+            items << menu.addAction(QString::fromLatin1(names[i]));
+            rows.append({buttons[i], rules[i], [&runs, i] { ++runs[i]; }});
+            rows.append({items[i], rules[i], [&runs, i] { ++runs[i]; }});
+        }
+        TActionTable table;
+        table.wire(rows);
+        for (int i = 0; i < 6; ++i) {
+            const std::string what = std::string(s.name) + " / " + names[i];
+            EXPECT_EQ(buttons[i]->isEnabled(), s.holds[i]) << what;
+            EXPECT_EQ(items[i]->isEnabled(), s.holds[i]) << what;
+            EXPECT_EQ(table.allowed(buttons[i]), s.holds[i]) << what;
+            emit buttons[i]->clicked();
+            emit items[i]->triggered();
+            EXPECT_EQ(table.run(buttons[i]), s.holds[i]) << what;
+            EXPECT_EQ(runs[i], s.holds[i] ? 3 : 0) << what;
+        }
+    }
+    LorkanPlus->USR->wyloguj();
 }
 
 // --- Occupancy grid -----------------------------------------------------------------

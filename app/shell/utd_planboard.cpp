@@ -1,0 +1,1 @@
+#include "app/shell/utd_planboard.h"
