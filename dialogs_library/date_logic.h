@@ -1,8 +1,8 @@
 #pragma once
 // Date arithmetic of the date, month, year and duration pickers. Date-times are
-// day-count doubles: days since 1899-12-30, the time of day as the fraction
-// (before the base date the fraction counts forward from the whole day, as on
-// the original platform).
+// day counts (platform/db/daycount.h): days since 1899-12-30, the whole part
+// the date and the fraction's absolute value the time of day, so that
+// 1899-12-29 06:00 is -1.25.
 #include <QDate>
 #include <QList>
 #include <QString>

@@ -564,7 +564,7 @@ void TFormTD::AfterLogin()
                 "Jesteś zalogowany za pomocą <b>hasła awaryjnego</b><br>Hasło awaryjne pozwala na zmianę/dodanie "
                 "użytkownika (ów) celem nadania odpowiednich haseł i uprawnień"));
         } else {
-            const TMemIniFile* local = cfg().A.AppLIniFile;
+            const TMemIniFile* local = cfg().A.AppLIniFile.get();
             if (!(local && local->readBool(QStringLiteral("gs"), QStringLiteral("close_afl"), false))) {
                 closed_ = true;
                 close();
@@ -678,7 +678,7 @@ void TFormTD::sg1AnchorClick(int row, int col, const QString& anchor)
 
 void TFormTD::FormClose()
 {
-    if (TMemIniFile* local = cfg().A.AppLIniFile) {
+    if (TMemIniFile* local = cfg().A.AppLIniFile.get()) {
         local->writeBool(QStringLiteral("gop"), QStringLiteral("podsw"), HTMLCheckBox1->isChecked());
         local->writeInteger(QStringLiteral("pset"), QStringLiteral("pgc1"), AdvPageControl1->currentIndex());
         if (!local->updateFile())

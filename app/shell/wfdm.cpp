@@ -13,13 +13,6 @@ TWFDM* WFDM = nullptr;
 
 namespace {
 
-// A database that is not linked yet but keeps its SQL dialect for the link
-// (the link takes its connection parameters from the database).
-void presetDialect(tdb::Database& db, int dialect)
-{
-    db.adopt(nullptr, dialect);
-}
-
 void setDisplayFormats(tdb::DataSet& ds)
 {
     ds.setDateTimeFormat(QStringLiteral("yyyy-mm-dd  hh:mm:ss"));
@@ -142,9 +135,9 @@ TWFDM::TWFDM(QWidget* applicationWindow)
       applicationWindow_(applicationWindow)
 {
     setObjectName(QStringLiteral("WFDM"));
-    presetDialect(pFIBDatabase1, 3);
-    presetDialect(pFIBDatabaseFOTO, 1);
-    presetDialect(pFIBDatabaseFILE, 1);
+    pFIBDatabase1.setDialect(3);
+    pFIBDatabaseFOTO.setDialect(1);
+    pFIBDatabaseFILE.setDialect(1);
     setDisplayFormats(pFIBDataSetPB);
     setDisplayFormats(pFIBDataSet_HD);
     for (tdb::Database* db : {&pFIBDatabase1, &pFIBDatabaseFOTO, &pFIBDatabaseFILE})

@@ -3,6 +3,7 @@
 #include "lrv_api/lrv_exports.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "platform/richtext/richtext.h"
 #include "platform/shell/shellopen.h"
 
 #include <QCoreApplication>
@@ -329,6 +330,11 @@ void TLN_Dialog::DBError(const QString& WN, const QString& aBaseName, const QStr
     p.s[2] = t(aError);
     p.s[3] = t(aIniFile);
     QDLLDBError1(p);
+}
+
+void TLN_Dialog::SQLError(const QString& message)
+{
+    OK_Stop(richtext::escape(message));
 }
 
 QString TLN_Dialog::GetFolder(const QString& aDirectory, const QString& aCaption, const QString& aTitle)

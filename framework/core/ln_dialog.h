@@ -44,6 +44,9 @@ public:
     QString GetNewPass();
     bool IniEdytor(const QString& WN, const QString& aCaption, const QString& FileName, bool ReadOnly);
     void DBError(const QString& WN, const QString& aBaseName, const QString& aError, const QString& aIniFile);
+    // The error of a statement the statement helpers could not run, as a
+    // stop message: the root object makes this their error hook.
+    void SQLError(const QString& message);
 
     // --- Platform services -------------------------------------------------
     // Folder dialog; the chosen folder, or "" when cancelled.

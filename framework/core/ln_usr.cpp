@@ -300,7 +300,7 @@ void TLN_Usr::loadRights(int id)
 TLN_Usr::StoredLogin TLN_Usr::ReadStoredLogin() const
 {
     StoredLogin out;
-    const TMemIniFile* ini = LorkanPlus->CFG->A.AppIniFile;
+    const TMemIniFile* ini = LorkanPlus->CFG->A.AppIniFile.get();
     if (!ini)
         return out;
     QString value = ini->readString(kSecretSection, kSecretKey);
@@ -320,7 +320,7 @@ TLN_Usr::StoredLogin TLN_Usr::ReadStoredLogin() const
 void TLN_Usr::replaceLegacySecret(const QByteArray& key)
 {
     TLNConfig& cfg = *LorkanPlus->CFG;
-    TMemIniFile* ini = cfg.A.AppIniFile;
+    TMemIniFile* ini = cfg.A.AppIniFile.get();
     if (!ini || key.isEmpty())
         return;
     ini->writeString(kSecretSection, kSecretKey, passhash::autoLoginSecret(key));

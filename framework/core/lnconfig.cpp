@@ -9,6 +9,9 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+TLNConfig::TLNConfig() = default;
+TLNConfig::~TLNConfig() = default;
+
 void TLNConfig::SetSimplyTrayIcon()
 {
     auto* icon = new QSystemTrayIcon(QApplication::windowIcon(), qApp);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QSystemTrayIcon;
 class QWidget;
 class TMemIniFile;
@@ -39,9 +41,9 @@ struct TLNConfigAfter {
     QString SetIniFile;
     QString SetLIniFile;
     QString SetLIniFileEx;
-    TMemIniFile* AppIniFile = nullptr;
-    TMemIniFile* AppLIniFile = nullptr;
-    TMemIniFile* SerwerIni = nullptr; // stays unset when DB.set_serwer_path is given
+    std::unique_ptr<TMemIniFile> AppIniFile;
+    std::unique_ptr<TMemIniFile> AppLIniFile;
+    std::unique_ptr<TMemIniFile> SerwerIni; // stays unset when DB.set_serwer_path is given
     QString SerwerIniFileName;
     bool TestMode = false;
     double TimeProgramStart = 0;
@@ -74,7 +76,8 @@ struct TLNConfigCSet {
 
 class TLNConfig {
 public:
-    TLNConfig() = default;
+    TLNConfig();
+    ~TLNConfig();
     TLNConfig(const TLNConfig&) = delete;
     TLNConfig& operator=(const TLNConfig&) = delete;
 

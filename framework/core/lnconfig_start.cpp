@@ -34,12 +34,6 @@ QWidget* mainWindow()
     return nullptr;
 }
 
-void replaceIni(TMemIniFile*& slot, TMemIniFile* ini)
-{
-    delete slot;
-    slot = ini;
-}
-
 } // namespace
 
 void TLNConfig::Start(QWidget* applicationWindow)
@@ -88,8 +82,8 @@ void TLNConfig::Start(QWidget* applicationWindow)
     A.SetIniFile = userFolder + A.FileNameNoExt + QStringLiteral("Sets.ini");
     A.SetLIniFile = A.SetIniFile.left(A.SetIniFile.size() - 4) + QStringLiteral("LSets.ini");
     A.SetLIniFileEx = QFileInfo(A.SetLIniFile).fileName();
-    replaceIni(A.AppIniFile, new TMemIniFile(A.SetIniFile));
-    replaceIni(A.AppLIniFile, new TMemIniFile(A.SetLIniFile));
+    A.AppIniFile = std::make_unique<TMemIniFile>(A.SetIniFile);
+    A.AppLIniFile = std::make_unique<TMemIniFile>(A.SetLIniFile);
     config_info << QStringLiteral("setini: ") + A.SetIniFile;
 
     // 8. A temporary folder of this account only.
@@ -107,9 +101,9 @@ void TLNConfig::Start(QWidget* applicationWindow)
     const QString serwerIni = programFolder + DB.serwer_ini_name;
     if (!DB.set_serwer_path.isEmpty()) {
         A.path_SerwerDataBase = DB.set_serwer_path;
-        replaceIni(A.SerwerIni, nullptr);
+        A.SerwerIni.reset();
     } else {
-        replaceIni(A.SerwerIni, new TMemIniFile(serwerIni));
+        A.SerwerIni = std::make_unique<TMemIniFile>(serwerIni);
         A.path_SerwerDataBase = A.SerwerIni->readString(QStringLiteral("sql"), QStringLiteral("baza"));
         A.SerwerIniFileName = serwerIni;
         LorkanPlus->DBTools->change_login = A.SerwerIni->readBool(QStringLiteral("sql"), QStringLiteral("use_key"), false);

@@ -14,11 +14,13 @@
 #include "framework/core/ln_vcl.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/xlndebug.h"
+#include "framework/util/myfibdatabase.h"
 
 TXLorkanPlus::TXLorkanPlus()
 {
     CFG = new TLNConfig;
     D = new TLN_Dialog;
+    SelectSQLErrorHook = [](const QString& message) { LorkanPlus->D->SQLError(message); };
     Tools = new TLN_Tools;
     DBTools = new TLN_DBTools;
     DIC = new TLN_DICTIONARY;

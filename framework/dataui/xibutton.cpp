@@ -1,5 +1,7 @@
 #include "framework/dataui/xibutton.h"
 
+#include "platform/richtext/richtext.h"
+
 #include <QApplication>
 #include <QBitmap>
 #include <QCursor>
@@ -335,12 +337,12 @@ void TXiButton::paintEvent(QPaintEvent*)
         set = DownFace;
     else if (btnState() == bsHot)
         set = OverFace;
-    const QColor face = colorFromBGR(colors_[set + 0]);
-    const QColor grad = colorFromBGR(colors_[set + 1]);
-    const QColor border = colorFromBGR(colors_[set + 2]);
-    const QColor light = colorFromBGR(colors_[set + 3]);
-    const QColor dark = colorFromBGR(colors_[set + 4]);
-    const QColor textColor = colorFromBGR(colors_[set + 5]);
+    const QColor face = richtext::fromBgr(colors_[set + 0]);
+    const QColor grad = richtext::fromBgr(colors_[set + 1]);
+    const QColor border = richtext::fromBgr(colors_[set + 2]);
+    const QColor light = richtext::fromBgr(colors_[set + 3]);
+    const QColor dark = richtext::fromBgr(colors_[set + 4]);
+    const QColor textColor = richtext::fromBgr(colors_[set + 5]);
     const bool pressed = isEnabled() && btnState() == bsDown;
 
     QPainter p(this);
@@ -415,7 +417,7 @@ void TXiButton::paintEvent(QPaintEvent*)
         p.drawLine(1, H - 2, W - 2, H - 2);
     }
     if (focused_ && drrect_) {
-        p.setPen(colorFromBGR(colors_[FocusRect]));
+        p.setPen(richtext::fromBgr(colors_[FocusRect]));
         p.drawRect(3, 3, W - 7, H - 7);
     }
 }

@@ -31,12 +31,6 @@ enum TXiLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
 enum TXiBtnState { bsNormal, bsHot, bsDown };
 
-// $00BBGGRR colour value as a QColor.
-inline QColor colorFromBGR(int32_t bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
 class TXiButton : public QAbstractButton {
     Q_OBJECT
 public:

@@ -8,12 +8,12 @@
 #include <QColor>
 #include <QDate>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPalette>
 
 QString LastSQLText;
 QString LastSQLError;
 QString LastComment;
+TSQLErrorHook SelectSQLErrorHook = nullptr;
 
 namespace {
 
@@ -381,8 +381,8 @@ static void showSelectError(bool hide, const QString& sql, const QString& messag
         return;
     LastSQLText = sql;
     LastSQLError = message;
-    QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok);
-    box.exec();
+    if (SelectSQLErrorHook)
+        SelectSQLErrorHook(message);
 }
 
 bool TmyFibDataBase::SelectSQL(tdb::Query& IBQ, const QString& txt)

@@ -21,6 +21,12 @@ extern QString LastSQLText;
 extern QString LastSQLError;
 extern QString LastComment;
 
+// Shows the message of a statement that SelectSQL could not run. The dialog
+// service of the program installs it; while it is unset nothing is shown
+// (LastSQLText and LastSQLError are filled all the same).
+using TSQLErrorHook = void (*)(const QString& message);
+extern TSQLErrorHook SelectSQLErrorHook;
+
 class TmyFibDataBase {
 public:
     bool Hide_error = false;

@@ -1,31 +1,10 @@
 #include "framework/util/mytime.h"
 
+#include "platform/db/daycount.h"
+
 #include <cmath>
 
 namespace {
-
-// A function, not a global: other globals convert day counts at load.
-QDate epoch()
-{
-    return QDate(1899, 12, 30);
-}
-constexpr qint64 kMsPerDay = 86400000;
-
-// The original's split of a day count: the whole part is the date, the
-// fraction (of its absolute value) the time, rounded to milliseconds.
-void split(double dt, QDate& date, QTime& time)
-{
-    double whole = 0;
-    const double frac = std::modf(dt, &whole);
-    qint64 days = qint64(whole);
-    qint64 ms = std::llround(std::fabs(frac) * double(kMsPerDay));
-    if (ms >= kMsPerDay) {
-        ms -= kMsPerDay;
-        days += dt < 0 ? -1 : 1;
-    }
-    date = epoch().addDays(days);
-    time = QTime::fromMSecsSinceStartOfDay(int(ms));
-}
 
 QString two(int v)
 {
@@ -36,7 +15,7 @@ QDate dateOf(double dt)
 {
     QDate d;
     QTime t;
-    split(dt, d, t);
+    tdb::dateAndTimeFromDays(dt, &d, &t);
     return d;
 }
 
@@ -44,7 +23,7 @@ QTime timeOf(double dt)
 {
     QDate d;
     QTime t;
-    split(dt, d, t);
+    tdb::dateAndTimeFromDays(dt, &d, &t);
     return t;
 }
 
@@ -57,9 +36,7 @@ const char* const kDaysShort[7] = {"Nd", "Pn", "Wt", "Śr", "Cz", "Pt", "So"};
 
 double Tmytime::EncodeDateTime(const QDate& date, const QTime& time)
 {
-    const qint64 days = epoch().daysTo(date);
-    const double frac = double(time.msecsSinceStartOfDay()) / double(kMsPerDay);
-    return days < 0 ? double(days) - frac : double(days) + frac;
+    return tdb::daysFromDate(date, time);
 }
 
 double Tmytime::EncodeDateTime(int year, int month, int day, int hour, int minute, int second)
@@ -80,7 +57,7 @@ QDateTime Tmytime::ToQDateTime(double dt)
 {
     QDate d;
     QTime t;
-    split(dt, d, t);
+    tdb::dateAndTimeFromDays(dt, &d, &t);
     return QDateTime(d, t);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Date and time helpers (Vsys->myTime). Date-times are day counts since
-// 1899-12-30 with the time as the fraction of a day; 0 means "not given".
+// Date and time helpers (Vsys->myTime). Date-times are day counts
+// (platform/db/daycount.h): days since 1899-12-30, the time of day in the
+// fraction; 0 means "not given".
 // Weekday numbers run from 1 (Sunday) to 7 (Saturday).
 #include <QDateTime>
 #include <QString>

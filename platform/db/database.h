@@ -38,6 +38,8 @@ public:
 
     Firebird::IAttachment* attachment() const { return att_; }
     int dialect() const { return params_.dialect; }
+    // The dialect of the next connect made with params() (an attachment in use keeps its own).
+    void setDialect(int dialect) { params_.dialect = dialect; }
     const ConnectParams& params() const { return params_; }
 
     // Lost connection: set by reportError() when an error says the link is

@@ -4,20 +4,58 @@
 
 namespace tdb {
 namespace {
+
 // QDate's Julian day of 1858-11-17 (Firebird's day 0).
 constexpr qint64 kMjdJulianDay = 2400001;
+constexpr qint64 kMsPerDay = 86400000;
+
+// A function, not a global: other globals convert day counts at load.
+QDate epoch()
+{
+    return QDate(1899, 12, 30);
+}
+
+// The date (days from the epoch) and the time of day (in units per day,
+// rounded) of a day count; a time that rounds up to a whole day is midnight
+// of the next calendar day, before the epoch as after it.
+void split(double days, qint64 unitsPerDay, qint64* date, qint64* units)
+{
+    double whole = 0;
+    const double fraction = std::modf(days, &whole);
+    *date = qint64(whole);
+    *units = std::llround(std::fabs(fraction) * double(unitsPerDay));
+    if (*units >= unitsPerDay) {
+        *units -= unitsPerDay;
+        *date += 1;
+    }
+}
+
+double join(qint64 date, double fraction)
+{
+    return date < 0 ? double(date) - fraction : double(date) + fraction;
+}
+
+} // namespace
+
+double daysFromDate(const QDate& date, const QTime& time)
+{
+    return join(epoch().daysTo(date), double(time.msecsSinceStartOfDay()) / double(kMsPerDay));
+}
+
+void dateAndTimeFromDays(double days, QDate* date, QTime* time)
+{
+    qint64 day = 0, ms = 0;
+    split(days, kMsPerDay, &day, &ms);
+    *date = epoch().addDays(day);
+    *time = QTime::fromMSecsSinceStartOfDay(int(ms));
 }
 
 ISC_TIMESTAMP iscFromDays(double days)
 {
-    double whole = std::floor(days);
-    qint64 units = std::llround((days - whole) * kTimeUnitsPerDay);
-    if (units >= qint64(kTimeUnitsPerDay)) { // rounding into the next day
-        whole += 1;
-        units = 0;
-    }
+    qint64 day = 0, units = 0;
+    split(days, qint64(kTimeUnitsPerDay), &day, &units);
     ISC_TIMESTAMP ts;
-    ts.timestamp_date = static_cast<ISC_DATE>(qint64(whole) + kDayCountEpochMjd);
+    ts.timestamp_date = static_cast<ISC_DATE>(day + kDayCountEpochMjd);
     ts.timestamp_time = static_cast<ISC_TIME>(units);
     return ts;
 }
@@ -34,15 +72,15 @@ ISC_TIME iscFromTime(const QTime& t) { return static_cast<ISC_TIME>(t.msecsSince
 
 double daysFromDateTime(const QDateTime& dt)
 {
-    if (!dt.isValid())
-        return 0;
-    return daysFromIsc(iscFromDate(dt.date()), iscFromTime(dt.time()));
+    return dt.isValid() ? daysFromDate(dt.date(), dt.time()) : 0;
 }
 
 QDateTime dateTimeFromDays(double days)
 {
-    const ISC_TIMESTAMP ts = iscFromDays(days);
-    return dateTimeFromIsc(ts.timestamp_date, ts.timestamp_time);
+    QDate date;
+    QTime time;
+    dateAndTimeFromDays(days, &date, &time);
+    return QDateTime(date, time);
 }
 
 } // namespace tdb

@@ -33,8 +33,10 @@ TEST(DateLogic, DayCountRoundTripsAroundTheBaseDate)
         EXPECT_TRUE(sameDayTime(decodeDateTime(c.dt), c.t)) << c.dt << " -> " << show(decodeDateTime(c.dt));
         EXPECT_DOUBLE_EQ(encodeDateTime(c.t), c.dt) << show(c.t);
     }
-    // A value a hair short of midnight rounds to the next day, not to 24:00:00.
+    // A value a hair short of midnight rounds to the next day, not to 24:00:00,
+    // on either side of the base date.
     EXPECT_TRUE(sameDayTime(decodeDateTime(1.9999999), {QDate(1900, 1, 1)}));
+    EXPECT_TRUE(sameDayTime(decodeDateTime(-1.9999999), {QDate(1899, 12, 30)}));
     EXPECT_FALSE(decodeDateTime(1e300).date.isValid());
 }
 

@@ -360,8 +360,9 @@ TEST_F(MainWindow, ActionRulesFollowTheLoginAndAreCheckedWhenTheActionRuns)
     for (const State& s : states) {
         TLN_Usr& u = *LorkanPlus->USR;
         u.wyloguj();
-        if (!s.password.isEmpty())
+        if (!s.password.isEmpty()) {
             ASSERT_TRUE(u.logowanie_s(s.password)) << s.name;
+        }
         QWidget host;
         QMenu menu(&host);
         int runs[6] = {};

@@ -3,6 +3,8 @@
 // and the neutral parameter record.
 #include "framework/core/dll_params.h"
 #include "framework/core/ln_dialog.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/util/myfibdatabase.h"
 #include "framework/dataui/multiedit.h"
 #include "support/modal_answer.h"
 
@@ -201,6 +203,19 @@ TEST_F(DialogService, editPanelHooksUseCalculatorAndDatePicker)
     answerNextModal(clickButton("OK"));
     EXPECT_NEAR(MultiEditDateTimeHook("Podaj datę", 45123.5), 45123.5, 1.0 / 1440);
     EXPECT_EQ(pendingModalAnswers(), 0);
+}
+
+// The root object makes the dialog service show the statement helpers'
+// errors: a stop message with the database's text shown literally.
+TEST_F(DialogService, statementErrorsAreStopMessages)
+{
+    ASSERT_TRUE(LorkanPlus && SelectSQLErrorHook);
+    Shown shown;
+    answerNextModal(watch(&shown, clickButton("OK")));
+    SelectSQLErrorHook("Column unknown <NOSUCH>");
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(shown.title, "!");
+    EXPECT_TRUE(shown.labels.contains("Column unknown &lt;NOSUCH&gt;")) << shown.labels.toStdString();
 }
 
 TEST(DialogServiceRecords, InitDLLParamsExSetsNeutralValues)

@@ -85,8 +85,8 @@ protected:
         cfg.DB.BaseDataBase = &db;
         cfg.S.a_pass = emergency;
         cfg.CS = TLNConfigCSet();
-        ini = std::make_unique<TMemIniFile>(box.beside(QStringLiteral("tandrelSets.ini")));
-        cfg.A.AppIniFile = ini.get();
+        cfg.A.AppIniFile = std::make_unique<TMemIniFile>(box.beside(QStringLiteral("tandrelSets.ini")));
+        ini = cfg.A.AppIniFile.get();
         cfg.A.SetIniFile = ini->fileName();
 
         usr().uset = TLN_USR_SET();
@@ -106,7 +106,7 @@ protected:
         testsupport::clearModalAnswers();
         usr().wyloguj();
         LorkanPlus->CFG->DB.BaseDataBase = nullptr;
-        LorkanPlus->CFG->A.AppIniFile = nullptr;
+        LorkanPlus->CFG->A.AppIniFile.reset();
     }
 
     static TLN_Usr& usr() { return *LorkanPlus->USR; }
@@ -171,7 +171,7 @@ protected:
     QByteArray salt;
     QString emergency;
     QString special;
-    std::unique_ptr<TMemIniFile> ini;
+    TMemIniFile* ini = nullptr;   // the configuration's settings file
 };
 
 TEST_F(Login, PasswordTable)

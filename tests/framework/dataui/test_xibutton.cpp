@@ -1,5 +1,6 @@
 #include "framework/dataui/xibutton.h"
 
+#include "platform/richtext/richtext.h"
 #include "support/modal_answer.h"
 
 #include <QApplication>
@@ -184,8 +185,8 @@ TEST(XiButton, GradientRunsFromFaceToGradient)
     b.setColorScheme(csNeoSky);
     b.resize(75, 41);
     const QImage img = paint(b);
-    const QColor face = colorFromBGR(b.ColorFace());
-    const QColor grad = colorFromBGR(b.ColorGrad());
+    const QColor face = richtext::fromBgr(b.ColorFace());
+    const QColor grad = richtext::fromBgr(b.ColorGrad());
     // Row 20 of 41 lies half-way (the frame covers rows 0 and 40).
     const QColor mid = img.pixelColor(4, 20);
     EXPECT_NEAR(mid.red(), (face.red() + grad.red()) / 2.0, 1.0);

@@ -5,7 +5,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
 #include "support/db_fixture.h"
-#include "support/modal_answer.h"
 
 #include <QLineEdit>
 #include <functional>
@@ -254,18 +253,32 @@ TEST_F(Helpers, DataSetHelpersAndSmallOnes)
     }
 }
 
+QStringList shownErrors;
+
 TEST_F(Helpers, SelectSqlShowsAndKeepsTheFailedStatement)
 {
+    // The error goes to the hook the dialog service installs.
+    shownErrors.clear();
+    SelectSQLErrorHook = [](const QString& message) { shownErrors << message; };
     LastSQLText.clear();
     f.Hide_error = true;
     EXPECT_FALSE(f.SelectSQL(q, "select nosuch from t"));
     EXPECT_TRUE(LastSQLText.isEmpty());
+    EXPECT_TRUE(shownErrors.isEmpty());
     f.Hide_error = false;
-    testsupport::answerNextModal(testsupport::acceptModal());
     EXPECT_FALSE(f.SelectSQL(q, "select nosuch from t"));
-    EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
     EXPECT_EQ(LastSQLText, "select nosuch from t");
     EXPECT_FALSE(LastSQLError.isEmpty());
+    EXPECT_EQ(shownErrors, QStringList{LastSQLError});
+    tdb::DataSet ds(db);
+    EXPECT_FALSE(f.SelectSQL(ds, "select s from nosuch"));
+    EXPECT_EQ(LastSQLText, "select s from nosuch");
+    EXPECT_EQ(shownErrors.size(), 2);
+    // Without a hook nothing is shown; the statement is kept all the same.
+    SelectSQLErrorHook = nullptr;
+    EXPECT_FALSE(f.SelectSQL(q, "select nosuch2 from t"));
+    EXPECT_EQ(LastSQLText, "select nosuch2 from t");
+    EXPECT_EQ(shownErrors.size(), 2);
     EXPECT_TRUE(f.SelectSQL(q, "select s from t where id = 1"));
     EXPECT_EQ(q.field(0).asString(), "Łódź");
 }

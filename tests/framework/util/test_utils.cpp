@@ -1,5 +1,6 @@
 #include "framework/util/vsys.h"
 
+#include "platform/db/daycount.h"
 #include "platform/shell/specialfolders.h"
 #include "support/program_sandbox.h"
 
@@ -57,15 +58,35 @@ void makeFile(const QString& path, qint64 size)
 
 } // namespace
 
-TEST(UtilsTime, DayCountsFollowTheOriginalEpoch)
+TEST(UtilsTime, DayCountsFromTheEpoch)
 {
-    EXPECT_EQ(at(1899, 12, 30), 0.0);
-    EXPECT_EQ(at(2024, 3, 5), 45356.0);
-    EXPECT_DOUBLE_EQ(at(2024, 3, 5, 18), 45356.75);
+    // The whole part is the date, the fraction's absolute value the time,
+    // before the epoch as after it; the database layer counts the same way.
+    struct Case {
+        int y, m, d, h;
+        double days;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1899, 12, 30, 0, 0.0, "1899-12-30 00:00:00"},
+        {1899, 12, 30, 6, 0.25, "1899-12-30 06:00:00"},
+        {1899, 12, 29, 6, -1.25, "1899-12-29 06:00:00"},
+        {1899, 12, 28, 18, -2.75, "1899-12-28 18:00:00"},
+        {2024, 3, 5, 0, 45356.0, "2024-03-05 00:00:00"},
+        {2024, 3, 5, 18, 45356.75, "2024-03-05 18:00:00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(at(c.y, c.m, c.d, c.h), c.days) << c.text;
+        EXPECT_EQ(Tmytime::DateTimeText(c.days), c.text) << c.days;
+        const QDateTime dt(QDate(c.y, c.m, c.d), QTime(c.h, 0));
+        EXPECT_EQ(Tmytime::ToQDateTime(c.days), dt) << c.text;
+        EXPECT_DOUBLE_EQ(tdb::daysFromDateTime(dt), c.days) << c.text;
+        EXPECT_EQ(tdb::dateTimeFromDays(c.days), dt) << c.text;
+    }
     EXPECT_EQ(Tmytime::ToQDateTime(kTuesday), QDateTime(QDate(2024, 3, 5), QTime(7, 9, 59)));
     EXPECT_EQ(at(2024, 2, 30), 0.0);
     EXPECT_EQ(at(2024, 3, 5, 24), 0.0);
-    // A fraction a hair below a whole second shows the next second, as the original rounds to milliseconds.
+    // Times are kept to the millisecond: a fraction a hair below a whole second shows the next second.
     EXPECT_EQ(Tmytime::TimeText(at(2024, 3, 5, 7, 9, 59) + 0.9996 / 86400), "07:10:00");
     EXPECT_EQ(Tmytime::DateTimeText(at(2024, 3, 5, 23, 59, 59) + 0.9996 / 86400), "2024-03-06 00:00:00");
 }

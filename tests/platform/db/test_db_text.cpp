@@ -64,15 +64,42 @@ TEST(Cp1250, PolishLettersRoundTripAsSingleBytes)
 
 TEST(DayCount, EpochAndFractions)
 {
-    EXPECT_EQ(daysFromDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
+    // The whole part is the date, the fraction's absolute value the time of day.
+    struct Case {
+        QDateTime dt;
+        double days;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0.0},
+        {QDateTime(QDate(1900, 1, 1), QTime(12, 0)), 2.5},
+        {QDateTime(QDate(2023, 3, 15), QTime(6, 0)), 45000.25},
+        {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
+        {QDateTime(QDate(1899, 12, 28), QTime(18, 0)), -2.75},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(daysFromDateTime(c.dt), c.days) << c.days;
+        EXPECT_EQ(dateTimeFromDays(c.days), c.dt) << c.days;
+        // The Firebird form: date and time apart, and back.
+        const ISC_TIMESTAMP ts = iscFromDays(c.days);
+        EXPECT_EQ(dateTimeFromIsc(ts.timestamp_date, ts.timestamp_time), c.dt) << c.days;
+        EXPECT_DOUBLE_EQ(daysFromIsc(ts.timestamp_date, ts.timestamp_time), c.days) << c.days;
+    }
     EXPECT_EQ(daysFromDateTime(QDateTime()), 0.0);
-    EXPECT_DOUBLE_EQ(daysFromDateTime(QDateTime(QDate(1900, 1, 1), QTime(12, 0))), 2.5);
-    EXPECT_EQ(dateTimeFromDays(45000.25), QDateTime(QDate(2023, 3, 15), QTime(6, 0)));
-    const ISC_TIMESTAMP ts = iscFromDays(0.9999999999);   // rounds into the next day, not to 24:00
-    EXPECT_EQ(ts.timestamp_time, 0u);
+    // A time that rounds to a whole day is midnight of the next calendar day, not 24:00.
+    struct Rounded {
+        double days;
+        QDate date;
+    };
+    const Rounded rounded[] = {{0.9999999999, QDate(1899, 12, 31)}, {-1.9999999999, QDate(1899, 12, 30)}};
+    for (const Rounded& r : rounded) {
+        const ISC_TIMESTAMP ts = iscFromDays(r.days);
+        EXPECT_EQ(ts.timestamp_time, 0u) << r.days;
+        EXPECT_EQ(dateFromIsc(ts.timestamp_date), r.date) << r.days;
+        EXPECT_EQ(dateTimeFromDays(r.days), QDateTime(r.date, QTime(0, 0))) << r.days;
+    }
 }
 
-TEST(DisplayFormats, OriginalNotation)
+TEST(DisplayFormats, FormatLetters)
 {
     const QDateTime dt(QDate(2024, 3, 7), QTime(9, 5, 4));
     EXPECT_EQ(formatDateTime(dt, "yyyy-mm-dd  hh:mm:ss"), "2024-03-07  09:05:04");
