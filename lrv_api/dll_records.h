@@ -1,6 +1,6 @@
 #pragma once
 // Parameter and result records that cross between the program and LRV_Forms.
-// Packed, in their historical field order; text slots are UTF-8 pointers (null
+// Packed, in their fixed field order; text slots are UTF-8 pointers (null
 // or "" both mean empty) owned by the side that filled them. Plain C++: no Qt,
 // so that both deliverables include the very same layout.
 #include <cstddef>

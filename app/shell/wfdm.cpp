@@ -171,7 +171,7 @@ void TWFDM::DataModuleCreate()
     TXLorkanPlus& root = *LorkanPlus;
     TLNConfig& cfg = *root.CFG;
 
-    // 1. The configuration, in the framework's order.
+    // The configuration, in the framework's order.
     cfg.S.AppName = QStringLiteral("Tandrel  ");
     cfg.S.nr_wersji_bazy = 2;
     cfg.S.w_sieciowa = true;
@@ -211,11 +211,10 @@ void TWFDM::DataModuleCreate()
     for (int n = 1; n <= int(std::size(kRights)); ++n)
         usr.AddU(n, QString::fromUtf8(kRights[n - 1].name), kRights[n - 1].restriction);
 
-    // 2. Formats, user folder, INI files, "serwer.ini", title, dialogs library.
+    // Formats, user folder, INI files, "serwer.ini", title, dialogs library.
     cfg.Start(applicationWindow_);
-    // 3. The calculator and date dialogs of the multi-mode edit panels.
+    // The calculator and date dialogs of the multi-mode edit panels, and the tray icon.
     root.D->RegisterDialogForComponents();
-    // 4.
     cfg.SetSimplyTrayIcon();
 }
 

@@ -193,7 +193,7 @@ bool TLN_Usr::loginFromDatabase(const QString& h, const QString* clear, const QB
         tra.start();
         tdb::Query q(*db, tra);
         // A stored H is compared whole; only values without the prefix are
-        // legacy clear passwords, compared as before (letter case ignored).
+        // legacy clear passwords, compared without regard to letter case.
         if (clear) {
             q.setSql(QStringLiteral(
                 "select * from LN_USERS where ( pass = :h or passa = :h"

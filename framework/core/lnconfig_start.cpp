@@ -1,5 +1,5 @@
-// TLNConfig::Start: the configuration's one start, ending with the first
-// call into the dialogs library.
+// TLNConfig::Start: formats, folders, INI files, the server INI, the title,
+// the library start, the start facts and the debug window.
 #include "framework/core/lnconfig.h"
 
 #include "lrv_api/lrv_exports.h"
@@ -42,24 +42,23 @@ void TLNConfig::Start(QWidget* applicationWindow)
     const QString programFolder = Vsys->mySystem.MojKatalog();
     const QFileInfo programFile(shell::programFilePath());
 
-    // 1. Number and date formats: "." decimals for the whole process; dates and
-    //    times are written by the time helpers as "yyyy-mm-dd" and "hh:nn:ss".
+    // Number and date formats: "." decimals for the whole process; dates and
+    // times are written by the time helpers as "yyyy-mm-dd" and "hh:nn:ss".
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(c);
     std::setlocale(LC_NUMERIC, "C");
 
-    // 2.
     config_info.clear();
     config_info << QStringLiteral("appname: ") + S.AppName;
 
-    // 3. The framework's data-module form.
+    // The framework's data-module form.
     if (!LN_F_DataM)
         LN_F_DataM = new TLN_F_DataM;
     LN_F_DataM->setWindowTitle(S.dm_caption);
 
-    // 4.-6. The user folder holds settings, layouts and the auto-login secret:
-    //    it is per account and closed to other accounts, unless it is the program's own folder.
+    // The user folder holds settings, layouts and the auto-login secret:
+    // it is per account and closed to other accounts, unless it is the program's own folder.
     QString wanted = S.path_user_folder;
     wanted.replace(QLatin1Char('\\'), QLatin1Char('/'));
     QString userFolder;
@@ -77,7 +76,7 @@ void TLNConfig::Start(QWidget* applicationWindow)
     config_info << QStringLiteral("path_user: ") + userFolder
                 << QStringLiteral("local_database_path: ") + DB.Local_Database_path;
 
-    // 7. INI files: a program X has XSets.ini and XSetsLSets.ini.
+    // INI files: a program X has XSets.ini and XSetsLSets.ini.
     A.FileNameNoExt = programFile.completeBaseName();
     A.SetIniFile = userFolder + A.FileNameNoExt + QStringLiteral("Sets.ini");
     A.SetLIniFile = A.SetIniFile.left(A.SetIniFile.size() - 4) + QStringLiteral("LSets.ini");
@@ -86,7 +85,7 @@ void TLNConfig::Start(QWidget* applicationWindow)
     A.AppLIniFile = std::make_unique<TMemIniFile>(A.SetLIniFile);
     config_info << QStringLiteral("setini: ") + A.SetIniFile;
 
-    // 8. A temporary folder of this account only.
+    // A temporary folder of this account only.
     const QString tempBase = files.f_FolderTemp();
     A.path_temp_directory.clear();
     if (!tempBase.isEmpty() && shell::makePrivateFolder(tempBase + QStringLiteral("varlen_temporary")))
@@ -95,7 +94,7 @@ void TLNConfig::Start(QWidget* applicationWindow)
         qWarning("Folder tymczasowy niedostępny");
     config_info << QStringLiteral("temp: ") + A.path_temp_directory;
 
-    // 9. The server INI beside the program, unless the application names the server itself.
+    // The server INI beside the program, unless the application names the server itself.
     if (DB.serwer_ini_name.isEmpty())
         DB.serwer_ini_name = QStringLiteral("serwer.ini");
     const QString serwerIni = programFolder + DB.serwer_ini_name;
@@ -112,7 +111,7 @@ void TLNConfig::Start(QWidget* applicationWindow)
     config_info << QStringLiteral("serwerini: ") + serwerIni
                 << QStringLiteral("serwer: ") + A.path_SerwerDataBase;
 
-    // 10.-12. The application title and the test-mode mark.
+    // The application title and the test-mode mark.
     if (!S.AppName.isEmpty())
         QGuiApplication::setApplicationDisplayName(S.AppName);
     A.TimeProgramStart = Tmytime::Now();
@@ -120,15 +119,15 @@ void TLNConfig::Start(QWidget* applicationWindow)
     if (A.TestMode)
         QGuiApplication::setApplicationDisplayName(QStringLiteral("[CM!]") + QGuiApplication::applicationDisplayName());
 
-    // 13. The first call into the dialogs library.
+    // The first call into the dialogs library.
     DLL_Start(applicationWindow ? applicationWindow : mainWindow());
 
-    // 14. Hints on lime.
+    // Hints on lime.
     QPalette hints = QToolTip::palette();
     hints.setColor(QPalette::ToolTipBase, QColor(0, 255, 0));
     QToolTip::setPalette(hints);
 
-    // 15. Start facts, only into a file that the deployment has put there.
+    // Start facts, only into a file that the deployment has put there.
     const QString projektInfo = programFolder + QStringLiteral("__projekt_info.ini");
     if (QFileInfo::exists(projektInfo)) {
         TMemIniFile info(projektInfo);
@@ -142,7 +141,7 @@ void TLNConfig::Start(QWidget* applicationWindow)
             qWarning("Nie zapisano %s: %s", qPrintable(projektInfo), qPrintable(info.errorString()));
     }
 
-    // 16. The debug window, when "_debug.ini" switches it on.
+    // The debug window, when "_debug.ini" switches it on.
     const QString debugIni = programFolder + QStringLiteral("_debug.ini");
     A.Use_Debug = QFileInfo::exists(debugIni)
         && TMemIniFile(debugIni).readBool(QStringLiteral("set"), QStringLiteral("use"), false);

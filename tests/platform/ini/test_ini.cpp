@@ -56,7 +56,7 @@ TEST(MemIniFile, IntegersAndBooleans)
         {"abc", 7, true},
         {"12abc", 7, true},
         {"true", 7, true},
-        {"false", 7, true}, // not an integer: the default, as the original reads it
+        {"false", 7, true}, // not an integer: the default
         {"3000000000", 7, true},
         {"--1", 7, true},
     };
@@ -75,7 +75,7 @@ TEST(MemIniFile, IntegersAndBooleans)
 
 TEST(MemIniFile, KeepsCommentsBlankLinesAndOddLines)
 {
-    const QString original = QStringLiteral(
+    const QString text = QStringLiteral(
         "; head comment\n"
         "\n"
         "[a]\n"
@@ -87,8 +87,8 @@ TEST(MemIniFile, KeepsCommentsBlankLinesAndOddLines)
         "# hash comment\n"
         "y=2\n");
     TMemIniFile ini;
-    ini.setText(original);
-    EXPECT_EQ(ini.text(), original);
+    ini.setText(text);
+    EXPECT_EQ(ini.text(), text);
     ini.writeString("a", "x", "5");
     ini.writeString("a", "new", "n");
     ini.writeString("c", "z", "3");
