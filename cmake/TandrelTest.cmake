@@ -1,5 +1,30 @@
 find_package(GTest REQUIRED)
 
+# Moc runs only for a target whose sources (or the headers beside them)
+# declare a Q_OBJECT; its generated collection file holds nothing then (each
+# source includes its own .moc) and skips the precompiled header.
+function(tandrel_moc_only_when_needed target)
+  set(needed OFF)
+  foreach(src ${ARGN})
+    get_filename_component(file ${src} ABSOLUTE)
+    get_filename_component(dir ${file} DIRECTORY)
+    get_filename_component(base ${file} NAME_WE)
+    foreach(candidate ${file} ${dir}/${base}.h)
+      if(EXISTS ${candidate})
+        file(STRINGS ${candidate} found REGEX "Q_OBJECT" LIMIT_COUNT 1)
+        if(found)
+          set(needed ON)
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC ${needed})
+  if(needed)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # tandrel_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l])
 # One GoogleTest executable, run by CTest offscreen with the database templates at hand.
 function(tandrel_add_test name)
@@ -7,6 +32,7 @@ function(tandrel_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE tandrel_test_support ${T_LIBS} GTest::gtest)
   target_precompile_headers(${name} REUSE_FROM tandrel_test_support)
+  tandrel_moc_only_when_needed(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   add_dependencies(${name} db_templates)
   add_test(NAME ${name} COMMAND ${name})

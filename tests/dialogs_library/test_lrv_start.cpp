@@ -71,6 +71,17 @@ TEST(LrvStart, LibraryExportsOnlyItsExportFunctions)
     EXPECT_TRUE(start);
     // The framework's globals (Vsys, hooks) and every C++ name stay inside.
     EXPECT_TRUE(foreign.isEmpty()) << foreign.join(' ').left(2000).toStdString();
+
+    // The root object and its services belong to the program: the library's
+    // whole symbol table names none of them, while it has its own helper object.
+    QProcess all;
+    all.start("nm", {"-C", lib});
+    ASSERT_TRUE(all.waitForFinished(30000));
+    ASSERT_EQ(all.exitCode(), 0);
+    const QString table = QString::fromLocal8Bit(all.readAllStandardOutput());
+    EXPECT_TRUE(table.contains(QRegularExpression(R"(\bVsys\b)")));
+    for (const char* name : {"TXLorkanPlus", "LorkanPlus", "TLN_Dialog", "TLN_Usr", "TLNConfig"})
+        EXPECT_FALSE(table.contains(QRegularExpression(QStringLiteral(R"(\b%1\b)").arg(QLatin1String(name))))) << name;
 }
 
 TEST(LrvStart, HostWindowOwnsLibraryForms)
