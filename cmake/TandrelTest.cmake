@@ -1,8 +1,7 @@
 find_package(GTest REQUIRED)
 
 # Moc runs only for a target whose sources (or the headers beside them)
-# declare a Q_OBJECT; its generated collection file holds nothing then (each
-# source includes its own .moc) and skips the precompiled header.
+# declare a Q_OBJECT: a test target then spends no build step on it.
 function(tandrel_moc_only_when_needed target)
   set(needed OFF)
   foreach(src ${ARGN})
@@ -19,10 +18,6 @@ function(tandrel_moc_only_when_needed target)
     endforeach()
   endforeach()
   set_target_properties(${target} PROPERTIES AUTOMOC ${needed})
-  if(needed)
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  endif()
 endfunction()
 
 # tandrel_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l])
@@ -31,7 +26,6 @@ function(tandrel_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE tandrel_test_support ${T_LIBS} GTest::gtest)
-  target_precompile_headers(${name} REUSE_FROM tandrel_test_support)
   tandrel_moc_only_when_needed(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   add_dependencies(${name} db_templates)
