@@ -95,6 +95,26 @@ bool isNumberKind(FieldKind k)
 
 bool isDateKind(FieldKind k) { return k == FieldKind::DateTime || k == FieldKind::Date || k == FieldKind::Time; }
 
+// The stored date and time as they are, with no time zone: no local-time
+// conversion to pay for, and no hour of a clock change that does not exist.
+QDateTime wallClock(const FieldInfo& f, const unsigned char* row)
+{
+    const unsigned char* p = row + f.offset;
+    ISC_DATE date = kDayCountEpochMjd;
+    ISC_TIME time = 0;
+    if (f.type == SQL_TIMESTAMP) {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, p, sizeof ts);
+        date = ts.timestamp_date;
+        time = ts.timestamp_time;
+    } else if (f.type == SQL_TYPE_DATE) {
+        std::memcpy(&date, p, sizeof date);
+    } else {
+        std::memcpy(&time, p, sizeof time);
+    }
+    return QDateTime(dateFromIsc(date), timeFromIsc(time), Qt::UTC);
+}
+
 } // namespace
 
 DataSet::DataSet(Database& db, QObject* parent)
@@ -310,10 +330,11 @@ QString DataSet::displayText(int row, int col) const
     if (f.isNull())
         return QString();
     const QString& own = size_t(col) < columnFormats_.size() ? columnFormats_[size_t(col)] : QString();
+    const unsigned char* r = rowPtr(physical(row));
     switch (f.kind()) {
-    case FieldKind::DateTime: return formatDateTime(f.asDateTime(), own.isEmpty() ? dateTimeFormat_ : own);
-    case FieldKind::Date: return formatDateTime(f.asDateTime(), own.isEmpty() ? dateFormat_ : own);
-    case FieldKind::Time: return formatDateTime(f.asDateTime(), own.isEmpty() ? timeFormat_ : own);
+    case FieldKind::DateTime: return formatDateTime(wallClock(f.info(), r), own.isEmpty() ? dateTimeFormat_ : own);
+    case FieldKind::Date: return formatDateTime(wallClock(f.info(), r), own.isEmpty() ? dateFormat_ : own);
+    case FieldKind::Time: return formatDateTime(wallClock(f.info(), r), own.isEmpty() ? timeFormat_ : own);
     case FieldKind::Numeric:
     case FieldKind::Float: return formatFloat(f.asDouble(), own.isEmpty() ? floatFormat_ : own);
     case FieldKind::Integer: return own.isEmpty() ? f.asString() : formatFloat(f.asDouble(), own);
@@ -566,7 +587,10 @@ void DataSet::notifyReset()
     else emit reset();
 }
 
-QString formatDateTime(const QDateTime& dt, const QString& f)
+namespace {
+
+// The format letters in Qt's notation.
+QString qtDateTimeFormat(const QString& f)
 {
     // "mm" right after "hh" (separators between) and "nn" are minutes; "hh" is 24-hour.
     QString qt;
@@ -603,7 +627,20 @@ QString formatDateTime(const QDateTime& dt, const QString& f)
             afterHour = false;
         i = j;
     }
-    return dt.toString(qt);
+    return qt;
+}
+
+} // namespace
+
+QString formatDateTime(const QDateTime& dt, const QString& f)
+{
+    // Grids format the same few texts again and again.
+    thread_local QString lastFormat, lastQt;
+    if (f != lastFormat || lastFormat.isNull()) {
+        lastQt = qtDateTimeFormat(f);
+        lastFormat = f.isNull() ? QStringLiteral("") : f;
+    }
+    return dt.toString(lastQt);
 }
 
 QString formatFloat(double value, const QString& f)
