@@ -19,6 +19,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <cmath>
+
 int TVXDBGrid::DefaultWheelRows = 3;
 
 namespace {
@@ -115,7 +117,7 @@ public:
             if (g.index == 0 || QChar::isSurrogate(c))
                 return false;
             glyphs_[i] = g.index;
-            positions_[i] = QPointF(x, 0);
+            positions_[i] = QPointF(std::round(x), 0);
             x += g.advance;
         }
         qreal left = area.left();
@@ -123,7 +125,7 @@ public:
             left = area.right() + 1 - x;
         else if (align & Qt::AlignHCenter)
             left = area.left() + (area.width() - x) / 2;
-        const qreal baseline = area.top() + (area.height() - height_) / 2 + ascent_;
+        const qreal baseline = std::round(area.top() + (area.height() - height_) / 2 + ascent_);
         QGlyphRun run;
         run.setRawFont(raw_);
         run.setGlyphIndexes(glyphs_);
@@ -134,7 +136,7 @@ public:
             p->drawGlyphRun(QPointF(qMax<qreal>(left, area.left()), baseline), run);
             p->restore();
         } else {
-            p->drawGlyphRun(QPointF(left, baseline), run);
+            p->drawGlyphRun(QPointF(std::round(left), baseline), run);
         }
         return true;
     }
