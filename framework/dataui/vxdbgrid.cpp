@@ -360,7 +360,10 @@ void TVXDBGrid::setDataSet(tdb::DataSet* ds)
     setModel(model_);
     delete oldSelection;
     delete old;
-    connect(model_, &QAbstractItemModel::modelReset, this, &TVXDBGrid::applyColumns);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        order_ = ParseOrderFields(orderText_, orderExtras_);   // the columns are new
+        applyColumns();
+    });
     resetLink_ = connect(model_, &DataSetModel::dataSetReset, this, &TVXDBGrid::followCursor);
     if (ds)
         cursorLink_ = connect(ds, &tdb::DataSet::currentRowChanged, this, &TVXDBGrid::followCursor);
@@ -1023,6 +1026,8 @@ QString TVXDBGrid::orderFields() const
 
 void TVXDBGrid::setOrderFields(const QString& text, const QStringList& extraNames)
 {
+    orderText_ = text;
+    orderExtras_ = extraNames;
     order_ = ParseOrderFields(text, extraNames);
     updateSortIndicator();
 }
@@ -1088,6 +1093,7 @@ void TVXDBGrid::onTitleClicked(int section)
         if (i.field.compare(field, Qt::CaseInsensitive) == 0)
             descending = !i.descending;
     order_ = {OrderItem{field, descending}};
+    orderText_ = orderFields();
     updateSortIndicator();
     emit orderChanged();
 }

@@ -14,7 +14,8 @@
 //
 // Order fields: comma-separated items, each a column's field name (case-blind,
 // or a name the caller accepts) followed by nothing, " ASC" or " DESC"; a text
-// with any other item gives no sort. GetOrderString() turns the first item
+// with any other item gives no sort. The text is read again when the columns
+// change, so it may be set before the data set is open. GetOrderString() turns the first item
 // into SQL: a text column "order by upper(n)" or "order by upper(n ) DESC", a
 // number or date-time "order by n" or "order by n DESC"; no sort gives "".
 //
@@ -174,6 +175,8 @@ private:
     QMetaObject::Connection cursorLink_, resetLink_;
     Options options_;
     QList<OrderItem> order_;
+    QString orderText_;          // read again against new columns
+    QStringList orderExtras_;
     int dataRowSpace_ = 0, headerRowSpace_ = 0, titleColumnMargin_ = 2, titleRowSpace_ = 0;
     QColor fixedColor_;
     QColor lineColor_;

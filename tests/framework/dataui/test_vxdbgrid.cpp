@@ -210,6 +210,17 @@ TEST_F(Grid, OrderTextsAndTheirOrderBy)
         EXPECT_EQ(grid->GetOrderString(), c.orderBy) << c.text;
     }
     EXPECT_TRUE(grid->ParseOrderFields("tchange ASC").isEmpty());   // not accepted without the caller's name
+
+    // Set before the data set is open: read again once its columns exist.
+    DataSet later(db);
+    later.setSql("select id, name from r");
+    TVXDBGrid g;
+    g.setDataSet(&later);
+    g.setOrderFields("name DESC");
+    EXPECT_EQ(g.orderFields(), "");
+    later.open();
+    EXPECT_EQ(g.orderFields(), "NAME DESC");
+    EXPECT_EQ(g.GetOrderString(), "order by upper(NAME ) DESC");
 }
 
 TEST_F(Grid, TitleClicksFlipTheSortOfOrderColumnsOnly)
