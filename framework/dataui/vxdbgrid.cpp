@@ -520,26 +520,17 @@ bool TVXDBGrid::viewportEvent(QEvent* e)
 
 void TVXDBGrid::paintEvent(QPaintEvent* e)
 {
-    // The area right of the last column and below the last row, in bands
-    // (a whole-window fill would be split across threads and cost more).
-    QRegion rest(e->rect());
-    const QHeaderView* h = horizontalHeader();
-    int lastVisible = -1;
-    for (int v = h->count() - 1; v >= 0 && lastVisible < 0; --v)
-        if (!h->isSectionHidden(h->logicalIndex(v)))
-            lastVisible = h->logicalIndex(v);
-    const int colsEnd = lastVisible >= 0 ? h->sectionViewportPosition(lastVisible) + h->sectionSize(lastVisible) : 0;
-    const int rowsEnd = model_->rowCount() ? verticalHeader()->sectionViewportPosition(model_->rowCount() - 1) + rowHeight() : 0;
-    rest -= QRegion(0, 0, colsEnd, rowsEnd);
-    if (!rest.isEmpty()) {
+    // The window's colour first, in bands (a whole-window fill would be split
+    // across threads and cost more); cells of that colour then fill nothing.
+    {
         QPainter p(viewport());
-        const QColor base = palette().color(QPalette::Base);
-        for (const QRect& r : rest) {
-            for (int y = r.top(); y <= r.bottom(); y += 64)
-                p.fillRect(QRect(r.left(), y, r.width(), qMin(64, r.bottom() + 1 - y)), base);
-        }
+        prefill_ = palette().color(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Base);
+        const QRect r = e->rect();
+        for (int y = r.top(); y <= r.bottom(); y += 64)
+            p.fillRect(QRect(r.left(), y, r.width(), qMin(64, r.bottom() + 1 - y)), prefill_);
     }
     QTableView::paintEvent(e);
+    prefill_ = QColor();
 }
 
 void TVXDBGrid::changeEvent(QEvent* e)
@@ -725,7 +716,8 @@ void TVXDBGrid::DefaultDrawColumnCell(QPainter* p, const QStyleOptionViewItem& o
 
     const QColor bg = selected ? option.palette.color(cg, QPalette::Highlight)
                                : col.color.isValid() ? col.color : option.palette.color(cg, QPalette::Base);
-    p->fillRect(cell, bg);
+    if (bg != prefill_)
+        p->fillRect(cell, bg);
     const QColor fg = selected ? option.palette.color(cg, QPalette::HighlightedText)
                                : col.fontColor.isValid() ? col.fontColor : option.palette.color(cg, QPalette::Text);
     switch (col.kind) {

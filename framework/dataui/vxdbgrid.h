@@ -190,6 +190,7 @@ private:
     int applying_ = 0;       // the grid is laying out its columns
     int frozen_ = 0;
     int frozenLine_ = 0;     // line of the window the cursor's row was on
+    QColor prefill_;         // colour the window was filled with before its cells, while painting
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TVXDBGrid::Options)
