@@ -336,3 +336,21 @@ TEST_F(DataSetTest, ServerCountsTheStatementWithItsParameters)
     EXPECT_EQ(ds.rowCount(), 49);
     EXPECT_EQ(ds.field(ds.currentRow(), "ID").asInt(), 2020);
 }
+
+TEST_F(DataSetTest, DateTimesShowAsStoredWhateverTheLocalClock)
+{
+    // 02:30 on the spring clock change does not exist in Warsaw's local time.
+    const QByteArray savedTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Warsaw");
+    run({"insert into r (id, ts, d, t) values (1, timestamp '2024-03-31 02:30:00', date '2024-03-31', time '02:30:00')"});
+    DataSet ds(db);
+    ds.setSql("select ts, d, t from r where id = 1");
+    ds.open();
+    EXPECT_EQ(ds.displayText(0, 0), "2024-03-31 02:30:00");
+    EXPECT_EQ(ds.displayText(0, 1), "2024-03-31");
+    EXPECT_EQ(ds.displayText(0, 2), "02:30:00");
+    if (savedTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", savedTz);
+}
