@@ -1,5 +1,7 @@
 #include "common/bench_support.h"
 
+#include "platform/db/query.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -16,6 +18,26 @@ ScratchDatabase::ScratchDatabase()
     const QString from = QStringLiteral(TANDREL_BENCH_TEMPLATE_DIR "/formy_db.fdb");
     ok_ = dir_.isValid() && QFile::copy(from, path())
         && QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void fillMixedRows(tdb::Database& db, int rows)
+{
+    tdb::Query q(db);
+    q.transaction().start();
+    q.setSql("create table bench_rows (id integer not null primary key, i integer, b bigint, d double precision,"
+             " n numeric(15,2), s varchar(50), c char(10), ts timestamp, dt date, k smallint)");
+    q.exec();
+    q.transaction().commit();
+    q.transaction().start();
+    q.setSql(QStringLiteral(
+        "execute block as declare n integer = 0; begin"
+        " while (n < %1) do begin"
+        "  insert into bench_rows values (:n, :n * 3, :n * 100000, :n / 7.0, :n / 100.0,"
+        "   'Wiersz łódź ' || :n, 'żółw', dateadd(:n second to timestamp '2024-01-01 00:00:00'),"
+        "   dateadd(mod(:n, 3000) day to date '2020-01-01'), mod(:n, 100));"
+        "  n = n + 1; end end").arg(rows));
+    q.exec();
+    q.transaction().commit();
 }
 
 Bare::Bare(const QString& path)
@@ -76,7 +98,8 @@ double timedMs(const std::function<long long()>& f)
 } // namespace
 
 int compare(const char* ratioName, int runs, const std::function<void(tdb::Database&)>& fill,
-            const std::function<Loops(tdb::Database& db, Bare& bare)>& loops)
+            const std::function<Loops(tdb::Database& db, Bare& bare)>& loops, const char* floorName,
+            const char* layerName)
 {
     ScratchDatabase scratch;
     if (!scratch.ok()) {
@@ -107,7 +130,7 @@ int compare(const char* ratioName, int runs, const std::function<void(tdb::Datab
             layerMs.push_back(timedMs(l.layer));
         }
         const double f = median(floorMs), m = median(layerMs);
-        std::printf("runs %d, medians: bare OO API %.1f ms, layer %.1f ms\n", runs, f, m);
+        std::printf("runs %d, medians: %s %.1f ms, %s %.1f ms\n", runs, floorName, f, layerName, m);
         std::printf("ratio %s = %.2f\n", ratioName, m / f);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

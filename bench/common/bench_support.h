@@ -23,6 +23,10 @@ private:
     bool ok_ = false;
 };
 
+// Table bench_rows: rows of 10 mixed columns (integers, double, numeric,
+// Polish varchar, char, timestamp, date, smallint), id 0 .. rows-1.
+void fillMixedRows(tdb::Database& db, int rows);
+
 // The bare OO API: throws std::runtime_error on any failure.
 struct Bare {
     Firebird::IMaster* master = Firebird::fb_get_master_interface();
@@ -45,6 +49,7 @@ struct Loops {
     std::function<long long()> layer;
 };
 int compare(const char* ratioName, int runs, const std::function<void(tdb::Database&)>& fill,
-            const std::function<Loops(tdb::Database& db, Bare& bare)>& loops);
+            const std::function<Loops(tdb::Database& db, Bare& bare)>& loops, const char* floorName = "bare OO API",
+            const char* layerName = "layer");
 
 } // namespace bench

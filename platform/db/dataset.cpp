@@ -1,10 +1,17 @@
 #include "platform/db/dataset.h"
 
+#include "platform/db/cp1250.h"
 #include "platform/db/database.h"
+#include "platform/db/daycount.h"
 #include "platform/db/dberror.h"
 
+#include <ibase.h>
+
+#include <QCollator>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
@@ -59,6 +66,55 @@ bool sameValue(const Field& f, const QVariant& v, bool localeCompare)
     }
 }
 
+template <typename T> void store(unsigned char* p, T v) { std::memcpy(p, &v, sizeof v); }
+
+unsigned alignUp(unsigned n, unsigned a) { return (n + a - 1) / a * a; }
+
+constexpr unsigned kWin1250 = 51;
+
+Error noField(const QString& name)
+{
+    return Error(QStringLiteral("Pole \"%1\" nie istnieje w zbiorze danych.").arg(name));
+}
+
+// Text compared as the database's Polish collation orders it: case-blind.
+const QCollator& polishCollator()
+{
+    static const QCollator c = [] {
+        QCollator x(QLocale(QLocale::Polish, QLocale::Poland));
+        x.setCaseSensitivity(Qt::CaseInsensitive);
+        return x;
+    }();
+    return c;
+}
+
+bool isNumberKind(FieldKind k)
+{
+    return k == FieldKind::Integer || k == FieldKind::Numeric || k == FieldKind::Float || k == FieldKind::Boolean;
+}
+
+bool isDateKind(FieldKind k) { return k == FieldKind::DateTime || k == FieldKind::Date || k == FieldKind::Time; }
+
+// The stored date and time as they are, with no time zone: no local-time
+// conversion to pay for, and no hour of a clock change that does not exist.
+QDateTime wallClock(const FieldInfo& f, const unsigned char* row)
+{
+    const unsigned char* p = row + f.offset;
+    ISC_DATE date = kDayCountEpochMjd;
+    ISC_TIME time = 0;
+    if (f.type == SQL_TIMESTAMP) {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, p, sizeof ts);
+        date = ts.timestamp_date;
+        time = ts.timestamp_time;
+    } else if (f.type == SQL_TYPE_DATE) {
+        std::memcpy(&date, p, sizeof date);
+    } else {
+        std::memcpy(&time, p, sizeof time);
+    }
+    return QDateTime(dateFromIsc(date), timeFromIsc(time), Qt::UTC);
+}
+
 } // namespace
 
 DataSet::DataSet(Database& db, QObject* parent)
@@ -101,21 +157,50 @@ unsigned char* DataSet::appendSlot()
     return rowPtr(rows_);
 }
 
+void DataSet::buildCalcLayout(unsigned messageSize)
+{
+    // Calculated values live behind the fetched message, in the same format.
+    calc_.clear();
+    unsigned off = alignUp(messageSize, 8);
+    for (const CalcDecl& d : calcDecl_) {
+        FieldInfo f;
+        f.name = d.name;
+        f.kind = d.kind;
+        f.charset = kWin1250;
+        switch (d.kind) {
+        case FieldKind::Text: f.type = SQL_VARYING; f.length = unsigned(qMax(1, d.size)); break;
+        case FieldKind::Integer: f.type = SQL_INT64; f.length = 8; break;
+        case FieldKind::Float: f.type = SQL_DOUBLE; f.length = 8; break;
+        case FieldKind::Boolean: f.type = SQL_BOOLEAN; f.length = 1; break;
+        default: f.kind = FieldKind::DateTime; f.type = SQL_TIMESTAMP; f.length = 8; break;
+        }
+        f.nullOffset = off;
+        f.offset = off + 8;
+        off = alignUp(f.offset + f.length + (f.type == SQL_VARYING ? 2u : 0u), 8);
+        calc_.push_back(f);
+    }
+    rowSize_ = qMax(8u, alignUp(off, 8));
+}
+
 void DataSet::open(int firstRows)
 {
     close();
     if (!transaction().isActive())
         transaction().start();
     query_.openCursor();
-    rowSize_ = qMax(8u, (query_.layout().bufferSize() + 7u) & ~7u);
+    buildCalcLayout(query_.layout().bufferSize());
     smallRows_ = int(qMax<size_t>(1, kSmallBlockBytes / rowSize_));
     bigRows_ = int(qMax<size_t>(1, kBigBlockBytes / rowSize_));
+    resolveFieldFormats();
     open_ = true;
     atEnd_ = false;
     rows_ = 0;
+    order_.clear();
     fetchMore(firstRows);
     current_ = rows_ > 0 ? 0 : -1;
     notifyReset();
+    if (current_ >= 0 && scrollEvents_ && quietScrolls_ == 0)
+        emit afterScroll(current_);
 }
 
 void DataSet::close()
@@ -129,6 +214,7 @@ void DataSet::close()
     rows_ = 0;
     current_ = -1;
     blocks_.clear();
+    order_.clear();
     if (was)
         notifyReset();
 }
@@ -139,11 +225,18 @@ int DataSet::fetchMore(int count)
         return 0;
     const int first = rows_;
     for (int i = 0; i < count; ++i) {
-        if (!query_.fetchInto(appendSlot())) {
+        unsigned char* slot = appendSlot();
+        if (!query_.fetchInto(slot)) {
             atEnd_ = true;
             break;
         }
+        for (const FieldInfo& f : calc_)
+            store<short>(slot + f.nullOffset, -1);
+        if (!order_.empty())
+            order_.push_back(rows_);
         ++rows_;
+        if (calcHandler_ && !calc_.empty())
+            calcHandler_(*this, rows_ - 1);
     }
     if (rows_ > first)
         notifyRows(first, rows_ - 1);
@@ -164,6 +257,7 @@ void DataSet::refresh()
     if (open_ && current_ >= 0 && idCol >= 0)
         id = field(current_, idCol).asVariant();
     disableControls();
+    ++quietScrolls_;
     try {
         open(qMax(kDefaultBatch, oldRow + 1));
         if (id.isValid())
@@ -171,24 +265,62 @@ void DataSet::refresh()
         else if (oldRow >= 0 && rows_ > 0)
             setCurrentRow(qMin(oldRow, rows_ - 1));
     } catch (...) {
+        --quietScrolls_;
         enableControls();
         throw;
     }
+    --quietScrolls_;
     enableControls();
+    if (current_ >= 0 && scrollEvents_ && quietScrolls_ == 0)
+        emit afterScroll(current_);
+}
+
+qint64 DataSet::serverCount()
+{
+    Query count(query_.database(), transaction());
+    // A line break first, so that a trailing "--" comment cannot swallow the bracket.
+    count.setSql(QStringLiteral("select count(*) from (\n%1\n)").arg(query_.sql()));
+    for (int i = 0; i < query_.paramCount(); ++i)
+        count.setParam(i, query_.param(i));
+    if (!transaction().isActive())
+        transaction().start();
+    count.exec();
+    return count.field(0).asInt64();
+}
+
+const FieldInfo& DataSet::info(int col) const
+{
+    const int data = dataFieldCount();
+    if (col >= 0 && col < data)
+        return query_.layout().field(col);
+    if (col >= data && col < fieldCount())
+        return calc_[size_t(col - data)];
+    throw Error(QStringLiteral("Brak kolumny %1 w zbiorze danych.").arg(col));
+}
+
+int DataSet::fieldIndex(const QString& name) const
+{
+    const int i = query_.fieldIndex(name);
+    if (i >= 0)
+        return i;
+    for (size_t c = 0; c < calc_.size(); ++c)
+        if (calc_[c].name.compare(name, Qt::CaseInsensitive) == 0)
+            return dataFieldCount() + int(c);
+    return -1;
 }
 
 Field DataSet::field(int row, int col) const
 {
     if (row < 0 || row >= rows_ || col < 0 || col >= fieldCount())
         throw Error(QStringLiteral("Brak wiersza %1 lub kolumny %2 w zbiorze danych.").arg(row).arg(col));
-    return Field(query_.layout().field(col), rowPtr(row), &query_.transaction());
+    return Field(info(col), rowPtr(physical(row)), &query_.transaction());
 }
 
 Field DataSet::field(int row, const QString& name) const
 {
     const int col = fieldIndex(name);
     if (col < 0)
-        throw Error(QStringLiteral("Pole \"%1\" nie istnieje w zbiorze danych.").arg(name));
+        throw noField(name);
     return field(row, col);
 }
 
@@ -197,24 +329,88 @@ QString DataSet::displayText(int row, int col) const
     const Field f = field(row, col);
     if (f.isNull())
         return QString();
+    const QString& own = size_t(col) < columnFormats_.size() ? columnFormats_[size_t(col)] : QString();
+    const unsigned char* r = rowPtr(physical(row));
     switch (f.kind()) {
-    case FieldKind::DateTime: return formatDateTime(f.asDateTime(), dateTimeFormat_);
-    case FieldKind::Date: return formatDateTime(f.asDateTime(), dateFormat_);
-    case FieldKind::Time: return formatDateTime(f.asDateTime(), timeFormat_);
+    case FieldKind::DateTime: return formatDateTime(wallClock(f.info(), r), own.isEmpty() ? dateTimeFormat_ : own);
+    case FieldKind::Date: return formatDateTime(wallClock(f.info(), r), own.isEmpty() ? dateFormat_ : own);
+    case FieldKind::Time: return formatDateTime(wallClock(f.info(), r), own.isEmpty() ? timeFormat_ : own);
     case FieldKind::Numeric:
-    case FieldKind::Float: return formatFloat(f.asDouble(), floatFormat_);
+    case FieldKind::Float: return formatFloat(f.asDouble(), own.isEmpty() ? floatFormat_ : own);
+    case FieldKind::Integer: return own.isEmpty() ? f.asString() : formatFloat(f.asDouble(), own);
     default: return f.asString();
     }
 }
 
-void DataSet::setCurrentRow(int row)
+void DataSet::setDisplayFormat(const QString& fieldName, const QString& format)
 {
-    if (row < -1 || row >= rows_)
-        return;
-    if (row == current_)
-        return;
+    if (format.isEmpty())
+        fieldFormats_.remove(fieldName.toUpper());
+    else
+        fieldFormats_.insert(fieldName.toUpper(), format);
+    if (open_)
+        resolveFieldFormats();
+}
+
+QString DataSet::displayFormat(const QString& fieldName) const { return fieldFormats_.value(fieldName.toUpper()); }
+
+void DataSet::resolveFieldFormats()
+{
+    columnFormats_.assign(size_t(fieldCount()), QString());
+    for (int c = 0; c < fieldCount(); ++c)
+        columnFormats_[size_t(c)] = fieldFormats_.value(info(c).name.toUpper());
+}
+
+void DataSet::moveTo(int row)
+{
     current_ = row;
     notifyCurrent();
+    if (scrollEvents_ && quietScrolls_ == 0)
+        emit afterScroll(row);
+}
+
+bool DataSet::setCurrentRow(int row)
+{
+    if (row >= rows_ && canFetchMore())
+        fetchMore(row + 1 - rows_);
+    if (row < -1 || row >= rows_)
+        return false;
+    if (row != current_)
+        moveTo(row);
+    return true;
+}
+
+bool DataSet::first()
+{
+    if (rows_ == 0 || current_ == 0)
+        return false;
+    moveTo(0);
+    return true;
+}
+
+bool DataSet::prior()
+{
+    if (current_ <= 0)
+        return false;
+    moveTo(current_ - 1);
+    return true;
+}
+
+bool DataSet::next()
+{
+    if (current_ < 0 || (current_ + 1 >= rows_ && fetchMore() == 0))
+        return false;
+    moveTo(current_ + 1);
+    return true;
+}
+
+bool DataSet::last()
+{
+    fetchAll();
+    if (rows_ == 0 || current_ == rows_ - 1)
+        return false;
+    moveTo(rows_ - 1);
+    return true;
 }
 
 bool DataSet::locate(const QString& column, const QVariant& value)
@@ -223,7 +419,7 @@ bool DataSet::locate(const QString& column, const QVariant& value)
         return false;
     const int col = fieldIndex(column);
     if (col < 0)
-        throw Error(QStringLiteral("Pole \"%1\" nie istnieje w zbiorze danych.").arg(column));
+        throw noField(column);
     for (int row = 0;; ++row) {
         if (row >= rows_ && fetchMore(kDefaultBatch * 10) == 0)
             return false;
@@ -232,6 +428,134 @@ bool DataSet::locate(const QString& column, const QVariant& value)
             return true;
         }
     }
+}
+
+void DataSet::addCalcField(const QString& name, FieldKind kind, int size)
+{
+    for (CalcDecl& d : calcDecl_)
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0) {
+            d = {name, kind, size};
+            return;
+        }
+    calcDecl_.push_back({name, kind, size});
+}
+
+void DataSet::setCalcValue(int row, int col, const QVariant& value)
+{
+    if (!isCalcField(col) || row < 0 || row >= rows_)
+        throw Error(QStringLiteral("Brak pola wyliczanego %1 w wierszu %2.").arg(col).arg(row));
+    const FieldInfo& f = calc_[size_t(col - dataFieldCount())];
+    unsigned char* r = rowPtr(physical(row));
+    store<short>(r + f.nullOffset, value.isNull() ? -1 : 0);
+    if (value.isNull())
+        return;
+    unsigned char* p = r + f.offset;
+    switch (f.type) {
+    case SQL_VARYING: {
+        const QByteArray b = toCp1250(value.toString()).left(qsizetype(f.length));
+        store<unsigned short>(p, static_cast<unsigned short>(b.size()));
+        std::memcpy(p + 2, b.constData(), size_t(b.size()));
+        break;
+    }
+    case SQL_INT64: store<qint64>(p, value.toLongLong()); break;
+    case SQL_DOUBLE: store<double>(p, value.toDouble()); break;
+    case SQL_BOOLEAN: *p = value.toBool() ? 1 : 0; break;
+    default:
+        store<ISC_TIMESTAMP>(p, value.typeId() == QMetaType::Double ? iscFromDays(value.toDouble())
+                                                                     : iscFromDays(daysFromDateTime(value.toDateTime())));
+        break;
+    }
+}
+
+void DataSet::setCalcValue(int row, const QString& name, const QVariant& value)
+{
+    const int col = fieldIndex(name);
+    if (col < 0)
+        throw noField(name);
+    setCalcValue(row, col, value);
+}
+
+bool DataSet::setRowOrder(std::vector<int> order)
+{
+    if (!order.empty()) {
+        if (int(order.size()) != rows_)
+            return false;
+        std::vector<char> seen(size_t(rows_), 0);
+        for (int r : order) {
+            if (r < 0 || r >= rows_ || seen[size_t(r)])
+                return false;
+            seen[size_t(r)] = 1;
+        }
+    }
+    const int currentPhysical = current_ >= 0 ? physical(current_) : -1;
+    order_ = std::move(order);
+    if (currentPhysical >= 0) {
+        if (order_.empty())
+            current_ = currentPhysical;
+        else
+            current_ = int(std::find(order_.begin(), order_.end(), currentPhysical) - order_.begin());
+    }
+    notifyReset();
+    notifyCurrent();
+    return true;
+}
+
+void DataSet::sortRows(const std::vector<SortKey>& keys)
+{
+    fetchAll();
+    // Sort keys read once per row: numbers and dates as doubles, texts as collation keys.
+    struct Column {
+        bool descending;
+        bool text;
+        std::vector<char> null;
+        std::vector<double> number;
+        std::vector<QString> plain;
+        std::vector<QCollatorSortKey> collated;
+    };
+    std::vector<Column> cols;
+    for (const SortKey& k : keys) {
+        if (k.column < 0 || k.column >= fieldCount())
+            throw Error(QStringLiteral("Brak kolumny %1 w zbiorze danych.").arg(k.column));
+        const FieldKind kind = fieldKind(k.column);
+        Column c{k.descending, !isNumberKind(kind) && !isDateKind(kind), {}, {}, {}, {}};
+        c.null.reserve(size_t(rows_));
+        for (int p = 0; p < rows_; ++p) {
+            const Field f(info(k.column), rowPtr(p), &query_.transaction());
+            c.null.push_back(f.isNull());
+            if (!c.text)
+                c.number.push_back(f.isNull() ? 0 : isDateKind(kind) ? f.asDays() : f.asDouble());
+            else if (kind == FieldKind::Text) {
+                const QString s = f.asString();
+                if (localeCompare_)
+                    c.collated.push_back(polishCollator().sortKey(s));
+                else
+                    c.plain.push_back(s);
+            } else {
+                c.plain.push_back(QString());   // binary and blob columns do not order
+            }
+        }
+        cols.push_back(std::move(c));
+    }
+    std::vector<int> order(static_cast<size_t>(rows_));
+    for (int i = 0; i < rows_; ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&cols](int a, int b) {
+        for (const Column& c : cols) {
+            int cmp;
+            if (c.null[size_t(a)] || c.null[size_t(b)])
+                cmp = int(!c.null[size_t(a)]) - int(!c.null[size_t(b)]);
+            else if (!c.text)
+                cmp = c.number[size_t(a)] < c.number[size_t(b)] ? -1 : c.number[size_t(a)] > c.number[size_t(b)] ? 1 : 0;
+            else if (!c.collated.empty())
+                cmp = c.collated[size_t(a)].compare(c.collated[size_t(b)]);
+            else
+                cmp = c.plain[size_t(a)].compare(c.plain[size_t(b)]);
+            if (cmp != 0)
+                return c.descending ? cmp > 0 : cmp < 0;
+        }
+        return false;
+    });
+    setRowOrder(std::move(order));
 }
 
 void DataSet::enableControls()
@@ -263,9 +587,12 @@ void DataSet::notifyReset()
     else emit reset();
 }
 
-QString formatDateTime(const QDateTime& dt, const QString& f)
+namespace {
+
+// The format letters in Qt's notation.
+QString qtDateTimeFormat(const QString& f)
 {
-    // Delphi notation: "m" right after "h" is minutes, "n" is minutes, "hh" is 24-hour.
+    // "mm" right after "hh" (separators between) and "nn" are minutes; "hh" is 24-hour.
     QString qt;
     bool afterHour = false;
     for (qsizetype i = 0; i < f.size();) {
@@ -300,17 +627,49 @@ QString formatDateTime(const QDateTime& dt, const QString& f)
             afterHour = false;
         i = j;
     }
-    return dt.toString(qt);
+    return qt;
+}
+
+} // namespace
+
+QString formatDateTime(const QDateTime& dt, const QString& f)
+{
+    // Grids format the same few texts again and again.
+    thread_local QString lastFormat, lastQt;
+    if (f != lastFormat || lastFormat.isNull()) {
+        lastQt = qtDateTimeFormat(f);
+        lastFormat = f.isNull() ? QStringLiteral("") : f;
+    }
+    return dt.toString(lastQt);
 }
 
 QString formatFloat(double value, const QString& f)
 {
-    const qsizetype dot = f.indexOf(u'.');
-    const int decimals = dot < 0 ? 0 : int(f.size() - dot - 1);
-    const bool group = f.contains(u',');
     if (f.isEmpty())
         return QString::number(value, 'g', 15);
-    QString text = QString::number(value, 'f', decimals);
+    const qsizetype dot = f.indexOf(u'.');
+    int required = 0, optional = 0;
+    for (qsizetype i = dot + 1; dot >= 0 && i < f.size(); ++i) {
+        if (f[i] == u'0') ++required;
+        else if (f[i] == u'#') ++optional;
+    }
+    const QString intPart = f.left(dot < 0 ? f.size() : dot);
+    const bool group = intPart.contains(u',');
+    QString text = QString::number(value, 'f', required + optional);
+    const qsizetype digits = (text.indexOf(u'.') < 0 ? text.size() : text.indexOf(u'.')) - (text.startsWith(u'-') ? 1 : 0);
+    if (digits < intPart.count(u'0'))
+        text.insert(text.startsWith(u'-') ? 1 : 0, QString(intPart.count(u'0') - digits, u'0'));
+    if (optional > 0) {
+        qsizetype cut = text.size();
+        const qsizetype keep = text.indexOf(u'.') + 1 + required;
+        while (cut > keep && text[cut - 1] == u'0')
+            --cut;
+        if (cut > 0 && text[cut - 1] == u'.')
+            --cut;
+        text.truncate(cut);
+    }
+    if (text == QStringLiteral("-0") || (text.startsWith(QStringLiteral("-0")) && text.toDouble() == 0))
+        text.remove(0, 1);
     if (!group)
         return text;
     QString sep = QLocale::system().groupSeparator();

@@ -4,20 +4,44 @@
 // on it (row count so far, fetch more, value at row and column). One current
 // row is shared by the views and the code; while code moves it with the
 // controls disabled, no change is signalled until they are enabled again.
+//
+// Rows are addressed in the data set's row order: the fetch order, or a
+// permutation set by sortRows()/setRowOrder(). field(), displayText(),
+// locate() and the current row all read through it; rows fetched later are
+// appended at the end of the order.
+//
+// Columns 0 .. dataFieldCount()-1 are the query's, the calculated columns
+// follow them. Calculated columns are declared before open() and filled once
+// per fetched row by the calculation handler; they are found by name like
+// data columns.
+//
+// After-scroll: afterScroll() is emitted once for every move of the current
+// row while scroll events are on (an open of a non-empty set counts as one
+// move). Scroll events are a switch of their own, apart from disabled
+// controls; switching them on replays nothing.
 #include "platform/db/query.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace tdb {
 
+struct SortKey {
+    int column = 0;
+    bool descending = false;
+};
+
 class DataSet : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDefaultBatch = 100;
+    static constexpr int kCalcTextSize = 100;
+    using CalcHandler = std::function<void(DataSet& ds, int row)>;
 
     // Own transaction: read committed, read-only.
     explicit DataSet(Database& db, QObject* parent = nullptr);
@@ -35,34 +59,54 @@ public:
     bool isOpen() const { return open_; }
     // Runs the query again with the same parameters and stays on the row with
     // the same "ID" (or the same row number when there is no such column).
+    // Counts as one scroll when the set is not empty.
     void refresh();
+
+    // Rows of the statement with its bound parameters, counted by the server
+    // in the data set's transaction (started when it is not active).
+    qint64 serverCount();
 
     int rowCount() const { return rows_; }
     bool canFetchMore() const { return open_ && !atEnd_; }
     int fetchMore(int count = kDefaultBatch);   // rows added
     void fetchAll();
 
-    int fieldCount() const { return query_.fieldCount(); }
-    QString fieldName(int col) const { return query_.layout().field(col).name; }
-    int fieldIndex(const QString& name) const { return query_.fieldIndex(name); }
-    FieldKind fieldKind(int col) const { return query_.layout().field(col).kind; }
+    int fieldCount() const { return dataFieldCount() + int(calc_.size()); }
+    int dataFieldCount() const { return query_.fieldCount(); }
+    QString fieldName(int col) const { return info(col).name; }
+    int fieldIndex(const QString& name) const;   // case-blind; -1 when absent
+    FieldKind fieldKind(int col) const { return info(col).kind; }
+    bool isCalcField(int col) const { return col >= dataFieldCount() && col < fieldCount(); }
 
     Field field(int row, int col) const;
     Field field(int row, const QString& name) const;
     QVariant value(int row, int col) const { return field(row, col).asVariant(); }
-    // Text as a grid shows it, with the display format of the field's type.
+    // Text as a grid shows it: the field's own display format, else the one of its type.
     QString displayText(int row, int col) const;
 
     int currentRow() const { return current_; }
-    void setCurrentRow(int row);
+    // A row not fetched yet is fetched up to; false (and no move) when it does not exist.
+    bool setCurrentRow(int row);
     // Moves to the first row whose column equals value, fetching as needed.
     bool locate(const QString& column, const QVariant& value);
+    // Navigation; false when the cursor did not move (empty set, already there).
+    bool first();
+    bool prior();
+    bool next();
+    bool last();   // fetches every row
 
     void disableControls() { ++disabled_; }
+    // Views hear of the changes made while disabled and come to the cursor's row.
     void enableControls();
     bool controlsDisabled() const { return disabled_ > 0; }
 
-    // Display formats in the original's notation ("yyyy-mm-dd  hh:mm:ss", "#,##0.00").
+    void setScrollEvents(bool on) { scrollEvents_ = on; }
+    bool scrollEvents() const { return scrollEvents_; }
+
+    // Display formats. Date-time letters: yyyy yy mm m dd d hh nn ss, where
+    // "mm" right after "hh" and "nn" mean minutes; anything else is copied.
+    // Number formats: "0" a required digit, "#" an optional one, "," turns on
+    // thousands grouping, "." starts the decimals (e.g. "#,##0.00", "0.##").
     void setDateTimeFormat(const QString& f) { dateTimeFormat_ = f; }
     void setDateFormat(const QString& f) { dateFormat_ = f; }
     void setTimeFormat(const QString& f) { timeFormat_ = f; }
@@ -71,21 +115,48 @@ public:
     QString dateFormat() const { return dateFormat_; }
     QString timeFormat() const { return timeFormat_; }
     QString floatFormat() const { return floatFormat_; }
-    // Text values compared for locate() by the locale's collation instead of exactly.
+    // A format of one field by name, over the one of its type; empty clears it.
+    void setDisplayFormat(const QString& fieldName, const QString& format);
+    QString displayFormat(const QString& fieldName) const;
+    void clearDisplayFormats() { fieldFormats_.clear(); }
+    // Text values compared for locate() and sortRows() by the locale's collation instead of exactly.
     void setLocaleCompare(bool on) { localeCompare_ = on; }
     bool localeCompare() const { return localeCompare_; }
 
+    // Calculated columns: Text (size characters), Integer, Float, Boolean or
+    // DateTime; the declarations take effect at the next open().
+    void addCalcField(const QString& name, FieldKind kind, int size = kCalcTextSize);
+    void clearCalcFields() { calcDecl_.clear(); }
+    void setCalcHandler(CalcHandler handler) { calcHandler_ = std::move(handler); }
+    // Writes a calculated value of a row (NULL for an invalid QVariant); text is cut to its size.
+    void setCalcValue(int row, int col, const QVariant& value);
+    void setCalcValue(int row, const QString& name, const QVariant& value);
+
+    // Row order. sortRows() fetches every row, then orders them by the keys
+    // (stable; NULL first when ascending). setRowOrder() takes a permutation
+    // of the rows fetched so far; an empty one returns to the fetch order.
+    // The cursor stays on its row. open() returns to the fetch order.
+    void sortRows(const std::vector<SortKey>& keys);
+    bool setRowOrder(std::vector<int> order);   // false (nothing changes) when not a permutation
+    bool isReordered() const { return !order_.empty(); }
+
 signals:
-    void reset();                                  // opened, closed, refreshed, or changes while disabled
+    void reset();                                  // opened, closed, refreshed, reordered, or changes while disabled
     void rowsFetched(int first, int last);
     void currentRowChanged(int row);
+    void afterScroll(int row);
 
 private:
-    unsigned char* rowPtr(int row) const;
+    const FieldInfo& info(int col) const;
+    int physical(int row) const { return order_.empty() ? row : order_[size_t(row)]; }
+    unsigned char* rowPtr(int physicalRow) const;
     unsigned char* appendSlot();
+    void buildCalcLayout(unsigned messageSize);
     void notifyRows(int first, int last);
     void notifyCurrent();
     void notifyReset();
+    void moveTo(int row);
+    void resolveFieldFormats();
 
     Query query_;
     bool ownTransaction_;
@@ -95,17 +166,26 @@ private:
     int current_ = -1;
     int disabled_ = 0;
     bool pending_ = false;
+    bool scrollEvents_ = true;
+    int quietScrolls_ = 0;   // inside refresh(): one scroll at the end
     struct FreeBlock { void operator()(unsigned char* p) const; };
     unsigned rowSize_ = 0;
     int smallRows_ = 1;   // rows of the first, small block
     int bigRows_ = 1;     // rows of each later block
     std::vector<std::unique_ptr<unsigned char, FreeBlock>> blocks_;
+    std::vector<int> order_;   // row -> physical row; empty for the fetch order
+    struct CalcDecl { QString name; FieldKind kind; int size; };
+    std::vector<CalcDecl> calcDecl_;
+    std::vector<FieldInfo> calc_;   // active calculated columns, offsets in the row
+    CalcHandler calcHandler_;
     QString dateTimeFormat_, dateFormat_, timeFormat_, floatFormat_;
+    QHash<QString, QString> fieldFormats_;   // upper-case field name -> format
+    std::vector<QString> columnFormats_;     // the field formats by column of the open set
     bool localeCompare_ = false;
 };
 
-// Display text of a day count or number in the original's format notation.
-QString formatDateTime(const QDateTime& dt, const QString& delphiFormat);
-QString formatFloat(double value, const QString& delphiFormat);
+// Display text of a date-time or a number in the formats described above.
+QString formatDateTime(const QDateTime& dt, const QString& format);
+QString formatFloat(double value, const QString& format);
 
 } // namespace tdb

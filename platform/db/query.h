@@ -42,6 +42,7 @@ public:
     int paramCount() const { return int(names_.size()); }
     QString paramName(int pos) const { return names_.value(pos); }
     void setParam(int pos, const QVariant& value);
+    QVariant param(int pos) const { return size_t(pos) < values_.size() ? values_[size_t(pos)] : QVariant(); }
     void setParam(const QString& name, const QVariant& value);   // every occurrence
     void setDays(int pos, double days);                          // day count as a timestamp
     void setDays(const QString& name, double days);

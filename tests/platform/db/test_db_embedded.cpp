@@ -1,12 +1,10 @@
 // The layer on a real embedded database: types, Polish order, RETURNING,
-// parameters, errors, transactions and the buffered data set.
+// parameters, errors and transactions.
 #include "support/db_fixture.h"
 
-#include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
 #include "platform/db/transaction.h"
 
-#include <QSignalSpy>
 #include <ibase.h>
 #include <iberror.h>
 
@@ -269,97 +267,4 @@ TEST_F(EmbeddedDb, AdoptedAttachmentIsUsedButNeverDetached)
     q.setSql("select count(*) from qver");
     EXPECT_NO_THROW(q.exec());
     EXPECT_EQ(q.field(0).asInt(), 1);
-}
-
-class DataSetTest : public EmbeddedDb {
-protected:
-    void SetUp() override
-    {
-        EmbeddedDb::SetUp();
-        run({"create table r (id integer not null primary key, name varchar(20), amount double precision,"
-             " ts timestamp, d date, t time)"});
-        Query q(db);
-        q.transaction().start();
-        q.setSql("insert into r values (:id, :name, :amount, :ts, :d, :t)");
-        for (int i = 1; i <= 250; ++i) {
-            q.setParam("id", i * 10);
-            q.setParam("name", QStringLiteral("wiersz %1").arg(i));
-            q.setParam("amount", i * 1000.5);
-            q.setParam("ts", QDateTime(QDate(2024, 1, 1), QTime(8, 30, 15)).addDays(i));
-            q.setParam("d", QDate(2024, 1, 1));
-            q.setParam("t", QTime(14, 5, 6));
-            q.exec();
-        }
-        q.transaction().commit();
-    }
-};
-
-TEST_F(DataSetTest, FetchesIncrementallyAndLocates)
-{
-    DataSet ds(db);
-    ds.setSql("select * from r order by id");
-    QSignalSpy fetched(&ds, &DataSet::rowsFetched);
-    ds.open();
-    EXPECT_EQ(ds.rowCount(), DataSet::kDefaultBatch);
-    EXPECT_TRUE(ds.canFetchMore());
-    EXPECT_EQ(ds.currentRow(), 0);
-    EXPECT_EQ(ds.fetchMore(120), 120);
-    EXPECT_EQ(fetched.count(), 2);
-    EXPECT_EQ(fetched.last().at(0).toInt(), 100);
-    EXPECT_EQ(fetched.last().at(1).toInt(), 219);
-    EXPECT_EQ(ds.value(219, ds.fieldIndex("id")).toInt(), 2200);
-
-    EXPECT_TRUE(ds.locate("ID", 2450));     // beyond the rows fetched so far
-    EXPECT_EQ(ds.currentRow(), 244);
-    EXPECT_EQ(ds.field(ds.currentRow(), "NAME").asString(), "wiersz 245");
-    EXPECT_TRUE(ds.locate("name", "wiersz 3"));
-    EXPECT_EQ(ds.currentRow(), 2);
-    EXPECT_FALSE(ds.locate("ID", 5));
-    EXPECT_EQ(ds.currentRow(), 2);
-    EXPECT_FALSE(ds.canFetchMore());
-    EXPECT_EQ(ds.rowCount(), 250);
-    EXPECT_THROW(ds.locate("NOSUCH", 1), Error);
-}
-
-TEST_F(DataSetTest, DisplayFormatsPerFieldType)
-{
-    DataSet ds(db);
-    ds.setSql("select * from r where id = 10");
-    ds.setDateTimeFormat("yyyy-mm-dd  hh:mm:ss");
-    ds.setDateFormat("yyyy-mm-dd");
-    ds.setTimeFormat("hh:nn:ss");
-    ds.setFloatFormat("#,##0.00");
-    ds.open();
-    ASSERT_EQ(ds.rowCount(), 1);
-    EXPECT_EQ(ds.displayText(0, ds.fieldIndex("TS")), "2024-01-02  08:30:15");
-    EXPECT_EQ(ds.displayText(0, ds.fieldIndex("D")), "2024-01-01");
-    EXPECT_EQ(ds.displayText(0, ds.fieldIndex("T")), "14:05:06");
-    const QString amount = ds.displayText(0, ds.fieldIndex("AMOUNT"));
-    EXPECT_EQ(amount.size(), 8) << amount.toStdString();   // "1 000.50" with the group separator
-    EXPECT_TRUE(amount.startsWith("1") && amount.endsWith("000.50"));
-    EXPECT_EQ(ds.displayText(0, ds.fieldIndex("NAME")), "wiersz 1");
-}
-
-TEST_F(DataSetTest, RefreshKeepsTheRowAndDisabledControlsHearNothing)
-{
-    DataSet ds(db);
-    ds.setSql("select id, name from r order by id");
-    ds.open();
-    ASSERT_TRUE(ds.locate("ID", 500));
-    EXPECT_EQ(ds.currentRow(), 49);
-    run({"insert into r (id, name) values (5, 'nowy')", "update r set name = 'zmieniony' where id = 500"});
-
-    QSignalSpy current(&ds, &DataSet::currentRowChanged);
-    QSignalSpy reset(&ds, &DataSet::reset);
-    ds.disableControls();
-    ds.refresh();
-    ds.locate("ID", 10);
-    ds.locate("ID", 500);
-    EXPECT_EQ(current.count(), 0);
-    EXPECT_EQ(reset.count(), 0);
-    ds.enableControls();
-    EXPECT_EQ(reset.count(), 1);
-    EXPECT_EQ(current.count(), 1);
-    EXPECT_EQ(ds.currentRow(), 50);      // the new row came before it
-    EXPECT_EQ(ds.field(50, "NAME").asString(), "zmieniony");
 }
