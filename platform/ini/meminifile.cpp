@@ -313,13 +313,13 @@ bool TMemIniFile::updateFile()
     QByteArray bytes;
     QString reason;
     if (!textenc::encodeChecked(text(), m_encoding, &bytes, &reason)) {
-        m_error = QStringLiteral("Plik nie został zapisany w kodowaniu Windows-1250: %1").arg(reason);
+        m_error = reason;
         return false;
     }
     if (m_bom)
         bytes.prepend(kUtf8Bom);
     if (!shell::writeWholeFile(m_fileName, bytes, &reason)) {
-        m_error = QStringLiteral("Nie można zapisać pliku: %1").arg(reason);
+        m_error = reason;
         return false;
     }
     return true;
