@@ -7,6 +7,7 @@
 #include "framework/dataui/xibutton.h"
 #include "dialogs_library/inihighlighter.h"
 #include "lrv_api/lrv_exports.h"
+#include "platform/shell/wholefile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -180,10 +180,10 @@ void TLN_DLL_D_DBERROR1::reportToFile()
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     const QString path = dlg.selectedFiles().constFirst();
-    QSaveFile f(path);
     const QByteArray bytes = (Report().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
-        dll_WriteFailed(path, f.errorString());
+    QString reason;
+    if (!shell::writeWholeFile(path, bytes, &reason))
+        dll_WriteFailed(path, reason);
 }
 
 void TLN_DLL_D_DBERROR1::reportToClipboard()

@@ -1,7 +1,8 @@
 #include "dialogs_library/inimemotext.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "platform/ini/meminifile.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -54,15 +55,13 @@ bool TIniMemoText::load(const QString& path)
 {
     shown_.clear();
     keys_.clear();
-    eol_ = QStringLiteral("\n");
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile())
         return false;
-    QString raw = QString::fromUtf8(f.readAll());
-    if (raw.contains(QLatin1String("\r\n"))) {
-        eol_ = QStringLiteral("\r\n");
-        raw.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    }
+    const TMemIniFile ini(path);
+    if (ini.readFailed())
+        return false;
+    QString raw = ini.text();
+    raw.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown_ = mask(raw);
     return true;
 }
@@ -93,14 +92,11 @@ QString TIniMemoText::unmask(const QString& memoText) const
 
 bool TIniMemoText::save(const QString& path, const QString& memoText, QString* error) const
 {
-    QString out = unmask(memoText);
-    if (eol_ != QLatin1String("\n"))
-        out.replace(QLatin1Char('\n'), eol_);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    TMemIniFile ini(path);
+    ini.setText(unmask(memoText));
+    if (ini.updateFile())
+        return true;
+    if (error)
+        *error = ini.errorString();
+    return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The text of an INI file as the library's memos show it: the value of every
-// "key" line (the stored login) masked, line ends of the file kept on save.
+// "key" line (the stored login) masked. The file is read and written through
+// TMemIniFile, so it keeps its encoding (UTF-8 or CP1250), byte-order mark and
+// line ends, and a file that cannot be read is never written over.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,7 @@ public:
     const QString& text() const { return shown_; }
 
     // Writes memo text to path: masked key lines get their stored value back,
-    // line ends become the file's own. Written whole or not at all.
+    // encoding and line ends are the file's own. Written whole or not at all.
     bool save(const QString& path, const QString& memoText, QString* error) const;
 
     // The name before the first "=" is "key" (any case, blanks ignored).
@@ -30,7 +32,6 @@ private:
     QString mask(const QString& text);
 
     QString shown_;
-    QString eol_ = QStringLiteral("\n");
     // Stored key values per section (lower-cased name), in file order.
     QHash<QString, QStringList> keys_;
 };

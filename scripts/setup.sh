@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the project needs from Debian's packages, builds it, and
-# creates the embedded databases and the deployment settings beside the
-# program when they are missing. Sourced by run.sh and test.sh.
+# Installs what the project needs from Debian's packages, builds it, creates
+# the embedded databases beside the program when they are missing and
+# upgrades them in place when they are there (their rows are kept). Sourced
+# by run.sh and test.sh.
 set -euo pipefail
 TANDREL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TANDREL_BUILD=${TANDREL_BUILD:-$TANDREL_ROOT/build}
@@ -40,6 +41,6 @@ cmake --build "$TANDREL_BUILD" -j "$jobs"
 
 bin=$TANDREL_BUILD/bin
 mkdir -p "$bin"
-bash "$TANDREL_ROOT/db/create_databases.sh" "$bin"
+bash "$TANDREL_ROOT/db/upgrade_databases.sh" "$bin"
 # The build writes the deployment settings (config/tandrel_deploy.ini) beside the program.
 chmod 600 "$bin/tandrel_deploy.ini"

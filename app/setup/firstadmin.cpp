@@ -1,6 +1,7 @@
 #include "app/setup/firstadmin.h"
 
 #include "framework/util/passhash.h"
+#include "platform/db/cp1250.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -14,6 +15,15 @@ QString addAdministrator(const QString& database, const QString& name, const QSt
     const QString who = name.trimmed();
     if (who.isEmpty() || who.size() > 100)
         return QStringLiteral("Nazwa użytkownika musi mieć od 1 do 100 znaków.");
+    // The name is stored as it is typed, or refused.
+    for (const QChar c : who)
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("Nazwa użytkownika nie może zawierać znaków sterujących (znak U+%1).")
+                .arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    QByteArray stored;
+    char32_t bad = 0;
+    if (!tdb::toCp1250Checked(who, &stored, &bad))
+        return QStringLiteral("Nazwy użytkownika nie można zapisać w bazie danych: %1").arg(tdb::cp1250Refusal(bad));
     if (password.trimmed().isEmpty() || password.size() > 50)
         return QStringLiteral("Hasło musi mieć od 1 do 50 znaków.");
 

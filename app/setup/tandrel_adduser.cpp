@@ -3,6 +3,7 @@
 // are read from standard input (a prompt without echo on a terminal), never
 // from the command line, which other users of the computer can see.
 #include "app/setup/firstadmin.h"
+#include "platform/ini/textencoding.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -45,10 +46,19 @@ int main(int argc, char** argv)
         std::cerr << "użycie: tandrel_adduser BAZA  (nazwa i hasło ze standardowego wejścia)\n";
         return 2;
     }
-    const QString name = QString::fromStdString(readLine("Nazwa administratora: ", false));
+    const std::string nameBytes = readLine("Nazwa administratora: ", false);
     std::string secret = readLine("Hasło: ", true);
+    // Bytes that are not UTF-8 would be stored as replacement characters.
+    const bool nameOk = textenc::isUtf8(QByteArray::fromRawData(nameBytes.data(), qsizetype(nameBytes.size())));
+    const bool secretOk = textenc::isUtf8(QByteArray::fromRawData(secret.data(), qsizetype(secret.size())));
+    const QString name = QString::fromStdString(nameBytes);
     const QString password = QString::fromStdString(secret);
     std::fill(secret.begin(), secret.end(), '\0');
+    if (!nameOk || !secretOk) {
+        std::cerr << (nameOk ? "Hasło" : "Nazwa administratora")
+                  << " nie jest poprawnym tekstem UTF-8; nic nie zapisano.\n";
+        return 1;
+    }
 
     const QString error = firstadmin::addAdministrator(QString::fromLocal8Bit(argv[1]), name, password);
     if (!error.isEmpty()) {

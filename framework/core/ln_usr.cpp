@@ -326,6 +326,8 @@ void TLN_Usr::replaceLegacySecret(const QByteArray& key)
     ini->writeString(kSecretSection, kSecretKey, passhash::autoLoginSecret(key));
     if (ini->updateFile())
         QFile::setPermissions(ini->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    else
+        qWarning("Nie zapisano %s: %s", qPrintable(ini->fileName()), qPrintable(ini->errorString()));
 }
 
 bool TLN_Usr::loginWithStoredSecret()

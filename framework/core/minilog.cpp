@@ -3,9 +3,9 @@
 #include "framework/util/charcut.h"
 #include "framework/util/vsys.h"
 #include "platform/ini/textencoding.h"
+#include "platform/shell/wholefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -47,9 +47,9 @@ QByteArray toAnsiChars(const QString& text)
 
 void writeFileWhole(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw TMiniLogError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, f.errorString()));
+    QString reason;
+    if (!shell::writeWholeFile(fileName, bytes, &reason))
+        throw TMiniLogError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, reason));
 }
 
 } // namespace

@@ -48,25 +48,68 @@ QString fromCp1250(const char* data, qsizetype size)
     return out;
 }
 
-QByteArray toCp1250(QStringView text)
+namespace {
+
+// Encodes into out (text.size() bytes at least); returns the byte count, or -1
+// at the first character without a byte when bad is given ('?' otherwise).
+qsizetype encode(QStringView text, char* out, char32_t* bad)
 {
     const Encoder& e = encoder();
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char* d = out.data();
     qsizetype n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
-            d[n++] = static_cast<char>(c);
+            out[n++] = static_cast<char>(c);
             continue;
         }
+        char32_t code = c;
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i; // one character outside the code page
-        const unsigned char b = c < e.table.size() ? e.table[c] : 0;
-        d[n++] = b ? static_cast<char>(b) : '?';
+            code = QChar::surrogateToUcs4(c, text[++i].unicode()); // one character outside the code page
+        const unsigned char b = code < e.table.size() ? e.table[code] : 0;
+        if (b) {
+            out[n++] = static_cast<char>(b);
+            continue;
+        }
+        if (bad) {
+            *bad = code;
+            return -1;
+        }
+        out[n++] = '?';
     }
-    out.truncate(n);
+    return n;
+}
+
+} // namespace
+
+QByteArray toCp1250(QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    out.truncate(encode(text, out.data(), nullptr));
     return out;
+}
+
+bool toCp1250Checked(QStringView text, QByteArray* out, char32_t* bad)
+{
+    out->resize(text.size());
+    char32_t refused = 0;
+    const qsizetype n = encode(text, out->data(), &refused);
+    if (n < 0) {
+        out->clear();
+        if (bad)
+            *bad = refused;
+        return false;
+    }
+    out->truncate(n);
+    return true;
+}
+
+QString cp1250Refusal(char32_t character)
+{
+    const QString code = QStringLiteral("U+%1").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
+    const bool shown = QChar::isPrint(character) && !QChar::isSurrogate(character);
+    const QString who = shown ? QStringLiteral("Znak „%1” (%2)").arg(QString::fromUcs4(&character, 1), code)
+                              : QStringLiteral("Znak %1").arg(code);
+    return who + QStringLiteral(" nie ma odpowiednika w stronie kodowej Windows-1250.");
 }
 
 } // namespace tdb

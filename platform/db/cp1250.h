@@ -13,4 +13,11 @@ inline QString fromCp1250(const QByteArray& bytes) { return fromCp1250(bytes.con
 // Characters without a CP1250 byte become '?'.
 QByteArray toCp1250(QStringView text);
 
+// Checked form for text that is stored: false when a character has no CP1250
+// byte (a character outside the code page, a lone surrogate); *out is then
+// empty and *bad, when given, holds that character's code point.
+bool toCp1250Checked(QStringView text, QByteArray* out, char32_t* bad = nullptr);
+// The Polish sentence that names a character CP1250 cannot hold.
+QString cp1250Refusal(char32_t character);
+
 } // namespace tdb

@@ -320,7 +320,10 @@ void Query::prepare()
         throw Error(QStringLiteral("Transakcja nie jest aktywna."));
     if (positional_.trimmed().isEmpty())
         throw Error(QStringLiteral("Puste zapytanie SQL."));
-    const QByteArray text = toCp1250(positional_);
+    QByteArray text;
+    char32_t bad = 0;
+    if (!toCp1250Checked(positional_, &text, &bad))
+        throw Error(QStringLiteral("Tekst zapytania SQL: ") + cp1250Refusal(bad));
     Status& st = *status_;
     Firebird::IStatement* s = db_.attachment()->prepare(&st, tra_->handle(), unsigned(text.size()), text.constData(),
                                                         unsigned(db_.dialect()), Firebird::IStatement::PREPARE_PREFETCH_METADATA);
@@ -358,6 +361,17 @@ void Query::bindInput()
     const int n = in_.count();
     if (size_t(n) > values_.size())
         values_.resize(size_t(n));
+    // A text is stored as it is or not at all: one CP1250 cannot hold stops the statement.
+    for (int i = 0; i < n; ++i) {
+        const QVariant& v = values_[size_t(i)];
+        QByteArray bytes;
+        char32_t bad = 0;
+        if (category(v) == Cat::String && !toCp1250Checked(v.toString(), &bytes, &bad)) {
+            const QString name = names_.value(i);
+            throw Error((name.isEmpty() ? QStringLiteral("Parametr nr %1: ").arg(i + 1) : QStringLiteral("Parametr „%1”: ").arg(name))
+                        + cp1250Refusal(bad));
+        }
+    }
     bool direct = true;
     std::vector<Cat> cats(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {

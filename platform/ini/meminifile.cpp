@@ -1,7 +1,8 @@
 #include "platform/ini/meminifile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "platform/shell/wholefile.h"
+
+#include <cerrno>
 
 #include <limits>
 #include <utility>
@@ -23,12 +24,21 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+bool isAscii(const QByteArray& bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
-TMemIniFile::TMemIniFile(const QString& fileName, TextEncoding encoding)
+TMemIniFile::TMemIniFile(const QString& fileName, TextEncoding newFileEncoding)
     : m_fileName(fileName)
-    , m_encoding(encoding)
-    , m_crlf(encoding == TextEncoding::Cp1250)
+    , m_newFileEncoding(newFileEncoding)
+    , m_encoding(newFileEncoding)
+    , m_crlf(newFileEncoding == TextEncoding::Cp1250)
 {
     reload();
 }
@@ -37,17 +47,27 @@ bool TMemIniFile::reload()
 {
     clear();
     m_error.clear();
-    if (m_fileName.isEmpty() || !QFile::exists(m_fileName))
+    m_readError.clear();
+    m_encoding = m_newFileEncoding;
+    m_crlf = m_newFileEncoding == TextEncoding::Cp1250;
+    m_bom = false;
+    if (m_fileName.isEmpty())
         return true;
-    QFile f(m_fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_error = f.errorString();
+    QByteArray bytes;
+    QString reason;
+    int errnum = 0;
+    if (!shell::readWholeFile(m_fileName, &bytes, &reason, &errnum)) {
+        if (errnum == ENOENT)
+            return true;
+        m_readError = reason;
+        m_error = QStringLiteral("Nie można odczytać pliku: %1").arg(reason);
         return false;
     }
-    QByteArray bytes = f.readAll();
-    m_bom = m_encoding == TextEncoding::Utf8 && bytes.startsWith(kUtf8Bom);
+    m_bom = bytes.startsWith(kUtf8Bom);
     if (m_bom)
         bytes.remove(0, kUtf8Bom.size());
+    if (!isAscii(bytes))
+        m_encoding = textenc::isUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp1250;
     if (bytes.contains('\n'))
         m_crlf = bytes.contains("\r\n");
     parse(textenc::decode(bytes, m_encoding));
@@ -286,12 +306,20 @@ bool TMemIniFile::updateFile()
         m_error = QStringLiteral("Brak nazwy pliku INI");
         return false;
     }
-    QByteArray bytes = textenc::encode(text(), m_encoding);
+    if (!m_readError.isEmpty()) {
+        m_error = QStringLiteral("Plik nie został zapisany, bo nie udało się go odczytać (%1).").arg(m_readError);
+        return false;
+    }
+    QByteArray bytes;
+    QString reason;
+    if (!textenc::encodeChecked(text(), m_encoding, &bytes, &reason)) {
+        m_error = reason;
+        return false;
+    }
     if (m_bom)
         bytes.prepend(kUtf8Bom);
-    QSaveFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        m_error = f.errorString();
+    if (!shell::writeWholeFile(m_fileName, bytes, &reason)) {
+        m_error = reason;
         return false;
     }
     return true;

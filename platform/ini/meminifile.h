@@ -5,7 +5,11 @@
 // back as it was read, so a file keeps its layout. Booleans are "1"/"0"
 // (any non-zero integer reads as true); integers and numbers that do not
 // parse give the caller's default. Nothing reaches the disk until
-// updateFile(), which replaces the file in one step.
+// updateFile(), which replaces the file in one step or not at all.
+//
+// A file is written back as it was read: in its encoding (text that is not
+// valid UTF-8 is read as CP1250), with its byte-order mark and its line ends.
+// A file that exists but cannot be read is never written over.
 #include "platform/ini/textencoding.h"
 
 #include <QList>
@@ -15,13 +19,18 @@
 class TMemIniFile {
 public:
     // Reads fileName when it exists; a missing file gives an empty INI.
-    explicit TMemIniFile(const QString& fileName = QString(), TextEncoding encoding = TextEncoding::Utf8);
+    // newFileEncoding is the encoding of a file that does not exist yet or
+    // holds only ASCII; other files keep the one they are in.
+    explicit TMemIniFile(const QString& fileName = QString(), TextEncoding newFileEncoding = TextEncoding::Utf8);
 
     const QString& fileName() const { return m_fileName; }
+    // The encoding updateFile() writes.
     TextEncoding encoding() const { return m_encoding; }
 
-    // Re-reads the file, dropping unsaved changes. False when the file exists but cannot be read.
+    // Re-reads the file, dropping unsaved changes. False when the file exists
+    // but cannot be read; until a later reload() succeeds, updateFile() refuses.
     bool reload();
+    bool readFailed() const { return !m_readError.isEmpty(); }
     // The whole INI as text, and replacing it by a text (e.g. INI text kept elsewhere).
     QString text() const;
     void setText(const QString& text);
@@ -48,11 +57,12 @@ public:
     void deleteKey(const QString& section, const QString& key);
 
     // Writes the whole INI to fileName(); false (see errorString()) when it fails,
-    // in which case the file on disk is unchanged.
+    // in which case the file on disk is unchanged: after a failed read, a text
+    // that the file's encoding cannot hold, or a failed write.
     bool updateFile();
     const QString& errorString() const { return m_error; }
 
-    // Integer text as the original reads it: optional sign, decimal or "$"/"0x" hexadecimal.
+    // Integer text: optional sign, then decimal digits or "$"/"0x" and hexadecimal ones.
     static bool parseInteger(const QString& text, int& value);
 
 private:
@@ -76,10 +86,12 @@ private:
     QStringList entryTexts(const QString& section, bool withValues) const;
 
     QString m_fileName;
+    TextEncoding m_newFileEncoding;
     TextEncoding m_encoding;
     QList<Line> m_preamble; // lines before the first section
     QList<Section> m_sections;
     bool m_crlf;
     bool m_bom = false;
+    QString m_readError; // why the existing file could not be read
     QString m_error;
 };

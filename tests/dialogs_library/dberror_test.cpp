@@ -117,3 +117,26 @@ TEST_F(DBError, unlockedChangeIsSavedWithStoredLogin)
         EXPECT_EQ(filebytes::read(path), c.written ? kServerIni + "[zasoby]\r\nfolder=/srv/formy\r\n" : kServerIni);
     }
 }
+
+namespace {
+const QByteArray kCp1250Ini = "[sql]\r\nbaza=srv/3050:/dane/\xA3\xF3\x64\x9F.fdb\r\n";
+using DBErrorCp1250 = ServerIniTest<kCp1250Ini>;
+} // namespace
+
+TEST_F(DBErrorCp1250, unlockedChangeIsSavedInTheFilesCodePage)
+{
+    QString memo;
+    answerNextModal([&](QWidget* w) {
+        auto* edit = w->findChild<QPlainTextEdit*>(QStringLiteral("AdvMemo1"));
+        memo = edit->toPlainText();
+        w->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->click();
+        edit->moveCursor(QTextCursor::End);
+        edit->insertPlainText(QStringLiteral("; zmienił Żak\n"));
+        clickButton(QStringLiteral("OK"))(w);
+    });
+    answerNextModal(clickButton(QStringLiteral("Tak")));
+    runDialog(path);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_TRUE(memo.contains(QStringLiteral("/dane/Łódź.fdb"))) << memo.toStdString();
+    EXPECT_EQ(filebytes::read(path), kCp1250Ini + "; zmieni\xB3 \xAF" "ak\r\n");
+}

@@ -176,3 +176,52 @@ TEST_F(IniEditor, failedWriteIsReportedAndEditorStaysOpen)
     EXPECT_TRUE(message.contains(QStringLiteral("Nie można zapisać pliku"))) << message.toStdString();
     EXPECT_EQ(pendingModalAnswers(), 0);
 }
+
+namespace {
+// serwer.ini as a workstation with the Windows code page left it.
+const QByteArray kCp1250Ini = "[sql]\r\nbaza=srv/3050:/dane/\xA3\xF3\x64\x9F.fdb\r\n; opis: za\xBF\xF3\xB3\xE6\r\n";
+using IniEditorCp1250 = ServerIniTest<kCp1250Ini>;
+} // namespace
+
+TEST_F(IniEditorCp1250, fileStaysInItsCodePage)
+{
+    struct Case {
+        const char* name;
+        QString append;
+        QByteArray expected;   // the file afterwards
+        QString message;       // of a refused save, which keeps the editor open
+    } cases[] = {
+        {"Polish text added", QStringLiteral("[x]\nmiasto=Gdańsk\n"), kCp1250Ini + "[x]\r\nmiasto=Gda\xF1sk\r\n", QString()},
+        {"text CP1250 cannot hold", QStringLiteral("[x]\ne=😀\n"), kCp1250Ini, QStringLiteral("„😀” (U+1F600)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(filebytes::write(path, kCp1250Ini));
+        QString memo, message;
+        bool stillOpen = false;
+        answerNextModal([&](QWidget* w) {
+            auto* edit = w->findChild<QPlainTextEdit*>(QStringLiteral("AdvMemo1"));
+            memo = edit->toPlainText();
+            edit->moveCursor(QTextCursor::End);
+            edit->insertPlainText(c.append);
+            clickButton(QStringLiteral("OK"))(w);
+            stillOpen = w->isVisible();
+            if (stillOpen)
+                clickButton(QStringLiteral("Anuluj"))(w);
+        });
+        answerNextModal(clickButton(QStringLiteral("Tak")));
+        if (!c.message.isEmpty())
+            answerNextModal([&](QWidget* w) {
+                for (auto* l : w->findChildren<QLabel*>())
+                    message += l->text();
+                clickButton(QStringLiteral("OK"))(w);
+            });
+        EXPECT_EQ(runEditor(QStringLiteral("Serwer"), path, false), c.message.isEmpty() ? 1 : 0);
+        EXPECT_TRUE(memo.contains(QStringLiteral("/dane/Łódź.fdb\n; opis: zażółć"))) << memo.toStdString();
+        EXPECT_EQ(stillOpen, !c.message.isEmpty());
+        EXPECT_TRUE(message.contains(c.message)) << message.toStdString();
+        EXPECT_EQ(filebytes::read(path), c.expected);
+        EXPECT_EQ(pendingModalAnswers(), 0);
+        clearModalAnswers();
+    }
+}

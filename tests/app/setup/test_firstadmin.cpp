@@ -112,3 +112,32 @@ TEST(FirstAdmin, RefusesBadInputAndWritesNothing)
     readRow(db, QStringLiteral("select count(*) from LN_USERS"),
             [](tdb::Query& q) { EXPECT_EQ(q.field(0).asInt(), 1); });
 }
+
+TEST(FirstAdmin, ToolRefusesNamesTheDatabaseWouldChange)
+{
+    testsupport::FreshDatabases fresh;
+    ASSERT_TRUE(fresh.ok());
+    struct Case {
+        const char* name;
+        QByteArray input;
+        QString message;
+    } cases[] = {
+        {"outside CP1250", "Żuk 😀 日本\nHasło1\n", QStringLiteral("Znak „😀” (U+1F600) nie ma odpowiednika")},
+        {"not UTF-8", "Kowal\xFF\nHasło1\n", QStringLiteral("Nazwa administratora nie jest poprawnym tekstem UTF-8")},
+        {"NUL inside", QByteArray("Ab\0cd\nHasło1\n", 13), QStringLiteral("znaków sterujących (znak U+0000)")},
+        {"tab inside", "Jan\tKowal\nHasło1\n", QStringLiteral("znaków sterujących (znak U+0009)")},
+        {"password not UTF-8", "Jan Kowal\nHas\xB3o1\n", QStringLiteral("Hasło nie jest poprawnym tekstem UTF-8")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int rc = 0;
+        const QString out = runTool(fresh.mainPath(), c.input, &rc);
+        EXPECT_EQ(rc, 1);
+        EXPECT_TRUE(out.contains(c.message)) << out.toStdString();
+        EXPECT_FALSE(out.contains(QStringLiteral("Dodano"))) << out.toStdString();
+    }
+    tdb::Database db;
+    connectTo(db, fresh.mainPath());
+    readRow(db, QStringLiteral("select count(*) from LN_USERS"),
+            [](tdb::Query& q) { EXPECT_EQ(q.field(0).asInt(), 0); });
+}

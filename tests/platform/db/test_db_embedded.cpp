@@ -107,6 +107,50 @@ TEST_F(EmbeddedDb, CharacterLimitsCountCharacters)
     }
 }
 
+TEST_F(EmbeddedDb, TextTheCodePageCannotHoldIsRefusedNamingTheCharacter)
+{
+    struct Case {
+        const char* name;
+        QString sql;
+        QVariant value;
+        QString message; // empty: stored as it is
+    };
+    const QString insert = QStringLiteral("insert into log1 (te, usr, ev) values (1, :usr, 'x')");
+    const Case cases[] = {
+        {"Polish and the euro sign", insert, QStringLiteral("Żółw € „x”"), QString()},
+        {"emoji", insert, QStringLiteral("Żuk 😀 日本"), QStringLiteral("Parametr „USR”: Znak „😀” (U+1F600)")},
+        {"CJK", insert, QStringLiteral("日本"), QStringLiteral("Parametr „USR”: Znak „日” (U+65E5)")},
+        {"lone surrogate", insert, QString(QChar(0xD83D)) + QStringLiteral("x"), QStringLiteral("Znak U+D83D ")},
+        {"literal in the statement", QStringLiteral("insert into log1 (te, usr, ev) values (1, 'Ж', 'x')"), QVariant(),
+         QStringLiteral("Tekst zapytania SQL: Znak „Ж” (U+0416)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run({"delete from log1"});
+        Query q(db);
+        q.transaction().start();
+        q.setSql(c.sql);
+        if (c.value.isValid())
+            q.setParam("usr", c.value);
+        try {
+            q.exec();
+            q.transaction().commit();
+            EXPECT_TRUE(c.message.isEmpty()) << "stored";
+        } catch (const Error& e) {
+            EXPECT_TRUE(!c.message.isEmpty() && e.message().contains(c.message)) << e.message().toStdString();
+            q.transaction().rollbackQuietly();
+        }
+        Query r(db);
+        r.transaction().start();
+        r.setSql("select usr from log1");
+        r.exec();
+        if (c.message.isEmpty())
+            EXPECT_EQ(r.field(0).asString(), c.value.toString());
+        else
+            EXPECT_TRUE(r.eof());
+    }
+}
+
 TEST_F(EmbeddedDb, InsertReturningGivesTheNewRowsIdAndStamp)
 {
     Query q(db);

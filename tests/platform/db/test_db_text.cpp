@@ -62,6 +62,34 @@ TEST(Cp1250, PolishLettersRoundTripAsSingleBytes)
     EXPECT_EQ(toCp1250(QStringLiteral("a€Ж😀b")), QByteArray("a\x80??b"));
 }
 
+TEST(Cp1250, CheckedFormNamesTheFirstCharacterOutsideTheCodePage)
+{
+    struct Case {
+        QString text;
+        QByteArray bytes;  // when it converts
+        char32_t bad;      // 0 when it converts
+        QString refusal;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Zażółć € „x” –"), QByteArray("Za\xBF\xF3\xB3\xE6 \x80 \x84x\x94 \x96"), 0, {}},
+        {QString(QChar(0)) + QStringLiteral("\t"), QByteArray("\0\t", 2), 0, {}},
+        {QStringLiteral("ok Ж 😀"), {}, 0x0416, QStringLiteral("Znak „Ж” (U+0416) nie ma odpowiednika w stronie kodowej Windows-1250.")},
+        {QStringLiteral("a😀"), {}, 0x1F600, QStringLiteral("Znak „😀” (U+1F600) nie ma odpowiednika w stronie kodowej Windows-1250.")},
+        {QString(QChar(0xDC00)), {}, 0xDC00, QStringLiteral("Znak U+DC00 nie ma odpowiednika w stronie kodowej Windows-1250.")},
+    };
+    for (const Case& c : cases) {
+        QByteArray out = "junk";
+        char32_t bad = 0;
+        const bool ok = toCp1250Checked(c.text, &out, &bad);
+        EXPECT_EQ(ok, c.bad == 0) << c.text.toStdString();
+        EXPECT_EQ(out, c.bytes) << c.text.toStdString();
+        if (!ok) {
+            EXPECT_EQ(bad, c.bad);
+            EXPECT_EQ(cp1250Refusal(bad), c.refusal);
+        }
+    }
+}
+
 TEST(DayCount, EpochAndFractions)
 {
     // The whole part is the date, the fraction's absolute value the time of day.

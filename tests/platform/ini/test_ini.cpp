@@ -1,8 +1,12 @@
 #include "platform/ini/meminifile.h"
+#include "support/forked_child.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -181,4 +185,89 @@ TEST(MemIniFile, FailedWriteLeavesTheFileAndTellsWhy)
     EXPECT_EQ(readBytes(path), QByteArray("[a]\nb=old\n"));
     ASSERT_TRUE(ini.reload());
     EXPECT_EQ(ini.readString("a", "b"), "old");
+}
+
+TEST(MemIniFile, WritesBackInTheEncodingItRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString added = QStringLiteral("Gdańsk");
+    struct Case {
+        const char* name;
+        QByteArray bytes;            // the file as another workstation left it
+        TextEncoding newFileEncoding;
+        QString readBack;            // [s] k as read
+        QByteArray expected;         // after writing [s] nowy=Gdańsk
+    };
+    const Case cases[] = {
+        {"CP1250 with CRLF", "[s]\r\nk=\xA3\xF3\x64\x9F\r\n; za\xBF\xF3\xB3\xE6\r\n", TextEncoding::Utf8, QStringLiteral("Łódź"),
+         "[s]\r\nk=\xA3\xF3\x64\x9F\r\n; za\xBF\xF3\xB3\xE6\r\nnowy=Gda\xF1sk\r\n"},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF[s]\nk=\xC5\x81\xC3\xB3\x64\xC5\xBA\n", TextEncoding::Cp1250, QStringLiteral("Łódź"),
+         "\xEF\xBB\xBF[s]\nk=\xC5\x81\xC3\xB3\x64\xC5\xBA\nnowy=Gda\xC5\x84sk\n"},
+        {"ASCII, new text in UTF-8", "[s]\nk=1\n", TextEncoding::Utf8, QStringLiteral("1"), "[s]\nk=1\nnowy=Gda\xC5\x84sk\n"},
+        {"ASCII, new text in CP1250", "[s]\nk=1\n", TextEncoding::Cp1250, QStringLiteral("1"), "[s]\nk=1\nnowy=Gda\xF1sk\n"},
+        // One byte that is not UTF-8 makes the whole file CP1250; every byte read is written back.
+        {"UTF-8 and one CP1250 byte", "[s]\nk=\xB9\nu=\xC5\x81\n", TextEncoding::Utf8, QStringLiteral("ą"),
+         "[s]\nk=\xB9\nu=\xC5\x81\nnowy=Gda\xF1sk\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name) + ".ini");
+        writeBytes(path, c.bytes);
+        TMemIniFile ini(path, c.newFileEncoding);
+        EXPECT_EQ(ini.readString("s", "k"), c.readBack);
+        ini.writeString("s", "nowy", added);
+        ASSERT_TRUE(ini.updateFile()) << qPrintable(ini.errorString());
+        EXPECT_EQ(readBytes(path), c.expected);
+    }
+}
+
+TEST(MemIniFile, Cp1250FileRefusesTextItCannotHold)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cp.ini");
+    const QByteArray old = "[s]\r\nk=\xA3\xF3\x64\x9F\r\n";
+    writeBytes(path, old);
+    TMemIniFile ini(path);
+    ASSERT_EQ(ini.encoding(), TextEncoding::Cp1250);
+    ini.writeString("s", "k", QStringLiteral("Żuk 😀"));
+    EXPECT_FALSE(ini.updateFile());
+    EXPECT_TRUE(ini.errorString().contains(QStringLiteral("„😀” (U+1F600)"))) << qPrintable(ini.errorString());
+    EXPECT_EQ(readBytes(path), old);
+    // What the code page holds is written.
+    ini.writeString("s", "k", QStringLiteral("Żuk €"));
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_EQ(readBytes(path), QByteArray("[s]\r\nk=\xAFuk \x80\r\n"));
+}
+
+TEST(MemIniFile, FileThatCannotBeReadIsNeverWrittenOver)
+{
+    // A file of eight keys that this account may not read, in a folder where it
+    // may create files: the old way of writing would replace it by this run's keys.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("tandrelSetsLSets.ini");
+    QByteArray old = "[pos]\n";
+    for (int i = 1; i <= 8; ++i)
+        old += "k" + QByteArray::number(i) + "=" + QByteArray::number(i * 10) + "\n";
+    writeBytes(path, old);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+
+    const testsupport::ChildResult r = testsupport::runInChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return QByteArray("no other account");
+        TMemIniFile ini(path);
+        const bool read = !ini.readFailed();
+        ini.writeInteger("pos", "k1", 99);
+        const bool written = ini.updateFile();
+        return QByteArray(read ? "read" : "unread") + (written ? " written|" : " refused|") + ini.errorString().toUtf8();
+    });
+    ASSERT_TRUE(r.exitedNormally);
+    const QString out = QString::fromUtf8(r.output);
+    EXPECT_TRUE(out.startsWith("unread refused|")) << qPrintable(out);
+    EXPECT_TRUE(out.contains(QStringLiteral("nie udało się go odczytać"))) << qPrintable(out);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tandrelSetsLSets.ini"});
 }

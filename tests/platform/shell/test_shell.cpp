@@ -2,8 +2,10 @@
 #include "platform/shell/shellopen.h"
 #include "platform/shell/singleinstancelock.h"
 #include "platform/shell/specialfolders.h"
+#include "platform/shell/wholefile.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -146,6 +148,74 @@ TEST(ShellFolders, ProgramFileOverride)
     EXPECT_EQ(shell::programFolder(), "/opt/x/bin");
     shell::setProgramFileOverride(QString());
     EXPECT_EQ(shell::programFilePath(), real);
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+TEST(ShellWholeFile, ReplacesTheFileKeepingModeAndLink)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("dane.ini");
+    const QString link = dir.filePath("link.ini");
+    ASSERT_TRUE(shell::writeWholeFile(file, "stare"));
+    const mode_t umaskNow = ::umask(0);
+    ::umask(umaskNow);
+    EXPECT_EQ(modeOf(file), int(0666 & ~umaskNow));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(file, link));
+    ASSERT_TRUE(shell::writeWholeFile(link, "nowe"));
+    EXPECT_EQ(fileBytes(file), "nowe");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(modeOf(file), 0640);
+
+    ASSERT_TRUE(shell::writeWholeFile(file, "tajne", nullptr, shell::NewFileMode::OwnerOnly));
+    EXPECT_EQ(modeOf(file), 0600);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList({"dane.ini", "link.ini"}));
+
+    QByteArray back;
+    ASSERT_TRUE(shell::readWholeFile(link, &back));
+    EXPECT_EQ(back, "tajne");
+}
+
+TEST(ShellWholeFile, FailureKeepsTheOldBytesAndSaysWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString kept = dir.filePath("kept.txt");
+    ASSERT_TRUE(shell::writeWholeFile(kept, "stare"));
+    struct Case {
+        const char* name;
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {"no folder", dir.filePath("brak/plik.txt"), "nie istnieje"},
+        {"a folder", dir.path(), "to jest folder"},
+        {"no name", QString(), "brak nazwy pliku"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(shell::writeWholeFile(c.path, "nowe", &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+    }
+    QString error;
+    QByteArray bytes = "x";
+    int errnum = 0;
+    EXPECT_FALSE(shell::readWholeFile(dir.filePath("brak.txt"), &bytes, &error, &errnum));
+    EXPECT_EQ(errnum, ENOENT);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(fileBytes(kept), "stare");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{"kept.txt"});
 }
 
 #include "test_shell.moc"

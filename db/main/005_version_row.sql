@@ -1,0 +1,2 @@
+/* The schema version's one row. */
+INSERT INTO QVER (ID, NRV) VALUES (1, 2);

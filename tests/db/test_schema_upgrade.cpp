@@ -1,0 +1,280 @@
+// Schema upgrades: db/upgrade_databases.sh brings an existing database up to
+// the numbered scripts, each in its own transaction, and keeps its rows.
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "support/fresh_databases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runProcess(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    ToolRun r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// The tool of a db/ tree (the source tree's, or a scratch copy) on a folder.
+ToolRun upgrade(const QString& dbTree, const QString& folder)
+{
+    return runProcess(QStringLiteral("bash"), {dbTree + QStringLiteral("/upgrade_databases.sh"), folder});
+}
+
+QString sourceDb() { return testsupport::sourceDir() + QStringLiteral("/db"); }
+
+QStringList scriptNames(const QString& dir)
+{
+    return QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+// A database made the way builds made them before scripts were recorded:
+// every script up to lastNr in one isql run, DDL committed as it goes.
+bool makeUnrecordedDatabase(const QString& file, int dialect, const QString& scriptDir, int lastNr)
+{
+    QByteArray sql = "SET SQL DIALECT " + QByteArray::number(dialect) + ";\n"
+        "CREATE DATABASE '" + file.toUtf8() + "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1250 COLLATION PXW_PLK;\n"
+        "SET AUTODDL ON;\n";
+    for (const QString& name : scriptNames(scriptDir)) {
+        if (name.left(3).toInt() > lastNr)
+            continue;
+        QFile f(scriptDir + QLatin1Char('/') + name);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        sql += f.readAll() + "\n";
+    }
+    sql += "COMMIT;\n";
+    QTemporaryDir tmp;
+    const QString input = tmp.filePath(QStringLiteral("old.sql"));
+    if (!writeText(input, sql))
+        return false;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    env.remove(QStringLiteral("ISC_PASSWORD"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+                                        QStringLiteral("-i"), input});
+    p.waitForFinished(120000);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+class Db {
+public:
+    Db(const QString& path, int dialect = 3)
+    {
+        tdb::ConnectParams p;
+        p.database = path;
+        p.user = QStringLiteral("SYSDBA");
+        p.dialect = dialect;
+        db.connect(p);
+    }
+    void run(const QString& sql)
+    {
+        tdb::Query q(db);
+        q.transaction().start();
+        q.setSql(sql);
+        q.exec();
+        q.transaction().commit();
+    }
+    // The first column of every row, as text.
+    QStringList column(const QString& sql)
+    {
+        tdb::Query q(db);
+        q.transaction().start();
+        q.setSql(sql);
+        QStringList out;
+        for (q.exec(); !q.eof(); q.next())
+            out << (q.field(0).isNull() ? QStringLiteral("<null>") : q.field(0).asString().trimmed());
+        q.close();
+        q.transaction().rollbackQuietly();
+        return out;
+    }
+    QStringList tables()
+    {
+        return column(QStringLiteral("select rdb$relation_name from rdb$relations "
+                                     "where coalesce(rdb$system_flag, 0) = 0 order by 1"));
+    }
+    tdb::Database db;
+};
+
+// "NNN" of every recorded script, in number order.
+QStringList recordedNumbers(Db& d)
+{
+    QStringList out;
+    for (const QString& nr : d.column(QStringLiteral("select nr from schema_scripts order by nr")))
+        out << QStringLiteral("%1").arg(nr.toInt(), 3, 10, QLatin1Char('0'));
+    return out;
+}
+
+QStringList numbersOf(const QStringList& names)
+{
+    QStringList out;
+    for (const QString& n : names)
+        out << n.left(3);
+    return out;
+}
+
+} // namespace
+
+TEST(SchemaUpgrade, TemplatesRecordEveryScript)
+{
+    testsupport::FreshDatabases fresh;
+    ASSERT_TRUE(fresh.ok());
+    Db main(fresh.mainPath());
+    EXPECT_EQ(main.column(QStringLiteral("select name from schema_scripts order by nr")), scriptNames(sourceDb() + "/main"));
+    EXPECT_EQ(main.column(QStringLiteral("select count(*) from schema_scripts where applied is null")), QStringList{"0"});
+    Db photo(fresh.photoPath(), 1);
+    EXPECT_EQ(photo.column(QStringLiteral("select name from schema_scripts order by nr")), scriptNames(sourceDb() + "/foto"));
+}
+
+TEST(SchemaUpgrade, DatabaseOfAnEarlierBuildGetsTheNewScriptsAndKeepsItsRows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString mainPath = dir.filePath(QStringLiteral("formy_db.fdb"));
+    const QString photoPath = dir.filePath(QStringLiteral("fotobase.fdb"));
+    ASSERT_TRUE(makeUnrecordedDatabase(mainPath, 3, sourceDb() + "/main", 200));
+    ASSERT_TRUE(makeUnrecordedDatabase(photoPath, 1, sourceDb() + "/foto", 0));
+
+    QString salt;
+    {
+        Db d(mainPath);
+        ASSERT_FALSE(d.tables().contains(QStringLiteral("SCHEMA_SCRIPTS")));
+        d.run(QStringLiteral("insert into formy (nazwa, kod1) values ('Forma Łódź', 'F-1')"));
+        d.run(QStringLiteral("insert into ln_users (nazwisko, pass) values ('Kowalski', 'x')"));
+        d.run(QStringLiteral("insert into log1 (te, usr, ev) values (1, 'Kowalski', 'zdarzenie')"));
+        salt = d.column(QStringLiteral("select salt from ln_salt")).value(0);
+    }
+
+    const ToolRun first = upgrade(sourceDb(), dir.path());
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("applied 300_ln_dict.sql"))) << first.out.toStdString();
+
+    QStringList recordedAfterFirst;
+    {
+        Db d(mainPath);
+        // Its schema is now the one a new database gets.
+        testsupport::FreshDatabases fresh;
+        ASSERT_TRUE(fresh.ok());
+        EXPECT_EQ(d.tables(), Db(fresh.mainPath()).tables());
+        // The scripts up to 200 count as applied (no time); the later ones ran.
+        EXPECT_EQ(recordedNumbers(d), numbersOf(scriptNames(sourceDb() + "/main")));
+        EXPECT_EQ(d.column(QStringLiteral("select count(*) from schema_scripts where applied is null")),
+                  QStringList{QString::number(d.column(QStringLiteral("select nr from schema_scripts where nr <= 200")).size())});
+        // The rows survive.
+        EXPECT_EQ(d.column(QStringLiteral("select nazwa || '|' || kod1 from formy")), QStringList{"Forma Łódź|F-1"});
+        EXPECT_EQ(d.column(QStringLiteral("select nazwisko from ln_users")), QStringList{"Kowalski"});
+        EXPECT_EQ(d.column(QStringLiteral("select ev from log1")), QStringList{"zdarzenie"});
+        EXPECT_EQ(d.column(QStringLiteral("select salt from ln_salt")), QStringList{salt});
+        // The new table takes its ids from its generator.
+        d.run(QStringLiteral("insert into ln_dict (typ, kod, fraza) values (7, 'K', 'Zażółć')"));
+        EXPECT_EQ(d.column(QStringLiteral("select id || ':' || kolor || ':' || id_o from ln_dict")), QStringList{"1:0:0"});
+        recordedAfterFirst = d.column(QStringLiteral("select nr || applied from schema_scripts order by nr"));
+    }
+    {
+        Db photo(photoPath, 1);
+        EXPECT_EQ(recordedNumbers(photo), QStringList{"000"});
+    }
+
+    // A second run finds nothing to do and changes nothing.
+    const ToolRun second = upgrade(sourceDb(), dir.path());
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.out.trimmed().isEmpty()) << second.out.toStdString();
+    Db d(mainPath);
+    EXPECT_EQ(d.column(QStringLiteral("select nr || applied from schema_scripts order by nr")), recordedAfterFirst);
+    EXPECT_EQ(d.column(QStringLiteral("select count(*) from ln_dict")), QStringList{"1"});
+}
+
+TEST(SchemaUpgrade, FailingScriptIsRolledBackWholeAndStopsTheTool)
+{
+    // A scratch copy of db/ with three new scripts; the middle one fills the
+    // table it creates, which Firebird refuses before the commit.
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    const QString db = tree.filePath(QStringLiteral("db"));
+    ASSERT_EQ(runProcess(QStringLiteral("cp"), {QStringLiteral("-r"), sourceDb(), db}).exitCode, 0);
+    ASSERT_TRUE(writeText(db + "/main/910_first.sql", "CREATE TABLE T910 (ID INTEGER);\n"));
+    ASSERT_TRUE(writeText(db + "/main/920_broken.sql",
+                          "CREATE TABLE T920 (ID INTEGER);\nCREATE GENERATOR GEN_T920;\nINSERT INTO T920 (ID) VALUES (1);\n"));
+    ASSERT_TRUE(writeText(db + "/main/930_after.sql", "CREATE TABLE T930 (ID INTEGER);\n"));
+
+    testsupport::FreshDatabases fresh;
+    ASSERT_TRUE(fresh.ok());
+    {
+        Db d(fresh.mainPath());
+        d.run(QStringLiteral("insert into formy (nazwa) values ('zostaje')"));
+    }
+    const ToolRun r = upgrade(db, fresh.folder());
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("920_broken.sql"))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("applied 910_first.sql"))) << r.out.toStdString();
+
+    Db d(fresh.mainPath());
+    const QStringList tables = d.tables();
+    EXPECT_TRUE(tables.contains(QStringLiteral("T910")));
+    EXPECT_FALSE(tables.contains(QStringLiteral("T920")));
+    EXPECT_FALSE(tables.contains(QStringLiteral("T930")));
+    EXPECT_EQ(d.column(QStringLiteral("select count(*) from rdb$generators where rdb$generator_name = 'GEN_T920'")), QStringList{"0"});
+    const QStringList recorded = recordedNumbers(d);
+    EXPECT_TRUE(recorded.contains(QStringLiteral("910")));
+    EXPECT_FALSE(recorded.contains(QStringLiteral("920")));
+    EXPECT_FALSE(recorded.contains(QStringLiteral("930")));
+    EXPECT_EQ(d.column(QStringLiteral("select nazwa from formy")), QStringList{"zostaje"});
+}
+
+TEST(SchemaUpgrade, ScriptsThatBreakTheRulesAreRefusedBeforeAnythingRuns)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        QByteArray text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"own commit", "910_commit.sql", "CREATE TABLE T910 (ID INTEGER);\nCOMMIT;\n", "910_commit.sql"},
+        {"own DDL mode", "910_autoddl.sql", "SET AUTODDL ON;\nCREATE TABLE T910 (ID INTEGER);\n", "910_autoddl.sql"},
+        {"number taken", "300_again.sql", "CREATE TABLE T910 (ID INTEGER);\n", "used twice"},
+        {"no number", "ln_extra.sql", "CREATE TABLE T910 (ID INTEGER);\n", "ln_extra.sql"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tree;
+        const QString db = tree.filePath(QStringLiteral("db"));
+        ASSERT_EQ(runProcess(QStringLiteral("cp"), {QStringLiteral("-r"), sourceDb(), db}).exitCode, 0);
+        ASSERT_TRUE(writeText(db + "/main/" + c.file, c.text));
+        ASSERT_TRUE(writeText(db + "/main/905_fine.sql", "CREATE TABLE T905 (ID INTEGER);\n"));
+        testsupport::FreshDatabases fresh;
+        ASSERT_TRUE(fresh.ok());
+        const ToolRun r = upgrade(db, fresh.folder());
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        Db d(fresh.mainPath());
+        EXPECT_FALSE(d.tables().contains(QStringLiteral("T905")));
+        EXPECT_FALSE(d.tables().contains(QStringLiteral("T910")));
+    }
+}
