@@ -1,6 +1,9 @@
-// The test seams themselves: fresh databases and answered modal dialogs.
+// The test seams themselves: fresh databases, answered modal dialogs and the
+// program sandbox.
+#include "platform/shell/specialfolders.h"
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
+#include "support/program_sandbox.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -31,4 +34,27 @@ TEST(ModalAnswer, AnswersQueuedDialogsInOrder)
     answerNextModal(clickButton(box.button(QMessageBox::No)->text()));
     EXPECT_EQ(box.exec(), QMessageBox::No);
     EXPECT_EQ(pendingModalAnswers(), 0);
+}
+
+TEST(ProgramSandbox, HoldsTheProgramFolderAndPutsEverythingBack)
+{
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    const QString program = shell::programFilePath();
+    QString folder;
+    {
+        ProgramSandbox box;
+        ASSERT_TRUE(box.ok());
+        folder = box.programFolder();
+        EXPECT_EQ(shell::programFilePath(), box.beside("tandrel"));
+        EXPECT_EQ(qgetenv("XDG_DATA_HOME"), QFile::encodeName(box.dataHome()));
+        EXPECT_EQ(qgetenv("XDG_CACHE_HOME"), QFile::encodeName(box.cacheHome()));
+        EXPECT_TRUE(QFileInfo::exists(box.beside("tandrel_deploy.ini")));
+        EXPECT_GT(QFileInfo(box.mainPath()).size(), 0);
+        EXPECT_GT(QFileInfo(box.photoPath()).size(), 0);
+    }
+    EXPECT_EQ(shell::programFilePath(), program);
+    EXPECT_EQ(qgetenv("XDG_DATA_HOME"), data);
+    EXPECT_EQ(qgetenv("XDG_CACHE_HOME"), cache);
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
