@@ -3,6 +3,7 @@
 #include "app/shell/htmlgrid.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/utd_planboard.h"
+#include "app/shell/utd_tools.h"
 #include "app/shell/vlabelwebs.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_dialog.h"
@@ -580,10 +581,17 @@ void TFormTD::AfterLogin()
 
 void TFormTD::TestViveveru()
 {
-    // The unread-message count comes with the messages module; until then the
-    // indicator panel stays without an image.
-    if (QLabel* p = statusPanel(2))
-        p->clear();
+    QLabel* indicator = statusPanel(2);
+    const int n = usr().CU.zalogowany ? TD_Tools->MMCount(usr().CU.id) : 0;
+    if (n != 0) {
+        LorkanPlus->D->Balon(QStringLiteral("ViveVeru"),
+                             QStringLiteral("Masz ") + QString::number(n) + QStringLiteral(" nieprzeczytanych wiadomości"),
+                             1);
+        if (indicator)
+            indicator->setPixmap(imageList1().at(24));
+    } else if (indicator) {
+        indicator->clear();
+    }
 }
 
 void TFormTD::AdvGlowButton14Click()

@@ -1,0 +1,42 @@
+#pragma once
+// TTD_Tools: small application operations used across the program:
+// installing a mould on a machine and removing it (each change recorded as
+// one coded exploitation event), a mould's name and shot counter, and a
+// user's unread ViveVeru messages. The lookups run on the configuration's
+// tool query of the main database. The caller of FormaNaMaszynie checks
+// right 14 first.
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class TTD_Tools {
+public:
+    // One date of the serial copying of orders; entries 1 to 20 are used.
+    struct TTD_Thm {
+        double date = 0;
+        bool inUse = false;
+    };
+    std::array<TTD_Thm, 21> thm{};
+
+    // Installs (command 0) mould idf on machine idm or removes it (command 1):
+    // the machine's formaz and formazdt, the exploitation event and its bar
+    // code in one transaction. Then ExploatacjaEdit opens the new event. A
+    // failure is rolled back whole and shown; no editor opens. True when saved.
+    bool FormaNaMaszynie(int command, int idf, int idm);
+
+    // Opens the exploitation editor on a new event's id; until the editors
+    // are wired it stays empty and nothing opens.
+    std::function<void(int id)> ExploatacjaEdit;
+
+    // nazwa + " [" + kod1 + "]"; empty when there is no such mould or on an error.
+    QString GetFormaName(int id);
+    // formy.counter; -1 when there is no such mould or on an error.
+    int GetFormCounter(int fid);
+    // Unread messages of user ido. An error gives 0, a warning and a line in
+    // the debug window; the user is not bothered.
+    int MMCount(int ido);
+};
+
+// Created at load, never freed.
+extern TTD_Tools* const TD_Tools;
