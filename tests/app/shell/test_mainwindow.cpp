@@ -12,6 +12,7 @@
 #include "framework/dataui/xibutton.h"
 #include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
+#include "support/program_environment.h"
 #include "support/program_sandbox.h"
 
 #include <QAbstractButton>
@@ -32,28 +33,8 @@ using namespace testsupport;
 
 namespace {
 
-// One data module for the whole run, as in the program, in one program
-// sandbox; each test gets fresh databases in it.
-class ProgramEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        box = std::make_unique<ProgramSandbox>();
-        ASSERT_TRUE(box->ok());
-        appWindow = std::make_unique<QWidget>();
-        box->startDataModule<TWFDM>(appWindow.get());
-    }
-    void TearDown() override
-    {
-        box.reset();
-        appWindow.reset();
-    }
-    std::unique_ptr<ProgramSandbox> box;
-    std::unique_ptr<QWidget> appWindow;
-};
-
-ProgramEnvironment* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment);
+ProgramEnvironment<TWFDM>* env = nullptr;
+const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 // The text of a message window, then its first button (OK / Tak) clicked.
 struct Messages {
@@ -328,6 +309,31 @@ TEST_F(MainWindow, LogoutWithTheSettingOnKeepsTheWindowWithSectionsOff)
     // Activating the window again does not repeat the start-up.
     window->FormActivate();
     EXPECT_EQ(pendingModalAnswers(), 0);
+}
+
+TEST_F(MainWindow, UnreadMessagesShowTheIndicatorAfterLogin)
+{
+    addUser(7, 2, QStringLiteral("SIEDEM"));
+    addUser(8, 2, QStringLiteral("OSIEM"));
+    sql({
+        QStringLiteral("insert into mmail (id_n, id_o, body, mode) values (8, 7, 'a', 0)"),
+        QStringLiteral("insert into mmail (id_n, id_o, body, mode) values (8, 7, 'b', 0)"),
+        QStringLiteral("insert into mmail (id_n, id_o, body, mode) values (1, 7, 'c', 0)"),
+        QStringLiteral("insert into mmail (id_n, id_o, body, mode) values (7, 8, 'read', 1)"),
+        QStringLiteral("insert into mmail (id_n, id_o, body, mode) values (7, 9, 'other', 0)"),
+    });
+    answerNextModal(msgs.password(QStringLiteral("siedem")));
+    start();
+    ASSERT_EQ(LorkanPlus->USR->CU.id, 7);
+    ASSERT_NE(window->statusPanel(2), nullptr);
+    EXPECT_FALSE(window->statusPanel(2)->pixmap().isNull());
+
+    // The next user has nothing unread: the indicator goes.
+    answerNextModal(msgs.password(QStringLiteral("osiem")));
+    window->AdvGlowButton14->click();
+    ASSERT_EQ(LorkanPlus->USR->CU.id, 8);
+    ASSERT_NE(window->statusPanel(2), nullptr);
+    EXPECT_TRUE(window->statusPanel(2)->pixmap().isNull());
 }
 
 // --- Action rules ------------------------------------------------------------------
