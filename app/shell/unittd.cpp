@@ -7,6 +7,7 @@
 #include "app/shell/vlabelwebs.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_dialog.h"
+#include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_log.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
@@ -318,7 +319,7 @@ void TFormTD::wireActions()
         {Ustawienia, R::administerUsers(), {}},
         {Personel, R::administerUsers(), {}},
         {LokalizacjaBaz, R::administerUsers(), {}},
-        {Slowniki, R::administerUsers(), {}},
+        {Slowniki, R::administerUsers(), [] { LorkanPlus->DIC->Dict_Menu(); }},
         {SlownikDCP, R::administerUsers(), {}},
         {KopiaBaz, R::administerUsers(), {}},
         {Kontakty, R::always(), {}},
@@ -506,6 +507,8 @@ void TFormTD::FormActivate()
 
     // The occupancy query's data set lives as long as the window.
     ds1_ = std::make_unique<tdb::DataSet>(*c.DB.BaseDataBase);
+    // Dictionary editing is allowed until the login decides.
+    root.DIC->S.master_edit = true;
 
     setWindowTitle(QStringLiteral(" program \"TANDREL\"  ") + versionText());
 
@@ -559,6 +562,7 @@ void TFormTD::AfterLogin()
     actions_.apply();
     if (!u.CU.zalogowany || u.CU.em_pass) {
         AdvGlowButton14->setText(QStringLiteral("Zaloguj"));
+        LorkanPlus->DIC->S.master_edit = false;
         processMessages();
         if (u.CU.zalogowany) {
             LorkanPlus->D->OK_Info(QStringLiteral(
@@ -574,6 +578,7 @@ void TFormTD::AfterLogin()
         return;
     }
 
+    LorkanPlus->DIC->S.master_edit = u.TUNR(1);
     AdvGlowButton14->setText(QStringLiteral("Zmień użytkownika"));
     processMessages();
     TestViveveru();
