@@ -1,13 +1,18 @@
 #include "dialogs_library/dic_kit.h"
 
 #include "dialogs_library/dic_data.h"
+#include "dialogs_library/dll_common.h"
 #include "dialogs_library/dll_messages.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/vsys.h"
+#include "lrv_api/dll_records.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -35,7 +40,9 @@ void dic_StyleGrid(TVXDBGrid* grid, bool emptyCaption, bool drawHeader)
     });
 }
 
-QLineEdit* dic_FilterBox(QWidget* parent, const char* name, int maxLength)
+namespace {
+
+QLineEdit* filterBox(QWidget* parent, const char* name, int maxLength)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -44,7 +51,46 @@ QLineEdit* dic_FilterBox(QWidget* parent, const char* name, int maxLength)
     return e;
 }
 
+} // namespace
+
 void dic_ColourFilter(QLineEdit* box, int rows) { TmyFibDataBase::FiltrEditColor(rows, box); }
+
+QWidget* dic_FilterBar(QWidget* parent, QLineEdit*& kod, QLineEdit*& fraza, int kodWidth)
+{
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("Panel_filtr"));
+    kod = filterBox(bar, "Edit_kod", dic_KodSize);
+    kod->setFixedWidth(kodWidth);
+    fraza = filterBox(bar, "Edit_fraza", dic_FrazaSize);
+    auto* lay = new QHBoxLayout(bar);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(2);
+    lay->addWidget(kod);
+    lay->addWidget(fraza, 1);
+    return bar;
+}
+
+void dic_OpenList(tdb::DataSet& ds, const TDicListSql& s)
+{
+    ds.disableControls();
+    try {
+        ds.setSql(s.text);
+        for (const auto& [name, value] : s.params)
+            ds.query().setParam(name, value);
+        ds.open();
+        ds.enableControls();
+    } catch (const tdb::Error& e) {
+        ds.close();
+        ds.enableControls();
+        dll_Message(4, dic_ReadFailedText(e.message()));
+    }
+}
+
+void dic_ClearResult(TDLL_PickResult* r)
+{
+    *r = TDLL_PickResult{};
+    r->s0 = r->s1 = r->s2 = r->s3 = dll_EmptyText();
+}
 
 TXiButton* dic_ArrowButton(QWidget* parent)
 {

@@ -8,7 +8,10 @@ class QLineEdit;
 class QWidget;
 class TVXDBGrid;
 class TXiButton;
+struct TDicListSql;
 struct TDicWrite;
+struct TDLL_PickResult;
+namespace tdb { class DataSet; }
 
 // A grid of a dictionary form: styled 1, or 3 when its phrase caption is
 // empty (drawHeader as SetStyl takes it); the selected row white on blue.
@@ -17,8 +20,16 @@ void dic_StyleGrid(TVXDBGrid* grid, bool emptyCaption, bool drawHeader);
 
 // A filter box coloured by the rows its list holds: white when empty, light
 // green ($A4FFA4) with rows, light red ($A4A4FF) without.
-QLineEdit* dic_FilterBox(QWidget* parent, const char* name, int maxLength);
 void dic_ColourFilter(QLineEdit* box, int rows);
+// The bar of the two boxes, "Edit_kod" (as wide as the code column) and "Edit_fraza".
+QWidget* dic_FilterBar(QWidget* parent, QLineEdit*& kod, QLineEdit*& fraza, int kodWidth);
+
+// Opens a list statement with controls disabled; a failed read is shown and
+// leaves the list empty.
+void dic_OpenList(tdb::DataSet& ds, const TDicListSql& s);
+
+// The result of a pick before the form runs: id 0 and empty texts.
+void dic_ClearResult(TDLL_PickResult* r);
 
 // The button with the arrow glyph.
 TXiButton* dic_ArrowButton(QWidget* parent);

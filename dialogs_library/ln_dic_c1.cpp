@@ -50,24 +50,6 @@ QWidget* editBar(QWidget* parent, const char* name, std::function<void()> add, s
     return bar;
 }
 
-// Opens the data set of a list statement with controls disabled; a failed
-// read is shown and leaves the list empty.
-void openList(tdb::DataSet& ds, const TDicListSql& s)
-{
-    ds.disableControls();
-    try {
-        ds.setSql(s.text);
-        for (const auto& [name, value] : s.params)
-            ds.query().setParam(name, value);
-        ds.open();
-        ds.enableControls();
-    } catch (const tdb::Error& e) {
-        ds.close();
-        ds.enableControls();
-        dll_Message(4, dic_ReadFailedText(e.message()));
-    }
-}
-
 QString textOf(const tdb::DataSet& ds, const char* field)
 {
     const int col = ds.fieldIndex(QString::fromLatin1(field));
@@ -86,16 +68,7 @@ TLN_DIC_C1::TLN_DIC_C1()
 {
     setObjectName(QStringLiteral("TLN_DIC_C1"));
 
-    Panel_filtr = new QWidget(this);
-    Panel_filtr->setObjectName(QStringLiteral("Panel_filtr"));
-    Edit_kod = dic_FilterBox(Panel_filtr, "Edit_kod", dic_KodSize);
-    Edit_kod->setFixedWidth(kKodWidth);
-    Edit_fraza = dic_FilterBox(Panel_filtr, "Edit_fraza", dic_FrazaSize);
-    auto* filters = new QHBoxLayout(Panel_filtr);
-    filters->setContentsMargins(0, 0, 0, 0);
-    filters->setSpacing(2);
-    filters->addWidget(Edit_kod);
-    filters->addWidget(Edit_fraza, 1);
+    Panel_filtr = dic_FilterBar(this, Edit_kod, Edit_fraza, kKodWidth);
 
     XDBGrid1 = dic_Grid(this, "XDBGrid1");
     XDBGrid2 = dic_Grid(this, "XDBGrid2");
@@ -182,7 +155,7 @@ void TLN_DIC_C1::Build(Firebird::IAttachment* att, const TDLL_Params& p)
 void TLN_DIC_C1::GetData()
 {
     const TDicFilter filter{Edit_kod->isVisibleTo(this) ? Edit_kod->text() : QString(), Edit_fraza->text()};
-    openList(*ds1_, dic_LnDictSql(nr, filter));
+    dic_OpenList(*ds1_, dic_LnDictSql(nr, filter));
     const int rows = ds1_->rowCount();
     dic_ColourFilter(Edit_kod, rows);
     dic_ColourFilter(Edit_fraza, rows);
@@ -198,7 +171,7 @@ void TLN_DIC_C1::GetData2()
         ds2_->close();
         return;
     }
-    openList(*ds2_, dic_Level2Sql(nr2, owner));
+    dic_OpenList(*ds2_, dic_Level2Sql(nr2, owner));
 }
 
 int TLN_DIC_C1::leftId() const { return idOf(*ds1_); }
@@ -312,10 +285,7 @@ LRV_EXPORT void QDLLDICC1(TDLL_PickResult* result, Firebird::IAttachment* db, TD
 {
     if (!result)
         return;
-    const auto clear = [result] {
-        *result = TDLL_PickResult{};
-        result->s0 = result->s1 = result->s2 = result->s3 = dll_EmptyText();
-    };
+    const auto clear = [result] { dic_ClearResult(result); };
     dll_GuardVoid("QDLLDICC1", [&] {
         clear();
         dll_RunForm<TLN_DIC_C1>([&](TLN_DIC_C1& f) { f.Build(db, p); },

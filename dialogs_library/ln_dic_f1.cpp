@@ -39,16 +39,7 @@ TLN_DIC_F1::TLN_DIC_F1()
 {
     setObjectName(QStringLiteral("TLN_DIC_F1"));
 
-    Panel_filtr = new QWidget(this);
-    Panel_filtr->setObjectName(QStringLiteral("Panel_filtr"));
-    Edit_kod = dic_FilterBox(Panel_filtr, "Edit_kod", dic_KodSize);
-    Edit_kod->setFixedWidth(kKodWidth);
-    Edit_fraza = dic_FilterBox(Panel_filtr, "Edit_fraza", dic_FrazaSize);
-    auto* filters = new QHBoxLayout(Panel_filtr);
-    filters->setContentsMargins(0, 0, 0, 0);
-    filters->setSpacing(2);
-    filters->addWidget(Edit_kod);
-    filters->addWidget(Edit_fraza, 1);
+    Panel_filtr = dic_FilterBar(this, Edit_kod, Edit_fraza, kKodWidth);
 
     XDBGrid1 = dic_Grid(this, "XDBGrid1");
     XDBGrid1->viewport()->installEventFilter(this);
@@ -174,18 +165,7 @@ void TLN_DIC_F1::GetData()
     }
     Label_s->setToolTip(s.text);
 
-    ds_->disableControls();
-    try {
-        ds_->setSql(s.text);
-        for (const auto& [name, value] : s.params)
-            ds_->query().setParam(name, value);
-        ds_->open();
-        ds_->enableControls();
-    } catch (const tdb::Error& e) {
-        ds_->close();
-        ds_->enableControls();
-        dll_Message(4, dic_ReadFailedText(e.message()));
-    }
+    dic_OpenList(*ds_, s);
     const int rows = ds_->rowCount();
     dic_ColourFilter(Edit_kod, rows);
     dic_ColourFilter(Edit_fraza, rows);
@@ -296,12 +276,9 @@ namespace {
 void runF1(const char* exportName, TDLL_PickResult* result, Firebird::IAttachment* db, const TDLL_Params& p,
            bool old)
 {
-    const auto clear = [result] {
-        *result = TDLL_PickResult{};
-        result->s0 = result->s1 = result->s2 = result->s3 = dll_EmptyText();
-    };
     if (!result)
         return;
+    const auto clear = [result] { dic_ClearResult(result); };
     dll_GuardVoid(exportName, [&] {
         clear();
         dll_RunForm<TLN_DIC_F1>([&](TLN_DIC_F1& f) { f.Build(db, p, old); },

@@ -104,23 +104,22 @@ bool TLN_DICTIONARY::take(const TDLL_PickResult& r, Cancel kind)
 
 QString TLN_DICTIONARY::GetFraza(int nr)
 {
+    return pickOne(nr, Cancel::PhraseAndCode) ? Return_Field : QString();
+}
+
+bool TLN_DICTIONARY::pickOne(int nr, Cancel kind)
+{
     if (!ValidSlot(nr)) {
-        cancel(Cancel::PhraseAndCode);
-        return {};
+        cancel(kind);
+        return false;
     }
     CallTexts t;
-    return take(pick(QDLLDICF1, mainAttachment(), SlotParams(t, nr)), Cancel::PhraseAndCode) ? Return_Field
-                                                                                              : QString();
+    return take(pick(QDLLDICF1, mainAttachment(), SlotParams(t, nr)), kind);
 }
 
 int TLN_DICTIONARY::ToMultiEdit(int nr, TMultiEdit* e)
 {
-    if (!ValidSlot(nr)) {
-        cancel(Cancel::Phrase);
-        return 0;
-    }
-    CallTexts t;
-    if (!take(pick(QDLLDICF1, mainAttachment(), SlotParams(t, nr)), Cancel::Phrase))
+    if (!pickOne(nr, Cancel::Phrase))
         return 0;
     if (e) {
         e->edit()->setText(Return_Field);
@@ -131,12 +130,7 @@ int TLN_DICTIONARY::ToMultiEdit(int nr, TMultiEdit* e)
 
 int TLN_DICTIONARY::K_ToMultiEdit(int nr, TMultiEdit* me)
 {
-    if (!ValidSlot(nr)) {
-        cancel(Cancel::Phrase);
-        return 0;
-    }
-    CallTexts t;
-    if (!take(pick(QDLLDICF1, mainAttachment(), SlotParams(t, nr)), Cancel::Phrase))
+    if (!pickOne(nr, Cancel::Phrase))
         return 0;
     if (me) {
         me->Tag = Return_id;

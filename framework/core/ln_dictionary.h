@@ -96,5 +96,7 @@ private:
     // otherwise Return_id, Return_Field, Return_kod, Return_Field_HTML (and,
     // for a two-level pick, Return_Field2) take the result.
     bool take(const TDLL_PickResult& r, Cancel kind);
+    // A one-level pick of slot nr, taken as above.
+    bool pickOne(int nr, Cancel kind);
     void cancel(Cancel kind);
 };
