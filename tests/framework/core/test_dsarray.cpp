@@ -138,6 +138,24 @@ TEST_F(DsArray, ReadersGiveTheirEmptyValuesAndFormats)
             ASSERT_TRUE(A.LocateId(1, c.id));
         EXPECT_EQ(c.read(A, c.nr), c.text);
     }
+    // Display formats of the grid's cells.
+    ASSERT_TRUE(A.LocateId(1, 3));
+    tdb::DataSet& ds = *A.A[1].DS;
+    const int row = ds.currentRow(), dt = ds.fieldIndex("dt"), kw = ds.fieldIndex("kw");
+    struct Format {
+        std::function<void()> set;
+        int col;
+        const char* text;
+    } formats[] = {
+        {[this] { A.TimeFormat(1, 0, "dt"); }, dt, "2024-03-07  09:05:04"},
+        {[this] { A.TimeFormat(1, 1, "dt"); }, dt, "2024-03-07"},
+        {[this] { A.TimeFormat(1, 2, "dt"); }, dt, "09:05:04"},
+        {[this] { A.NumericFormat(1, "kw", "0.00"); }, kw, "-0.50"},
+    };
+    for (const Format& f : formats) {
+        f.set();
+        EXPECT_EQ(ds.displayText(row, f.col), f.text);
+    }
     EXPECT_TRUE(A.NoRecord(2));
     EXPECT_TRUE(A.NoRecord(5));
     EXPECT_FALSE(A.NoRecord(1));
