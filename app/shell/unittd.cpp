@@ -5,6 +5,7 @@
 #include "app/shell/utd_planboard.h"
 #include "app/shell/utd_tools.h"
 #include "app/shell/vlabelwebs.h"
+#include "framework/core/dsarray.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_log.h"
@@ -504,8 +505,9 @@ void TFormTD::FormActivate()
     root.LOG->Eureka_UpdateCustomData();
     root.LOG->Eureka_AntiFreze(true, 60);
 
-    // The occupancy query's data set lives as long as the window.
-    ds1_ = std::make_unique<tdb::DataSet>(*c.DB.BaseDataBase);
+    DSA = std::make_unique<TDSARRAY>();
+    DSA->DB = c.DB.BaseDataBase;
+    DSA->CreateDS(1, nullptr, nullptr, QString());
 
     setWindowTitle(QStringLiteral(" program \"TANDREL\"  ") + versionText());
 
@@ -610,9 +612,10 @@ void TFormTD::AdvGlowButton15Click()
 
 void TFormTD::GetDataM()
 {
-    if (!ds1_)
+    if (!DSA || !DSA->A[1].DS)
         return;
-    tdb::DataSet& ds = *ds1_;
+    // Slot 1 stays open until the next fill.
+    tdb::DataSet& ds = *DSA->A[1].DS;
     sg1->setUpdatesEnabled(false);
     sg1->clearContents();
     sg1->setRowCount(0);
@@ -656,7 +659,6 @@ void TFormTD::GetDataM()
             sg1->setItem(r, 5, new QTableWidgetItem(QString::number(ds.field(r, cFid).asInt())));
             sg1->setRowColor(r, r % 2 == 0 ? white : second);
         }
-        ds.close();
     } catch (const tdb::Error& e) {
         ds.close();
         sg1->setRowCount(0);
@@ -699,6 +701,8 @@ void TFormTD::closeEvent(QCloseEvent* e)
 {
     closed_ = true;
     FormClose();
+    if (DSA)
+        DSA->CloseAll();
     if (td_INFO)
         td_INFO->close();
     QMainWindow::closeEvent(e);

@@ -24,7 +24,7 @@ class TXiButton;
 class TYearPlanner;
 class Ttd_INFO;
 class TTD_PlanBoard;
-namespace tdb { class DataSet; }
+class TDSARRAY;
 
 class TFormTD : public QMainWindow {
     Q_OBJECT
@@ -113,6 +113,8 @@ public:
     // Occupancy page.
     TXiButton* XiButton_refresh;
     THtmlGrid* sg1;
+    // The window's data sets: slot 1 holds the occupancy query (from the first activation on).
+    std::unique_ptr<TDSARRAY> DSA;
 
     QStatusBar* sb1;
     // The status bar's panels: one simple panel, or panels 0..5 after a login.
@@ -149,7 +151,6 @@ private:
 
     TActionTable actions_;
     bool first = false;
-    std::unique_ptr<tdb::DataSet> ds1_;   // the occupancy query
     std::unique_ptr<TTD_PlanBoard> TDPB;  // the plan board of the first two pages
     int lpomocniczy = 0;
     bool autologowanie = false;

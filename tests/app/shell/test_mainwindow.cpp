@@ -5,6 +5,7 @@
 #include "app/shell/unittd.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/wfdm.h"
+#include "framework/core/dsarray.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
@@ -443,6 +444,11 @@ TEST_F(MainWindow, OccupancyGridRowsInSymbolOrderWithEscapedNames)
     // The anchors are found where the text shows them.
     EXPECT_GE(g.rowHeight(1), 44);
 
+    // The rows come from slot 1 of the window's array, which stays open until the next fill.
+    ASSERT_TRUE(window->DSA && window->DSA->A[1].DS);
+    EXPECT_TRUE(window->DSA->A[1].DS->isOpen());
+    EXPECT_EQ(window->DSA->A[1].DS->rowCount(), 4);
+
     // "Odśwież" reads again.
     sql({QStringLiteral("delete from maszyny")});
     window->XiButton_refresh->click();
@@ -459,6 +465,7 @@ TEST_F(MainWindow, ClosingKeepsThePageAndTheAutoBox)
     window->AdvPageControl1->setCurrentIndex(2);
     window->HTMLCheckBox1->setChecked(true);
     window->close();
+    EXPECT_EQ(window->DSA->A[1].DS, nullptr);   // the array's data sets are freed
     TMemIniFile saved(LorkanPlus->CFG->A.SetLIniFile);
     EXPECT_EQ(saved.readInteger(QStringLiteral("pset"), QStringLiteral("pgc1"), -1), 2);
     EXPECT_TRUE(saved.readBool(QStringLiteral("gop"), QStringLiteral("podsw"), false));
