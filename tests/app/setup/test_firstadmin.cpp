@@ -225,9 +225,7 @@ TEST(FirstAdmin, ToolShowsTheDatabasesOwnReason)
         EXPECT_EQ(rc, 1);
         for (const QString& part : c.shown)
             EXPECT_TRUE(out.contains(part)) << out.toStdString();
-        // In-process the same reasons reach the caller.
-        if (c.holdOpen)
-            db.disconnect();
+        db.disconnect();
     }
     passhash::setIterationDivisorForTests(1);
 }
@@ -244,12 +242,13 @@ TEST(FirstAdmin, ToolWorksFromAnOrdinaryAccount)
         GTEST_SKIP() << "no account nobody to run the tool as";
     const uid_t uid = root ? nobody->pw_uid : ::getuid();
     const gid_t gid = root ? nobody->pw_gid : ::getgid();
-    // Whether the engine's folder is closed to that account.
+    // Whether the engine's folder is closed to that account (nobody has no other groups).
     struct stat st {};
     const bool exists = ::stat("/tmp/firebird", &st) == 0;
-    const bool open = !exists || st.st_uid == uid || (st.st_mode & S_IWOTH)
-                      || (st.st_gid == gid && (st.st_mode & S_IWGRP));
-    if (open || qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+    const bool open = !exists
+        || (root ? st.st_uid == uid || (st.st_mode & S_IWOTH) || (st.st_gid == gid && (st.st_mode & S_IWGRP))
+                 : ::access("/tmp/firebird", W_OK | X_OK) == 0);
+    if (open)
         GTEST_SKIP() << "the engine's lock folder is open to the account";
 
     QTemporaryDir home;
