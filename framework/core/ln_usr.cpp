@@ -267,7 +267,7 @@ bool TLN_Usr::loginWithSecretKey(const StoredLogin& stored)
         }
         break;
     case SecretKind::Unknown:
-        // A secret of an earlier build: keys of the old scheme, then a user's
+        // A secret without a kind: keys of the old scheme, then a user's
         // K; it is rewritten with its kind.
         if (matches(special, passhash::Scheme::V1)) {
             specialLogin(kSpecialLabel, SecretKind::Special);

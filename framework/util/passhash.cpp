@@ -121,7 +121,7 @@ QByteArray keyFromAutoLoginSecret(const QString& value, SecretKind* kind)
     if (!isAutoLoginKey(value))
         return {};
     QString rest = value.mid(int(qstrlen(kKeyPrefix)));
-    // A kind letter and "$" (Base64 holds no "$"); none in a secret of an earlier build.
+    // A kind letter and "$" (Base64 holds no "$"); none in a kind-less secret.
     SecretKind found = SecretKind::Unknown;
     if (rest.size() >= 2 && rest[1] == QLatin1Char('$')) {
         for (SecretKind k : {SecretKind::User, SecretKind::Special, SecretKind::Emergency})

@@ -103,7 +103,7 @@ QByteArray rawKey(const QString& text, const QByteArray& salt, passhash::Scheme 
     return key;
 }
 
-// A secret of an earlier build: K without its kind.
+// A kind-less secret: K alone, as secrets were written before they recorded their kind.
 QString kindlessSecret(const QByteArray& key)
 {
     return QLatin1String(passhash::kKeyPrefix) + QString::fromLatin1(key.toBase64());
@@ -567,26 +567,26 @@ TEST_F(Login, EmptyOrMissingSpecialAndEmergencySettingsNeverMatch)
     for (const bool isSpecial : {true, false}) {
         const QString key = isSpecial ? QStringLiteral("special_password") : QStringLiteral("emergency_password");
         const QString label = isSpecial ? QStringLiteral("Hasło SPEC") : QStringLiteral("Hasło AWARYJNE");
-        const QString original = isSpecial ? special : emergency;
+        const QString usual = isSpecial ? special : emergency;
         for (const Setting setting : {Set, Empty, MissingFile}) {
             SCOPED_TRACE(testing::Message() << key.toStdString() << ", setting " << setting);
             QByteArray text = source;
-            text.replace((key + QLatin1Char('=') + original).toUtf8(), (key + QLatin1Char('=')).toUtf8());
+            text.replace((key + QLatin1Char('=') + usual).toUtf8(), (key + QLatin1Char('=')).toUtf8());
             if (setting == Empty)
                 ASSERT_NE(text, source);
             const QByteArray& deploy = setting == Set ? source : text;
             useDeployment(QStringLiteral("d%1").arg(++folder), setting == MissingFile ? nullptr : &deploy);
-            const QString value = setting == Set ? original : QString();
+            const QString value = setting == Set ? usual : QString();
             const bool matches = setting == Set;
 
             // Typed: the password the deployment normally holds.
             usr().wyloguj();
-            usr().logowanie_s(original);
+            usr().logowanie_s(usual);
             EXPECT_EQ(usr().CU.user == label, matches) << "typed";
             EXPECT_EQ(usr().CU.em_pass, matches) << "typed";
 
             // Key: the K of the setting as it stands ("" when empty or missing),
-            // with its kind and as a secret of an earlier build.
+            // with its kind and as a kind-less secret.
             const QString secrets[] = {
                 passhash::autoLoginSecret(rawKey(value, salt, passhash::Scheme::Current),
                                           isSpecial ? passhash::SecretKind::Special : passhash::SecretKind::Emergency),

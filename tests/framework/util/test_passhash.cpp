@@ -82,7 +82,7 @@ TEST(PassHash, AutoLoginSecretCarriesTheKeyAndItsKindOnly)
 
     struct Case { QString value; bool key; SecretKind kind; };
     const Case cases[] = {
-        {QLatin1String(passhash::kKeyPrefix) + QString::fromLatin1(k.toBase64()), true, SecretKind::Unknown},   // earlier build
+        {QLatin1String(passhash::kKeyPrefix) + QString::fromLatin1(k.toBase64()), true, SecretKind::Unknown},   // kind-less
         {QLatin1String(passhash::kKeyPrefix) + "x$" + QString::fromLatin1(k.toBase64()), false, SecretKind::Unknown},
         {passhash::storedHashOfKey(k), false, SecretKind::Unknown},   // the stored H is no secret
         {QStringLiteral("$k1$YWJj"), false, SecretKind::Unknown},     // wrong length
