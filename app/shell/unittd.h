@@ -17,9 +17,9 @@ class QSpinBox;
 class QCheckBox;
 class QTabWidget;
 class QTableWidget;
-class QStatusBar;
 class QFrame;
 class THtmlGrid;
+class TOfficeStatusBar;
 class TXiButton;
 class TYearPlanner;
 class Ttd_INFO;
@@ -114,9 +114,9 @@ public:
     TXiButton* XiButton_refresh;
     THtmlGrid* sg1;
 
-    QStatusBar* sb1;
+    TOfficeStatusBar* sb1;
     // The status bar's panels: one simple panel, or panels 0..5 after a login.
-    QLabel* simplePanel();
+    QLabel* simplePanel() const;
     QLabel* statusPanel(int index) const;
     int statusPanelCount() const;
     bool simplePanelMode() const;
@@ -140,8 +140,6 @@ private:
     void buildPages();
     void wireActions();
     void setSimpleText(const QString& html);
-    void addStatusPanel(const QString& html, int width);
-    void clearStatusPanels();
     void sg1AnchorClick(int row, int col, const QString& anchor);
     void AdvGlowButton14Click();
     void AdvGlowButton15Click();
@@ -158,6 +156,4 @@ private:
     bool startFailed_ = false;
     bool closed_ = false;
     Ttd_INFO* td_INFO = nullptr;
-    QLabel* simple_ = nullptr;
-    QList<QLabel*> panels_;
 };

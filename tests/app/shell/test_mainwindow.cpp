@@ -1,7 +1,6 @@
 // The main window's start-up, login states and occupancy grid, in-process on
 // fresh embedded databases, with the program's own data module and windows.
 #include "app/shell/actiontable.h"
-#include "app/shell/htmlgrid.h"
 #include "app/shell/unittd.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/wfdm.h"
@@ -9,6 +8,7 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
