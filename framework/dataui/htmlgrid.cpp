@@ -311,16 +311,27 @@ void THtmlGrid::print(QPagedPaintDevice* device) const
     }
     const double left = print_.centered ? std::max(0.0, (pageWidth - tableWidth) / 2) : print_.leftMargin;
 
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    // Texts go through text documents, which lay out in screen pixels as the cells do.
+    const auto drawDocument = [&p](QTextDocument& doc, const QRectF& box) {
+        p.save();
+        p.translate(box.topLeft());
+        p.setClipRect(QRectF(QPointF(0, 0), box.size()));
+        doc.drawContents(&p);
+        p.restore();
+    };
     const auto pageTop = [&]() -> double {
         if (print_.title.isEmpty())
             return 0;
-        p.setFont(titleFont);
-        const QRectF box(0, 0, pageWidth, QFontMetricsF(titleFont).height() * 1.5);
-        p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, print_.title);
-        p.setFont(font());
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+        QTextDocument doc;
+        doc.setDefaultFont(titleFont);
+        doc.setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+        doc.setPlainText(print_.title);
+        doc.setTextWidth(pageWidth);
+        const QRectF box(0, 0, pageWidth, doc.size().height() * 1.5);
+        drawDocument(doc, box);
         return box.height();
     };
 
@@ -344,16 +355,10 @@ void THtmlGrid::print(QPagedPaintDevice* device) const
             if (back.isValid())
                 p.fillRect(cell, back);
             const QString rich = it ? it->data(RichRole).toString() : QString();
-            if (!rich.isEmpty()) {
+            if (!rich.isEmpty() || (it && !it->text().isEmpty())) {
                 CellDocument doc;
-                layoutDocument(doc, rich, font(), columnWidth(c));
-                p.save();
-                p.translate(cell.topLeft());
-                p.setClipRect(QRectF(QPointF(0, 0), cell.size()));
-                doc.drawContents(&p);
-                p.restore();
-            } else if (it && !it->text().isEmpty()) {
-                p.drawText(cell.adjusted(kPadding, 0, -kPadding, 0), Qt::AlignLeft | Qt::AlignVCenter, it->text());
+                layoutDocument(doc, !rich.isEmpty() ? rich : it->text().toHtmlEscaped(), font(), columnWidth(c));
+                drawDocument(doc, cell);
             }
             if (print_.borders) {
                 p.setPen(Qt::gray);

@@ -55,9 +55,7 @@ int TOfficeStatusBar::addPanel(TStatusPanelStyle style, bool dark, int width)
         l->setProperty(kMarkup, QString());
     l->setProperty("dark", dark);
     if (dark)
-        l->setStyleSheet(QStringLiteral("QLabel { background: #5B6B84; color: white; padding: 0 3px; }"));
-    else
-        l->setStyleSheet(QStringLiteral("QLabel { padding: 0 3px; }"));
+        l->setStyleSheet(QStringLiteral("QLabel { background: #5B6B84; color: white; }"));
     if (width > 0)
         l->setFixedWidth(width);
     addWidget(l);

@@ -458,4 +458,26 @@ TEST_F(MainWindow, ClosingKeepsThePageAndTheAutoBox)
     EXPECT_TRUE(saved.readBool(QStringLiteral("gop"), QStringLiteral("podsw"), false));
 }
 
+TEST_F(MainWindow, ClosingKeepsThePositionAndTheNextStartRestoresIt)
+{
+    answerNextModal(msgs.password(QString()));
+    answerNextModal(msgs.record());
+    start();
+    // Larger than the window's own minimum.
+    const QRect placed(QPoint(120, 130), window->size() + QSize(40, 30));
+    window->setGeometry(placed);
+    window->close();
+    TMemIniFile saved(LorkanPlus->CFG->A.SetLIniFile);
+    EXPECT_EQ(saved.readString(QStringLiteral("10"), QStringLiteral("FormSize")),
+              QStringLiteral("120,130,%1,%2").arg(120 + placed.width()).arg(130 + placed.height()));
+    EXPECT_EQ(saved.readInteger(QStringLiteral("10"), QStringLiteral("FormState"), -1), 0);
+
+    answerNextModal(msgs.password(QString()));
+    answerNextModal(msgs.record());
+    start();
+    EXPECT_EQ(window->geometry(), placed);
+    EXPECT_FALSE(window->simplePanelMode());
+    EXPECT_EQ(window->statusPanelCount(), 6);
+}
+
 } // namespace
