@@ -85,6 +85,12 @@ void centreOnScreen(QWidget* w)
         w->setGeometry(r);
 }
 
+void buildForm(TFormBase* form)
+{
+    if (auto* fi = dynamic_cast<ILN_WF_Form_Interface*>(form))
+        fi->BuildForm();
+}
+
 // Why a call failed, for the debug output.
 QString reasonOf(const std::exception_ptr& failure)
 {
@@ -139,15 +145,13 @@ void TLN_WF::UnregisterAll()
 
 // --- Opening -------------------------------------------------------------------------
 
-TFormBase* TLN_WF::createForm(TWindowsArrayRecord& slot, int nr, QWidget* parent)
+std::unique_ptr<TFormBase> TLN_WF::createForm(TWindowsArrayRecord& slot, int nr, QWidget* parent)
 {
     std::unique_ptr<TFormBase> form(slot.aFormClass(parent));
     if (!form)
         throw std::runtime_error("the form class created no form");
     form->Tag = nr;
-    if (auto* fi = dynamic_cast<ILN_WF_Form_Interface*>(form.get()))
-        fi->BuildForm();
-    return form.release();
+    return form;
 }
 
 bool TLN_WF::WShowModal(int nr, int command_n1, int command_n2)
@@ -167,7 +171,8 @@ bool TLN_WF::WShowModal(int nr, int command_n1, int command_n2)
         return false;
     }
     // Freed on every way out, an exception of BuildForm or CommandGetSet included.
-    std::unique_ptr<TFormBase> form(createForm(s, nr, TFormBase::activeParent()));
+    const std::unique_ptr<TFormBase> form = createForm(s, nr, TFormBase::activeParent());
+    buildForm(form.get());
     if (command_n1 != 0) {
         if (auto* fi = dynamic_cast<ILN_WF_Form_Interface*>(form.get()))
             fi->CommandGetSet(command_n1, command_n2);
@@ -184,27 +189,38 @@ bool TLN_WF::WShowModal(int nr, int command_n1, int command_n2)
     return s.MResult > 0;
 }
 
+void TLN_WF::Mode_Select_set(int nr, int find_id, const QString& questions)
+{
+    if (!validSlot(nr))
+        return;
+    L[nr].ex_id_find = find_id;
+    L[nr].Mode_Select = true;
+    L[nr].Mode_Select_caption = questions;
+}
+
+void TLN_WF::Mode_Select_res(int nr)
+{
+    if (!validSlot(nr))
+        return;
+    L[nr].Mode_Select = false;
+    L[nr].Mode_Select_caption.clear();
+    L[nr].ex_id_find = 0;
+}
+
 int TLN_WF::WShowModalWithSelect(int nr, int find_id, const QString& questions, int command_n1, int command_n2)
 {
     if (!validSlot(nr)) {
         dialogs().OK_Stop(kUnregistered);
         return 0;
     }
-    TWindowsArrayRecord& s = L[nr];
-    s.ex_id_find = find_id;
-    s.Mode_Select = true;
-    s.Mode_Select_caption = questions;
+    Mode_Select_set(nr, find_id, questions);
     struct SelectionState {
-        TWindowsArrayRecord& s;
-        ~SelectionState()
-        {
-            s.Mode_Select = false;
-            s.Mode_Select_caption.clear();
-            s.ex_id_find = 0;
-        }
-    } cleared{s};
+        TLN_WF& wf;
+        int nr;
+        ~SelectionState() { wf.Mode_Select_res(nr); }
+    } cleared{*this, nr};
     WShowModal(nr, command_n1, command_n2);
-    return s.ID_Out;
+    return L[nr].ID_Out;
 }
 
 TWindowsArrayRecord* TLN_WF::slotOf(const QWidget* aF)
@@ -227,8 +243,9 @@ void TLN_WF::WShow(int nr)
     }
     TWindowsArrayRecord& s = L[nr];
     if (!s.aF) {
-        std::unique_ptr<TFormBase> form(createForm(s, nr, TFormBase::activeParent()));
+        std::unique_ptr<TFormBase> form = createForm(s, nr, TFormBase::activeParent());
         form->setWindowTitle(s.Caption);
+        buildForm(form.get());
         s.aF = form.release();
     }
     s.aF->show();
@@ -265,7 +282,8 @@ void TLN_WF::DWDock(int nr, int ico, QTabWidget* pc, const QString& TabCaption, 
             throw std::runtime_error("no page control");
         if (!s.aFormClass)
             throw std::runtime_error("no form class");
-        form.reset(createForm(s, nr, nullptr));
+        form = createForm(s, nr, nullptr);
+        buildForm(form.get());
     } catch (...) {
         qDebug().noquote() << "DWDock" << nr << ":" << reasonOf(std::current_exception());
         form.reset();

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QLabel;
 class QTabWidget;
@@ -166,6 +167,9 @@ public:
     // CommandGetSet reaches the caller after the form is freed, the instance
     // counter unchanged.
     bool WShowModal(int nr, int command_n1, int command_n2);
+    // Selection mode with find id and question for slot nr, and back to none.
+    void Mode_Select_set(int nr, int find_id, const QString& questions);
+    void Mode_Select_res(int nr);
     // WShowModal in selection mode with find id and question; afterwards the
     // selection state and the find id are cleared. The slot's ID_Out, which
     // the form writes.
@@ -269,5 +273,5 @@ private:
     TSimpleSQLEdit_r* editorField(int nr, const QString& aField, const QString& aName, int64_t mode);
     TWindowsArrayRecord* slotOf(const QWidget* aF);
     QString positionSection(QWidget* aF, const QString& ex_inikey);
-    TFormBase* createForm(TWindowsArrayRecord& slot, int nr, QWidget* parent);
+    std::unique_ptr<TFormBase> createForm(TWindowsArrayRecord& slot, int nr, QWidget* parent);
 };

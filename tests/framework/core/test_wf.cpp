@@ -323,6 +323,32 @@ TEST_F(Registry, SelectionReturnsTheIdTheFormWroteAndClearsTheSelectionState)
     }
 }
 
+TEST_F(Registry, ANonModalFormIsCreatedOnceKeptAndFreedByDestroy)
+{
+    registerProbe(5, 500, QStringLiteral("Podgląd"));
+    wf.WShow(5);
+    wf.WShow(5);
+    ASSERT_FALSE(wf.L[5].aF.isNull());
+    EXPECT_EQ(Probe::alive, 1);
+    EXPECT_EQ(Probe::log, QStringList{QStringLiteral("build")});
+    EXPECT_EQ(wf.L[5].aF->Tag, 5);
+    // The slot's caption comes before BuildForm, which may set its own.
+    EXPECT_EQ(wf.L[5].aF->windowTitle(), QStringLiteral("z BuildForm"));
+    EXPECT_TRUE(wf.L[5].aF->isVisible());
+    EXPECT_EQ(wf.FMES_Send_Get_nr(5, 1, 2), 3);
+    wf.WHide(5);
+    EXPECT_FALSE(wf.L[5].aF->isVisible());
+    wf.WDestroy(5);
+    EXPECT_TRUE(wf.L[5].aF.isNull());
+    EXPECT_EQ(Probe::alive, 0);
+
+    QStringList seen;
+    answerNextModal(message(&seen));
+    wf.WShow(6);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].contains(kUnregistered));
+}
+
 // --- Docking and commands -------------------------------------------------------------
 
 TEST_F(Registry, DockedPagesAnswerCommandsAndTellTheActivePageKey)
@@ -378,26 +404,40 @@ TEST_F(Registry, DockedPagesAnswerCommandsAndTellTheActivePageKey)
     EXPECT_EQ(pc.count(), 1);
 }
 
-QStringList* debugLines = nullptr;
+// Debug output lines that begin with a prefix, while it lives.
+class DebugCapture {
+public:
+    explicit DebugCapture(const QString& prefix)
+    {
+        prefix_ = prefix;
+        lines_ = &lines;
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            if (m.startsWith(prefix_))
+                lines_->append(m);
+        });
+    }
+    ~DebugCapture() { qInstallMessageHandler(previous_); }
+    QStringList lines;
+
+private:
+    static inline QString prefix_;
+    static inline QStringList* lines_ = nullptr;
+    QtMessageHandler previous_;
+};
 
 TEST_F(Registry, AFailedDockResetsTheSlotSilentlyAndTellsTheDebugOutput)
 {
     registerProbe(21, 5000);
     QTabWidget pc;
-    QStringList lines;
-    debugLines = &lines;
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& m) {
-            if (m.startsWith(QLatin1String("DWDock")))
-                debugLines->append(m);
-        });
+    auto debug = std::make_unique<DebugCapture>(QStringLiteral("DWDock"));
     QStringList shown;
     answerNextModal(message(&shown));   // stays unused: nothing is shown
     Probe::throwInBuild = true;
     wf.DWDock(21, 0, &pc, QString());
     wf.DWDock(22, 0, &pc, QString());   // no form class
     wf.DWDock(0, 0, &pc, QString());
-    qInstallMessageHandler(previous);
+    const QStringList lines = debug->lines;
+    debug.reset();
     EXPECT_EQ(pendingModalAnswers(), 1);
     clearModalAnswers();
     EXPECT_FALSE(wf.L[21].is_docked);
@@ -513,6 +553,16 @@ TEST_F(Registry, DisabledPositionsAreNeitherSavedNorLoadedWithoutAKey)
     }
     wf.L[4].window_position_disable = false;
     wf.global_window_position_disable = false;
+}
+
+TEST_F(Registry, AFailedPositionWriteGoesToTheDebugOutput)
+{
+    LorkanPlus->CFG->A.AppLIniFile = std::make_unique<TMemIniFile>(box.userFolder() + QStringLiteral("brak/plik.ini"));
+    PlainForm form(nullptr);
+    DebugCapture debug(QStringLiteral("WindowPositionSave"));
+    wf.WindowPositionSave(&form, QStringLiteral("10"));
+    ASSERT_EQ(debug.lines.size(), 1);
+    EXPECT_TRUE(debug.lines[0].contains(QStringLiteral("brak/plik.ini"))) << debug.lines[0].toStdString();
 }
 
 TEST_F(Registry, RestoreGivesTheDefaultSizeCentredAndNormal)
