@@ -1,6 +1,5 @@
 #include "app/shell/unittd.h"
 
-#include "app/shell/htmlgrid.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/utd_planboard.h"
 #include "app/shell/utd_tools.h"
@@ -10,9 +9,12 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_log.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/util/vsys.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/htmlgrid.h"
+#include "framework/dataui/officestatusbar.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/dataui/yearplanner.h"
 #include "platform/db/database.h"
@@ -31,7 +33,6 @@
 #include <QMenu>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QThread>
@@ -94,8 +95,9 @@ TFormTD::TFormTD(QWidget* parent) : QMainWindow(parent)
     lay->addWidget(AdvPageControl1, 1);
     setCentralWidget(central);
 
-    sb1 = new QStatusBar(this);
+    sb1 = new TOfficeStatusBar(this);
     sb1->setObjectName(QStringLiteral("sb1"));
+    sb1->setImages(imageList1());
     setStatusBar(sb1);
 
     wireActions();
@@ -361,51 +363,18 @@ void TFormTD::FormCreate()
 
 // --- Status bar ----------------------------------------------------------------
 
-QLabel* TFormTD::simplePanel() { return simple_; }
+QLabel* TFormTD::simplePanel() const { return sb1->simplePanel(); }
 
-QLabel* TFormTD::statusPanel(int index) const { return panels_.value(index); }
+QLabel* TFormTD::statusPanel(int index) const { return sb1->statusPanel(index); }
 
-int TFormTD::statusPanelCount() const { return int(panels_.size()); }
+int TFormTD::statusPanelCount() const { return sb1->statusPanelCount(); }
 
-bool TFormTD::simplePanelMode() const { return simple_ != nullptr; }
-
-void TFormTD::clearStatusPanels()
-{
-    for (QLabel* l : panels_) {
-        sb1->removeWidget(l);
-        delete l;
-    }
-    panels_.clear();
-    if (simple_) {
-        sb1->removeWidget(simple_);
-        delete simple_;
-        simple_ = nullptr;
-    }
-}
+bool TFormTD::simplePanelMode() const { return sb1->simplePanelMode(); }
 
 void TFormTD::setSimpleText(const QString& html)
 {
-    if (!simple_) {
-        clearStatusPanels();
-        simple_ = new QLabel(sb1);
-        simple_->setObjectName(QStringLiteral("sb1_simple"));
-        simple_->setTextFormat(Qt::RichText);
-        sb1->addWidget(simple_, 1);
-    }
-    simple_->setText(richtext::toQt(html, imageList1()));
-}
-
-void TFormTD::addStatusPanel(const QString& html, int width)
-{
-    auto* l = new QLabel(sb1);
-    l->setObjectName(QStringLiteral("sb1_panel%1").arg(panels_.size()));
-    l->setTextFormat(Qt::RichText);
-    l->setProperty("markup", html);
-    l->setText(richtext::toQt(html, imageList1()));
-    if (width > 0)
-        l->setFixedWidth(width);
-    sb1->addWidget(l);
-    panels_ << l;
+    sb1->setSimplePanel(true);
+    sb1->setSimpleText(html);
 }
 
 // --- Start-up ------------------------------------------------------------------
@@ -449,6 +418,7 @@ void TFormTD::FormActivate()
     TLNConfig& c = cfg();
     TXLorkanPlus& root = *LorkanPlus;
 
+    root.WF->WindowPositionLoad(this, QString::number(WindowKey));
     setSimpleText(QStringLiteral("wersja<b>") + versionText()
                   + QStringLiteral("</b>      Oczekuje na połączenie z bazami danych !!!"));
     root.eureka_info << versionText();
@@ -548,15 +518,16 @@ bool TFormTD::realLogin() const
 void TFormTD::AfterLogin()
 {
     TLN_Usr& u = usr();
-    const QString tail = QStringLiteral("</b>&nbsp;&nbsp;&nbsp;&nbsp;");
-    clearStatusPanels();
-    addStatusPanel(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp; Zalogowany <b> ") + esc(u.CU.user2) + tail, 0);
-    addStatusPanel(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp; Profil <b> ") + esc(cfg().CS.profil_c_name) + tail, 0);
-    addStatusPanel(QString(), 20);
-    addStatusPanel(QStringLiteral("PID:<b>") + programId() + QStringLiteral(" c:11</b>"), 80);
+    TLN_WF& wf = *LorkanPlus->WF;
+    sb1->setSimplePanel(false);
+    wf.WC_StatusBarCreate(sb1);
+    wf.WC_StatusBarAdd(sb1, psImage, false, 20);
+    sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 80),
+                      QStringLiteral("PID:<b>") + programId() + QStringLiteral(" c:11</b>"));
     // The company name comes with the program settings.
-    addStatusPanel(QString(), 350);
-    addStatusPanel(QStringLiteral("wersja <b>") + versionText() + QStringLiteral("</b>"), 300);
+    wf.WC_StatusBarAdd(sb1, psHTML, false, 350);
+    sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 300),
+                      QStringLiteral("wersja <b>") + versionText() + QStringLiteral("</b>"));
 
     actions_.apply();
     if (!u.CU.zalogowany || u.CU.em_pass) {
@@ -583,17 +554,12 @@ void TFormTD::AfterLogin()
 
 void TFormTD::TestViveveru()
 {
-    QLabel* indicator = statusPanel(2);
     const int n = usr().CU.zalogowany ? TD_Tools->MMCount(usr().CU.id) : 0;
-    if (n != 0) {
+    if (n != 0)
         LorkanPlus->D->Balon(QStringLiteral("ViveVeru"),
                              QStringLiteral("Masz ") + QString::number(n) + QStringLiteral(" nieprzeczytanych wiadomości"),
                              1);
-        if (indicator)
-            indicator->setPixmap(imageList1().at(24));
-    } else if (indicator) {
-        indicator->clear();
-    }
+    sb1->setPanelImage(2, n != 0 ? 24 : -1);
 }
 
 void TFormTD::AdvGlowButton14Click()
@@ -688,6 +654,7 @@ void TFormTD::sg1AnchorClick(int row, int col, const QString& anchor)
 
 void TFormTD::FormClose()
 {
+    LorkanPlus->WF->WindowPositionSave(this, QString::number(WindowKey));
     if (TMemIniFile* local = cfg().A.AppLIniFile.get()) {
         local->writeBool(QStringLiteral("gop"), QStringLiteral("podsw"), HTMLCheckBox1->isChecked());
         local->writeInteger(QStringLiteral("pset"), QStringLiteral("pgc1"), AdvPageControl1->currentIndex());

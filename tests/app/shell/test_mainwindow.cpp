@@ -1,7 +1,6 @@
 // The main window's start-up, login states and occupancy grid, in-process on
 // fresh embedded databases, with the program's own data module and windows.
 #include "app/shell/actiontable.h"
-#include "app/shell/htmlgrid.h"
 #include "app/shell/unittd.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/wfdm.h"
@@ -10,6 +9,7 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
@@ -469,6 +469,28 @@ TEST_F(MainWindow, ClosingKeepsThePageAndTheAutoBox)
     TMemIniFile saved(LorkanPlus->CFG->A.SetLIniFile);
     EXPECT_EQ(saved.readInteger(QStringLiteral("pset"), QStringLiteral("pgc1"), -1), 2);
     EXPECT_TRUE(saved.readBool(QStringLiteral("gop"), QStringLiteral("podsw"), false));
+}
+
+TEST_F(MainWindow, ClosingKeepsThePositionAndTheNextStartRestoresIt)
+{
+    answerNextModal(msgs.password(QString()));
+    answerNextModal(msgs.record());
+    start();
+    // Larger than the window's own minimum.
+    const QRect placed(QPoint(120, 130), window->size() + QSize(40, 30));
+    window->setGeometry(placed);
+    window->close();
+    TMemIniFile saved(LorkanPlus->CFG->A.SetLIniFile);
+    EXPECT_EQ(saved.readString(QStringLiteral("10"), QStringLiteral("FormSize")),
+              QStringLiteral("120,130,%1,%2").arg(120 + placed.width()).arg(130 + placed.height()));
+    EXPECT_EQ(saved.readInteger(QStringLiteral("10"), QStringLiteral("FormState"), -1), 0);
+
+    answerNextModal(msgs.password(QString()));
+    answerNextModal(msgs.record());
+    start();
+    EXPECT_EQ(window->geometry(), placed);
+    EXPECT_FALSE(window->simplePanelMode());
+    EXPECT_EQ(window->statusPanelCount(), 6);
 }
 
 } // namespace
