@@ -3,6 +3,8 @@
 #include "app/shell/htmlgrid.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/utd_planboard.h"
+#include "app/shell/utd_set.h"
+#include "app/shell/utd_setup_form.h"
 #include "app/shell/vlabelwebs.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_dialog.h"
@@ -302,7 +304,7 @@ void TFormTD::wireActions()
         {AdvGlowButton12, R::always(), {}},      // menu "Personel i komunikacja"
         {AdvGlowButton14, R::always(), [this] { AdvGlowButton14Click(); }},
         {AdvGlowButton15, R::always(), [this] { AdvGlowButton15Click(); }},
-        {AdvGlowButton16, R::administerUsers(), {}},   // menu "ustawienia i administracja"
+        {AdvGlowButton16, R::administerUsers(), opensItsMenu},   // menu "ustawienia i administracja"
         {AdvGlowButton17, R::always(), opensItsMenu},  // menu "Pomoc"
         {AdvGlowButton18, R::right(5), {}},      // menu "Liczniki"
         // Menu items, under their button's rule unless they have their own.
@@ -314,7 +316,10 @@ void TFormTD::wireActions()
         {GeneratorDokumentow, R::realLogin(), {}},
         {AktualizacjaLicznikow, R::right(5), {}},
         {HistoriaLicznikow, R::right(5), {}},
-        {Ustawienia, R::administerUsers(), {}},
+        {Ustawienia, R::administerUsers(), [this] {
+             TTD_Setup_Form form(this);
+             form.exec();
+         }},
         {Personel, R::administerUsers(), {}},
         {LokalizacjaBaz, R::administerUsers(), {}},
         {Slowniki, R::administerUsers(), {}},
@@ -506,6 +511,14 @@ void TFormTD::FormActivate()
     // The occupancy query's data set lives as long as the window.
     ds1_ = std::make_unique<tdb::DataSet>(*c.DB.BaseDataBase);
 
+    // Without its settings the program runs on the defaults, the emergency
+    // password blocked (below) until a start that reads them.
+    const bool settingsRead = td_set.GetData();
+    if (!settingsRead)
+        root.D->OK_Stop(QStringLiteral("Nie można odczytać ustawień programu z bazy danych.<br>Hasło awaryjne "
+                                       "pozostaje zablokowane do ponownego uruchomienia programu.<br>")
+                        + esc(td_set.lastError()));
+
     setWindowTitle(QStringLiteral(" program \"TANDREL\"  ") + versionText());
 
     GetDataM();
@@ -515,7 +528,7 @@ void TFormTD::FormActivate()
     autologowanie = c.A.AppLIniFile
         && c.A.AppLIniFile->readBool(QStringLiteral("gs"), QStringLiteral("al"), false);
     usr().uset.autologowanie = autologowanie;
-    usr().uset.close_em_pass = false;
+    usr().uset.close_em_pass = !settingsRead || td_set.hasloa_out;
 
     usr().logowanie(true);
     AfterLogin();
@@ -551,8 +564,7 @@ void TFormTD::AfterLogin()
     addStatusPanel(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp; Profil <b> ") + esc(cfg().CS.profil_c_name) + tail, 0);
     addStatusPanel(QString(), 20);
     addStatusPanel(QStringLiteral("PID:<b>") + programId() + QStringLiteral(" c:11</b>"), 80);
-    // The company name comes with the program settings.
-    addStatusPanel(QString(), 350);
+    addStatusPanel(esc(td_set.nazwa_firmy), 350);
     addStatusPanel(QStringLiteral("wersja <b>") + versionText() + QStringLiteral("</b>"), 300);
 
     actions_.apply();
