@@ -3,6 +3,8 @@
 #include "app/shell/utd_info.h"
 #include "app/shell/utd_planboard.h"
 #include "app/shell/utd_tools.h"
+#include "app/shell/utd_set.h"
+#include "app/shell/utd_setup_form.h"
 #include "app/shell/vlabelwebs.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dbtools.h"
@@ -306,7 +308,7 @@ void TFormTD::wireActions()
         {AdvGlowButton12, R::always(), {}},      // menu "Personel i komunikacja"
         {AdvGlowButton14, R::always(), [this] { AdvGlowButton14Click(); }},
         {AdvGlowButton15, R::always(), [this] { AdvGlowButton15Click(); }},
-        {AdvGlowButton16, R::administerUsers(), {}},   // menu "ustawienia i administracja"
+        {AdvGlowButton16, R::administerUsers(), opensItsMenu},   // menu "ustawienia i administracja"
         {AdvGlowButton17, R::always(), opensItsMenu},  // menu "Pomoc"
         {AdvGlowButton18, R::right(5), {}},      // menu "Liczniki"
         // Menu items, under their button's rule unless they have their own.
@@ -318,7 +320,10 @@ void TFormTD::wireActions()
         {GeneratorDokumentow, R::realLogin(), {}},
         {AktualizacjaLicznikow, R::right(5), {}},
         {HistoriaLicznikow, R::right(5), {}},
-        {Ustawienia, R::administerUsers(), {}},
+        {Ustawienia, R::administerUsers(), [this] {
+             TTD_Setup_Form form(this);
+             form.exec();
+         }},
         {Personel, R::administerUsers(), {}},
         {LokalizacjaBaz, R::administerUsers(), {}},
         {Slowniki, R::administerUsers(), {}},
@@ -479,6 +484,14 @@ void TFormTD::FormActivate()
     DSA->DB = c.DB.BaseDataBase;
     DSA->CreateDS(1, nullptr, nullptr, QString());
 
+    // Without its settings the program runs on the defaults, the emergency
+    // password blocked (below) until a start that reads them.
+    const bool settingsRead = td_set.GetData();
+    if (!settingsRead)
+        root.D->OK_Stop(QStringLiteral("Nie można odczytać ustawień programu z bazy danych.<br>Hasło awaryjne "
+                                       "pozostaje zablokowane do ponownego uruchomienia programu.<br>")
+                        + esc(td_set.lastError()));
+
     setWindowTitle(QStringLiteral(" program \"TANDREL\"  ") + versionText());
 
     GetDataM();
@@ -488,7 +501,7 @@ void TFormTD::FormActivate()
     autologowanie = c.A.AppLIniFile
         && c.A.AppLIniFile->readBool(QStringLiteral("gs"), QStringLiteral("al"), false);
     usr().uset.autologowanie = autologowanie;
-    usr().uset.close_em_pass = false;
+    usr().uset.close_em_pass = !settingsRead || td_set.hasloa_out;
 
     usr().logowanie(true);
     AfterLogin();
@@ -524,8 +537,7 @@ void TFormTD::AfterLogin()
     wf.WC_StatusBarAdd(sb1, psImage, false, 20);
     sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 80),
                       QStringLiteral("PID:<b>") + programId() + QStringLiteral(" c:11</b>"));
-    // The company name comes with the program settings.
-    wf.WC_StatusBarAdd(sb1, psHTML, false, 350);
+    sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 350), esc(td_set.nazwa_firmy));
     sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 300),
                       QStringLiteral("wersja <b>") + versionText() + QStringLiteral("</b>"));
 
