@@ -1,8 +1,8 @@
 // Child process of test_crash_eureka: the framework's crash log started as a
 // program starts it, then a crash on purpose.
 //   crash_eureka_child USERFOLDER MODE
-// MODE "start": crashes right after the start. "later": changes the comment,
-// lets the event loop run, then crashes.
+// MODE "start": crashes right after the start. "handler": lets the event
+// loop run; one handler sets a new statement text and comment and crashes.
 #include "framework/core/lnconfig.h"
 #include "framework/core/ln_log.h"
 #include "framework/util/myfibdatabase.h"
@@ -32,8 +32,11 @@ int main(int argc, char** argv)
         *nullTarget = 1;
         return 1;
     }
-    // The crash log follows the comment without being told.
-    LastComment = QStringLiteral("Filtr: nazwa like 'Ż%'");
-    QTimer::singleShot(1500, [] { *nullTarget = 1; });
+    // The crash log follows both texts without being told, and at once.
+    QTimer::singleShot(0, [] {
+        LastSQLText = QStringLiteral("delete from czesci where id = :id");
+        LastComment = QStringLiteral("Filtr: nazwa like 'Ż%'");
+        *nullTarget = 1;
+    });
     return app.exec();
 }

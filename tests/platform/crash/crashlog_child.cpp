@@ -1,7 +1,7 @@
 // Child process of the crash-log tests: installs the crash log on the file
 // given, sets custom data and then fails the way it is asked to.
 //   crashlog_child LOGFILE MODE
-// MODE: segv, abort, trap, overflow, inactive, report, freeze.
+// MODE: segv, abort, trap, overflow, inactive, report, freeze, stopped, wait.
 #include "platform/crash/crashlog.h"
 
 #include <QCoreApplication>
@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 volatile int* nullTarget = nullptr;
 
@@ -58,6 +62,31 @@ int main(int argc, char** argv)
             QThread::sleep(3);
             QTimer::singleShot(500, [] { QCoreApplication::quit(); });
         });
+        return app.exec();
+    } else if (!std::strcmp(mode, "stopped")) {
+        // Time-out 1 s; a helper stops the whole process for 3 s, then the
+        // program runs on normally for a while and ends.
+        crashlog::setFreezeWatch(true, 1);
+        const pid_t helper = ::fork();
+        if (helper == 0) {
+            ::kill(::getppid(), SIGSTOP);
+            ::sleep(3);
+            ::kill(::getppid(), SIGCONT);
+            ::_exit(0);
+        }
+        auto* reap = new QTimer(&app);
+        QObject::connect(reap, &QTimer::timeout, [reap, helper] {
+            if (::waitpid(helper, nullptr, WNOHANG) == helper) {
+                reap->stop();
+                QTimer::singleShot(1500, [] { QCoreApplication::quit(); });
+            }
+        });
+        reap->start(50);
+        return app.exec();
+    } else if (!std::strcmp(mode, "wait")) {
+        // Ready for a signal from outside.
+        std::printf("ready\n");
+        std::fflush(stdout);
         return app.exec();
     }
     return 3;
