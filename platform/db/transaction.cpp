@@ -1,5 +1,6 @@
 #include "platform/db/transaction.h"
 
+#include "platform/db/client.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/fbapi.h"
@@ -44,9 +45,14 @@ std::vector<unsigned char> buildTpb(const TransactionOptions& o)
 Transaction::Transaction(Database& db, const TransactionOptions& options)
     : db_(db), options_(options), current_(options)
 {
+    client_detail::add(this);
 }
 
-Transaction::~Transaction() { rollbackQuietly(); }
+Transaction::~Transaction()
+{
+    rollbackQuietly();
+    client_detail::remove(this);
+}
 
 bool Transaction::stale() const { return tra_ && generation_ != db_.generation(); }
 
