@@ -340,7 +340,10 @@ public:
         stop();
         secondMs_ = g_secondMs.load();
         timeoutMs_ = seconds * secondMs_;
-        lastAnswer_ = steadyMs();
+        // Both counts start now, on this thread: a watch thread that starts
+        // running only after a stop of the process still sees the gap.
+        startedAt_ = steadyMs();
+        lastAnswer_ = startedAt_;
         pingPending_ = false;
         stopping_ = false;
         thread_ = std::thread([this] { run(); });
@@ -370,7 +373,7 @@ private:
         const long long stalledMs = std::min<long long>(8 * tickMs, timeoutMs_ / 2);
         const auto tick = std::chrono::milliseconds(tickMs);
         bool reported = false;
-        long long lastTick = steadyMs();
+        long long lastTick = startedAt_;
         std::unique_lock lock(mutex_);
         while (!wake_.wait_for(lock, tick, [this] { return stopping_; })) {
             const long long now = steadyMs();
@@ -447,6 +450,7 @@ private:
     bool stopping_ = false;
     long long timeoutMs_ = 20000;
     long long secondMs_ = 1000;
+    long long startedAt_ = 0;
     std::atomic<long long> lastAnswer_ { 0 };
     std::atomic<bool> pingPending_ { false };
 };
