@@ -15,6 +15,13 @@
 
 volatile int* nullTarget = nullptr;
 
+// A write through a null pointer: the fault itself, which the sanitizer
+// build is not to stop beforehand.
+extern "C" [[gnu::noinline, gnu::no_sanitize("undefined")]] void crash_null_write()
+{
+    *nullTarget = 1;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -29,14 +36,14 @@ int main(int argc, char** argv)
     LorkanPlus->LOG->Eureka_Start();
 
     if (!std::strcmp(argv[2], "start")) {
-        *nullTarget = 1;
+        crash_null_write();
         return 1;
     }
     // The crash log follows both texts without being told, and at once.
     QTimer::singleShot(0, [] {
         LastSQLText = QStringLiteral("delete from czesci where id = :id");
         LastComment = QStringLiteral("Filtr: nazwa like 'Ż%'");
-        *nullTarget = 1;
+        crash_null_write();
     });
     return app.exec();
 }

@@ -18,6 +18,13 @@
 
 volatile int* nullTarget = nullptr;
 
+// A write through a null pointer: the fault itself, which the sanitizer
+// build is not to stop beforehand. Exported so that the backtrace names it.
+extern "C" [[gnu::noinline, gnu::no_sanitize("undefined")]] void crash_null_write()
+{
+    *nullTarget = 1;
+}
+
 // Exported (not static) so that the backtrace names it.
 extern "C" [[gnu::noinline]] int crash_overflow(int depth)
 {
@@ -42,7 +49,7 @@ int main(int argc, char** argv)
                               QStringLiteral("[00]=pierwsza linia") });
     const char* mode = argv[2];
     if (!std::strcmp(mode, "segv"))
-        *nullTarget = 1;
+        crash_null_write();
     else if (!std::strcmp(mode, "abort"))
         std::abort();
     else if (!std::strcmp(mode, "trap"))
@@ -51,7 +58,7 @@ int main(int argc, char** argv)
         return crash_overflow(0);
     else if (!std::strcmp(mode, "inactive")) {
         crashlog::setActive(false);
-        *nullTarget = 1;
+        crash_null_write();
     } else if (!std::strcmp(mode, "report"))
         return crashlog::writeReport(QStringLiteral("Błąd zgłoszony przez program")) ? 0 : 1;
     else if (!std::strcmp(mode, "freeze")) {

@@ -75,7 +75,7 @@ TEST_P(FatalSignal, LeavesReportWithBacktraceAndCustomData)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal, ::testing::Values(
-    FatalCase { "segv", "Error     : SIGSEGV (11), address 0x0\n", "(main+" },
+    FatalCase { "segv", "Error     : SIGSEGV (11), address 0x0\n", "(crash_null_write+" },
     // A call that does not return ends main, so its frame has no symbol.
     FatalCase { "abort", "Error     : SIGABRT (6), sent by pid ", "crashlog_child(+0x" },
     FatalCase { "trap", "Error     : SIGILL (4)", "crashlog_child(+0x" },
