@@ -1,5 +1,6 @@
 #include "app/setup/firstadmin.h"
 
+#include "framework/util/dbconnect.h"
 #include "framework/util/passhash.h"
 #include "platform/db/cp1250.h"
 #include "platform/db/database.h"
@@ -24,24 +25,28 @@ QString addAdministrator(const QString& database, const QString& name, const QSt
     char32_t bad = 0;
     if (!tdb::toCp1250Checked(who, &stored, &bad))
         return QStringLiteral("Nazwy użytkownika nie można zapisać w bazie danych: %1").arg(tdb::cp1250Refusal(bad));
-    if (password.trimmed().isEmpty() || password.size() > 50)
+    // The password is hashed as the login reads it (leading blanks dropped).
+    if (passhash::normalizedPassword(password).isEmpty() || password.size() > 50)
         return QStringLiteral("Hasło musi mieć od 1 do 50 znaków.");
 
     tdb::Database db;
-    try {
-        tdb::ConnectParams p;
-        p.database = database;
+    tdb::ConnectParams p = dbconnect::programParams(database);
+    if (!dbUser.isEmpty()) {
         p.user = dbUser;
         p.password = dbPassword;
+    }
+    try {
+        dbconnect::usePrivateLockFolderWhenNeeded();
         db.connect(p);
     } catch (const tdb::Error& e) {
-        return QStringLiteral("Brak połączenia z bazą danych: %1").arg(e.message());
+        return QStringLiteral("Brak połączenia z bazą danych: %1").arg(dbconnect::connectErrorText(e, database));
     }
 
-    const QByteArray salt = passhash::databaseSalt(db);
+    QString saltError;
+    const QByteArray salt = passhash::databaseSalt(db, &saltError);
     const QString hash = passhash::storedHash(password, salt);
     if (hash.isEmpty())
-        return QStringLiteral("Nie można odczytać soli haseł bazy danych.");
+        return QStringLiteral("Nie można odczytać soli haseł bazy danych: %1").arg(saltError);
 
     tdb::Transaction tr(db);
     try {

@@ -5,8 +5,9 @@
 
 namespace firstadmin {
 
-// Adds the user to LN_USERS of the database (embedded path or "host:path").
-// Returns an empty text on success, otherwise the reason in Polish.
+// Adds the user to LN_USERS of the database (embedded path or "host:path"),
+// connecting with the program's parameters unless dbUser (with dbPassword)
+// is given. Returns an empty text on success, otherwise the reason in Polish.
 QString addAdministrator(const QString& database, const QString& name, const QString& password,
                          const QString& dbUser = QString(), const QString& dbPassword = QString());
 

@@ -1,18 +1,23 @@
 #include "app/shell/unittd.h"
 
-#include "app/shell/htmlgrid.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/utd_planboard.h"
 #include "app/shell/utd_tools.h"
+#include "app/shell/utd_set.h"
+#include "app/shell/utd_setup_form.h"
 #include "app/shell/vlabelwebs.h"
+#include "framework/core/dsarray.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_log.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/util/vsys.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/htmlgrid.h"
+#include "framework/dataui/officestatusbar.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/dataui/yearplanner.h"
 #include "platform/db/database.h"
@@ -31,7 +36,6 @@
 #include <QMenu>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QThread>
@@ -94,8 +98,9 @@ TFormTD::TFormTD(QWidget* parent) : QMainWindow(parent)
     lay->addWidget(AdvPageControl1, 1);
     setCentralWidget(central);
 
-    sb1 = new QStatusBar(this);
+    sb1 = new TOfficeStatusBar(this);
     sb1->setObjectName(QStringLiteral("sb1"));
+    sb1->setImages(imageList1());
     setStatusBar(sb1);
 
     wireActions();
@@ -304,7 +309,7 @@ void TFormTD::wireActions()
         {AdvGlowButton12, R::always(), {}},      // menu "Personel i komunikacja"
         {AdvGlowButton14, R::always(), [this] { AdvGlowButton14Click(); }},
         {AdvGlowButton15, R::always(), [this] { AdvGlowButton15Click(); }},
-        {AdvGlowButton16, R::administerUsers(), {}},   // menu "ustawienia i administracja"
+        {AdvGlowButton16, R::administerUsers(), opensItsMenu},   // menu "ustawienia i administracja"
         {AdvGlowButton17, R::always(), opensItsMenu},  // menu "Pomoc"
         {AdvGlowButton18, R::right(5), {}},      // menu "Liczniki"
         // Menu items, under their button's rule unless they have their own.
@@ -316,7 +321,10 @@ void TFormTD::wireActions()
         {GeneratorDokumentow, R::realLogin(), {}},
         {AktualizacjaLicznikow, R::right(5), {}},
         {HistoriaLicznikow, R::right(5), {}},
-        {Ustawienia, R::administerUsers(), {}},
+        {Ustawienia, R::administerUsers(), [this] {
+             TTD_Setup_Form form(this);
+             form.exec();
+         }},
         {Personel, R::administerUsers(), {}},
         {LokalizacjaBaz, R::administerUsers(), {}},
         {Slowniki, R::administerUsers(), [] { LorkanPlus->DIC->Dict_Menu(); }},
@@ -361,51 +369,18 @@ void TFormTD::FormCreate()
 
 // --- Status bar ----------------------------------------------------------------
 
-QLabel* TFormTD::simplePanel() { return simple_; }
+QLabel* TFormTD::simplePanel() const { return sb1->simplePanel(); }
 
-QLabel* TFormTD::statusPanel(int index) const { return panels_.value(index); }
+QLabel* TFormTD::statusPanel(int index) const { return sb1->statusPanel(index); }
 
-int TFormTD::statusPanelCount() const { return int(panels_.size()); }
+int TFormTD::statusPanelCount() const { return sb1->statusPanelCount(); }
 
-bool TFormTD::simplePanelMode() const { return simple_ != nullptr; }
-
-void TFormTD::clearStatusPanels()
-{
-    for (QLabel* l : panels_) {
-        sb1->removeWidget(l);
-        delete l;
-    }
-    panels_.clear();
-    if (simple_) {
-        sb1->removeWidget(simple_);
-        delete simple_;
-        simple_ = nullptr;
-    }
-}
+bool TFormTD::simplePanelMode() const { return sb1->simplePanelMode(); }
 
 void TFormTD::setSimpleText(const QString& html)
 {
-    if (!simple_) {
-        clearStatusPanels();
-        simple_ = new QLabel(sb1);
-        simple_->setObjectName(QStringLiteral("sb1_simple"));
-        simple_->setTextFormat(Qt::RichText);
-        sb1->addWidget(simple_, 1);
-    }
-    simple_->setText(richtext::toQt(html, imageList1()));
-}
-
-void TFormTD::addStatusPanel(const QString& html, int width)
-{
-    auto* l = new QLabel(sb1);
-    l->setObjectName(QStringLiteral("sb1_panel%1").arg(panels_.size()));
-    l->setTextFormat(Qt::RichText);
-    l->setProperty("markup", html);
-    l->setText(richtext::toQt(html, imageList1()));
-    if (width > 0)
-        l->setFixedWidth(width);
-    sb1->addWidget(l);
-    panels_ << l;
+    sb1->setSimplePanel(true);
+    sb1->setSimpleText(html);
 }
 
 // --- Start-up ------------------------------------------------------------------
@@ -449,6 +424,7 @@ void TFormTD::FormActivate()
     TLNConfig& c = cfg();
     TXLorkanPlus& root = *LorkanPlus;
 
+    root.WF->WindowPositionLoad(this, QString::number(WindowKey));
     setSimpleText(QStringLiteral("wersja<b>") + versionText()
                   + QStringLiteral("</b>      Oczekuje na połączenie z bazami danych !!!"));
     root.eureka_info << versionText();
@@ -505,10 +481,19 @@ void TFormTD::FormActivate()
     root.LOG->Eureka_UpdateCustomData();
     root.LOG->Eureka_AntiFreze(true, 60);
 
-    // The occupancy query's data set lives as long as the window.
-    ds1_ = std::make_unique<tdb::DataSet>(*c.DB.BaseDataBase);
+    DSA = std::make_unique<TDSARRAY>();
+    DSA->DB = c.DB.BaseDataBase;
+    DSA->CreateDS(1, nullptr, nullptr, QString());
     // Dictionary editing is allowed until the login decides.
     root.DIC->S.master_edit = true;
+
+    // Without its settings the program runs on the defaults, the emergency
+    // password blocked (below) until a start that reads them.
+    const bool settingsRead = td_set.GetData();
+    if (!settingsRead)
+        root.D->OK_Stop(QStringLiteral("Nie można odczytać ustawień programu z bazy danych.<br>Hasło awaryjne "
+                                       "pozostaje zablokowane do ponownego uruchomienia programu.<br>")
+                        + esc(td_set.lastError()));
 
     setWindowTitle(QStringLiteral(" program \"TANDREL\"  ") + versionText());
 
@@ -519,7 +504,7 @@ void TFormTD::FormActivate()
     autologowanie = c.A.AppLIniFile
         && c.A.AppLIniFile->readBool(QStringLiteral("gs"), QStringLiteral("al"), false);
     usr().uset.autologowanie = autologowanie;
-    usr().uset.close_em_pass = false;
+    usr().uset.close_em_pass = !settingsRead || td_set.hasloa_out;
 
     usr().logowanie(true);
     AfterLogin();
@@ -549,15 +534,15 @@ bool TFormTD::realLogin() const
 void TFormTD::AfterLogin()
 {
     TLN_Usr& u = usr();
-    const QString tail = QStringLiteral("</b>&nbsp;&nbsp;&nbsp;&nbsp;");
-    clearStatusPanels();
-    addStatusPanel(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp; Zalogowany <b> ") + esc(u.CU.user2) + tail, 0);
-    addStatusPanel(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp; Profil <b> ") + esc(cfg().CS.profil_c_name) + tail, 0);
-    addStatusPanel(QString(), 20);
-    addStatusPanel(QStringLiteral("PID:<b>") + programId() + QStringLiteral(" c:11</b>"), 80);
-    // The company name comes with the program settings.
-    addStatusPanel(QString(), 350);
-    addStatusPanel(QStringLiteral("wersja <b>") + versionText() + QStringLiteral("</b>"), 300);
+    TLN_WF& wf = *LorkanPlus->WF;
+    sb1->setSimplePanel(false);
+    wf.WC_StatusBarCreate(sb1);
+    wf.WC_StatusBarAdd(sb1, psImage, false, 20);
+    sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 80),
+                      QStringLiteral("PID:<b>") + programId() + QStringLiteral(" c:11</b>"));
+    sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 350), esc(td_set.nazwa_firmy));
+    sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 300),
+                      QStringLiteral("wersja <b>") + versionText() + QStringLiteral("</b>"));
 
     actions_.apply();
     if (!u.CU.zalogowany || u.CU.em_pass) {
@@ -586,17 +571,12 @@ void TFormTD::AfterLogin()
 
 void TFormTD::TestViveveru()
 {
-    QLabel* indicator = statusPanel(2);
     const int n = usr().CU.zalogowany ? TD_Tools->MMCount(usr().CU.id) : 0;
-    if (n != 0) {
+    if (n != 0)
         LorkanPlus->D->Balon(QStringLiteral("ViveVeru"),
                              QStringLiteral("Masz ") + QString::number(n) + QStringLiteral(" nieprzeczytanych wiadomości"),
                              1);
-        if (indicator)
-            indicator->setPixmap(imageList1().at(24));
-    } else if (indicator) {
-        indicator->clear();
-    }
+    sb1->setPanelImage(2, n != 0 ? 24 : -1);
 }
 
 void TFormTD::AdvGlowButton14Click()
@@ -615,9 +595,10 @@ void TFormTD::AdvGlowButton15Click()
 
 void TFormTD::GetDataM()
 {
-    if (!ds1_)
+    if (!DSA || !DSA->A[1].DS)
         return;
-    tdb::DataSet& ds = *ds1_;
+    // Slot 1 stays open until the next fill.
+    tdb::DataSet& ds = *DSA->A[1].DS;
     sg1->setUpdatesEnabled(false);
     sg1->clearContents();
     sg1->setRowCount(0);
@@ -661,7 +642,6 @@ void TFormTD::GetDataM()
             sg1->setItem(r, 5, new QTableWidgetItem(QString::number(ds.field(r, cFid).asInt())));
             sg1->setRowColor(r, r % 2 == 0 ? white : second);
         }
-        ds.close();
     } catch (const tdb::Error& e) {
         ds.close();
         sg1->setRowCount(0);
@@ -691,6 +671,7 @@ void TFormTD::sg1AnchorClick(int row, int col, const QString& anchor)
 
 void TFormTD::FormClose()
 {
+    LorkanPlus->WF->WindowPositionSave(this, QString::number(WindowKey));
     if (TMemIniFile* local = cfg().A.AppLIniFile.get()) {
         local->writeBool(QStringLiteral("gop"), QStringLiteral("podsw"), HTMLCheckBox1->isChecked());
         local->writeInteger(QStringLiteral("pset"), QStringLiteral("pgc1"), AdvPageControl1->currentIndex());
@@ -704,6 +685,8 @@ void TFormTD::closeEvent(QCloseEvent* e)
 {
     closed_ = true;
     FormClose();
+    if (DSA)
+        DSA->CloseAll();
     if (td_INFO)
         td_INFO->close();
     QMainWindow::closeEvent(e);

@@ -17,14 +17,14 @@ class QSpinBox;
 class QCheckBox;
 class QTabWidget;
 class QTableWidget;
-class QStatusBar;
 class QFrame;
 class THtmlGrid;
+class TOfficeStatusBar;
 class TXiButton;
 class TYearPlanner;
 class Ttd_INFO;
 class TTD_PlanBoard;
-namespace tdb { class DataSet; }
+class TDSARRAY;
 
 class TFormTD : public QMainWindow {
     Q_OBJECT
@@ -113,10 +113,12 @@ public:
     // Occupancy page.
     TXiButton* XiButton_refresh;
     THtmlGrid* sg1;
+    // The window's data sets: slot 1 holds the occupancy query (from the first activation on).
+    std::unique_ptr<TDSARRAY> DSA;
 
-    QStatusBar* sb1;
+    TOfficeStatusBar* sb1;
     // The status bar's panels: one simple panel, or panels 0..5 after a login.
-    QLabel* simplePanel();
+    QLabel* simplePanel() const;
     QLabel* statusPanel(int index) const;
     int statusPanelCount() const;
     bool simplePanelMode() const;
@@ -140,8 +142,6 @@ private:
     void buildPages();
     void wireActions();
     void setSimpleText(const QString& html);
-    void addStatusPanel(const QString& html, int width);
-    void clearStatusPanels();
     void sg1AnchorClick(int row, int col, const QString& anchor);
     void AdvGlowButton14Click();
     void AdvGlowButton15Click();
@@ -149,7 +149,6 @@ private:
 
     TActionTable actions_;
     bool first = false;
-    std::unique_ptr<tdb::DataSet> ds1_;   // the occupancy query
     std::unique_ptr<TTD_PlanBoard> TDPB;  // the plan board of the first two pages
     int lpomocniczy = 0;
     bool autologowanie = false;
@@ -158,6 +157,4 @@ private:
     bool startFailed_ = false;
     bool closed_ = false;
     Ttd_INFO* td_INFO = nullptr;
-    QLabel* simple_ = nullptr;
-    QList<QLabel*> panels_;
 };

@@ -3,9 +3,9 @@
 // occupancy grid and the event loop is idle; against a floor program that
 // attaches the same database, runs the occupancy query and shows the rows in
 // a plain table. Both run as child processes of this benchmark.
-#include "app/shell/htmlgrid.h"
 #include "app/shell/mainblock.h"
 #include "app/shell/unittd.h"
+#include "framework/dataui/htmlgrid.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

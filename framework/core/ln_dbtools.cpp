@@ -2,6 +2,7 @@
 
 #include "framework/core/ln_dialog.h"
 #include "framework/core/lnconfig.h"
+#include "framework/util/dbconnect.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/passhash.h"
 #include "framework/util/vsys.h"
@@ -19,6 +20,9 @@
 namespace {
 
 const QString kBase64Error = QStringLiteral("Base64: Incorrect string format");
+const QString kMainFailure = QStringLiteral("Brak połączenia z bazą danych");
+const QString kPhotoFailure = QStringLiteral("Brak połączenia z bazą grafik");
+const QString kFilesFailure = QStringLiteral("Brak połączenia z bazą plików");
 
 // The value of a "key=value" connection parameter line.
 QString parameterValue(const QString& line)
@@ -85,17 +89,18 @@ bool TLN_DBTools::linkOrReport(tdb::Database& idb, const QString& name, const QS
         if (!change_login_error.isEmpty())
             throw tdb::Error(change_login_error);
         if (dbc_password.isEmpty())
-            dbc_password = QStringLiteral("password=") + TLNConfig::DeploySetting(QStringLiteral("db"), QStringLiteral("password"));
+            dbc_password = QStringLiteral("password=") + dbconnect::programPassword();
         params.user = parameterValue(dbc_login);
         params.password = parameterValue(dbc_password);
         const QString charset = parameterValue(dbc_charset);
         if (!charset.isEmpty())
             params.charset = charset;
         idb.disconnect();
+        dbconnect::usePrivateLockFolderWhenNeeded();
         idb.connect(params);
         return true;
     } catch (const tdb::Error& e) {
-        LorkanPlus->D->DBError(failTitle, params.database, e.message(), inifile);
+        LorkanPlus->D->DBError(failTitle, params.database, dbconnect::connectErrorText(e, params.database), inifile);
         requestTerminate();
         return false;
     }
@@ -105,7 +110,11 @@ bool TLN_DBTools::DB_Link(tdb::Database& idb, const QString& filename, const QSt
 {
     LastComment = QStringLiteral("Podłaczenie bazy ") + filename;
     const TLNConfig& cfg = *LorkanPlus->CFG;
-    return linkOrReport(idb, cfg.A.path_SerwerDataBase + filename, QStringLiteral("Brak połączenia z bazą danych"),
+    // The photo and files databases of the configuration are named in their failures.
+    const QString title = &idb == cfg.DB.FOTODataBase ? kPhotoFailure
+                          : &idb == cfg.DB.FileDataBase ? kFilesFailure
+                                                        : kMainFailure;
+    return linkOrReport(idb, cfg.A.path_SerwerDataBase + filename, title,
                         inifile.isEmpty() ? cfg.A.SerwerIniFileName : inifile);
 }
 
@@ -114,12 +123,12 @@ bool TLN_DBTools::PodlaczBazeJS(const QString& fn)
     TLNConfig& cfg = *LorkanPlus->CFG;
     const QString local = QStringLiteral("localhost:");
     if (!cfg.DB.BaseDataBase
-        || !linkOrReport(*cfg.DB.BaseDataBase, local + fn, QStringLiteral("Brak połączenia z bazą danych"), QString()))
+        || !linkOrReport(*cfg.DB.BaseDataBase, local + fn, kMainFailure, QString()))
         return false;
     if (cfg.DB.Use_DataBase_Foto) {
         if (!cfg.DB.FOTODataBase
             || !linkOrReport(*cfg.DB.FOTODataBase, local + QStringLiteral("fotobase.fdb"),
-                             QStringLiteral("Brak połączenia z bazą grafik"), QString()))
+                             kPhotoFailure, QString()))
             return false;
         if (cfg.DB.TOOLIBQ)
             cfg.A.nr_wersji_bazy = Vsys->myFib.GetInteger(*cfg.DB.TOOLIBQ, 1, QStringLiteral("Qver"), QStringLiteral("nrv"));
@@ -127,7 +136,7 @@ bool TLN_DBTools::PodlaczBazeJS(const QString& fn)
     if (cfg.DB.Use_DataBase_Files) {
         if (!cfg.DB.FileDataBase
             || !linkOrReport(*cfg.DB.FileDataBase, local + QStringLiteral("bazaplikow.fdb"),
-                             QStringLiteral("Brak połączenia z bazą plików"), QString()))
+                             kFilesFailure, QString()))
             return false;
     }
     return true;

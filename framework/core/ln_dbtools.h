@@ -1,5 +1,7 @@
 #pragma once
 // Database login, connection and tools of the root object (LorkanPlus->DBTools).
+#include "framework/util/dbconnect.h"
+
 #include <QString>
 
 #include <array>
@@ -14,9 +16,9 @@ public:
     // Connection parameters: "user_name=…", "password=…", "lc_ctype=…". The
     // password is the deployment's database password, read from the
     // deployment settings when a link first needs it (empty until then).
-    QString dbc_login = QStringLiteral("user_name=SYSDBA");
+    QString dbc_login = QStringLiteral("user_name=") + QLatin1String(dbconnect::kProgramUser);
     QString dbc_password;
-    QString dbc_charset = QStringLiteral("lc_ctype=WIN1250");
+    QString dbc_charset = QStringLiteral("lc_ctype=") + QLatin1String(dbconnect::kProgramCharset);
     // The server INI file's stored login: used when change_login, as the Base64 text change_login_key.
     bool change_login = false;
     QString change_login_key;
@@ -30,7 +32,8 @@ public:
     bool ChangeServerLogin();
     // Links idb to the server prefix + filename. On failure shows the
     // connection-error dialog with inifile (the server INI file when empty),
-    // asks the application to end and returns false.
+    // titled after the database (the configuration's photo or files database,
+    // else the main one), asks the application to end and returns false.
     bool DB_Link(tdb::Database& idb, const QString& filename, const QString& inifile = QString());
     // Links the main, photo and files databases on this computer's server.
     bool PodlaczBazeJS(const QString& fn);

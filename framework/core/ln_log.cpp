@@ -144,7 +144,10 @@ void TLN_Log::startCrashLog(const QString& path)
                                                                 : config().A.FileNameNoExt);
     crashlog::install(path);
     Eureka_UpdateCustomData();
-    // The custom data follow their sources; the handler itself reads no Qt object.
+    // The custom data follow their sources: "ESQL=" and "ECMT=" at every
+    // change, the information lines every second. The handler itself reads
+    // no Qt object.
+    TReportedText::setChangeHook([] { LorkanPlus->LOG->Eureka_UpdateCustomData(); });
     if (!customDataTimer_ && QCoreApplication::instance()) {
         customDataTimer_ = new QTimer(QCoreApplication::instance());
         QObject::connect(customDataTimer_, &QTimer::timeout, customDataTimer_, [this] { Eureka_UpdateCustomData(); });

@@ -82,8 +82,9 @@ public:
 
     // "ESQL=", "ECMT=" and the root's eureka_info lines.
     QStringList Eureka_CustomData() const;
-    // Hands the current custom data to the crash log (also done every second
-    // once the crash log has started).
+    // Hands the current custom data to the crash log. Once the crash log has
+    // started, also at every change of LastSQLText or LastComment, and every
+    // second for the information lines.
     void Eureka_UpdateCustomData();
 
 private:

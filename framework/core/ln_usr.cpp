@@ -4,6 +4,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/lnconfig.h"
+#include "framework/util/deploysettings.h"
 #include "framework/util/passhash.h"
 #include "framework/core/xlorkanplus.h"
 #include "platform/db/cp1250.h"
@@ -12,6 +13,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ini/meminifile.h"
+#include "platform/richtext/richtext.h"
 
 #include <QFile>
 
@@ -25,6 +27,7 @@ const QString kWrongAutoLogin = QStringLiteral(
     "<b>Nieprawidłowe Hasło AutoLogowania</b><br><br>Załączyłeś opcję automatycznego logowania za pomocą hasła "
     "zapamiętanego w ustawieniach programu<br>To hasło jest <b>nieprawidłowe</b> Zaloguj się swoim hasłem<br>potem "
     "wprowadź poprawne hasło albo wyłącz autologowanie");
+const QString kDatabaseError = QStringLiteral("<b>Nie można sprawdzić hasła: błąd bazy danych</b><br><br>");
 const QString kSecretSection = QStringLiteral("spec_sys_set");
 const QString kSecretKey = QStringLiteral("dxsk");
 
@@ -33,13 +36,15 @@ QString specialPassword()
     return TLNConfig::DeploySetting(QStringLiteral("login"), QStringLiteral("special_password"));
 }
 
-// Leading blanks (and control characters) removed, as the login reads a password.
-QString withoutLeadingBlanks(const QString& s)
+QString emergencyPassword()
 {
-    int i = 0;
-    while (i < s.size() && s[i] <= QLatin1Char(' '))
-        ++i;
-    return s.mid(i);
+    return LorkanPlus->CFG->S.a_pass;
+}
+
+void wipe(QByteArray& bytes)
+{
+    bytes.fill('\0');
+    bytes.clear();
 }
 
 // One statement in a fresh read-only transaction.
@@ -53,11 +58,6 @@ struct FreshRead {
     tdb::Transaction tra;
     tdb::Query q;
 };
-
-bool samePassword(const QString& typed, const QString& setting)
-{
-    return !setting.isEmpty() && typed.compare(setting, Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -110,7 +110,7 @@ void TLN_Usr::wyloguj()
     CU.uprawnienia_cb = {};
 }
 
-void TLN_Usr::specialLogin(const QString& label)
+void TLN_Usr::specialLogin(const QString& label, passhash::SecretKind kind)
 {
     CU.zalogowany = true;
     CU.user = label;
@@ -124,112 +124,242 @@ void TLN_Usr::specialLogin(const QString& label)
     CU.id = 0;
     LorkanPlus->CFG->CS.profil_c_id = 1;
     CU.em_pass = true;
+    lastKind_ = kind;
+}
+
+bool TLN_Usr::databaseFailure(const QString& message)
+{
+    lastError_ = message.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : message;
+    qWarning("Logowanie przerwane przez błąd bazy danych: %s", qPrintable(lastError_));
+    wyloguj();
+    return false;
 }
 
 bool TLN_Usr::logowanie_s(const QString& pass)
 {
-    const QString p = withoutLeadingBlanks(pass);
+    lastError_.clear();
+    wipe(lastUserKey_);
+    lastKind_ = passhash::SecretKind::Unknown;
+    QString p = passhash::normalizedPassword(pass);
     if (p.isEmpty())
         return false;
-    if (samePassword(p, specialPassword())) {
-        specialLogin(kSpecialLabel);
-        return true;
-    }
-    if (!uset.close_em_pass && samePassword(p, LorkanPlus->CFG->S.a_pass)) {
-        specialLogin(kEmergencyLabel);
-        return true;
-    }
-    tdb::Database* db = mainDatabase();
-    const QByteArray salt = db ? passhash::databaseSalt(*db) : QByteArray();
-    const QString h = passhash::storedHash(p, salt);
-    if (h.isEmpty()) {
-        wyloguj();
-        return false;
-    }
-    return loginFromDatabase(h, &p, salt);
+    // The settings are compared as text: no key is derived for them.
+    bool ok = true;
+    if (passhash::samePassword(p, specialPassword()))
+        specialLogin(kSpecialLabel, passhash::SecretKind::Special);
+    else if (!uset.close_em_pass && passhash::samePassword(p, emergencyPassword()))
+        specialLogin(kEmergencyLabel, passhash::SecretKind::Emergency);
+    else
+        ok = loginTyped(p);
+    p.fill(QLatin1Char('\0'));
+    return ok;
 }
 
-bool TLN_Usr::loginWithKey(const QByteArray& key)
+bool TLN_Usr::mainSalt(tdb::Database*& db, QByteArray& salt)
 {
-    tdb::Database* db = mainDatabase();
-    const QByteArray salt = db ? passhash::databaseSalt(*db) : QByteArray();
-    if (salt.isEmpty()) {
-        wyloguj();
-        return false;
-    }
-    if (passhash::sameKey(key, passhash::derivedKey(specialPassword(), salt))) {
-        specialLogin(kSpecialLabel);
-        return true;
-    }
-    if (!uset.close_em_pass && passhash::sameKey(key, passhash::derivedKey(LorkanPlus->CFG->S.a_pass, salt))) {
-        specialLogin(kEmergencyLabel);
-        return true;
-    }
-    return loginFromDatabase(passhash::storedHashOfKey(key), nullptr, salt);
+    db = mainDatabase();
+    if (!db)
+        return databaseFailure(QStringLiteral("Brak połączenia z bazą danych."));
+    QString error;
+    salt = passhash::databaseSalt(*db, &error);
+    return !salt.isEmpty() || databaseFailure(error);
 }
 
-bool TLN_Usr::loginFromDatabase(const QString& h, const QString* clear, const QByteArray& salt)
+bool TLN_Usr::loginTyped(const QString& p)
 {
-    tdb::Database* db = mainDatabase();
-    if (!db) {
-        wyloguj();
+    tdb::Database* db = nullptr;
+    QByteArray salt;
+    if (!mainSalt(db, salt))
         return false;
-    }
-    int id = 0;
-    QString pass, passa;
+    QByteArray key = passhash::derivedKey(p, salt);
+    if (key.isEmpty())
+        return databaseFailure(QStringLiteral("Nie można obliczyć klucza hasła."));
+    UserRow row;
+    QString oldH;
     try {
-        tdb::Transaction tra(*db, tdb::TransactionOptions::readOnlyCommitted());
-        tra.start();
-        tdb::Query q(*db, tra);
-        // A stored H is compared whole; only values without the prefix are
-        // legacy clear passwords, compared without regard to letter case.
-        if (clear) {
-            q.setSql(QStringLiteral(
-                "select * from LN_USERS where ( pass = :h or passa = :h"
-                " or ( upper(pass) = :haslo and pass not starting with :pfx )"
-                " or ( upper(passa) = :haslo and passa not starting with :pfx ) ) and status=0"));
-            q.setParam(QStringLiteral("haslo"), clear->toUpper());
-            q.setParam(QStringLiteral("pfx"), QString::fromLatin1(passhash::kHashPrefix));
-        } else {
-            q.setSql(QStringLiteral("select * from LN_USERS where ( pass = :h or passa = :h ) and status=0"));
+        bool found = findUser(*db, passhash::storedHashOfKey(key), QString(), &p, &row);
+        // The old scheme costs a second key, only while some user still has such a hash.
+        if (!found && anyOldHashes(*db)) {
+            oldH = passhash::storedHash(p, salt, passhash::Scheme::V1);
+            found = !oldH.isEmpty() && findUser(*db, oldH, QString(), nullptr, &row);
         }
-        q.setParam(QStringLiteral("h"), h);
-        q.exec();
-        if (q.eof()) {
-            tra.commit();
+        if (!found) {
+            wipe(key);
             wyloguj();
             return false;
         }
-        id = q.field(0).asInt();
-        const QString nazwisko = q.field(QStringLiteral("nazwisko")).asString();
-        CU.zalogowany = true;
-        CU.id = id;
-        CU.user = nazwisko;
-        CU.user2 = nazwisko + QLatin1Char(' ') + q.field(QStringLiteral("imie")).asString();
-        CU.usser_full = CU.user2 + QStringLiteral("  ") + q.field(QStringLiteral("funkcja")).asString()
-                        + QLatin1Char(' ') + q.field(QStringLiteral("wydzial")).asString();
-        pass = q.field(QStringLiteral("pass")).asString();
-        passa = q.field(QStringLiteral("passa")).asString();
-        q.close();
-        tra.commit();
-    } catch (const tdb::Error&) {
-        wyloguj();
-        return false;
+    } catch (const tdb::Error& e) {
+        wipe(key);
+        return databaseFailure(e.message());
     }
-    loadRights(id);
-    CU.em_pass = false;
-    upgradeLegacyPasswords(id, pass, passa, salt);
-    pass.fill(QLatin1Char('\0'));
-    passa.fill(QLatin1Char('\0'));
+    acceptUser(row);
+    upgradeStoredPasswords(row, p, key, oldH, salt);
+    lastUserKey_ = key;
+    wipe(key);
     if (OnLoginEvent)
-        OnLoginEvent(id);
+        OnLoginEvent(row.id);
     return true;
 }
 
-void TLN_Usr::upgradeLegacyPasswords(int id, const QString& pass, const QString& passa, const QByteArray& salt)
+bool TLN_Usr::loginWithUserKey(const QByteArray& key)
 {
-    const auto legacy = [](const QString& v) { return !v.isEmpty() && !passhash::isStoredHash(v); };
-    if (!legacy(pass) && !legacy(passa))
+    tdb::Database* db = mainDatabase();
+    if (!db)
+        return databaseFailure(QStringLiteral("Brak połączenia z bazą danych."));
+    UserRow row;
+    try {
+        if (!findUser(*db, passhash::storedHashOfKey(key),
+                      passhash::storedHashOfKey(key, passhash::Scheme::V1), nullptr, &row)) {
+            wyloguj();
+            return false;
+        }
+    } catch (const tdb::Error& e) {
+        return databaseFailure(e.message());
+    }
+    acceptUser(row);
+    if (OnLoginEvent)
+        OnLoginEvent(row.id);
+    return true;
+}
+
+bool TLN_Usr::loginWithSecretKey(const StoredLogin& stored)
+{
+    using passhash::SecretKind;
+    lastError_.clear();
+    wipe(lastUserKey_);
+    lastKind_ = SecretKind::Unknown;
+    if (stored.kind == SecretKind::User)
+        return loginWithUserKey(stored.key);
+
+    // A special or emergency secret is checked against the key of its setting;
+    // an empty or missing setting has no key and matches nothing.
+    tdb::Database* db = nullptr;
+    QByteArray salt;
+    if (!mainSalt(db, salt))
+        return false;
+    const QString special = specialPassword();
+    const QString emergency = uset.close_em_pass ? QString() : emergencyPassword();
+    const auto matches = [&](const QString& setting, passhash::Scheme scheme) {
+        return passhash::sameKey(stored.key, passhash::derivedKey(setting, salt, scheme));
+    };
+    switch (stored.kind) {
+    case SecretKind::Special:
+        if (matches(special, passhash::Scheme::Current)) {
+            specialLogin(kSpecialLabel, SecretKind::Special);
+            return true;
+        }
+        break;
+    case SecretKind::Emergency:
+        if (matches(emergency, passhash::Scheme::Current)) {
+            specialLogin(kEmergencyLabel, SecretKind::Emergency);
+            return true;
+        }
+        break;
+    case SecretKind::Unknown:
+        // A secret without a kind: keys of the old scheme, then a user's
+        // K; it is rewritten with its kind.
+        if (matches(special, passhash::Scheme::V1)) {
+            specialLogin(kSpecialLabel, SecretKind::Special);
+            writeSecret(passhash::derivedKey(special, salt), SecretKind::Special);
+            return true;
+        }
+        if (matches(emergency, passhash::Scheme::V1)) {
+            specialLogin(kEmergencyLabel, SecretKind::Emergency);
+            writeSecret(passhash::derivedKey(emergency, salt), SecretKind::Emergency);
+            return true;
+        }
+        if (loginWithUserKey(stored.key)) {
+            writeSecret(stored.key, SecretKind::User);
+            return true;
+        }
+        return false;
+    case SecretKind::User:
+        break;
+    }
+    wyloguj();
+    return false;
+}
+
+bool TLN_Usr::findUser(tdb::Database& db, const QString& h, const QString& oldH, const QString* clear, UserRow* row)
+{
+    tdb::Transaction tra(db, tdb::TransactionOptions::readOnlyCommitted());
+    tra.start();
+    tdb::Query q(db, tra);
+    // A stored H is compared whole; only values without a prefix are legacy
+    // clear passwords, compared without regard to letter case.
+    QString where = QStringLiteral("pass = :h or passa = :h");
+    if (!oldH.isEmpty())
+        where += QStringLiteral(" or pass = :h1 or passa = :h1");
+    if (clear)
+        where += QStringLiteral(
+            " or ( upper(pass) = :haslo and pass not starting with :p1 and pass not starting with :p2 )"
+            " or ( upper(passa) = :haslo and passa not starting with :p1 and passa not starting with :p2 )");
+    q.setSql(QStringLiteral("select * from LN_USERS where ( ") + where + QStringLiteral(" ) and status=0"));
+    q.setParam(QStringLiteral("h"), h);
+    if (!oldH.isEmpty())
+        q.setParam(QStringLiteral("h1"), oldH);
+    if (clear) {
+        q.setParam(QStringLiteral("haslo"), *clear);
+        q.setParam(QStringLiteral("p1"), QString::fromLatin1(passhash::kHashPrefixV1));
+        q.setParam(QStringLiteral("p2"), QString::fromLatin1(passhash::kHashPrefix));
+    }
+    q.exec();
+    if (q.eof()) {
+        q.close();
+        tra.commit();
+        return false;
+    }
+    row->id = q.field(0).asInt();
+    row->nazwisko = q.field(QStringLiteral("nazwisko")).asString();
+    row->imie = q.field(QStringLiteral("imie")).asString();
+    row->funkcja = q.field(QStringLiteral("funkcja")).asString();
+    row->wydzial = q.field(QStringLiteral("wydzial")).asString();
+    row->pass = q.field(QStringLiteral("pass")).asString();
+    row->passa = q.field(QStringLiteral("passa")).asString();
+    q.close();
+    tra.commit();
+    return true;
+}
+
+bool TLN_Usr::anyOldHashes(tdb::Database& db)
+{
+    FreshRead r(db, QStringLiteral("select first 1 id from LN_USERS"
+                                   " where ( pass starting with :p1 or passa starting with :p1 ) and status=0"));
+    r.q.setParam(QStringLiteral("p1"), QString::fromLatin1(passhash::kHashPrefixV1));
+    r.q.exec();
+    const bool any = !r.q.eof();
+    r.q.close();
+    r.tra.commit();
+    return any;
+}
+
+void TLN_Usr::acceptUser(const UserRow& row)
+{
+    CU.zalogowany = true;
+    CU.id = row.id;
+    CU.user = row.nazwisko;
+    CU.user2 = row.nazwisko + QLatin1Char(' ') + row.imie;
+    CU.usser_full = CU.user2 + QStringLiteral("  ") + row.funkcja + QLatin1Char(' ') + row.wydzial;
+    loadRights(row.id);
+    CU.em_pass = false;
+    lastKind_ = passhash::SecretKind::User;
+}
+
+void TLN_Usr::upgradeStoredPasswords(const UserRow& row, const QString& p, const QByteArray& key,
+                                     const QString& oldH, const QByteArray& salt)
+{
+    const QString h = passhash::storedHashOfKey(key);
+    // The value p matched gets the key already derived; another legacy value its own.
+    const auto upgraded = [&](const QString& v) {
+        if (v.isEmpty() || (passhash::isStoredHash(v) && v != oldH))
+            return v;
+        if (v == oldH || passhash::normalizedPassword(v) == p)
+            return h;
+        return passhash::storedHash(v, salt);
+    };
+    const QString pass = upgraded(row.pass);
+    const QString passa = upgraded(row.passa);
+    if (pass == row.pass && passa == row.passa)
         return;
     tdb::Database* db = mainDatabase();
     // A failed upgrade changes nothing; the next login tries again.
@@ -238,13 +368,24 @@ void TLN_Usr::upgradeLegacyPasswords(int id, const QString& pass, const QString&
         tra.start();
         tdb::Query q(*db, tra);
         q.setSql(QStringLiteral("update LN_USERS set pass = :p, passa = :pa where id = :id"));
-        q.setParam(QStringLiteral("p"), legacy(pass) ? passhash::storedHash(pass, salt) : pass);
-        q.setParam(QStringLiteral("pa"), legacy(passa) ? passhash::storedHash(passa, salt) : passa);
-        q.setParam(QStringLiteral("id"), id);
+        q.setParam(QStringLiteral("p"), pass);
+        q.setParam(QStringLiteral("pa"), passa);
+        q.setParam(QStringLiteral("id"), row.id);
         q.exec();
         tra.commit();
-    } catch (const tdb::Error&) {
+    } catch (const tdb::Error& e) {
+        qWarning("Nie zapisano nowego skrótu hasła użytkownika %d: %s", row.id, qPrintable(e.message()));
+        return;
     }
+    // This workstation's auto-login secret of the replaced hash follows it.
+    if (oldH.isEmpty())
+        return;
+    StoredLogin stored = ReadStoredLogin();
+    if (!stored.key.isEmpty() && stored.kind != passhash::SecretKind::Special
+        && stored.kind != passhash::SecretKind::Emergency
+        && passhash::storedHashOfKey(stored.key, passhash::Scheme::V1) == oldH)
+        writeSecret(key, passhash::SecretKind::User);
+    wipe(stored.key);
 }
 
 void TLN_Usr::loadRights(int id)
@@ -277,8 +418,9 @@ void TLN_Usr::loadRights(int id)
         if (profil == 1)
             for (int n = 1; n <= RightCount; ++n)
                 CU.uprawnienia[n] = !uset.lu_mode[n];
-    } catch (const tdb::Error&) {
+    } catch (const tdb::Error& e) {
         // Restrictions stay in force, ordinary rights off.
+        qWarning("Nie odczytano uprawnień użytkownika %d: %s", id, qPrintable(e.message()));
         CU.profil = 0;
         cs.profil_c_id = 0;
         cs.profil_c_name.clear();
@@ -296,7 +438,7 @@ TLN_Usr::StoredLogin TLN_Usr::ReadStoredLogin() const
     while (!value.isEmpty() && value.back() <= QLatin1Char(' '))
         value.chop(1);
     if (passhash::isAutoLoginKey(value)) {
-        out.key = passhash::keyFromAutoLoginSecret(value);
+        out.key = passhash::keyFromAutoLoginSecret(value, &out.kind);
         return out;
     }
     QByteArray bytes;
@@ -306,13 +448,14 @@ TLN_Usr::StoredLogin TLN_Usr::ReadStoredLogin() const
     return out;
 }
 
-void TLN_Usr::replaceLegacySecret(const QByteArray& key)
+void TLN_Usr::writeSecret(const QByteArray& key, passhash::SecretKind kind)
 {
     TLNConfig& cfg = *LorkanPlus->CFG;
     TMemIniFile* ini = cfg.A.AppIniFile.get();
-    if (!ini || key.isEmpty())
+    const QString secret = passhash::autoLoginSecret(key, kind);
+    if (!ini || secret.isEmpty())
         return;
-    ini->writeString(kSecretSection, kSecretKey, passhash::autoLoginSecret(key));
+    ini->writeString(kSecretSection, kSecretKey, secret);
     if (ini->updateFile())
         QFile::setPermissions(ini->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     else
@@ -322,26 +465,51 @@ void TLN_Usr::replaceLegacySecret(const QByteArray& key)
 bool TLN_Usr::loginWithStoredSecret()
 {
     StoredLogin stored = ReadStoredLogin();
-    if (!stored.key.isEmpty())
-        return loginWithKey(stored.key);
+    if (!stored.key.isEmpty()) {
+        const bool ok = loginWithSecretKey(stored);
+        wipe(stored.key);
+        return ok;
+    }
     if (stored.password.isEmpty())
         return false;
     const bool ok = logowanie_s(stored.password);
-    if (ok) {
-        // The legacy secret is the password itself: keep only its K from now on.
-        tdb::Database* db = mainDatabase();
-        const QByteArray salt = db ? passhash::databaseSalt(*db) : QByteArray();
-        replaceLegacySecret(passhash::derivedKey(withoutLeadingBlanks(stored.password), salt));
-    }
     stored.password.fill(QLatin1Char('\0'));
-    return ok;
+    if (!ok)
+        return false;
+    // The legacy secret is the password itself: keep only a key from now on.
+    if (lastKind_ == passhash::SecretKind::User) {
+        writeSecret(lastUserKey_, passhash::SecretKind::User);
+    } else if (tdb::Database* db = mainDatabase()) {
+        const QString setting = lastKind_ == passhash::SecretKind::Special ? specialPassword() : emergencyPassword();
+        QByteArray key = passhash::derivedKey(setting, passhash::databaseSalt(*db));
+        writeSecret(key, lastKind_);
+        wipe(key);
+    }
+    return true;
+}
+
+void TLN_Usr::tellDeployProblemOnce()
+{
+    if (deployNoticeGiven_)
+        return;
+    deployNoticeGiven_ = true;
+    const QString problem = deploy::problem();
+    if (problem.isEmpty())
+        return;
+    const QString text = QStringLiteral("Nie można odczytać ustawień wdrożenia z pliku „%1”: %2.")
+                             .arg(deploy::fileName(), problem);
+    const QString off = QStringLiteral("Hasło awaryjne i hasło specjalne są wyłączone.");
+    qWarning("%s %s", qPrintable(text), qPrintable(off));
+    LorkanPlus->D->OK_Info(richtext::escape(text) + QStringLiteral("<br><br><b>") + off + QStringLiteral("</b>"));
 }
 
 bool TLN_Usr::logowanie(bool aLogowanie)
 {
+    tellDeployProblemOnce();
     const bool fromSecret = aLogowanie && uset.autologowanie;
     bool ok;
     if (fromSecret) {
+        lastError_.clear();
         ok = loginWithStoredSecret();
     } else {
         QString typed = uset.lcd ? LorkanPlus->D->LCDKey(QStringLiteral("Podaj Hasło"), true)
@@ -349,12 +517,18 @@ bool TLN_Usr::logowanie(bool aLogowanie)
         ok = logowanie_s(typed);
         typed.fill(QLatin1Char('\0'));
     }
+    wipe(lastUserKey_);
     if (ok)
         return true;
-    stopMessage(kWrongPassword);
-    if (fromSecret) {
-        stopMessage(kWrongAutoLogin);
-        return logowanie(false);
+    if (!lastError_.isEmpty()) {
+        // The password was not judged: no "wrong password", no second attempt.
+        stopMessage(kDatabaseError + richtext::escape(lastError_));
+    } else {
+        stopMessage(kWrongPassword);
+        if (fromSecret) {
+            stopMessage(kWrongAutoLogin);
+            return logowanie(false);
+        }
     }
     wyloguj();
     LorkanPlus->CFG->CS.profil_c_id = 0;
@@ -425,11 +599,11 @@ void TLN_Usr::FillUserGetParams(CallTexts& t, TDLL_Params& p, const QString& w_n
 int TLN_Usr::ApplyUserResult(const TDLL_UserResult& r)
 {
     if (r.id > 0) {
-        const QString s0 = r.s0 ? QString::fromUtf8(r.s0) : QString();
-        const QString s1 = r.s1 ? QString::fromUtf8(r.s1) : QString();
+        const QString s0 = DLLText(r.s0);
+        const QString s1 = DLLText(r.s1);
         RU.user = s0;
         RU.user2 = s0 + QLatin1Char(' ') + s1;
-        RU.usser_full = r.s2 ? QString::fromUtf8(r.s2) : QString();
+        RU.usser_full = DLLText(r.s2);
         RU.id = r.id;
     }
     return r.id;

@@ -1,8 +1,10 @@
 #pragma once
 // User session and rights of the root object (LorkanPlus->USR): the rights
 // model the application registers, the logged-in user and the last user
-// picked. Passwords are checked as hashes (framework/util/passhash.h).
+// picked. Passwords are checked as hashes (framework/util/passhash.h); a
+// typed login derives one key for the database, an auto-login of a user none.
 #include "framework/core/calltexts.h"
+#include "framework/util/passhash.h"
 #include "lrv_api/dll_records.h"
 
 #include <QByteArray>
@@ -91,24 +93,56 @@ public:
     // The user administration may be opened: profile 1 or an emergency login.
     bool MayAdministerUsers() const;
 
+    // The database's error that stopped the last login attempt (a failed
+    // user query or salt read); empty when the attempt reached a verdict.
+    const QString& lastError() const { return lastError_; }
+
     // The auto-login secret of the settings file, or its legacy Base64 password.
     struct StoredLogin {
         QByteArray key;     // K, when the secret holds one
+        passhash::SecretKind kind = passhash::SecretKind::Unknown;
         QString password;   // legacy Base64 password ("" when it does not decode)
     };
     StoredLogin ReadStoredLogin() const;
 
 private:
+    // The row of LN_USERS a password picked.
+    struct UserRow {
+        int id = 0;
+        QString nazwisko, imie, funkcja, wydzial, pass, passa;
+    };
+
     bool loginWithStoredSecret();
-    bool loginWithKey(const QByteArray& key);
-    // The database part of a login: the first working user whose H equals h
-    // or, when clear is given, whose legacy clear password matches it.
-    bool loginFromDatabase(const QString& h, const QString* clear, const QByteArray& salt);
-    void specialLogin(const QString& label);
+    bool loginWithSecretKey(const StoredLogin& stored);
+    // A user's K: its H of either scheme picks the user; no key is derived.
+    bool loginWithUserKey(const QByteArray& key);
+    // The database part of a typed login of normalized password p.
+    bool loginTyped(const QString& p);
+    // The first working user whose stored value equals h or oldH (when given)
+    // or, when clear is given, whose legacy clear password matches it. Throws tdb::Error.
+    bool findUser(tdb::Database& db, const QString& h, const QString& oldH, const QString* clear, UserRow* row);
+    // Some working user still has a hash of the old scheme. Throws tdb::Error.
+    bool anyOldHashes(tdb::Database& db);
+    void acceptUser(const UserRow& row);
+    void specialLogin(const QString& label, passhash::SecretKind kind);
+    // A login stopped by the database: the reason kept, logged, nobody logged in.
+    bool databaseFailure(const QString& message);
+    // The main database and its salt; false, as a database failure, without them.
+    bool mainSalt(tdb::Database*& db, QByteArray& salt);
     void loadRights(int id);
-    void upgradeLegacyPasswords(int id, const QString& pass, const QString& passa, const QByteArray& salt);
-    void replaceLegacySecret(const QByteArray& key);
+    // Legacy clear passwords and the old-scheme hash that p matched become
+    // current hashes; an auto-login secret of that old hash follows.
+    void upgradeStoredPasswords(const UserRow& row, const QString& p, const QByteArray& key, const QString& oldH,
+                                const QByteArray& salt);
+    void writeSecret(const QByteArray& key, passhash::SecretKind kind);
+    void tellDeployProblemOnce();
     void setRestrictionState();
     void stopMessage(const QString& text);
     tdb::Database* mainDatabase() const;
+
+    QString lastError_;
+    // Kind and current-scheme K of the last successful login (K only for a typed user login).
+    passhash::SecretKind lastKind_ = passhash::SecretKind::Unknown;
+    QByteArray lastUserKey_;
+    bool deployNoticeGiven_ = false;
 };

@@ -1,8 +1,8 @@
 #include "framework/core/lnconfig.h"
 
+#include "framework/util/deploysettings.h"
 #include "framework/util/vsys.h"
 #include "platform/ini/meminifile.h"
-#include "platform/shell/specialfolders.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -47,10 +47,10 @@ void TLNConfig::Open_Path_User_Folder()
 
 QString TLNConfig::DeployFileName()
 {
-    return shell::programFolder() + QStringLiteral("/tandrel_deploy.ini");
+    return deploy::fileName();
 }
 
 QString TLNConfig::DeploySetting(const QString& section, const QString& key, const QString& defaultValue)
 {
-    return TMemIniFile(DeployFileName()).readString(section, key, defaultValue);
+    return deploy::setting(section, key, defaultValue);
 }

@@ -100,7 +100,7 @@ public:
     void Open_Path_User_Folder();
 
     // Deployment settings beside the program ("tandrel_deploy.ini"): passwords
-    // and keys that the code must not hold.
+    // and keys that the code must not hold. Read once per program folder.
     static QString DeployFileName();
     static QString DeploySetting(const QString& section, const QString& key, const QString& defaultValue = QString());
 };

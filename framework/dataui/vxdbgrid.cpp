@@ -350,22 +350,41 @@ TVXDBGrid::TVXDBGrid(QWidget* parent) : QTableView(parent), textCache_(std::make
 
 TVXDBGrid::~TVXDBGrid() = default;
 
-void TVXDBGrid::setDataSet(tdb::DataSet* ds)
+void TVXDBGrid::setDataSet(tdb::DataSet* ds) { attachModel(new DataSetModel(ds, this), true); }
+
+void TVXDBGrid::setDataModel(DataSetModel* model)
+{
+    if (!model) {
+        setDataSet(nullptr);
+        return;
+    }
+    attachModel(model, false);
+    // A model of the caller's that goes leaves the grid with an empty one of its own.
+    modelGone_ = connect(model, &QObject::destroyed, this, [this] {
+        model_ = nullptr;
+        setDataSet(nullptr);
+    });
+}
+
+void TVXDBGrid::attachModel(DataSetModel* model, bool owned)
 {
     disconnect(cursorLink_);
     disconnect(resetLink_);
-    DataSetModel* old = model_;
+    disconnect(modelGone_);
+    disconnect(orderLink_);
+    DataSetModel* old = ownsModel_ ? model_ : nullptr;
     QItemSelectionModel* oldSelection = selectionModel();
-    model_ = new DataSetModel(ds, this);
+    model_ = model;
+    ownsModel_ = owned;
     setModel(model_);
     delete oldSelection;
     delete old;
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    orderLink_ = connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         order_ = ParseOrderFields(orderText_, orderExtras_);   // the columns are new
         applyColumns();
     });
     resetLink_ = connect(model_, &DataSetModel::dataSetReset, this, &TVXDBGrid::followCursor);
-    if (ds)
+    if (tdb::DataSet* ds = model_->dataSet())
         cursorLink_ = connect(ds, &tdb::DataSet::currentRowChanged, this, &TVXDBGrid::followCursor);
     applyColumns();
     followCursor();

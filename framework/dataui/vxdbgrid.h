@@ -71,6 +71,9 @@ public:
 
     // The grid's data: a model of its own over ds (nullptr detaches).
     void setDataSet(tdb::DataSet* ds);
+    // The grid's data through a model of the caller's (not owned); when that
+    // model is destroyed the grid shows an empty one of its own.
+    void setDataModel(DataSetModel* model);
     tdb::DataSet* dataSet() const;
     DataSetModel* dataModel() const { return model_; }
 
@@ -156,6 +159,7 @@ protected:
 
 private:
     friend class GridDelegate;
+    void attachModel(DataSetModel* model, bool owned);
     void followCursor();
     void applyColumns();
     void applyColumn(int c);
@@ -172,7 +176,8 @@ private:
     std::unique_ptr<class CellTextCache[]> textCache_;   // normal and bold text
     DataSetModel* model_ = nullptr;
     QStyle* style_ = nullptr;
-    QMetaObject::Connection cursorLink_, resetLink_;
+    QMetaObject::Connection cursorLink_, resetLink_, modelGone_, orderLink_;
+    bool ownsModel_ = true;
     Options options_;
     QList<OrderItem> order_;
     QString orderText_;          // read again against new columns

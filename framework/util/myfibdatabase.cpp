@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QPalette>
 
-QString LastSQLText;
+TReportedText LastSQLText;
 QString LastSQLError;
-QString LastComment;
+TReportedText LastComment;
 TSQLErrorHook SelectSQLErrorHook = nullptr;
 
 namespace {

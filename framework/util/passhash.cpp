@@ -8,55 +8,105 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
+#include <atomic>
+
 namespace passhash {
 namespace {
 
-constexpr int kIterations = 100000;
 constexpr int kKeyLength = 32;
+int g_iterationDivisor = 1;
+std::atomic<int> g_derivations{0};
+
+const char* prefixOf(Scheme scheme)
+{
+    return scheme == Scheme::V1 ? kHashPrefixV1 : kHashPrefix;
+}
+
+QByteArray sha256(const QByteArray& bytes)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()), digest);
+    return QByteArray(reinterpret_cast<const char*>(digest), SHA256_DIGEST_LENGTH);
+}
+
+char kindLetter(SecretKind kind)
+{
+    switch (kind) {
+    case SecretKind::User: return 'u';
+    case SecretKind::Special: return 's';
+    case SecretKind::Emergency: return 'e';
+    case SecretKind::Unknown: break;
+    }
+    return 0;
+}
 
 } // namespace
 
-QByteArray derivedKey(const QString& password, const QByteArray& salt)
+QString normalizedPassword(const QString& password)
 {
-    if (salt.isEmpty())
+    qsizetype i = 0;
+    while (i < password.size() && password[i] <= QLatin1Char(' '))
+        ++i;
+    return password.mid(i).toUpper();
+}
+
+QByteArray derivedKey(const QString& password, const QByteArray& salt, Scheme scheme)
+{
+    QByteArray text = normalizedPassword(password).toUtf8();
+    if (salt.isEmpty() || text.isEmpty())
         return {};
-    const QByteArray text = password.toUpper().toUtf8();
+    ++g_derivations;
     QByteArray key(kKeyLength, '\0');
     const int ok = PKCS5_PBKDF2_HMAC(text.constData(), int(text.size()),
                                      reinterpret_cast<const unsigned char*>(salt.constData()),
-                                     int(salt.size()), kIterations, EVP_sha256(), kKeyLength,
+                                     int(salt.size()), iterationCount(scheme), EVP_sha256(), kKeyLength,
                                      reinterpret_cast<unsigned char*>(key.data()));
+    text.fill('\0');
     if (ok != 1)
         return {};
     return key;
 }
 
-QString storedHashOfKey(const QByteArray& key)
+QString storedHashOfKey(const QByteArray& key, Scheme scheme)
 {
     if (key.isEmpty())
         return {};
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(key.constData()), size_t(key.size()), digest);
-    const QByteArray h = QByteArray(reinterpret_cast<const char*>(digest), SHA256_DIGEST_LENGTH)
-                             .toBase64(QByteArray::OmitTrailingEquals);
-    return QLatin1String(kHashPrefix) + QString::fromLatin1(h);
+    const QByteArray h = sha256(key).toBase64(QByteArray::OmitTrailingEquals);
+    return QLatin1String(prefixOf(scheme)) + QString::fromLatin1(h);
 }
 
-QString storedHash(const QString& password, const QByteArray& salt)
+QString storedHash(const QString& password, const QByteArray& salt, Scheme scheme)
 {
-    return storedHashOfKey(derivedKey(password, salt));
+    return storedHashOfKey(derivedKey(password, salt, scheme), scheme);
 }
 
 bool isStoredHash(const QString& value)
 {
-    return value.startsWith(QLatin1String(kHashPrefix));
+    return value.startsWith(QLatin1String(kHashPrefix)) || isOldHash(value);
 }
 
-QString autoLoginSecret(const QByteArray& key)
+bool isOldHash(const QString& value)
 {
-    if (key.isEmpty())
+    return value.startsWith(QLatin1String(kHashPrefixV1));
+}
+
+bool samePassword(const QString& typed, const QString& setting)
+{
+    const QString wanted = normalizedPassword(setting);
+    if (wanted.isEmpty())
+        return false;
+    // Digests of equal length: the comparison reveals neither length nor the first difference.
+    return CRYPTO_memcmp(sha256(normalizedPassword(typed).toUtf8()).constData(),
+                         sha256(wanted.toUtf8()).constData(), SHA256_DIGEST_LENGTH) == 0;
+}
+
+QString autoLoginSecret(const QByteArray& key, SecretKind kind)
+{
+    const char letter = kindLetter(kind);
+    if (key.isEmpty() || !letter)
         return {};
-    return QLatin1String(kKeyPrefix) + QString::fromLatin1(key.toBase64());
+    return QLatin1String(kKeyPrefix) + QLatin1Char(letter) + QLatin1Char('$') + QString::fromLatin1(key.toBase64());
 }
 
 bool isAutoLoginKey(const QString& value)
@@ -64,14 +114,28 @@ bool isAutoLoginKey(const QString& value)
     return value.startsWith(QLatin1String(kKeyPrefix));
 }
 
-QByteArray keyFromAutoLoginSecret(const QString& value)
+QByteArray keyFromAutoLoginSecret(const QString& value, SecretKind* kind)
 {
+    if (kind)
+        *kind = SecretKind::Unknown;
     if (!isAutoLoginKey(value))
         return {};
+    QString rest = value.mid(int(qstrlen(kKeyPrefix)));
+    // A kind letter and "$" (Base64 holds no "$"); none in a kind-less secret.
+    SecretKind found = SecretKind::Unknown;
+    if (rest.size() >= 2 && rest[1] == QLatin1Char('$')) {
+        for (SecretKind k : {SecretKind::User, SecretKind::Special, SecretKind::Emergency})
+            if (rest[0] == QLatin1Char(kindLetter(k)))
+                found = k;
+        if (found == SecretKind::Unknown)
+            return {};
+        rest = rest.mid(2);
+    }
     QByteArray key;
-    if (!decodeBase64Strict(value.mid(int(qstrlen(kKeyPrefix))).toLatin1(), &key)
-        || key.size() != kKeyLength)
+    if (!decodeBase64Strict(rest.toLatin1(), &key) || key.size() != kKeyLength)
         return {};
+    if (kind)
+        *kind = found;
     return key;
 }
 
@@ -95,26 +159,51 @@ bool decodeBase64Strict(const QByteArray& text, QByteArray* out)
     return true;
 }
 
-QByteArray databaseSalt(tdb::Database& db)
+QByteArray databaseSalt(tdb::Database& db, QString* error)
 {
+    QString reason;
+    QByteArray salt;
     try {
         tdb::Transaction tra(db, tdb::TransactionOptions::readOnlyCommitted());
         tra.start();
         tdb::Query q(db, tra);
         q.setSql(QStringLiteral("select salt from ln_salt where id = 1"));
         q.exec();
-        if (q.eof())
-            return {};
-        return q.field(0).asString().trimmed().toLatin1();
-    } catch (const tdb::Error&) {
-        return {};
+        if (!q.eof())
+            salt = q.field(0).asString().trimmed().toLatin1();
+        q.close();
+        tra.commit();
+        if (salt.isEmpty())
+            reason = QStringLiteral("Baza danych nie ma soli haseł (tabela LN_SALT, wiersz 1).");
+    } catch (const tdb::Error& e) {
+        reason = e.message();
+        salt.clear();
     }
+    if (error)
+        *error = reason;
+    return salt;
 }
 
 bool sameKey(const QByteArray& a, const QByteArray& b)
 {
     return a.size() == b.size() && !a.isEmpty()
            && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+}
+
+int iterationCount(Scheme scheme)
+{
+    const int real = scheme == Scheme::V1 ? 100000 : 600000;
+    return std::max(1, real / g_iterationDivisor);
+}
+
+void setIterationDivisorForTests(int divisor)
+{
+    g_iterationDivisor = std::max(1, divisor);
+}
+
+int derivationCount()
+{
+    return g_derivations.load();
 }
 
 } // namespace passhash

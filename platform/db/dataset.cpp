@@ -648,38 +648,75 @@ QString formatFloat(double value, const QString& f)
     if (f.isEmpty())
         return QString::number(value, 'g', 15);
     const qsizetype dot = f.indexOf(u'.');
+    const QStringView intPattern = QStringView(f).left(dot < 0 ? f.size() : dot);
     int required = 0, optional = 0;
     for (qsizetype i = dot + 1; dot >= 0 && i < f.size(); ++i) {
         if (f[i] == u'0') ++required;
         else if (f[i] == u'#') ++optional;
     }
-    const QString intPart = f.left(dot < 0 ? f.size() : dot);
-    const bool group = intPart.contains(u',');
-    QString text = QString::number(value, 'f', required + optional);
-    const qsizetype digits = (text.indexOf(u'.') < 0 ? text.size() : text.indexOf(u'.')) - (text.startsWith(u'-') ? 1 : 0);
-    if (digits < intPart.count(u'0'))
-        text.insert(text.startsWith(u'-') ? 1 : 0, QString(intPart.count(u'0') - digits, u'0'));
-    if (optional > 0) {
-        qsizetype cut = text.size();
-        const qsizetype keep = text.indexOf(u'.') + 1 + required;
-        while (cut > keep && text[cut - 1] == u'0')
-            --cut;
-        if (cut > 0 && text[cut - 1] == u'.')
-            --cut;
-        text.truncate(cut);
+    // Digits of the rounded value; optional decimals lose their trailing zeros.
+    QString text = QString::number(std::abs(value), 'f', required + optional);
+    qsizetype point = text.indexOf(u'.');
+    QString decimals = point < 0 ? QString() : text.mid(point + 1);
+    QString digits = point < 0 ? text : text.left(point);
+    while (decimals.size() > required && decimals.endsWith(u'0'))
+        decimals.chop(1);
+    const bool negative = value < 0 && (digits.count(u'0') != digits.size() || decimals.count(u'0') != decimals.size());
+    while (!digits.isEmpty() && digits.front() == u'0')
+        digits.remove(0, 1);
+
+    // Placeholders from the first "0" on are forced digits.
+    int placeholders = 0, forced = 0;
+    for (QChar c : intPattern) {
+        if (c == u'0' || c == u'#') {
+            ++placeholders;
+            if (c == u'0' || forced > 0)
+                ++forced;
+        }
     }
-    if (text == QStringLiteral("-0") || (text.startsWith(QStringLiteral("-0")) && text.toDouble() == 0))
-        text.remove(0, 1);
-    if (!group)
-        return text;
-    QString sep = QLocale::system().groupSeparator();
-    if (sep == QStringLiteral(".") || sep.isEmpty())
-        sep = QString(QChar(0x00A0));
-    const qsizetype intEnd = text.indexOf(u'.') < 0 ? text.size() : text.indexOf(u'.');
-    const qsizetype intStart = text.startsWith(u'-') ? 1 : 0;
-    for (qsizetype p = intEnd - 3; p > intStart; p -= 3)
-        text.insert(p, sep);
-    return text;
+    if (digits.size() < forced)
+        digits.prepend(QString(forced - digits.size(), u'0'));
+
+    QString out;
+    if (negative)
+        out += u'-';
+    if (intPattern.contains(u',')) {
+        // Thousands grouping with the locale's separator.
+        QString sep = QLocale::system().groupSeparator();
+        if (sep == QStringLiteral(".") || sep.isEmpty())
+            sep = QString(QChar(0x00A0));
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0)
+                out += sep;
+            out += digits[i];
+        }
+    } else {
+        // Digits fill the placeholders from the right; digits beyond them go
+        // before the first one; a blank shows only between printed digits.
+        const qsizetype offset = digits.size() - placeholders;
+        int k = 0;
+        bool printed = false;
+        for (QChar c : intPattern) {
+            if (c == u'0' || c == u'#') {
+                const qsizetype d = k + offset;
+                if (k == 0 && offset > 0) {
+                    out += QStringView(digits).left(offset + 1);
+                    printed = true;
+                } else if (d >= 0) {
+                    out += digits[d];
+                    printed = true;
+                }
+                ++k;
+            } else if (c != u' ' || (printed && k < placeholders)) {
+                out += c;
+            }
+        }
+        if (placeholders == 0)
+            out += digits;
+    }
+    if (!decimals.isEmpty())
+        out += u'.' + decimals;
+    return out;
 }
 
 } // namespace tdb

@@ -105,8 +105,11 @@ public:
 
     // Display formats. Date-time letters: yyyy yy mm m dd d hh nn ss, where
     // "mm" right after "hh" and "nn" mean minutes; anything else is copied.
-    // Number formats: "0" a required digit, "#" an optional one, "," turns on
-    // thousands grouping, "." starts the decimals (e.g. "#,##0.00", "0.##").
+    // Number formats: "0" a required digit, "#" an optional one, "." starts
+    // the decimals, "," turns on thousands grouping with the locale's
+    // separator; without it a blank is a literal printed only between printed
+    // digits, and integer digits beyond the placeholders go before the first
+    // one (e.g. "#,##0.00", "### ##0", "# ###", "0.##").
     void setDateTimeFormat(const QString& f) { dateTimeFormat_ = f; }
     void setDateFormat(const QString& f) { dateFormat_ = f; }
     void setTimeFormat(const QString& f) { timeFormat_ = f; }

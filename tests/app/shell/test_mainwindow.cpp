@@ -1,14 +1,15 @@
 // The main window's start-up, login states and occupancy grid, in-process on
 // fresh embedded databases, with the program's own data module and windows.
 #include "app/shell/actiontable.h"
-#include "app/shell/htmlgrid.h"
 #include "app/shell/unittd.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/wfdm.h"
+#include "framework/core/dsarray.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
@@ -443,6 +444,11 @@ TEST_F(MainWindow, OccupancyGridRowsInSymbolOrderWithEscapedNames)
     // The anchors are found where the text shows them.
     EXPECT_GE(g.rowHeight(1), 44);
 
+    // The rows come from slot 1 of the window's array, which stays open until the next fill.
+    ASSERT_TRUE(window->DSA && window->DSA->A[1].DS);
+    EXPECT_TRUE(window->DSA->A[1].DS->isOpen());
+    EXPECT_EQ(window->DSA->A[1].DS->rowCount(), 4);
+
     // "Odśwież" reads again.
     sql({QStringLiteral("delete from maszyny")});
     window->XiButton_refresh->click();
@@ -459,9 +465,32 @@ TEST_F(MainWindow, ClosingKeepsThePageAndTheAutoBox)
     window->AdvPageControl1->setCurrentIndex(2);
     window->HTMLCheckBox1->setChecked(true);
     window->close();
+    EXPECT_EQ(window->DSA->A[1].DS, nullptr);   // the array's data sets are freed
     TMemIniFile saved(LorkanPlus->CFG->A.SetLIniFile);
     EXPECT_EQ(saved.readInteger(QStringLiteral("pset"), QStringLiteral("pgc1"), -1), 2);
     EXPECT_TRUE(saved.readBool(QStringLiteral("gop"), QStringLiteral("podsw"), false));
+}
+
+TEST_F(MainWindow, ClosingKeepsThePositionAndTheNextStartRestoresIt)
+{
+    answerNextModal(msgs.password(QString()));
+    answerNextModal(msgs.record());
+    start();
+    // Larger than the window's own minimum.
+    const QRect placed(QPoint(120, 130), window->size() + QSize(40, 30));
+    window->setGeometry(placed);
+    window->close();
+    TMemIniFile saved(LorkanPlus->CFG->A.SetLIniFile);
+    EXPECT_EQ(saved.readString(QStringLiteral("10"), QStringLiteral("FormSize")),
+              QStringLiteral("120,130,%1,%2").arg(120 + placed.width()).arg(130 + placed.height()));
+    EXPECT_EQ(saved.readInteger(QStringLiteral("10"), QStringLiteral("FormState"), -1), 0);
+
+    answerNextModal(msgs.password(QString()));
+    answerNextModal(msgs.record());
+    start();
+    EXPECT_EQ(window->geometry(), placed);
+    EXPECT_FALSE(window->simplePanelMode());
+    EXPECT_EQ(window->statusPanelCount(), 6);
 }
 
 } // namespace

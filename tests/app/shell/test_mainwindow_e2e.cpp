@@ -66,7 +66,7 @@ TEST_F(Program, ASecondInstanceEndsAtOnceWithStatusZeroAndWritesNothing)
     // The first instance has logged in once its auto-login secret has been
     // replaced by the derived key.
     QTRY_VERIFY_WITH_TIMEOUT(readFile(sets) != before, 60000);
-    EXPECT_TRUE(readFile(sets).contains("$k1$"));
+    EXPECT_TRUE(readFile(sets).contains("$k1$u$"));
 
     const QString secondHome = box.dataHome() + "/2";
     QDir().mkpath(secondHome);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
@@ -306,33 +307,65 @@ TEST_F(StartFixture, RootObjectAndDatabaseLogin)
 
     // The database password is read from the deployment file beside the
     // program when the first link needs it: settings written after the
-    // program has loaded count.
+    // program has loaded count. Each case is a program folder of its own.
     const testsupport::FreshDatabases dbs;
     ASSERT_TRUE(dbs.ok());
     LorkanPlus->CFG->A.path_SerwerDataBase.clear();
     struct Case {
+        const char* folder;
         const char* deploy;   // nullptr: no file
         const char* password;
     };
-    const Case cases[] = {{"[db]\npassword=z-pliku\n", "password=z-pliku"}, {nullptr, "password="}};
+    const Case cases[] = {{"a", "[db]\npassword=z-pliku\n", "password=z-pliku"}, {"b", nullptr, "password="}};
     for (const Case& c : cases) {
-        QFile::remove(beside("tandrel_deploy.ini"));
+        QDir().mkpath(beside(c.folder));
+        setProgram(QString::fromLatin1(c.folder) + "/X");
         if (c.deploy)
-            writeFile(beside("tandrel_deploy.ini"), c.deploy);
+            writeFile(beside(QString::fromLatin1(c.folder) + "/tandrel_deploy.ini"), c.deploy);
         TLN_DBTools tools;
         EXPECT_TRUE(tools.dbc_password.isEmpty());
         tdb::Database db;
         ASSERT_TRUE(tools.DB_Link(db, dbs.mainPath()));
         EXPECT_EQ(tools.dbc_password, c.password);
         // Read once: the link in use keeps it.
-        writeFile(beside("tandrel_deploy.ini"), "[db]\npassword=inne\n");
+        writeFile(beside(QString::fromLatin1(c.folder) + "/tandrel_deploy.ini"), "[db]\npassword=inne\n");
         ASSERT_TRUE(tools.DB_Link(db, dbs.mainPath()));
         EXPECT_EQ(tools.dbc_password, c.password);
     }
+    setProgram("X");
 
     // The set-up's file carries the deployment's default.
     TMemIniFile deploy(testsupport::sourceDir() + "/config/tandrel_deploy.ini");
     EXPECT_FALSE(deploy.readString("db", "password").isEmpty());
+}
+
+TEST_F(StartFixture, DeploymentSettingsAreReadOncePerProgramFolder)
+{
+    struct Case {
+        const char* folder;
+        QByteArray first, second;   // the file when first asked, and after it was rewritten
+        const char* value;          // both times
+    };
+    const Case cases[] = {
+        {"p1", "[about]\nwww=pierwszy\n", "[about]\nwww=drugi\n", "pierwszy"},
+        {"p2", "\xEF\xBB\xBF[about]\r\nwww=z BOM\r\n", "", "z BOM"},
+        {"p3", "[about]\nwww=Gda\xf1sk\n", "[about]\nwww=inny\n", "Gdańsk"},   // CP1250
+        {"p4", {}, "[about]\nwww=po starcie\n", "brak"},                          // missing when first asked
+    };
+    for (const Case& c : cases) {
+        QDir().mkpath(beside(c.folder));
+        setProgram(QString::fromLatin1(c.folder) + "/X");
+        const QString file = beside(QString::fromLatin1(c.folder) + "/tandrel_deploy.ini");
+        if (!c.first.isNull())
+            writeFile(file, c.first);
+        EXPECT_EQ(TLNConfig::DeployFileName(), file);
+        EXPECT_EQ(TLNConfig::DeploySetting("about", "www", "brak"), QString::fromUtf8(c.value)) << c.folder;
+        writeFile(file, c.second);
+        EXPECT_EQ(TLNConfig::DeploySetting("about", "www", "brak"), QString::fromUtf8(c.value)) << c.folder;
+    }
+    // Each folder keeps its own file.
+    setProgram("p1/X");
+    EXPECT_EQ(TLNConfig::DeploySetting("about", "www"), "pierwszy");
 }
 
 TEST_F(StartFixture, TrayRestoreAndUserFolder)

@@ -12,6 +12,8 @@
 #include "support/modal_answer.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -137,6 +139,57 @@ TEST_F(DbLink, LinksAndReadsTheServerClock)
     }
     EXPECT_EQ(tools().GetServerDateTime(), 0.0);
     EXPECT_FALSE(tool.transaction().isActive());
+}
+
+TEST_F(DbLink, FailuresAreTitledAfterTheirDatabase)
+{
+    tdb::Database photo, files, other;
+    cfg().DB.FOTODataBase = &photo;
+    cfg().DB.FileDataBase = &files;
+    struct Case { tdb::Database* db; const char* title; };
+    const Case cases[] = {
+        {&photo, "Brak połączenia z bazą grafik"},
+        {&files, "Brak połączenia z bazą plików"},
+        {&other, "Brak połączenia z bazą danych"},
+    };
+    for (const Case& c : cases) {
+        Shown s;
+        testsupport::answerNextModal(readAndClose(&s));
+        EXPECT_FALSE(tools().DB_Link(*c.db, QStringLiteral("brak.fdb"), QString()));
+        EXPECT_EQ(s.title, QString::fromUtf8(c.title));
+    }
+    cfg().DB.FOTODataBase = nullptr;
+    cfg().DB.FileDataBase = nullptr;
+}
+
+// An embedded database opens in one process at a time: another program
+// (here isql) holding it gives a Polish reason that names the server route.
+TEST_F(DbLink, ADatabaseOpenInAnotherProgramNamesTheServerRoute)
+{
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    ASSERT_FALSE(isql.isEmpty()) << "isql-fb (firebird3.0-utils) is part of the set-up";
+    QProcess holder;
+    holder.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), fresh.mainPath()});
+    ASSERT_TRUE(holder.waitForStarted(10000));
+    // Its answer to a first statement says it holds the attachment.
+    holder.write("select 'ok' || 'held' from rdb$database;\n");
+    QByteArray said;
+    while (!said.contains("okheld") && holder.waitForReadyRead(20000))
+        said += holder.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("okheld")) << said.constData() << holder.readAllStandardError().constData();
+
+    tdb::Database db;
+    Shown s;
+    testsupport::answerNextModal(readAndClose(&s));
+    EXPECT_FALSE(tools().DB_Link(db, QStringLiteral("formy_db.fdb"), QString()));
+    EXPECT_EQ(s.title, QStringLiteral("Brak połączenia z bazą danych"));
+    for (const char* part : {"jest otwarta w innym programie", "serwer.ini", "already opened"})
+        EXPECT_TRUE(s.error.contains(QString::fromUtf8(part))) << s.error.toStdString();
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(20000));
+    // Once the other program has let it go, the link works.
+    ASSERT_TRUE(tools().DB_Link(db, QStringLiteral("formy_db.fdb"), QString()));
 }
 
 TEST(DatabaseName, EmbeddedNamesResolveBesideTheProgram)

@@ -135,19 +135,21 @@ TEST(LogViewer, RecordCarriesCaptionNamesAndColoursOfEachType)
     log.Log1Set.name[7] = QStringLiteral("nie ustawiany");
     log.Log1Set.color[7] = 7;
 
+    // Slots are read by value: the record is packed.
     const TLog1ViewCall call = log.Log1ViewParams();
     EXPECT_STREQ(call.p.s[0], "Dziennik zdarzeń");
-    EXPECT_EQ(call.p.i[0], 6);
+    EXPECT_EQ(int32_t(call.p.i[0]), 6);
     for (int k = 1; k <= 6; ++k) {
-        EXPECT_EQ(QString::fromUtf8(call.p.s[k]), QStringLiteral("Typ ąę %1").arg(k));
-        EXPECT_EQ(call.p.c[k], 0x010000 * k);
-        EXPECT_EQ(call.p.c[20 + k], k);
+        const char* name = call.p.s[k];
+        EXPECT_EQ(QString::fromUtf8(name), QStringLiteral("Typ ąę %1").arg(k));
+        EXPECT_EQ(int32_t(call.p.c[k]), 0x010000 * k);
+        EXPECT_EQ(int32_t(call.p.c[20 + k]), k);
     }
     // Slots past the types keep their neutral values.
     EXPECT_STREQ(call.p.s[7], "");
-    EXPECT_EQ(call.p.c[7], 0xFFFFFF);
-    EXPECT_EQ(call.p.c[27], 0xFFFFFF);
-    EXPECT_EQ(call.p.c[20], 0xFFFFFF);
+    EXPECT_EQ(int32_t(call.p.c[7]), 0xFFFFFF);
+    EXPECT_EQ(int32_t(call.p.c[27]), 0xFFFFFF);
+    EXPECT_EQ(int32_t(call.p.c[20]), 0xFFFFFF);
 
     // A copy of the call keeps its texts alive.
     TLog1ViewCall copy = call;

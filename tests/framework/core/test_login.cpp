@@ -12,10 +12,14 @@
 #include "support/modal_answer.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QtGlobal>
+
+#include <openssl/evp.h>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -65,11 +69,54 @@ testsupport::ModalAnswer typePassword(const QString& text)
     };
 }
 
+// Warnings of the program while it lives.
+class WarningLog {
+public:
+    WarningLog() { previous_ = qInstallMessageHandler(&WarningLog::take); lines().clear(); }
+    ~WarningLog() { qInstallMessageHandler(previous_); }
+    static QStringList& lines() { static QStringList l; return l; }
+    bool has(const QString& part) const
+    {
+        for (const QString& l : lines())
+            if (l.contains(part))
+                return true;
+        return false;
+    }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            lines() << text;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+// PBKDF2 of a text as given (no normalization, no refusal of an empty text):
+// what a forged secret holds.
+QByteArray rawKey(const QString& text, const QByteArray& salt, passhash::Scheme scheme)
+{
+    const QByteArray t = text.toUpper().toUtf8();
+    QByteArray key(32, '\0');
+    PKCS5_PBKDF2_HMAC(t.constData(), int(t.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                      int(salt.size()), passhash::iterationCount(scheme), EVP_sha256(), 32,
+                      reinterpret_cast<unsigned char*>(key.data()));
+    return key;
+}
+
+// A kind-less secret: K alone, as secrets were written before they recorded their kind.
+QString kindlessSecret(const QByteArray& key)
+{
+    return QLatin1String(passhash::kKeyPrefix) + QString::fromLatin1(key.toBase64());
+}
+
 // The program folder holds the deployment settings and a fresh main database.
 class Login : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Keys at a thousandth of the real count: the table logs in dozens of times.
+        passhash::setIterationDivisorForTests(1000);
         ASSERT_TRUE(box.ok());
         tdb::ConnectParams p;
         p.database = box.mainPath();
@@ -108,6 +155,7 @@ protected:
         usr().wyloguj();
         LorkanPlus->CFG->DB.BaseDataBase = nullptr;
         LorkanPlus->CFG->A.AppIniFile.reset();
+        passhash::setIterationDivisorForTests(1);
     }
 
     static TLN_Usr& usr() { return *LorkanPlus->USR; }
@@ -165,6 +213,40 @@ protected:
     {
         ini->writeString(QStringLiteral("spec_sys_set"), QStringLiteral("dxsk"), value);
         ASSERT_TRUE(ini->updateFile());
+    }
+
+    QString secretOnDisk()
+    {
+        ini->reload();
+        return ini->readString(QStringLiteral("spec_sys_set"), QStringLiteral("dxsk"));
+    }
+
+    // A refused auto-login: both stop messages, then the typed attempt, cancelled empty.
+    void answerRefusedAutoLogin(QStringList* seen)
+    {
+        testsupport::answerNextModal(noteAndConfirm(seen));
+        testsupport::answerNextModal(noteAndConfirm(seen));
+        testsupport::answerNextModal(typePassword(QString()));
+        testsupport::answerNextModal(noteAndConfirm(seen));
+    }
+
+    // The program folder moves to a subfolder holding deploy (no file when null).
+    void useDeployment(const QString& folder, const QByteArray* deploy)
+    {
+        QDir().mkpath(box.beside(folder));
+        box.setProgramName(folder + QStringLiteral("/tandrel"));
+        if (deploy) {
+            QFile f(box.beside(folder + QStringLiteral("/tandrel_deploy.ini")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*deploy);
+        }
+        LorkanPlus->CFG->S.a_pass = TLNConfig::DeploySetting(QStringLiteral("login"), QStringLiteral("emergency_password"));
+    }
+
+    QByteArray deployText() const
+    {
+        QFile f(box.beside(QStringLiteral("tandrel_deploy.ini")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     testsupport::ProgramSandbox box;
@@ -290,9 +372,9 @@ TEST_F(Login, AutoLoginSecrets)
     usr().uset.autologowanie = true;
     struct Case { const char* what; QString secret; const char* user; };
     const Case cases[] = {
-        {"K of a user", passhash::autoLoginSecret(passhash::derivedKey(QStringLiteral("tajne1"), salt)), "Kowalski"},
-        {"K of the special password", passhash::autoLoginSecret(passhash::derivedKey(special, salt)), "Hasło SPEC"},
-        {"K of the emergency password", passhash::autoLoginSecret(passhash::derivedKey(emergency, salt)), "Hasło AWARYJNE"},
+        {"K of a user", passhash::autoLoginSecret(passhash::derivedKey(QStringLiteral("tajne1"), salt), passhash::SecretKind::User), "Kowalski"},
+        {"K of the special password", passhash::autoLoginSecret(passhash::derivedKey(special, salt), passhash::SecretKind::Special), "Hasło SPEC"},
+        {"K of the emergency password", passhash::autoLoginSecret(passhash::derivedKey(emergency, salt), passhash::SecretKind::Emergency), "Hasło AWARYJNE"},
         {"legacy Base64 with trailing blanks", QString::fromLatin1(tdb::toCp1250(QStringLiteral("Tajne1")).toBase64()) + "  ", "Kowalski"},
     };
     for (const Case& c : cases) {
@@ -302,10 +384,9 @@ TEST_F(Login, AutoLoginSecrets)
         EXPECT_EQ(usr().CU.user, QString::fromUtf8(c.user)) << c.what;
         EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
     }
-    // The legacy secret was replaced by K, readable by its owner only.
-    ini->reload();
-    const QString now = ini->readString(QStringLiteral("spec_sys_set"), QStringLiteral("dxsk"));
-    EXPECT_TRUE(passhash::isAutoLoginKey(now));
+    // The legacy secret was replaced by the user's K, readable by its owner only.
+    EXPECT_EQ(secretOnDisk(), passhash::autoLoginSecret(passhash::derivedKey(QStringLiteral("tajne1"), salt),
+                                                        passhash::SecretKind::User));
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_FALSE(QFile::permissions(ini->fileName()) & others);
@@ -316,10 +397,7 @@ TEST_F(Login, AutoLoginSecrets)
     writeSecret(QLatin1String(passhash::kKeyPrefix) + h.mid(int(qstrlen(passhash::kHashPrefix))) + QLatin1Char('='));
     ASSERT_EQ(usr().ReadStoredLogin().key.size(), 32);
     QStringList seen;
-    testsupport::answerNextModal(noteAndConfirm(&seen));
-    testsupport::answerNextModal(noteAndConfirm(&seen));
-    testsupport::answerNextModal(typePassword(QString()));   // the interactive attempt, cancelled empty
-    testsupport::answerNextModal(noteAndConfirm(&seen));
+    answerRefusedAutoLogin(&seen);
     EXPECT_FALSE(usr().logowanie(true));
     EXPECT_FALSE(usr().CU.zalogowany);
 }
@@ -359,6 +437,266 @@ TEST_F(Login, NoClearPasswordLeftAfterLogins)
         const QByteArray bytes = f.readAll();
         for (const QByteArray& s : secrets)
             EXPECT_FALSE(bytes.contains(s)) << f.fileName().toStdString() << " holds " << s.constData();
+    }
+}
+
+TEST_F(Login, LoginTableCountsDerivationsAndRewrites)
+{
+    using passhash::Scheme;
+    using passhash::SecretKind;
+    enum Who { AUser, Special, Emergency };
+    enum Road { Typed, KeyWithKind, KeyWithoutKind };
+    // The auto-login secret after the login.
+    enum Secret { Unchanged, UserNewKey, UserSameKeyWithKind, SpecialWithKind, EmergencyWithKind };
+    struct Case {
+        Who who;
+        Road road;
+        Scheme stored;        // the user's stored hash
+        int derivations;
+        Scheme storedAfter;
+        Secret secret;
+    };
+    const Case cases[] = {
+        {AUser, Typed, Scheme::V2, 1, Scheme::V2, Unchanged},
+        {AUser, Typed, Scheme::V1, 2, Scheme::V2, UserNewKey},   // upgraded, the workstation's secret follows
+        {AUser, KeyWithKind, Scheme::V2, 0, Scheme::V2, Unchanged},
+        {AUser, KeyWithKind, Scheme::V1, 0, Scheme::V1, Unchanged},
+        {AUser, KeyWithoutKind, Scheme::V2, 2, Scheme::V2, UserSameKeyWithKind},
+        {AUser, KeyWithoutKind, Scheme::V1, 2, Scheme::V1, UserSameKeyWithKind},
+        {Special, Typed, Scheme::V2, 0, Scheme::V2, Unchanged},
+        {Special, Typed, Scheme::V1, 0, Scheme::V1, Unchanged},
+        {Special, KeyWithKind, Scheme::V2, 1, Scheme::V2, Unchanged},
+        {Special, KeyWithKind, Scheme::V1, 1, Scheme::V1, Unchanged},
+        {Special, KeyWithoutKind, Scheme::V2, 2, Scheme::V2, SpecialWithKind},
+        {Special, KeyWithoutKind, Scheme::V1, 2, Scheme::V1, SpecialWithKind},
+        {Emergency, Typed, Scheme::V2, 0, Scheme::V2, Unchanged},
+        {Emergency, Typed, Scheme::V1, 0, Scheme::V1, Unchanged},
+        {Emergency, KeyWithKind, Scheme::V2, 1, Scheme::V2, Unchanged},
+        {Emergency, KeyWithKind, Scheme::V1, 1, Scheme::V1, Unchanged},
+        {Emergency, KeyWithoutKind, Scheme::V2, 3, Scheme::V2, EmergencyWithKind},
+        {Emergency, KeyWithoutKind, Scheme::V1, 3, Scheme::V1, EmergencyWithKind},
+    };
+    const QString password = QStringLiteral("Tabelka7");
+    insertUser({"Tabela", "Iza", "", "", 0, 2, false, 1, 0, 0});
+    const QByteArray k2 = passhash::derivedKey(password, salt, Scheme::V2);
+    const QByteArray k1 = passhash::derivedKey(password, salt, Scheme::V1);
+    const QByteArray special2 = passhash::derivedKey(special, salt);
+    const QByteArray emergency2 = passhash::derivedKey(emergency, salt);
+    const auto storedPass = [&] {
+        tdb::Query q(db);
+        q.transaction().start();
+        q.setSql(QStringLiteral("select pass from ln_users where nazwisko = 'Tabela'"));
+        q.exec();
+        const QString v = q.field(0).asString();
+        q.transaction().commit();
+        return v;
+    };
+    usr().uset.autologowanie = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "who " << c.who << ", road " << c.road << ", stored V" << (c.stored == Scheme::V1 ? 1 : 2));
+        run(QStringLiteral("update ln_users set pass = '%1' where nazwisko = 'Tabela'")
+                .arg(passhash::storedHash(password, salt, c.stored)));
+        const QByteArray userKey = c.stored == Scheme::V1 ? k1 : k2;
+        const QString typed = c.who == AUser ? password.toLower() : c.who == Special ? special : emergency;
+        QString secret;
+        if (c.road == Typed || c.who == AUser)
+            secret = c.road == KeyWithoutKind ? kindlessSecret(userKey) : passhash::autoLoginSecret(userKey, SecretKind::User);
+        else if (c.road == KeyWithKind)
+            secret = passhash::autoLoginSecret(c.who == Special ? special2 : emergency2,
+                                               c.who == Special ? SecretKind::Special : SecretKind::Emergency);
+        else
+            secret = kindlessSecret(passhash::derivedKey(typed, salt, Scheme::V1));
+        writeSecret(secret);
+        QString expected = secret;
+        switch (c.secret) {
+        case Unchanged: break;
+        case UserNewKey: expected = passhash::autoLoginSecret(k2, SecretKind::User); break;
+        case UserSameKeyWithKind: expected = passhash::autoLoginSecret(userKey, SecretKind::User); break;
+        case SpecialWithKind: expected = passhash::autoLoginSecret(special2, SecretKind::Special); break;
+        case EmergencyWithKind: expected = passhash::autoLoginSecret(emergency2, SecretKind::Emergency); break;
+        }
+        usr().wyloguj();
+
+        const int before = passhash::derivationCount();
+        EXPECT_TRUE(c.road == Typed ? usr().logowanie_s(typed) : usr().logowanie(true));
+        EXPECT_EQ(passhash::derivationCount() - before, c.derivations);
+        EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
+
+        EXPECT_EQ(usr().CU.user, c.who == AUser ? QStringLiteral("Tabela")
+                                 : c.who == Special ? QStringLiteral("Hasło SPEC") : QStringLiteral("Hasło AWARYJNE"));
+        EXPECT_EQ(storedPass(), passhash::storedHash(password, salt, c.storedAfter));
+        EXPECT_EQ(secretOnDisk(), expected);
+    }
+}
+
+TEST_F(Login, ForgedOrForeignSecretsLogNobodyIn)
+{
+    using passhash::SecretKind;
+    usr().uset.autologowanie = true;
+    const QByteArray user = passhash::derivedKey(QStringLiteral("tajne1"), salt);
+    struct Case { const char* what; QString secret; bool closeEmergency; };
+    const Case cases[] = {
+        {"a user's K marked special", passhash::autoLoginSecret(user, SecretKind::Special), false},
+        {"a user's K marked emergency", passhash::autoLoginSecret(user, SecretKind::Emergency), false},
+        {"the special K marked as a user's", passhash::autoLoginSecret(passhash::derivedKey(special, salt), SecretKind::User), false},
+        {"an old-scheme special K with its kind",
+         passhash::autoLoginSecret(passhash::derivedKey(special, salt, passhash::Scheme::V1), SecretKind::Special), false},
+        {"the emergency K while the emergency password is refused",
+         passhash::autoLoginSecret(passhash::derivedKey(emergency, salt), SecretKind::Emergency), true},
+        {"an old emergency K while the emergency password is refused",
+         kindlessSecret(passhash::derivedKey(emergency, salt, passhash::Scheme::V1)), true},
+    };
+    for (const Case& c : cases) {
+        writeSecret(c.secret);
+        usr().uset.close_em_pass = c.closeEmergency;
+        QStringList seen;
+        answerRefusedAutoLogin(&seen);
+        EXPECT_FALSE(usr().logowanie(true)) << c.what;
+        EXPECT_FALSE(usr().CU.zalogowany) << c.what;
+        EXPECT_EQ(testsupport::pendingModalAnswers(), 0) << c.what;
+        EXPECT_EQ(secretOnDisk(), c.secret) << c.what;
+    }
+}
+
+TEST_F(Login, EmptyOrMissingSpecialAndEmergencySettingsNeverMatch)
+{
+    enum Setting { Set, Empty, MissingFile };
+    const QByteArray source = deployText();
+    ASSERT_FALSE(source.isEmpty());
+    usr().uset.autologowanie = true;
+    int folder = 0;
+    for (const bool isSpecial : {true, false}) {
+        const QString key = isSpecial ? QStringLiteral("special_password") : QStringLiteral("emergency_password");
+        const QString label = isSpecial ? QStringLiteral("Hasło SPEC") : QStringLiteral("Hasło AWARYJNE");
+        const QString usual = isSpecial ? special : emergency;
+        for (const Setting setting : {Set, Empty, MissingFile}) {
+            SCOPED_TRACE(testing::Message() << key.toStdString() << ", setting " << setting);
+            QByteArray text = source;
+            text.replace((key + QLatin1Char('=') + usual).toUtf8(), (key + QLatin1Char('=')).toUtf8());
+            if (setting == Empty)
+                ASSERT_NE(text, source);
+            const QByteArray& deploy = setting == Set ? source : text;
+            useDeployment(QStringLiteral("d%1").arg(++folder), setting == MissingFile ? nullptr : &deploy);
+            const QString value = setting == Set ? usual : QString();
+            const bool matches = setting == Set;
+
+            // Typed: the password the deployment normally holds.
+            usr().wyloguj();
+            usr().logowanie_s(usual);
+            EXPECT_EQ(usr().CU.user == label, matches) << "typed";
+            EXPECT_EQ(usr().CU.em_pass, matches) << "typed";
+
+            // Key: the K of the setting as it stands ("" when empty or missing),
+            // with its kind and as a kind-less secret.
+            const QString secrets[] = {
+                passhash::autoLoginSecret(rawKey(value, salt, passhash::Scheme::Current),
+                                          isSpecial ? passhash::SecretKind::Special : passhash::SecretKind::Emergency),
+                kindlessSecret(rawKey(value, salt, passhash::Scheme::V1)),
+            };
+            for (const QString& secret : secrets) {
+                writeSecret(secret);
+                usr().wyloguj();
+                QStringList seen;
+                if (!matches)
+                    answerRefusedAutoLogin(&seen);
+                EXPECT_EQ(usr().logowanie(true), matches) << secret.left(6).toStdString();
+                EXPECT_EQ(usr().CU.user == label, matches) << secret.left(6).toStdString();
+                EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
+                testsupport::clearModalAnswers();
+            }
+        }
+    }
+}
+
+TEST_F(Login, ADatabaseErrorIsShownAndNoPasswordIsJudged)
+{
+    struct Case {
+        const char* what;
+        const char* breakIt;   // run before the row; breaks stay for the rows after it
+        bool autoLogin;
+        QString secret;
+        const char* shown;     // in the one stop message
+        bool databaseError;
+    };
+    const Case cases[] = {
+        {"wrong password", nullptr, false, {}, "Hasło nieprawidłowe !", false},
+        {"user query fails, typed", "alter table ln_users drop passa", false, {}, "PASSA", true},
+        {"user query fails, auto-login", nullptr, true,
+         passhash::autoLoginSecret(passhash::derivedKey(QStringLiteral("tajne1"), salt), passhash::SecretKind::User), "PASSA", true},
+        {"salt unreadable, typed", "drop table ln_salt", false, {}, "LN_SALT", true},
+        {"salt unreadable, auto-login of the special password", nullptr, true,
+         passhash::autoLoginSecret(passhash::derivedKey(special, salt), passhash::SecretKind::Special), "LN_SALT", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.breakIt)
+            run(QString::fromUtf8(c.breakIt));
+        // A session before, as after "Zmień użytkownika".
+        ASSERT_TRUE(usr().logowanie_s(special));
+        usr().uset.autologowanie = c.autoLogin;
+        if (c.autoLogin)
+            writeSecret(c.secret);
+        else
+            testsupport::answerNextModal(typePassword(c.databaseError ? QStringLiteral("tajne1") : QStringLiteral("zle")));
+        QStringList seen;
+        testsupport::answerNextModal(noteAndConfirm(&seen));
+        const WarningLog log;
+        EXPECT_FALSE(usr().logowanie(c.autoLogin));
+        EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_TRUE(seen[0].contains(QString::fromUtf8(c.shown), Qt::CaseInsensitive)) << seen[0].toStdString();
+        EXPECT_EQ(seen[0].contains(QStringLiteral("Hasło nieprawidłowe")), !c.databaseError);
+        EXPECT_FALSE(usr().CU.zalogowany);
+        EXPECT_EQ(usr().lastError().contains(QString::fromUtf8(c.shown), Qt::CaseInsensitive), c.databaseError);
+        if (c.databaseError)
+            EXPECT_TRUE(log.has(usr().lastError()));
+        testsupport::clearModalAnswers();
+    }
+}
+
+TEST_F(Login, AnUnusableDeploymentFileIsToldOnceAtTheFirstLogin)
+{
+    struct Case {
+        const char* what;
+        const char* content;   // nullptr: no file
+        bool folder;           // a folder stands in its place
+        const char* reason;    // nullptr: nothing to tell
+    };
+    const Case cases[] = {
+        {"missing", nullptr, false, "brak pliku"},
+        {"empty", " \n", false, "plik jest pusty"},
+        {"broken", "\x01\x02garbage\xff\xfe\n[inne]\nx=1\n", false, "brak haseł w sekcji [login]"},
+        {"unreadable", nullptr, true, ""},
+        {"usable", "[login]\nspecial_password=ABC\n", false, nullptr},
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("n%1").arg(++folder);
+        const QByteArray content = c.content ? QByteArray(c.content) : QByteArray();
+        useDeployment(name, c.content ? &content : nullptr);
+        if (c.folder)
+            ASSERT_TRUE(QDir().mkpath(box.beside(name + QStringLiteral("/tandrel_deploy.ini"))));
+
+        TLN_Usr fresh;   // a new session object: the program's start
+        QStringList seen;
+        const WarningLog log;
+        if (c.reason)
+            testsupport::answerNextModal(noteAndConfirm(&seen));
+        testsupport::answerNextModal(typePassword(QStringLiteral("tajne1")));
+        EXPECT_TRUE(fresh.logowanie(false));
+        testsupport::answerNextModal(typePassword(QStringLiteral("tajne1")));
+        EXPECT_TRUE(fresh.logowanie(false));
+        EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
+        ASSERT_EQ(seen.size(), c.reason ? 1 : 0);
+        if (c.reason) {
+            EXPECT_TRUE(seen[0].contains(QStringLiteral("Hasło awaryjne i hasło specjalne są wyłączone")));
+            EXPECT_TRUE(seen[0].contains(QString::fromUtf8(c.reason))) << seen[0].toStdString();
+            EXPECT_TRUE(seen[0].contains(TLNConfig::DeployFileName()));
+            EXPECT_TRUE(log.has(QStringLiteral("są wyłączone")));
+        }
+        fresh.wyloguj();
+        testsupport::clearModalAnswers();
     }
 }
 
@@ -403,15 +741,15 @@ TEST(LoginRecords, UserPickerAndAdministrationSlots)
     EXPECT_STREQ(p1.s[2], "Wydział ");
     EXPECT_STREQ(p1.s[3], "");
     EXPECT_STREQ(p1.s[4], "");
-    EXPECT_EQ(p1.i[2], 19);
+    EXPECT_EQ(int32_t(p1.i[2]), 19);
     EXPECT_TRUE(p1.b[1]);
     EXPECT_STREQ(p2.s[2], "Ograniczenie");
     EXPECT_TRUE(p2.b[2]);
     EXPECT_FALSE(p2.b[3]);
     EXPECT_STREQ(p2.s[31], "Administrator");
-    EXPECT_EQ(p2.i[1], 25);
-    EXPECT_EQ(p2.i[2], 8);
-    EXPECT_EQ(p2.c[5], 0xFFFFFF);
+    EXPECT_EQ(int32_t(p2.i[1]), 25);
+    EXPECT_EQ(int32_t(p2.i[2]), 8);
+    EXPECT_EQ(int32_t(p2.c[5]), 0xFFFFFF);
 }
 
 } // namespace

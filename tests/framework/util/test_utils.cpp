@@ -22,7 +22,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-const Tmytime& T = Vsys->myTime;
+// The helpers keep no state: an object of this file's own, which does not
+// depend on the order in which the files' globals are made.
+const Tmytime T {};
 
 double at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 {

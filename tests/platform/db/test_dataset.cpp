@@ -5,6 +5,7 @@
 
 #include "platform/db/dataset.h"
 
+#include <QLocale>
 #include <QSignalSpy>
 
 using namespace tdb;
@@ -225,6 +226,31 @@ TEST(NumberFormat, RequiredAndOptionalDecimals)
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatFloat(c.value, c.format), c.text) << c.value << " " << c.format;
+}
+
+TEST(NumberFormat, BlankSeparatedAndGroupedForms)
+{
+    // A blank prints only between printed digits; digits beyond the
+    // placeholders go before the first one; "," groups with the locale's sign.
+    const QString g = QLocale::system().groupSeparator() == "." || QLocale::system().groupSeparator().isEmpty()
+        ? QString(QChar(0x00A0)) : QLocale::system().groupSeparator();
+    struct Case {
+        double value;
+        const char* format;
+        QString text;
+    } cases[] = {
+        {0, "### ##0", "0"}, {12, "### ##0", "12"}, {1234, "### ##0", "1 234"}, {1234567, "### ##0", "1234 567"},
+        {-1234, "### ##0", "-1 234"}, {1234.5, "### ##0", "1 235"}, {-0.4, "### ##0", "0"},
+        {0, "# ###", ""}, {12, "# ###", "12"}, {1234, "# ###", "1 234"}, {1234567, "# ###", "1234 567"},
+        {-1234, "# ###", "-1 234"},
+        {0, "### ##0.00", "0.00"}, {12, "### ##0.00", "12.00"}, {1234.5, "### ##0.00", "1 234.50"},
+        {1234567, "### ##0.00", "1234 567.00"}, {-1234.5, "### ##0.00", "-1 234.50"},
+        {2, "0.##", "2"}, {1234.5, "0.##", "1234.5"}, {-2.004, "0.##", "-2"},
+        {0, "#,##0.00", "0.00"}, {1234567, "#,##0.00", "1" + g + "234" + g + "567.00"},
+        {-1234.5, "#,##0.00", "-1" + g + "234.50"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatFloat(c.value, c.format), c.text) << c.value << " \"" << c.format << "\"";
 }
 
 TEST_F(DataSetTest, CalculatedColumnsAreFilledOncePerRowAndFoundByName)

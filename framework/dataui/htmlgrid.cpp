@@ -1,12 +1,18 @@
-#include "app/shell/htmlgrid.h"
+#include "framework/dataui/htmlgrid.h"
+
+#include "platform/shell/clipboard.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QHeaderView>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +49,8 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QColor back = index.data(Qt::BackgroundRole).value<QColor>();
+        if (!back.isValid())
+            back = grid_->bandColor(index.row());
         if (index.row() == grid_->hoverRow() && grid_->hoverRow() >= 0 && grid_->hoverColor().isValid())
             back = grid_->hoverColor();
         if (back.isValid())
@@ -191,5 +199,174 @@ void THtmlGrid::mouseReleaseEvent(QMouseEvent* e)
     if (!anchor.isEmpty()) {
         const QModelIndex index = indexAt(pos);
         emit anchorClicked(index.row(), index.column(), anchor);
+    }
+}
+
+void THtmlGrid::setBands(bool on, const QColor& primary, const QColor& secondary)
+{
+    bands_ = on;
+    bandPrimary_ = primary;
+    bandSecondary_ = secondary;
+    viewport()->update();
+}
+
+QColor THtmlGrid::bandColor(int row) const
+{
+    if (!bands_)
+        return QColor();
+    return row % 2 == 0 ? bandPrimary_ : bandSecondary_;
+}
+
+QString THtmlGrid::plainText(int row, int col) const
+{
+    const auto* it = item(row, col);
+    if (!it)
+        return QString();
+    const QVariant rich = it->data(RichRole);
+    if (!rich.isValid())
+        return it->text();
+    QTextDocument doc;
+    doc.setHtml(rich.toString());
+    QString text = doc.toPlainText();
+    text.remove(QChar::ObjectReplacementCharacter);
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+    text.replace(QChar::LineSeparator, QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.trimmed();
+}
+
+int THtmlGrid::lastRowWithContent() const
+{
+    for (int r = rowCount() - 1; r >= 0; --r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            const auto* it = item(r, c);
+            if (it && (!it->data(MarkupRole).toString().isEmpty() || !it->text().isEmpty()))
+                return r;
+        }
+    }
+    return -1;
+}
+
+QString THtmlGrid::plainTextAll() const
+{
+    QStringList lines;
+    const int last = lastRowWithContent();
+    for (int r = 0; r <= last; ++r) {
+        QStringList cells;
+        for (int c = 0; c < columnCount(); ++c)
+            cells << plainText(r, c);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString THtmlGrid::selectedPlainText() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    if (ranges.isEmpty())
+        return currentRow() >= 0 && currentColumn() >= 0 ? plainText(currentRow(), currentColumn()) : QString();
+    const QTableWidgetSelectionRange& range = ranges.first();
+    QStringList lines;
+    for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+        QStringList cells;
+        for (int c = range.leftColumn(); c <= range.rightColumn(); ++c)
+            cells << plainText(r, c);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void THtmlGrid::keyPressEvent(QKeyEvent* e)
+{
+    const bool copy = e->matches(QKeySequence::Copy)
+        || (e->key() == Qt::Key_Insert && e->modifiers() == Qt::ControlModifier);
+    if (copy) {
+        if (clipboardShortcuts_)
+            shell::setClipboardText(selectedPlainText());
+        e->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(e);
+}
+
+void THtmlGrid::print(QPagedPaintDevice* device) const
+{
+    QPainter p(device);
+    if (!p.isActive())
+        return;
+    // Screen pixels to device pixels.
+    const double scale = double(device->logicalDpiX()) / std::max(1, logicalDpiX());
+    p.scale(scale, scale);
+    const double pageWidth = device->width() / scale;
+    const double pageHeight = device->height() / scale;
+
+    QList<int> columns;
+    int tableWidth = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c) || columnWidth(c) <= 0)
+            continue;
+        columns << c;
+        tableWidth += columnWidth(c);
+    }
+    const double left = print_.centered ? std::max(0.0, (pageWidth - tableWidth) / 2) : print_.leftMargin;
+
+    // Texts go through text documents, which lay out in screen pixels as the cells do.
+    const auto drawDocument = [&p](QTextDocument& doc, const QRectF& box) {
+        p.save();
+        p.translate(box.topLeft());
+        p.setClipRect(QRectF(QPointF(0, 0), box.size()));
+        doc.drawContents(&p);
+        p.restore();
+    };
+    const auto pageTop = [&]() -> double {
+        if (print_.title.isEmpty())
+            return 0;
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+        QTextDocument doc;
+        doc.setDefaultFont(titleFont);
+        doc.setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+        doc.setPlainText(print_.title);
+        doc.setTextWidth(pageWidth);
+        const QRectF box(0, 0, pageWidth, doc.size().height() * 1.5);
+        drawDocument(doc, box);
+        return box.height();
+    };
+
+    double y = pageTop();
+    const int last = lastRowWithContent();
+    for (int r = 0; r <= last; ++r) {
+        int h = rowHeight(r);
+        for (int c : columns)
+            h = std::max(h, contentHeight(r, c));
+        if (y + h > pageHeight && y > 0) {
+            device->newPage();
+            y = pageTop();
+        }
+        double x = left;
+        for (int c : columns) {
+            const QRectF cell(x, y, columnWidth(c), h);
+            const auto* it = item(r, c);
+            QColor back = it ? it->data(Qt::BackgroundRole).value<QColor>() : QColor();
+            if (!back.isValid())
+                back = bandColor(r);
+            if (back.isValid())
+                p.fillRect(cell, back);
+            const QString rich = it ? it->data(RichRole).toString() : QString();
+            if (!rich.isEmpty() || (it && !it->text().isEmpty())) {
+                CellDocument doc;
+                layoutDocument(doc, !rich.isEmpty() ? rich : it->text().toHtmlEscaped(), font(), columnWidth(c));
+                drawDocument(doc, cell);
+            }
+            if (print_.borders) {
+                p.setPen(Qt::gray);
+                p.drawRect(cell);
+                p.setPen(Qt::black);
+            }
+            x += columnWidth(c);
+        }
+        y += h;
     }
 }
