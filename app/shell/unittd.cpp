@@ -18,6 +18,7 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/officestatusbar.h"
+#include "framework/dataui/wraprowlayout.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/dataui/yearplanner.h"
 #include "platform/db/database.h"
@@ -161,7 +162,8 @@ void TFormTD::buildMenus()
 
 void TFormTD::buildButtons(QWidget* bar)
 {
-    auto* row = new QHBoxLayout(bar);
+    // Where one row is too narrow for all buttons, the right-hand group takes a second row.
+    auto* row = new TWrapRowLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
     const auto button = [this, bar, row](const char* name, const QString& caption, QMenu* menu = nullptr) {
@@ -190,7 +192,7 @@ void TFormTD::buildButtons(QWidget* bar)
     AdvGlowButton10 = button("AdvGlowButton10", QStringLiteral("Firmy"));
     AdvGlowButton11 = button("AdvGlowButton11", QStringLiteral("Statystyki"));
     AdvGlowButton18 = button("AdvGlowButton18", QStringLiteral("Liczniki"), MenuLiczniki);
-    row->addStretch(1);
+    row->addBreak();
     AdvGlowButton12 = button("AdvGlowButton12", QStringLiteral("Personel i komunikacja"), MenuPersonel);
     AdvGlowButton16 = button("AdvGlowButton16", QStringLiteral("ustawienia i administracja"), MenuUstawienia);
     AdvGlowButton17 = button("AdvGlowButton17", QStringLiteral("Pomoc"), MenuPomoc);

@@ -81,6 +81,18 @@ TLog1ViewCall TLN_Log::Log1ViewParams() const
     return call;
 }
 
+void TLN_Log::Log1View(bool res)
+{
+    // Wired to QDLLLog1View when the library's event-log viewer is built.
+    Q_UNUSED(res);
+}
+
+bool TLN_Log::Eureka_SetBox()
+{
+    // Wired to QDLLLOG_EUREKASET when the library's crash-report settings form is built.
+    return false;
+}
+
 // --- Mini-log -----------------------------------------------------------------
 
 QString TLN_Log::Minilog_File(bool ex) const

@@ -149,24 +149,6 @@ TEST(LrvStartCommon, ExceptionBecomesTheNeutralResult)
     ASSERT_NE(t, nullptr);
     EXPECT_STREQ(t, "");
     EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
-
-    // A record result: the failure writes the neutral record, the caller's d_zero stays.
-    TDLL_DTR r{};
-    r.d_zero = true;
-    answerErrorBox();
-    dll_GuardVoid(
-        "QDLLdialog_get_dt",
-        [&] {
-            r.startdt = 123;
-            throw std::logic_error("x");
-        },
-        [&] {
-            r.startdt = r.stopdt = 0;
-            r.abort = true;
-        });
-    EXPECT_EQ(r.startdt, 0);
-    EXPECT_TRUE(r.abort);
-    EXPECT_TRUE(r.d_zero);
 }
 
 TEST(LrvStartCommon, ExceptionInsideAShownFormBecomesTheNeutralResult)

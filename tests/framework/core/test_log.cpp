@@ -156,6 +156,18 @@ TEST(LogViewer, RecordCarriesCaptionNamesAndColoursOfEachType)
     EXPECT_STREQ(copy.p.s[3], "Typ ąę 3");
 }
 
+// The viewer and the crash-report settings form are not in the library yet:
+// both calls stay inert, open no window and save nothing.
+TEST(LogViewer, ViewerAndCrashSettingsFormAreInert)
+{
+    TLN_Log log;
+    testsupport::answerNextModal([](QWidget* w) { w->close(); });
+    log.Log1View(true);
+    EXPECT_FALSE(log.Eureka_SetBox());
+    EXPECT_EQ(testsupport::pendingModalAnswers(), 1);
+    testsupport::clearModalAnswers();
+}
+
 TEST_F(LogTest, MiniLogLiesInTheUserOrProgramFolder)
 {
     const QString user = box.userFolder();

@@ -426,7 +426,9 @@ TEST(UtilsSystem, PlacementAtTheCursor)
     QCursor::setPos(area.right() - 99, area.top() + 10);
     Vsys->mySystem.PozycjaXY(&form);
     EXPECT_EQ(form.pos(), Tmysystem::PlaceAtCursor(QCursor::pos(), form.frameGeometry().size(), area));
-    EXPECT_GE(Vsys->mySystem.GetTaskBarHeight(), 0);
+    // The platform's screen: the height it keeps from windows at the top or bottom.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    EXPECT_EQ(Vsys->mySystem.GetTaskBarHeight(), screen->geometry().height() - screen->availableGeometry().height());
 }
 
 TEST(UtilsSystem, NamesAndPercent)
