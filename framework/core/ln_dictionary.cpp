@@ -5,6 +5,8 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/multifiltr.h"
+#include "framework/util/mysystem.h"
 #include "framework/util/vsys.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/database.h"
@@ -139,6 +141,24 @@ int TLN_DICTIONARY::K_ToMultiEdit(int nr, TMultiEdit* me)
     return Return_id;
 }
 
+int TLN_DICTIONARY::ToMultiFiltr(int nr, TMultiFiltr* mf)
+{
+    if (!pickOne(nr, Cancel::Phrase))
+        return 0;
+    if (mf)
+        mf->set_filtr(richtext::escape(Return_Field), Return_id);
+    return Return_id;
+}
+
+int TLN_DICTIONARY::K_ToMultiFiltr(int nr, TMultiFiltr* mf)
+{
+    if (!pickOne(nr, Cancel::Phrase))
+        return 0;
+    if (mf)
+        mf->set_filtr(Return_Field_HTML, Return_id);
+    return Return_id;
+}
+
 QString TLN_DICTIONARY::CD_GetFraza(int nr1, int nr2, int master_id)
 {
     if (!ValidSlot(nr1) || !ValidSlot(nr2)) {
@@ -204,7 +224,7 @@ void TLN_DICTIONARY::Dict_Menu()
         const QString& name = S.D[size_t(nr)].name;
         if (name.isEmpty())
             continue;
-        QAction* a = DpopMenu->addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* a = DpopMenu->addAction(Tmysystem::MenuText(name));
         a->setData(nr);
         QObject::connect(a, &QAction::triggered, DpopMenu, [this, nr] { GetFraza(nr); });
     }
