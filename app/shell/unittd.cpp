@@ -11,6 +11,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_log.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/ln_vcl.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/util/vsys.h"
@@ -365,7 +366,7 @@ void TFormTD::FormCreate()
     TDPB->yp = yp1;
     SpinEdit1->setFrame(false);
     SpinEdit2->setFrame(false);
-    AdvPageControl1->setDocumentMode(true);
+    LorkanPlus->VCL->ADVTab(AdvPageControl1, 4);
 }
 
 // --- Status bar ----------------------------------------------------------------
