@@ -2,6 +2,7 @@
 // then the event loop.
 #include "app/shell/mainblock.h"
 #include "app/shell/unittd.h"
+#include "app/shell/utd_fo.h"
 #include "platform/shell/singleinstancelock.h"
 
 #include <QApplication>
@@ -14,6 +15,9 @@ int main(int argc, char** argv)
         return 0;
 
     QApplication app(argc, argv);
+    // Each application module's registration function fills the form classes
+    // the navigation object opens, before the main window registers them.
+    TD_FO->RegisterModules({});
     TFormTD* FormTD = CreateMainBlockForms();
     const int rc = QApplication::exec();
     return FormTD->startFailed() ? 1 : rc;
