@@ -23,6 +23,16 @@ const QColor kRequiredEmpty(0xFF, 0x8C, 0x8C);
 
 const QString& name(const QString& n) { return TmyFibDataBase::checkedName(n); }
 
+// The numbered-dictionary picker of the root object's dictionary service:
+// on a choice me shows the entry and its Tag holds the id. The service of
+// this build has no picker yet, so nothing opens and the result is 0.
+int pickDictionary(int nr, TMultiEdit* me)
+{
+    Q_UNUSED(nr);
+    Q_UNUSED(me);
+    return 0;
+}
+
 } // namespace
 
 TIUC::TIUC(tdb::Database& db) : Q(db), DS(db), db_(db) {}
@@ -362,7 +372,7 @@ bool TIUC::ME_NotNullTest()
     return empty;
 }
 
-int TIUC::slownik(TMultiEdit* me)
+int TIUC::slownikNr(const TMultiEdit* me) const
 {
     if (!me)
         return 0;
@@ -374,8 +384,12 @@ int TIUC::slownik(TMultiEdit* me)
         if (w == me || (!me->objectName().isEmpty() && w && w->objectName() == me->objectName()))
             sl = c.sl;
     }
-    const int id = 0 * sl; // TEMP until d20: LorkanPlus->DIC->ToMultiEdit(sl, me);
-    if (id != 0)
-        me->Tag = id;
-    return id;
+    return sl;
+}
+
+int TIUC::slownik(TMultiEdit* me)
+{
+    if (!me)
+        return 0;
+    return pickDictionary(slownikNr(me), me);
 }

@@ -130,6 +130,9 @@ public:
     // its object name), with that binding's dictionary number; the chosen
     // entry's id lands in me's Tag. The id, 0 when cancelled.
     int slownik(TMultiEdit* me);
+    // The dictionary number slownik uses for me: that of the last binding
+    // whose control is me or has its object name; 0 when none.
+    int slownikNr(const TMultiEdit* me) const;
 
     // The message of the last failed GetData or OK; empty after a success.
     const QString& lastError() const { return lastError_; }

@@ -74,8 +74,8 @@ public:
     int dbi_sl = 0;
     bool dbi_use_id = false;
 
-    int Tag = 0;   // TEMP until d20
     int idd = 0;                    // chosen list index, or an id a picker put there
+    int Tag = 0;                    // id of the row a dictionary pick put into the box
     bool num_error = false;         // the number typed is outside MeMin/MeMax or no number
 
     QLineEdit* edit() const { return Fedit; }

@@ -147,6 +147,32 @@ TEST(IucStatements, TextsFollowTheBindings)
     }
 }
 
+// The dictionary of the last binding whose edit is the panel or bears its name.
+TEST(IucStatements, TheDictionaryIsThatOfTheLastBindingOfTheEdit)
+{
+    tdb::Database db;
+    TIUC iuc(db);
+    iuc.tabela = "T";
+    TMultiEdit a, b, twin, unnamed, stranger;
+    a.setObjectName("meFirma");
+    twin.setObjectName("meFirma");
+    b.setObjectName("meKod");
+    a.dbi_sl = 3;
+    twin.dbi_sl = 7;
+    b.dbi_sl = 5;
+    unnamed.dbi_sl = 9;
+    int i = 0;
+    iuc.As_me(i, "NAZWA", &b);
+    iuc.As_me_join(i, "FIRMA", "FIRMA_ID", &a);
+    iuc.As_me(i, "FIRMA2", &twin);
+    iuc.As_me(i, "UWAGI", &unnamed);
+    EXPECT_EQ(iuc.slownikNr(&a), 7);
+    EXPECT_EQ(iuc.slownikNr(&b), 5);
+    EXPECT_EQ(iuc.slownikNr(&unnamed), 9);
+    EXPECT_EQ(iuc.slownikNr(&stranger), 0);   // no name, never bound
+    EXPECT_EQ(iuc.slownikNr(nullptr), 0);
+}
+
 // --- Against a fixture table ------------------------------------------------------------
 
 // Every kind of binding over one table, as an edit dialog would hold them.
