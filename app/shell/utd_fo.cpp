@@ -143,3 +143,32 @@ bool TTD_FO::OpenDirect(const QString& className, const TFoPreset& preset, TFoRe
         return form->Tag == 10;
     });
 }
+
+// --- Windows opened by event ---------------------------------------------------------------------
+
+void TTD_FO::viewRegister(const QString& className, int find_id)
+{
+    DataChange = false;
+    TFoPreset p;
+    p.ex_id_find = find_id;
+    TFoResult r;
+    OpenDirect(className, p, &r);
+    DataChange = r.DataChange;
+}
+
+bool TTD_FO::HistoriaView(int find_id)
+{
+    viewRegister(QStringLiteral("THISTORIA"), find_id);
+    return false;
+}
+
+void TTD_FO::HarmonogramView(int find_id) { viewRegister(QStringLiteral("THARMONOGRAM"), find_id); }
+
+bool TTD_FO::PlanBoardWindow(int mode, int id)
+{
+    if (mode >= 0 && mode <= 2 && FormClass(QStringLiteral("THISTORIA")))
+        HistoriaView(id);
+    else if (mode >= 7 && mode <= 10 && FormClass(QStringLiteral("THARMONOGRAM")))
+        HarmonogramView(id);
+    return false;
+}

@@ -126,7 +126,23 @@ public:
     // left as it was when the form could not be opened.
     bool OpenDirect(const QString& className, const TFoPreset& preset = {}, TFoResult* result = nullptr);
 
+    // --- Windows opened by event --------------------------------------------------------------
+    // The history register THISTORIA positioned on find_id; DataChange is
+    // cleared, then the form's. False.
+    bool HistoriaView(int find_id);
+    // The schedule register THARMONOGRAM positioned on find_id; DataChange
+    // as in HistoriaView.
+    void HarmonogramView(int find_id);
+    // The register of a plan-board event: modes 0..2 HistoriaView(id),
+    // modes 7..10 HarmonogramView(id), other modes nothing. A register no
+    // module registered opens nothing either. The caller reads DataChange
+    // afterwards. False.
+    bool PlanBoardWindow(int mode, int id);
+
 private:
+    // A register opened for viewing: DataChange := the form's flag.
+    void viewRegister(const QString& className, int find_id);
+
     QHash<QString, TFormClass> factories_;
 };
 

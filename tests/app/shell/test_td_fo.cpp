@@ -334,4 +334,41 @@ TEST_F(Navigation, AFailingFormIsFreedReportedOnceAndCountsAsCancelled)
     }
 }
 
+TEST_F(Navigation, APlanBoardEventOpensTheRegisterOfItsModeAndItsChangeFlagComesBack)
+{
+    const QString history = QStringLiteral("preset mode 0 ids  date 0 find 77 select 0 ");
+    struct Case {
+        int mode;
+        bool opens;
+    };
+    // Only the history register has a class: the schedule's modes open nothing yet.
+    for (const Case& c : {Case{0, true}, Case{2, true}, Case{3, false}, Case{6, false}, Case{7, false},
+                          Case{10, false}, Case{11, false}, Case{-1, false}}) {
+        Seen::log.clear();
+        fo.DataChange = false;
+        if (c.opens)
+            answerNextModal(clickButton(QStringLiteral("Anuluj")));
+        EXPECT_FALSE(fo.PlanBoardWindow(c.mode, 77)) << c.mode;
+        EXPECT_EQ(Seen::log, c.opens ? QStringList({history, "build"}) : QStringList()) << c.mode;
+        EXPECT_EQ(fo.DataChange, c.opens) << c.mode;   // the test form always changed data
+        EXPECT_EQ(pendingModalAnswers(), 0) << c.mode;
+    }
+
+    fo.RegisterFormClass(QStringLiteral("THARMONOGRAM"), formClassOf<DirectForm>());
+    Seen::log.clear();
+    answerNextModal(clickButton(QStringLiteral("OK")));
+    fo.PlanBoardWindow(8, 5);
+    EXPECT_EQ(Seen::log, QStringList({"preset mode 0 ids  date 0 find 5 select 0 ", "build"}));
+    EXPECT_TRUE(fo.DataChange);
+
+    // A register that cannot open says so once and leaves no change behind.
+    fo.DataChange = true;
+    Seen::throwInBuild = true;
+    QStringList seen;
+    answerNextModal(recordTexts(&seen));
+    fo.HistoriaView(1);
+    EXPECT_EQ(seen.size(), 1);
+    EXPECT_FALSE(fo.DataChange);
+}
+
 } // namespace
