@@ -3,6 +3,7 @@
 #include "dialogs_library/dll_messages.h"
 #include "dialogs_library/msg_kit.h"
 #include "framework/dataui/xibutton.h"
+#include "framework/util/vsys.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -10,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using datelogic::DayTime;
 
@@ -31,6 +34,9 @@ TDateHalf::TDateHalf(const Names& names, bool toSide, const bool& noChange, QWid
     m_yearSpin = new QSpinBox(this);
     m_yearSpin->setObjectName(QLatin1String(names.yearSpin));
     m_yearSpin->setRange(1, 9999);
+    // A typed year takes effect when it is committed (Enter, leaving the
+    // spin, "OK"), not at each digit on the way to it.
+    m_yearSpin->setKeyboardTracking(false);
     m_yearList = new QComboBox(this);
     m_yearList->setObjectName(QLatin1String(names.yearList));
     for (int y : datelogic::yearListYears(QDate::currentDate().year()))
@@ -103,10 +109,12 @@ TDateHalf::TDateHalf(const Names& names, bool toSide, const bool& noChange, QWid
     connect(m_today, &QAbstractButton::clicked, this, &TDateHalf::today);
 }
 
-void TDateHalf::setCalendarDate(const QDate& d)
+void TDateHalf::setCalendarDate(const QDate& d, bool chosen)
 {
     if (!d.isValid())
         return;
+    if (chosen)
+        m_chosenDay = d.day();
     m_syncing = true;
     m_calendar->setSelectedDate(d);
     m_calendar->setCurrentPage(d.year(), d.month());
@@ -138,6 +146,12 @@ double TDateHalf::value(bool withTime) const
 QDate TDateHalf::date() const { return m_calendar->selectedDate(); }
 int TDateHalf::year() const { return m_yearSpin->value(); }
 
+void TDateHalf::commitYear()
+{
+    // Emits valueChanged, and so moves the calendar, when the text differs.
+    m_yearSpin->interpretText();
+}
+
 void TDateHalf::setTimeVisible(bool on) { m_timeRow->setVisible(on); }
 
 void TDateHalf::today() { setValue(datelogic::currentDateTime()); }
@@ -161,7 +175,8 @@ void TDateHalf::yearSpinChanged(int y)
     if (m_syncing || m_noChange)
         return;
     const QDate d = date();
-    setCalendarDate(datelogic::monthClick(d, y, d.isValid() ? d.month() : 1));
+    const int month = d.isValid() ? d.month() : 1;
+    setCalendarDate(QDate(y, month, std::min(m_chosenDay, Vsys->myTime.Dni_w_miesiacu(month, y))), false);
 }
 
 void TDateHalf::calendarChanged()

@@ -47,6 +47,8 @@ public:
     double value(bool withTime) const;
     QDate date() const;
     int year() const;
+    // Takes a year still being typed into the year spin (the dialog's "OK").
+    void commitYear();
     void setTime(int hour, int minute, int second);
     void setTimeVisible(bool on);
 
@@ -57,13 +59,16 @@ public:
     QAbstractButton* todayButton() const { return m_today; }
 
 private:
-    void setCalendarDate(const QDate& d);
+    // chosen: the day becomes the one a year change keeps (a year change
+    // itself only lowers it to the month's end for display).
+    void setCalendarDate(const QDate& d, bool chosen = true);
     void yearSpinChanged(int year);
     void calendarChanged();
 
     bool m_toSide;
     const bool& m_noChange;
     bool m_syncing = false;   // the half is setting its own controls
+    int m_chosenDay = 1;      // the day of the month the user chose
 
     QSpinBox* m_yearSpin;
     QComboBox* m_yearList;

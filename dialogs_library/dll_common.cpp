@@ -11,6 +11,7 @@
 
 #include <list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -98,10 +99,30 @@ void TDllForm::endWithTag(int tag)
     close();
 }
 
+void TDllForm::fail(std::exception_ptr e) noexcept
+{
+    if (!failure_)
+        failure_ = e;
+    try {
+        endWithTag(dll_TagFailed);
+    } catch (...) {
+        Tag = dll_TagFailed;
+    }
+}
+
+void TDllForm::rethrowFailure()
+{
+    if (std::exception_ptr e = std::exchange(failure_, nullptr))
+        std::rethrow_exception(e);
+}
+
 int dll_ShowModal(TDllForm& form)
 {
-    form.Tag = 0;
-    form.exec();
+    if (!form.failed()) {
+        form.Tag = 0;
+        form.exec();
+    }
+    form.rethrowFailure();
     return form.Tag;
 }
 

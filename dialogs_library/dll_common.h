@@ -29,6 +29,9 @@
 // - Forms derive from TDllForm: they end by endWithTag(n) (10 = confirmed,
 //   0 = cancelled; Escape closes with Tag 0). dll_NewForm / dll_ShowModal are
 //   the two halves of dll_RunForm for exports that need the form in between.
+// - A handler that can fail is connected through guarded(): no exception may
+//   cross the modal event loop, so the form catches it, ends with
+//   dll_TagFailed, and dll_ShowModal raises it again after exec() returns.
 // - An export never holds a form or a text past its return except through
 //   dll_StrToPChar.
 #include "dialogs_library/dll_gradient.h"
@@ -40,6 +43,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -79,6 +83,10 @@ const char* dll_EmptyText();
 
 // Base of every library form: a modal dialog owned by the host window that
 // reports its outcome through Tag.
+constexpr int dll_TagConfirmed = 10;
+constexpr int dll_TagFailed = -1;
+inline bool dll_Confirmed(int tag) { return tag == dll_TagConfirmed; }
+
 class TDllForm : public QDialog {
     Q_OBJECT
 public:
@@ -87,10 +95,33 @@ public:
     int Tag = 0;
     // Sets Tag and closes the form.
     void endWithTag(int tag);
-};
 
-constexpr int dll_TagConfirmed = 10;
-inline bool dll_Confirmed(int tag) { return tag == dll_TagConfirmed; }
+    // Runs a handler of the form. An exception it raises stops here: the
+    // form keeps the first one and ends with dll_TagFailed.
+    template <class Fn>
+    void guard(Fn&& fn) noexcept
+    {
+        try {
+            fn();
+        } catch (...) {
+            fail(std::current_exception());
+        }
+    }
+    // A slot for connect() that runs fn through guard().
+    template <class Fn>
+    auto guarded(Fn fn)
+    {
+        return [this, fn = std::move(fn)](auto&&... args) { guard([&] { fn(args...); }); };
+    }
+    bool failed() const { return bool(failure_); }
+    // Raises the exception a guarded handler caught, once; nothing when none.
+    void rethrowFailure();
+
+private:
+    void fail(std::exception_ptr e) noexcept;
+
+    std::exception_ptr failure_;
+};
 
 template <class F, class... Args>
 std::unique_ptr<F> dll_NewForm(Args&&... args)
@@ -98,7 +129,9 @@ std::unique_ptr<F> dll_NewForm(Args&&... args)
     return std::make_unique<F>(std::forward<Args>(args)...);
 }
 
-// Tag 0, modal show; returns the Tag the form ended with.
+// Tag 0, modal show; returns the Tag the form ended with. A failure of a
+// guarded handler is raised once the modal loop has ended (a form that failed
+// before the show is not shown).
 int dll_ShowModal(TDllForm& form);
 
 // Creates the form, prepares it, shows it modally, reads it and frees it.

@@ -25,7 +25,10 @@ TLN_DLL_D_DTF1::TLN_DLL_D_DTF1()
     auto* cancel = msg_Button(QStringLiteral("Anuluj"), this);
     auto* year = msg_Button(QStringLiteral("Rok "), this);
     m_zero = msg_Button(QStringLiteral("x"), this);
-    connect(ok, &QAbstractButton::clicked, this, [this] { endWithTag(dll_TagConfirmed); });
+    connect(ok, &QAbstractButton::clicked, this, [this] {
+        half->commitYear();
+        endWithTag(dll_TagConfirmed);
+    });
     connect(cancel, &QAbstractButton::clicked, this, [this] { endWithTag(0); });
     connect(year, &QAbstractButton::clicked, this, &TLN_DLL_D_DTF1::pickInYearView);
     connect(m_zero, &QAbstractButton::clicked, this, [this] { half->setTime(0, 0, 0); });
@@ -58,6 +61,7 @@ double TLN_DLL_D_DTF1::chosen() const { return half->value(with_time); }
 void TLN_DLL_D_DTF1::pickInYearView()
 {
     QDate start, end;
+    half->commitYear();
     if (pickInYear(half->year(), false, start, end))
         half->setValue(datelogic::dayStart(start));
 }

@@ -5,8 +5,8 @@
 #include "lrv_api/lrv_exports.h"
 #include "dialogs_library/msg_kit.h"
 #include "framework/dataui/xibutton.h"
+#include "framework/util/vsys.h"
 
-#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +26,11 @@ TLN_DLL_D_DTF2::TLN_DLL_D_DTF2()
     auto* cancel = msg_Button(QStringLiteral("Anuluj"), this);
     auto* year = msg_Button(QStringLiteral("Rok "), this);
     m_shifts = msg_Button(QStringLiteral("Zmiany"), this);
-    connect(ok, &QAbstractButton::clicked, this, [this] { endWithTag(dll_TagConfirmed); });
+    connect(ok, &QAbstractButton::clicked, this, [this] {
+        from->commitYear();
+        to->commitYear();
+        endWithTag(dll_TagConfirmed);
+    });
     connect(cancel, &QAbstractButton::clicked, this, [this] { endWithTag(0); });
     connect(year, &QAbstractButton::clicked, this, &TLN_DLL_D_DTF2::pickInYearView);
 
@@ -36,7 +40,7 @@ TLN_DLL_D_DTF2::TLN_DLL_D_DTF2()
         QAction* a = shiftMenu->addAction(QString::fromUtf8(datelogic::shiftPresets[n].caption));
         connect(a, &QAction::triggered, this, [this, n] { applyShift(n); });
     }
-    connect(m_shifts, &QAbstractButton::clicked, this, [this] { shiftMenu->popup(QCursor::pos()); });
+    connect(m_shifts, &QAbstractButton::clicked, this, [this] { Vsys->mySystem.GoPopup(shiftMenu); });
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("od"), this), 0, 0);
@@ -82,6 +86,7 @@ void TLN_DLL_D_DTF2::applyShift(int n)
 void TLN_DLL_D_DTF2::pickInYearView()
 {
     QDate start, end;
+    from->commitYear();
     if (!pickInYear(from->year(), true, start, end))
         return;
     no_change = true;

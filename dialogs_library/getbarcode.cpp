@@ -54,7 +54,6 @@ TLN_DLL_D_BAR::TLN_DLL_D_BAR()
 LRV_EXPORT const char* QDLLdialogGetBarCode(TDLL_Params p)
 {
     return dll_Guard("QDLLdialogGetBarCode", dll_EmptyText(), [&] {
-        msg_WipeSecrets();
         return dll_RunForm<TLN_DLL_D_BAR>(
             [&](TLN_DLL_D_BAR& f) {
                 const QString caption = dll_PCharToStr(p.s[0]);

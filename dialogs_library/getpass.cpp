@@ -47,14 +47,13 @@ void TLN_DLL_D_GPASS::showEvent(QShowEvent* e)
 LRV_EXPORT const char* QDLLdialogGetPass(TDLL_Params p)
 {
     return dll_Guard("QDLLdialogGetPass", dll_EmptyText(), [&] {
-        msg_WipeSecrets();
         return dll_RunForm<TLN_DLL_D_GPASS>(
             [&](TLN_DLL_D_GPASS& f) {
                 f.build(dll_PCharToStr(p.s[0]), dll_PCharToStr(p.s[1]), dll_PCharToStr(p.s[5]));
             },
             [&](TLN_DLL_D_GPASS& f, int tag) {
                 QString typed = f.Edit1->text();
-                const char* result = tag != 0 ? msg_SecretToPChar(typed) : dll_EmptyText();
+                const char* result = tag != 0 ? dll_StrToPChar(typed) : dll_EmptyText();
                 msg_Wipe(typed);
                 return result;
             });

@@ -58,7 +58,6 @@ bool TLN_DLL_D_GT::eventFilter(QObject* watched, QEvent* ev)
 LRV_EXPORT const char* QDLLdialogGetText(TDLL_Params p)
 {
     return dll_Guard("QDLLdialogGetText", dll_EmptyText(), [&] {
-        msg_WipeSecrets();
         return dll_RunForm<TLN_DLL_D_GT>(
             [&](TLN_DLL_D_GT& f) {
                 f.build(dll_PCharToStr(p.s[0]), dll_PCharToStr(p.s[1]), dll_PCharToStr(p.s[5]), int(p.i[0]),

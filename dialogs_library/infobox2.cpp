@@ -76,7 +76,6 @@ void TLN_DLL_D_InfoBox::build(const QString& text, const QString& caption, int k
 LRV_EXPORT int32_t QDLLd_infobox2(TDLL_Params p)
 {
     return dll_Guard("QDLLd_infobox2", int32_t(0), [&] {
-        msg_WipeSecrets();
         return dll_RunForm<TLN_DLL_D_InfoBox>(
             [&](TLN_DLL_D_InfoBox& f) {
                 f.build(dll_PCharToStr(p.s[0]), dll_PCharToStr(p.s[1]), int(p.i[0]), p.c[0]);

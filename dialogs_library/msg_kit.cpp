@@ -9,7 +9,8 @@
 #include <QShortcut>
 #include <QValidator>
 
-#include <string>
+#include <algorithm>
+
 
 namespace {
 
@@ -22,8 +23,6 @@ public:
         return Acceptable;
     }
 };
-
-std::string g_secret;
 
 } // namespace
 
@@ -111,17 +110,4 @@ void msg_LayOutEntry(QWidget* form, QLabel* prompt, QWidget* edit, QWidget* ok, 
     cancel->move(w - 11 - cancel->width(), buttonsTop);
     ok->move(cancel->x() - 5 - ok->width(), buttonsTop);
     form->setFixedSize(w, h);
-}
-
-const char* msg_SecretToPChar(const QString& s)
-{
-    // The returned-text store overwrites its texts when the next export begins.
-    msg_WipeSecrets();
-    return dll_StrToPChar(s);
-}
-
-void msg_WipeSecrets()
-{
-    std::fill(g_secret.begin(), g_secret.end(), '\0');
-    g_secret.clear();
 }

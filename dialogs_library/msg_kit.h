@@ -32,15 +32,11 @@ void msg_EntryKeys(TDllForm* form, QLineEdit* edit, QAbstractButton* ok, QAbstra
 void msg_PasswordMask(QLineEdit* edit);
 // Every character typed or pasted becomes upper case.
 void msg_UpperCase(QLineEdit* edit);
-// Overwrites the characters of a kept text before it is dropped.
+// Overwrites the characters of a kept text before it is dropped. A password
+// returned through dll_StrToPChar is overwritten when the next export begins.
 void msg_Wipe(QString& s);
 
 // Lays out a prompt (hidden when empty), an edit editWidth wide and the
 // buttons under it; the form is the edit width + 22 wide. Without a prompt the
 // buttons stand at top 44 and the form is 84 high.
 void msg_LayOutEntry(QWidget* form, QLabel* prompt, QWidget* edit, QWidget* ok, QWidget* cancel, int editWidth);
-
-// A typed password as the export's result. It is kept until the next export
-// begins and overwritten then.
-const char* msg_SecretToPChar(const QString& s);
-void msg_WipeSecrets();

@@ -62,11 +62,10 @@ void TLN_DLL_D_PASS_SET::okClick()
 LRV_EXPORT const char* DLLpassset()
 {
     return dll_Guard("DLLpassset", dll_EmptyText(), [&] {
-        msg_WipeSecrets();
         return dll_RunForm<TLN_DLL_D_PASS_SET>(
             [&](TLN_DLL_D_PASS_SET& f) { dll_FormAtCursor(&f); },
             [&](TLN_DLL_D_PASS_SET& f, int tag) {
-                const char* result = dll_Confirmed(tag) ? msg_SecretToPChar(f.pass) : dll_EmptyText();
+                const char* result = dll_Confirmed(tag) ? dll_StrToPChar(f.pass) : dll_EmptyText();
                 msg_Wipe(f.pass);
                 return result;
             });

@@ -93,6 +93,8 @@ TLN_DLL_D_TOUCHAN::TLN_DLL_D_TOUCHAN()
         Edit1->clear();
         endWithTag(0);
     });
+    // Escape is "Anuluj": it never hands back what was typed.
+    msg_OnKey(this, MsgKey::Escape, [this] { XiButton2->click(); });
 }
 
 TXiButton* TLN_DLL_D_TOUCHAN::addKey(const QString& lower, const QString& upper, int x, int y, int w)
@@ -168,7 +170,6 @@ void TLN_DLL_D_TOUCHAN::setPasswordMode(bool on)
 LRV_EXPORT const char* QDLLtouchkey(TDLL_Params p)
 {
     return dll_Guard("QDLLtouchkey", dll_EmptyText(), [&] {
-        msg_WipeSecrets();
         const bool password = p.b[0];
         return dll_RunForm<TLN_DLL_D_TOUCHAN>(
             [&](TLN_DLL_D_TOUCHAN& f) {
@@ -178,7 +179,7 @@ LRV_EXPORT const char* QDLLtouchkey(TDLL_Params p)
             },
             [&](TLN_DLL_D_TOUCHAN& f, int) {
                 QString typed = f.Edit1->text();
-                const char* result = password ? msg_SecretToPChar(typed) : dll_StrToPChar(typed);
+                const char* result = dll_StrToPChar(typed);
                 msg_Wipe(typed);
                 return result;
             });

@@ -84,7 +84,6 @@ void TLN_DLL_D_D1::build(int kind, const QString& message, const QString& captio
 LRV_EXPORT int32_t QDLLdialog1(TDLL_Params p)
 {
     return dll_Guard("QDLLdialog1", int32_t(0), [&] {
-        msg_WipeSecrets();
         return dll_RunForm<TLN_DLL_D_D1>(
             [&](TLN_DLL_D_D1& f) { f.build(int(p.i[0]), dll_PCharToStr(p.s[0]), dll_PCharToStr(p.s[1])); },
             [&](TLN_DLL_D_D1&, int tag) { return int32_t(tag == 1 ? 1 : 0); });

@@ -3,9 +3,12 @@
 #include "app/shell/mainblock.h"
 #include "app/shell/unittd.h"
 #include "app/shell/utd_fo.h"
+#include "platform/crash/termination.h"
+#include "platform/db/client.h"
 #include "platform/shell/singleinstancelock.h"
 
 #include <QApplication>
+#include <QPointer>
 
 int main(int argc, char** argv)
 {
@@ -18,7 +21,20 @@ int main(int argc, char** argv)
     // Each application module's registration function fills the form classes
     // the navigation object opens, before the main window registers them.
     TD_FO->RegisterModules({});
-    TFormTD* FormTD = CreateMainBlockForms();
+    // SIGTERM and SIGINT close the program as its user does: through the main
+    // window, whose close writes the settings. Every event loop then ends,
+    // modal dialogs' included, and a loop started afterwards returns at once.
+    tdb::leaveSignalsToProgram();
+    QPointer<TFormTD> FormTD = CreateMainBlockForms();
+    termination::install([FormTD](int) {
+        if (FormTD)
+            FormTD->close();
+        QCoreApplication::quit();
+    });
     const int rc = QApplication::exec();
-    return FormTD->startFailed() ? 1 : rc;
+    const bool failed = FormTD && FormTD->startFailed();
+    // Statements, transactions and attachments go before the database client
+    // shuts down, here and not in a static destructor.
+    tdb::shutdownClient();
+    return failed ? 1 : rc;
 }

@@ -4,6 +4,8 @@
 #include "app/shell/utd_info.h"
 #include "app/shell/utd_planboard.h"
 #include "app/shell/utd_tools.h"
+#include "app/shell/utd_set.h"
+#include "app/shell/utd_setup_form.h"
 #include "app/shell/vlabelwebs.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dbtools.h"
@@ -16,6 +18,7 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/officestatusbar.h"
+#include "framework/dataui/wraprowlayout.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/dataui/yearplanner.h"
 #include "platform/db/database.h"
@@ -159,7 +162,8 @@ void TFormTD::buildMenus()
 
 void TFormTD::buildButtons(QWidget* bar)
 {
-    auto* row = new QHBoxLayout(bar);
+    // Where one row is too narrow for all buttons, the right-hand group takes a second row.
+    auto* row = new TWrapRowLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
     const auto button = [this, bar, row](const char* name, const QString& caption, QMenu* menu = nullptr) {
@@ -188,7 +192,7 @@ void TFormTD::buildButtons(QWidget* bar)
     AdvGlowButton10 = button("AdvGlowButton10", QStringLiteral("Firmy"));
     AdvGlowButton11 = button("AdvGlowButton11", QStringLiteral("Statystyki"));
     AdvGlowButton18 = button("AdvGlowButton18", QStringLiteral("Liczniki"), MenuLiczniki);
-    row->addStretch(1);
+    row->addBreak();
     AdvGlowButton12 = button("AdvGlowButton12", QStringLiteral("Personel i komunikacja"), MenuPersonel);
     AdvGlowButton16 = button("AdvGlowButton16", QStringLiteral("ustawienia i administracja"), MenuUstawienia);
     AdvGlowButton17 = button("AdvGlowButton17", QStringLiteral("Pomoc"), MenuPomoc);
@@ -307,7 +311,7 @@ void TFormTD::wireActions()
         {AdvGlowButton12, R::always(), {}},      // menu "Personel i komunikacja"
         {AdvGlowButton14, R::always(), [this] { AdvGlowButton14Click(); }},
         {AdvGlowButton15, R::always(), [this] { AdvGlowButton15Click(); }},
-        {AdvGlowButton16, R::administerUsers(), {}},   // menu "ustawienia i administracja"
+        {AdvGlowButton16, R::administerUsers(), opensItsMenu},   // menu "ustawienia i administracja"
         {AdvGlowButton17, R::always(), opensItsMenu},  // menu "Pomoc"
         {AdvGlowButton18, R::right(5), {}},      // menu "Liczniki"
         // Menu items, under their button's rule unless they have their own.
@@ -319,7 +323,10 @@ void TFormTD::wireActions()
         {GeneratorDokumentow, R::realLogin(), {}},
         {AktualizacjaLicznikow, R::right(5), {}},
         {HistoriaLicznikow, R::right(5), {}},
-        {Ustawienia, R::administerUsers(), {}},
+        {Ustawienia, R::administerUsers(), [this] {
+             TTD_Setup_Form form(this);
+             form.exec();
+         }},
         {Personel, R::administerUsers(), {}},
         {LokalizacjaBaz, R::administerUsers(), {}},
         {Slowniki, R::administerUsers(), {}},
@@ -481,6 +488,14 @@ void TFormTD::FormActivate()
     DSA->DB = c.DB.BaseDataBase;
     DSA->CreateDS(1, nullptr, nullptr, QString());
 
+    // Without its settings the program runs on the defaults, the emergency
+    // password blocked (below) until a start that reads them.
+    const bool settingsRead = td_set.GetData();
+    if (!settingsRead)
+        root.D->OK_Stop(QStringLiteral("Nie można odczytać ustawień programu z bazy danych.<br>Hasło awaryjne "
+                                       "pozostaje zablokowane do ponownego uruchomienia programu.<br>")
+                        + esc(td_set.lastError()));
+
     setWindowTitle(QStringLiteral(" program \"TANDREL\"  ") + versionText());
 
     GetDataM();
@@ -490,7 +505,7 @@ void TFormTD::FormActivate()
     autologowanie = c.A.AppLIniFile
         && c.A.AppLIniFile->readBool(QStringLiteral("gs"), QStringLiteral("al"), false);
     usr().uset.autologowanie = autologowanie;
-    usr().uset.close_em_pass = false;
+    usr().uset.close_em_pass = !settingsRead || td_set.hasloa_out;
 
     usr().logowanie(true);
     AfterLogin();
@@ -526,8 +541,7 @@ void TFormTD::AfterLogin()
     wf.WC_StatusBarAdd(sb1, psImage, false, 20);
     sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 80),
                       QStringLiteral("PID:<b>") + programId() + QStringLiteral(" c:11</b>"));
-    // The company name comes with the program settings.
-    wf.WC_StatusBarAdd(sb1, psHTML, false, 350);
+    sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 350), esc(td_set.nazwa_firmy));
     sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 300),
                       QStringLiteral("wersja <b>") + versionText() + QStringLiteral("</b>"));
 

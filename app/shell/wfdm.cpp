@@ -178,6 +178,10 @@ void TWFDM::DataModuleCreate()
     cfg.S.a_pass = TLNConfig::DeploySetting(QStringLiteral("login"), QStringLiteral("emergency_password"));
     cfg.S.WersjaAsStr = QStringLiteral("Wersja sieciowa");
     cfg.S.path_user_folder = QStringLiteral("varlensoft\\tandrel\\");
+    // A writer waits this long for a row that another user holds, then fails.
+    bool lockOk = false;
+    const int lockTimeout = TLNConfig::DeploySetting(QStringLiteral("db"), QStringLiteral("lock_timeout")).toInt(&lockOk);
+    tdb::setDefaultLockTimeout(lockOk && lockTimeout > 0 ? lockTimeout : tdb::kDefaultLockTimeout);
 
     cfg.DB.BaseDataBase = &pFIBDatabase1;
     cfg.DB.TOOLIBQ = &pFIBQueryP1;

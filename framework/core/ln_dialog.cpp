@@ -5,9 +5,9 @@
 #include "framework/core/xlorkanplus.h"
 #include "platform/richtext/richtext.h"
 #include "platform/shell/shellopen.h"
+#include "framework/util/vsys.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <limits>
 
 namespace {
 
@@ -369,7 +370,7 @@ int TLN_Dialog::TapPopUp(const QStringList& items)
     for (int i = 0; i < std::min<int>(items.size(), maxItems); ++i) {
         if (items.at(i).isEmpty())
             continue;
-        QAction* a = menu.addAction(items.at(i));
+        QAction* a = menu.addAction(Tmysystem::MenuText(items.at(i)));
         QObject::connect(a, &QAction::triggered, &menu, [&result, i] { result = i; });
     }
     if (menu.isEmpty())
@@ -382,7 +383,7 @@ int TLN_Dialog::TapPopUp(const QStringList& items)
         // The chosen entry's trigger follows the hide: quit after it.
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    menu.popup(QCursor::pos());
+    Vsys->mySystem.GoPopup(&menu);
     if (!closed)
         loop.exec();
     return result;
@@ -426,5 +427,10 @@ void TLN_Dialog::OdpalPodrecznik()
 
 int TLN_Dialog::RoundHalfEven(double v)
 {
-    return int(std::nearbyint(v));
+    // Saturates at the 32-bit range; not a number gives 0.
+    if (std::isnan(v))
+        return 0;
+    constexpr double lo = std::numeric_limits<int32_t>::min();
+    constexpr double hi = std::numeric_limits<int32_t>::max();
+    return int(std::nearbyint(std::clamp(v, lo, hi)));
 }

@@ -81,6 +81,18 @@ TLog1ViewCall TLN_Log::Log1ViewParams() const
     return call;
 }
 
+void TLN_Log::Log1View(bool res)
+{
+    // Wired to QDLLLog1View when the library's event-log viewer is built.
+    Q_UNUSED(res);
+}
+
+bool TLN_Log::Eureka_SetBox()
+{
+    // Wired to QDLLLOG_EUREKASET when the library's crash-report settings form is built.
+    return false;
+}
+
 // --- Mini-log -----------------------------------------------------------------
 
 QString TLN_Log::Minilog_File(bool ex) const
@@ -144,7 +156,10 @@ void TLN_Log::startCrashLog(const QString& path)
                                                                 : config().A.FileNameNoExt);
     crashlog::install(path);
     Eureka_UpdateCustomData();
-    // The custom data follow their sources; the handler itself reads no Qt object.
+    // The custom data follow their sources: "ESQL=" and "ECMT=" at every
+    // change, the information lines every second. The handler itself reads
+    // no Qt object.
+    TReportedText::setChangeHook([] { LorkanPlus->LOG->Eureka_UpdateCustomData(); });
     if (!customDataTimer_ && QCoreApplication::instance()) {
         customDataTimer_ = new QTimer(QCoreApplication::instance());
         QObject::connect(customDataTimer_, &QTimer::timeout, customDataTimer_, [this] { Eureka_UpdateCustomData(); });

@@ -53,6 +53,15 @@ public:
     // The record for the library's log viewer: s0 caption, i0 number of types,
     // s(k) names, c(k) row and c(20 + k) font colours of types 1..pozycji.
     TLog1ViewCall Log1ViewParams() const;
+    // Inert until the library's event-log viewer exists: it will call
+    // QDLLLog1View with the main database's attachment, Log1ViewParams().p
+    // and res as the delete switch. Until then it opens nothing.
+    void Log1View(bool res);
+    // Inert until the library's crash-report settings form exists (it comes
+    // with the event-log viewer): it will return QDLLLOG_EUREKASET on the
+    // settings INI path A.SetIniFile. Until then it opens nothing and returns
+    // false (nothing saved).
+    bool Eureka_SetBox();
 
     // Mini-log (throws TMiniLogError: log number outside 1..4, a file of the
     // wrong size, or a file that cannot be read or written).
@@ -82,8 +91,9 @@ public:
 
     // "ESQL=", "ECMT=" and the root's eureka_info lines.
     QStringList Eureka_CustomData() const;
-    // Hands the current custom data to the crash log (also done every second
-    // once the crash log has started).
+    // Hands the current custom data to the crash log. Once the crash log has
+    // started, also at every change of LastSQLText or LastComment, and every
+    // second for the information lines.
     void Eureka_UpdateCustomData();
 
 private:

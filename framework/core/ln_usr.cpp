@@ -610,11 +610,11 @@ void TLN_Usr::FillUserGetParams(TLN_UsrCallTexts& t, TDLL_Params& p, const QStri
 int TLN_Usr::ApplyUserResult(const TDLL_UserResult& r)
 {
     if (r.id > 0) {
-        const QString s0 = r.s0 ? QString::fromUtf8(r.s0) : QString();
-        const QString s1 = r.s1 ? QString::fromUtf8(r.s1) : QString();
+        const QString s0 = DLLText(r.s0);
+        const QString s1 = DLLText(r.s1);
         RU.user = s0;
         RU.user2 = s0 + QLatin1Char(' ') + s1;
-        RU.usser_full = r.s2 ? QString::fromUtf8(r.s2) : QString();
+        RU.usser_full = DLLText(r.s2);
         RU.id = r.id;
     }
     return r.id;

@@ -4,7 +4,9 @@
 #include "framework/core/lnconfig.h"
 #include "framework/util/mytime.h"
 #include "framework/core/xlorkanplus.h"
+#include "platform/db/dataset.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -30,7 +32,53 @@ void showIfHidden(TLN_QDEBUG_FORM* f)
     f->show();
 }
 
+// A parameter's value as the debug text shows it; NULL is empty.
+QString valueText(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QByteArray: return QStringLiteral("(%1 B)").arg(v.toByteArray().size());
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
+    default: return v.toString();
+    }
+}
+
+QString dataSetText(tdb::DataSet& ds, double now)
+{
+    const tdb::Query& q = ds.query();
+    QStringList lines;
+    lines << Tmytime::TimeText(now) + QStringLiteral(">> __ component: ") + ds.objectName() + QString(40, u'_');
+    lines << QStringLiteral("SQLs:") << q.sql() << QStringLiteral("Params:");
+    QStringList named;
+    for (int pos = 0; pos < q.paramCount(); ++pos) {
+        const QString name = q.paramName(pos);
+        if (!name.isEmpty()) {
+            if (named.contains(name))
+                continue;
+            named << name;
+        }
+        lines << QStringLiteral("P:") + (name.isEmpty() ? QString::number(pos + 1) : name) + QStringLiteral("  V:")
+                + valueText(q.param(pos));
+    }
+    QStringList fields;
+    for (int col = 0; col < ds.fieldCount(); ++col)
+        fields << ds.fieldName(col);
+    lines << QStringLiteral("Fields:") << fields.join(QLatin1Char(',')) << QString(57, u'_');
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
+
+void TXLNDebug::LogFIBDataSet(tdb::DataSet& ds, bool aClear) const
+{
+    if (!debugForm())
+        return;
+    SMessage(dataSetText(ds, Tmytime::Now()), aClear);
+}
 
 void TXLNDebug::SMessage(const QString& s, bool aClear) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The framework's root object: every framework service and the configuration,
 // reached through the one global instance LorkanPlus.
+#include <QString>
 #include <QStringList>
 
 class TLNConfig;
@@ -17,6 +18,19 @@ class TLN_VCL;
 class TLN_FOTOID;
 class TXLNDebug;
 class TLN_Users;
+
+// A general-purpose exchange slot of the root object. The names of the
+// language's keywords carry a trailing underscore.
+struct TLNDatatransfer {
+    int nr_me = 0;
+    QString UseAs;
+    QString str;
+    int int_ = 0;
+    double float_ = 0;
+    double data = 0;       // day count of a date
+    double detaczas = 0;   // day count of a date and time
+    bool bool_ = false;
+};
 
 class TXLorkanPlus {
 public:
@@ -43,6 +57,8 @@ public:
     TLN_Users* Users = nullptr;
     QStringList eureka_info; // extra lines for crash reports
     QStringList s_info;
+    // Exchange slots 1..32 (slot 0 unused); nothing in the program reads them.
+    TLNDatatransfer DataTransfer[33];
 };
 
 // Created at load, never freed. Each deliverable has its own.

@@ -1,10 +1,12 @@
 #include "framework/dataui/multiedit.h"
 
 #include "framework/util/mytime.h"
+#include "framework/util/vsys.h"
 #include "framework/dataui/xibutton.h"
+#include "platform/ini/meminifile.h"
 
 #include <QApplication>
-#include <QCursor>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -76,20 +78,6 @@ QPixmap sideGlyph(TMultiEditTyp mode)
     return pm;
 }
 
-// Menu texts with automatic hot keys: the first letter that no earlier entry uses.
-QString withHotKey(QString text, QString& used)
-{
-    text.replace(u'&', QStringLiteral("&&"));
-    for (int k = 0; k < text.size(); ++k) {
-        const QChar c = text[k].toUpper();
-        if (!c.isLetterOrNumber() || used.contains(c)) continue;
-        used += c;
-        text.insert(k, u'&');
-        break;
-    }
-    return text;
-}
-
 // A number of the number modes; nothing for a text that is none or out of range.
 std::optional<double> parseNumber(const QString& text, bool integer)
 {
@@ -156,7 +144,7 @@ TMultiEdit::TMultiEdit(QWidget* parent) : QFrame(parent)
     setFocusProxy(Fedit);
     connect(Fedit, &QLineEdit::textChanged, this, &TMultiEdit::textChanged);
     connect(Fedit, &QWidget::customContextMenuRequested, this, [this] {
-        if (flistmenu) flistmenu->popup(QCursor::pos());
+        if (flistmenu) Vsys->mySystem.GoPopup(flistmenu);
     });
     setBoxColor(kWhite);
 
@@ -206,8 +194,11 @@ void TMultiEdit::setVInt(int v)
 void TMultiEdit::setVFloat(double v)
 {
     if (fmemode != meFloat) return;
-    fvFloat = v;
+    // The box shows two decimals; the value kept is the one given, not the text read back.
+    fgiven = v;
     showText(QString::number(v, 'f', 2).replace(u'.', g_decimalSeparator));
+    fgiven.reset();
+    fvFloat = v;
 }
 
 void TMultiEdit::setVDate(double v)
@@ -280,6 +271,69 @@ void TMultiEdit::SetIntAsBool(int b)
     showText(fvBool ? MeOnTxt : MeOffTxt);
 }
 
+namespace {
+
+// The INI key suffix of a kept mode; null for the modes that are not kept.
+const char* keptSuffix(TMultiEditTyp mode)
+{
+    switch (mode) {
+    case meString: return "mes";
+    case meInteger: return "mei";
+    case meBool: return "meb";
+    case meDateTime: return "medt";
+    case meDate: return "med";
+    case meStringList:
+    case meFloat: break;
+    }
+    return nullptr;
+}
+
+const QString kIniDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kIniDate = QStringLiteral("yyyy-MM-dd");
+
+} // namespace
+
+bool TMultiEdit::SetSave(const QString& filename, const QString& section) const
+{
+    const char* suffix = keptSuffix(fmemode);
+    if (!suffix) return true;
+    TMemIniFile ini(filename);
+    const QString key = objectName() + QLatin1String(suffix);
+    switch (fmemode) {
+    case meString: ini.writeString(section, key, fvString); break;
+    case meInteger: ini.writeInteger(section, key, fvInt); break;
+    case meBool: ini.writeBool(section, key, fvBool); break;
+    case meDateTime: ini.writeString(section, key, Tmytime::ToQDateTime(fvDateTime).toString(kIniDateTime)); break;
+    case meDate: ini.writeString(section, key, Tmytime::ToQDateTime(fvDate).date().toString(kIniDate)); break;
+    default: break;
+    }
+    return ini.updateFile();
+}
+
+void TMultiEdit::SetLoad(const QString& filename, const QString& section)
+{
+    const char* suffix = keptSuffix(fmemode);
+    if (!suffix) return;
+    const TMemIniFile ini(filename);
+    const QString key = objectName() + QLatin1String(suffix);
+    switch (fmemode) {
+    case meString: setVString(ini.readString(section, key)); break;
+    case meInteger: setVInt(ini.readInteger(section, key, 0)); break;
+    case meBool: setVBool(ini.readBool(section, key, false)); break;
+    case meDateTime: {
+        const QDateTime dt = QDateTime::fromString(ini.readString(section, key), kIniDateTime);
+        setVDateTime(dt.isValid() ? Tmytime::FromQDateTime(dt) : Tmytime::Now());
+        break;
+    }
+    case meDate: {
+        const QDate d = QDate::fromString(ini.readString(section, key), kIniDate);
+        setVDate(d.isValid() ? Tmytime::EncodeDateTime(d) : std::floor(Tmytime::Now()));
+        break;
+    }
+    default: break;
+    }
+}
+
 QColor TMultiEdit::frameColor() const { return fshape->pen; }
 QColor TMultiEdit::boxColor() const { return Fedit->palette().color(QPalette::Base); }
 
@@ -321,7 +375,7 @@ void TMultiEdit::textChanged()
         fvString = text;
     } else if (fmemode == meInteger || fmemode == meFloat) {
         const bool integer = fmemode == meInteger;
-        const std::optional<double> v = parseNumber(text, integer);
+        const std::optional<double> v = !integer && fgiven ? fgiven : parseNumber(text, integer);
         // No number: the previous value stays and the panel is marked.
         num_error = !v || outsideLimits(*v);
         setFrame(num_error ? QColor(Qt::red) : normalFrame());
@@ -383,9 +437,8 @@ void TMultiEdit::showListMenu()
 {
     if (flistmenu) flistmenu->deleteLater();
     flistmenu = new QMenu(this);
-    QString used;
     for (int k = 0; k < fvlist.size(); ++k) {
-        QAction* a = flistmenu->addAction(withHotKey(fvlist[k], used));
+        QAction* a = flistmenu->addAction(Tmysystem::MenuText(fvlist[k]));
         connect(a, &QAction::triggered, this, [this, k] {
             idd = k;
             flistid = k;
@@ -394,7 +447,7 @@ void TMultiEdit::showListMenu()
     }
     // The list is also the box's own pop-up menu from now on.
     Fedit->setContextMenuPolicy(Qt::CustomContextMenu);
-    flistmenu->popup(QCursor::pos());
+    Vsys->mySystem.GoPopup(flistmenu);
 }
 
 bool TMultiEdit::filterKey(QKeyEvent* ke)

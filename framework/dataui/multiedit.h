@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class TXiButton;
 class QLineEdit;
@@ -63,6 +64,13 @@ public:
     void RecNoColor(int rc);
     // vBool := b is 1, shown as the yes or no text, in any mode.
     void SetIntAsBool(int b);
+    // Keeps the value in the INI file `filename` under `section`, key = the
+    // object name + "mes", "mei", "meb", "medt" or "med" by mode; list and
+    // decimal modes are not kept. False when the file cannot be written.
+    bool SetSave(const QString& filename, const QString& section) const;
+    // Reads the value back through its setter; a missing or unreadable value
+    // gives empty text, 0, false, now or today.
+    void SetLoad(const QString& filename, const QString& section);
 
     // Plain properties.
     bool MeButtonD = true;          // the date side buttons open their dialogs
@@ -132,5 +140,6 @@ private:
     bool fenabled2 = true;
     bool fdbi_notnull = false;
     bool fsilent = false;   // the text is being set by the panel itself
+    std::optional<double> fgiven;   // the value setVFloat is showing
     int flistid = 0;
 };

@@ -1,5 +1,7 @@
 #include "framework/dataui/xibutton.h"
 
+#include "framework/dataui/imagelist.h"
+#include "framework/util/mysystem.h"
 #include "platform/richtext/richtext.h"
 
 #include <QApplication>
@@ -232,24 +234,51 @@ QStringList TXiButton::GetColorScheme() const
 
 void TXiButton::setCtl3D(bool on) { ctl3D_ = on; update(); }
 void TXiButton::setLayout(TXiLayout layout) { layout_ = layout; update(); }
-void TXiButton::setGlyph(const QPixmap& glyph) { glyph_ = glyph.copy(); update(); updateGeometry(); }
+void TXiButton::setGlyph(const QPixmap& glyph)
+{
+    glyph_ = glyph.copy();
+    glyphFromList_ = false;
+    update();
+    updateGeometry();
+}
 void TXiButton::setTransparentGlyph(bool on) { transparentGlyph_ = on; update(); }
 void TXiButton::setGradient(bool on) { gradient_ = on; update(); }
 void TXiButton::setSpacing(int pixels) { spacing_ = pixels; update(); }
 void TXiButton::setdrrect(bool on) { drrect_ = on; update(); }
 void TXiButton::setPopUpGo(bool on) { popUpGo_ = on; update(); }
 
-void TXiButton::setImages(const QList<QPixmap>* images)
+void TXiButton::setImages(TImageList* images)
 {
+    if (images_ == images)
+        return;
+    if (images_)
+        disconnect(images_, nullptr, this, nullptr);
     images_ = images;
+    glyphFromList_ = false;
+    if (images) {
+        connect(images, &TImageList::changed, this, &TXiButton::imagesChanged);
+        connect(images, &QObject::destroyed, this, [this] { update(); });
+    }
     update();
 }
 
 void TXiButton::setImageIndex(int index)
 {
     imageIndex_ = index;
-    if (images_ && index >= 0 && index < images_->size())
-        glyph_ = images_->at(index).copy();
+    if (images_ && index >= 0 && index < images_->count()) {
+        glyph_ = images_->image(index).copy();
+        glyphFromList_ = true;
+        updateGeometry();
+    }
+    update();
+}
+
+void TXiButton::imagesChanged()
+{
+    if (glyphFromList_ && images_ && imageIndex_ >= 0 && imageIndex_ < images_->count()) {
+        glyph_ = images_->image(imageIndex_).copy();
+        updateGeometry();
+    }
     update();
 }
 
@@ -460,6 +489,7 @@ void TXiButton::leaveEvent(QEvent* e)
 void TXiButton::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton && popUpGo_ && popupMenu_) {
+        Tmysystem::AutoHotKeys(popupMenu_);
         popupMenu_->exec(QCursor::pos());
         // The menu took the press: no pressed look is left behind and no click follows.
         if (focusPolicy() & Qt::ClickFocus)
@@ -508,6 +538,7 @@ void TXiButton::focusOutEvent(QFocusEvent* e)
 void TXiButton::contextMenuEvent(QContextMenuEvent* e)
 {
     if (popupMenu_) {
+        Tmysystem::AutoHotKeys(popupMenu_);
         popupMenu_->exec(e->globalPos());
         e->accept();
         return;

@@ -10,6 +10,8 @@
 // window's buttons: Escape clicks the first Cancel button; Enter clicks the
 // first Default button (never the focused one). Escape does not click a
 // Default button, so it never confirms a dialog by accident.
+#include "framework/dataui/imagelist.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QList>
@@ -122,9 +124,11 @@ public:
     QMenu* PopupMenu() const { return popupMenu_; }
     void setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
 
-    // Image list (not owned; it must outlive the button) and index into it (-1 none).
-    const QList<QPixmap>* Images() const { return images_; }
-    void setImages(const QList<QPixmap>* images);
+    // Image list (not owned; a list freed first leaves the button with none)
+    // and the index into it (-1 none). Writing the list loads nothing; a
+    // change of the list reloads a glyph that was taken from it.
+    TImageList* Images() const { return images_; }
+    void setImages(TImageList* images);
     int ImageIndex() const { return imageIndex_; }
     void setImageIndex(int index);
 
@@ -154,6 +158,7 @@ protected:
 private:
     void applyScheme(TColorScheme scheme);
     void applyModalResult();
+    void imagesChanged();
     void watchWindowKeys();
 
     int32_t colors_[ColorCount] = {};
@@ -170,8 +175,9 @@ private:
     bool default_ = false;
     bool hotTrack_ = true;
     bool drrect_ = false;
-    const QList<QPixmap>* images_ = nullptr;
+    QPointer<TImageList> images_;
     int imageIndex_ = -1;
+    bool glyphFromList_ = false;   // the glyph is entry imageIndex_ of images_
     bool popUpGo_ = false;
     bool hot_ = false;
     QPointer<QMenu> popupMenu_;

@@ -6,13 +6,16 @@
 #include "platform/db/daycount.h"
 
 #include <QColor>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QThread>
 #include <QDate>
 #include <QLineEdit>
 #include <QPalette>
 
-QString LastSQLText;
+TReportedText LastSQLText;
 QString LastSQLError;
-QString LastComment;
+TReportedText LastComment;
 TSQLErrorHook SelectSQLErrorHook = nullptr;
 
 namespace {
@@ -366,8 +369,32 @@ bool TmyFibDataBase::LocateTable(tdb::DataSet& IBds, int idd)
     return found;
 }
 
+namespace {
+
+// The data sets' wait cursor as the application's override cursor (main thread only).
+void installWaitCursor()
+{
+    static const bool installed = [] {
+        tdb::DataSet::setWaitHook([](Qt::CursorShape shape, bool running) {
+            if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                || QThread::currentThread() != QCoreApplication::instance()->thread())
+                return;
+            if (running)
+                QGuiApplication::setOverrideCursor(QCursor(shape));
+            else
+                QGuiApplication::restoreOverrideCursor();
+        });
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
 void TmyFibDataBase::DefaultsDataSet(tdb::DataSet& IBds)
 {
+    installWaitCursor();
+    IBds.setSqlWaitCursor(Qt::WaitCursor);
     IBds.setDateTimeFormat(QStringLiteral("yyyy-mm-dd  hh:mm:ss"));
     IBds.setDateFormat(QStringLiteral("yyyy-mm-dd"));
     IBds.setTimeFormat(QStringLiteral("hh:mm:ss"));

@@ -4,6 +4,7 @@
 // read-only transaction open until the next call on that query, and on an
 // error rolls back and returns its default. Table, column, generator and
 // procedure names pass an identifier check; values are always bound.
+#include "framework/util/reportedtext.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
@@ -16,10 +17,11 @@
 class QLineEdit;
 
 // The SQL text and message of the last error that SelectSQL showed, and a free
-// comment on what the program was doing.
-extern QString LastSQLText;
+// comment on what the program was doing. The crash log learns of every change
+// of the first and the last at once.
+extern TReportedText LastSQLText;
 extern QString LastSQLError;
-extern QString LastComment;
+extern TReportedText LastComment;
 
 // Shows the message of a statement that SelectSQL could not run. The dialog
 // service of the program installs it; while it is unset nothing is shown

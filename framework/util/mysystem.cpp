@@ -59,8 +59,68 @@ double Tmysystem::procentf(double calosc, double czesc) const
 
 void Tmysystem::GoPopup(QMenu* pp) const
 {
-    if (pp)
-        pp->popup(QCursor::pos());
+    if (!pp)
+        return;
+    AutoHotKeys(pp);
+    pp->popup(QCursor::pos());
+}
+
+namespace {
+
+// Position of the character after the caption's accelerator "&", or -1.
+int acceleratorAt(const QString& caption)
+{
+    for (int k = 0; k + 1 < caption.size(); ++k) {
+        if (caption[k] != u'&')
+            continue;
+        if (caption[k + 1] == u'&') {
+            ++k;
+            continue;
+        }
+        return k + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+void Tmysystem::AutoHotKeys(QMenu* pp)
+{
+    if (!pp)
+        return;
+    const QList<QAction*> actions = pp->actions();
+    QString used;
+    for (const QAction* a : actions) {
+        const int at = acceleratorAt(a->text());
+        if (at >= 0)
+            used += a->text()[at].toUpper();
+    }
+    for (QAction* a : actions) {
+        if (a->menu())
+            AutoHotKeys(a->menu());
+        QString caption = a->text();
+        if (a->isSeparator() || caption.isEmpty() || acceleratorAt(caption) >= 0)
+            continue;
+        for (int k = 0; k < caption.size(); ++k) {
+            if (caption[k] == u'&') {
+                ++k;   // "&&": a literal "&"
+                continue;
+            }
+            const QChar c = caption[k].toUpper();
+            if (!c.isLetterOrNumber() || used.contains(c))
+                continue;
+            used += c;
+            caption.insert(k, u'&');
+            a->setText(caption);
+            break;
+        }
+    }
+}
+
+QString Tmysystem::MenuText(const QString& plain)
+{
+    QString s = plain;
+    return s.replace(u'&', QStringLiteral("&&"));
 }
 
 QPoint Tmysystem::PlaceAtCursor(const QPoint& cursor, const QSize& form, const QRect& workArea)

@@ -20,7 +20,16 @@ public:
     static int TaskBarHeight(const QRect& screen, const QRect& workArea);
     // czesc as a percentage of calosc; 0 when calosc is 0.
     double procentf(double calosc, double czesc) const;
+    // Opens the menu at the mouse cursor, its entries given hot keys first
+    // (AutoHotKeys). Every pop-up menu of the program opens through here.
     void GoPopup(QMenu* pp) const;
+    // Automatic hot keys: each entry without an accelerator of its own gets
+    // the first letter or digit of its caption that no entry of the menu uses
+    // yet (case-blind), in menu order; an entry whose letters are all taken
+    // gets none. Submenus get their own. Captions are in menu form ("&&" is
+    // a literal "&"); MenuText makes one from a plain text.
+    static void AutoHotKeys(QMenu* pp);
+    static QString MenuText(const QString& plain);
     // Puts the form's top left corner at the mouse cursor, to the left of
     // and above it where the form would pass the work area's right or bottom edge.
     void PozycjaXY(QWidget* f) const;

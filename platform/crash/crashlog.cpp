@@ -68,6 +68,7 @@ Slot g_custom;     // custom data lines, UTF-8, each ended by "\n"
 std::atomic<bool> g_installed { false };
 std::atomic<bool> g_active { false };
 std::atomic<long> g_utcOffset { 0 };   // seconds east of UTC, taken on the main thread
+std::atomic<long long> g_secondMs { 1000 };   // one second of the freeze watch's time-out
 pthread_t g_mainThread;
 
 // Main-side copies (main thread only).
@@ -253,7 +254,11 @@ void fatalHandler(int sig, siginfo_t* info, void*)
                 Out out(fd);
                 writeHead(out);
                 out.text(signalName(sig)).text(" (").dec(sig).text(")");
-                if (sig != SIGABRT && info)
+                // A signal sent by a process (kill, raise, abort) carries the
+                // sender's pid where a fault carries its address.
+                if (info && info->si_code <= 0)
+                    out.text(", sent by pid ").dec(long(info->si_pid));
+                else if (sig != SIGABRT && info)
                     out.text(", address ").hex(reinterpret_cast<uintptr_t>(info->si_addr));
                 out.text("\nCall stack:\n");
             }
@@ -333,8 +338,12 @@ public:
     void start(int seconds)
     {
         stop();
-        timeoutMs_ = seconds * 1000LL;
-        lastAnswer_ = steadyMs();
+        secondMs_ = g_secondMs.load();
+        timeoutMs_ = seconds * secondMs_;
+        // Both counts start now, on this thread: a watch thread that starts
+        // running only after a stop of the process still sees the gap.
+        startedAt_ = steadyMs();
+        lastAnswer_ = startedAt_;
         pingPending_ = false;
         stopping_ = false;
         thread_ = std::thread([this] { run(); });
@@ -357,10 +366,22 @@ public:
 private:
     void run()
     {
-        const auto tick = std::chrono::milliseconds(std::min<long long>(250, timeoutMs_ / 4));
+        const long long tickMs = std::clamp<long long>(timeoutMs_ / 16, 1, 250);
+        // A tick this late means the whole process was stopped (a debugger,
+        // Ctrl-Z, a frozen cgroup) or this thread starved: the silence of the
+        // main thread meanwhile proves nothing, so the count starts again.
+        const long long stalledMs = std::min<long long>(8 * tickMs, timeoutMs_ / 2);
+        const auto tick = std::chrono::milliseconds(tickMs);
         bool reported = false;
+        long long lastTick = startedAt_;
         std::unique_lock lock(mutex_);
         while (!wake_.wait_for(lock, tick, [this] { return stopping_; })) {
+            const long long now = steadyMs();
+            if (now - lastTick > stalledMs) {
+                lastAnswer_ = now;
+                reported = false;
+            }
+            lastTick = now;
             if (!pingPending_.exchange(true)) {
                 // The main thread answers through its event loop.
                 QCoreApplication* app = QCoreApplication::instance();
@@ -373,7 +394,7 @@ private:
                     pingPending_ = false;
                 }, Qt::QueuedConnection);
             }
-            long long silent = steadyMs() - lastAnswer_.load();
+            long long silent = now - lastAnswer_.load();
             if (silent <= timeoutMs_) {
                 reported = false;
             } else if (!reported) {
@@ -394,8 +415,8 @@ private:
         {
             Out out(fd);
             writeHead(out);
-            out.text("main thread frozen, no answer for ").dec(long(silentMs / 1000)).text(" s (time-out ")
-                .dec(long(timeoutMs_ / 1000)).text(" s)\nCall stack (main thread):\n");
+            out.text("main thread frozen, no answer for ").dec(long(silentMs / secondMs_)).text(" s (time-out ")
+                .dec(long(timeoutMs_ / secondMs_)).text(" s)\nCall stack (main thread):\n");
         }
         // The main thread writes its own backtrace from a signal handler, into
         // a descriptor of its own that it closes.
@@ -428,6 +449,8 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     long long timeoutMs_ = 20000;
+    long long secondMs_ = 1000;
+    long long startedAt_ = 0;
     std::atomic<long long> lastAnswer_ { 0 };
     std::atomic<bool> pingPending_ { false };
 };
@@ -527,6 +550,11 @@ void setFreezeWatch(bool on, int seconds)
 }
 
 bool freezeWatchOn() { return g_freeze.running(); }
+
+void setFreezeSecond(std::chrono::milliseconds length)
+{
+    g_secondMs = std::max<long long>(1, length.count());
+}
 
 int freezeTimeout() { return g_freezeSeconds; }
 

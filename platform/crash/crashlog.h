@@ -1,7 +1,8 @@
 #pragma once
 // Crash log: fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS)
-// append a report to a log file: time, signal, a backtrace of the failing
-// thread and the custom data lines that the program handed in beforehand.
+// append a report to a log file: time, signal (with the sender's pid for a
+// signal sent by a process), a backtrace of the failing thread and the custom
+// data lines that the program handed in beforehand.
 //
 // Everything the signal handler writes is prepared here, on the main thread,
 // by the setters below: the handler only writes those buffers with write(2)
@@ -13,6 +14,8 @@
 // Call every function from the main thread.
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
 
 namespace crashlog {
 
@@ -38,9 +41,15 @@ QStringList customData();
 // cannot be written.
 bool writeReport(const QString& message);
 
-// Freeze watch: on with a time-out in seconds (at least 1), or off.
+// Freeze watch: on with a time-out in seconds (at least 1), or off. A
+// stop of the whole process (SIGSTOP, a debugger) is no freeze: a watch that
+// finds its own tick far overdue starts counting again.
 void setFreezeWatch(bool on, int seconds);
 bool freezeWatchOn();
 int freezeTimeout();
+// The length of one second of the time-out, 1000 ms unless set; it applies
+// from the next setFreezeWatch(true, ...). Lets a test run a 60-second watch
+// in well under a minute.
+void setFreezeSecond(std::chrono::milliseconds length);
 
 } // namespace crashlog

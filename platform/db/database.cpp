@@ -1,5 +1,6 @@
 #include "platform/db/database.h"
 
+#include "platform/db/client.h"
 #include "platform/db/dberror.h"
 #include "platform/db/fbapi.h"
 
@@ -7,12 +8,20 @@
 
 namespace tdb {
 
-Database::~Database() { disconnect(); }
+Database::Database() { client_detail::add(this); }
+
+Database::~Database()
+{
+    disconnect();
+    client_detail::remove(this);
+}
 
 void Database::connect(const ConnectParams& params)
 {
     disconnect();
     params_ = params;
+    if (clientShutDown())
+        throw Error(QStringLiteral("Program kończy pracę: połączenie z bazą danych nie jest już możliwe."));
     Status st;
     Firebird::IXpbBuilder* dpb = fbUtil()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
     st.check();

@@ -23,12 +23,13 @@ struct ConnectParams {
 
 class Database {
 public:
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    void connect(const ConnectParams& params);   // throws tdb::Error
+    // Throws tdb::Error, also once the client has shut down (client.h).
+    void connect(const ConnectParams& params);
     void disconnect();                           // never throws
     bool isConnected() const { return att_ != nullptr; }
 

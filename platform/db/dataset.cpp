@@ -182,12 +182,48 @@ void DataSet::buildCalcLayout(unsigned messageSize)
     rowSize_ = qMax(8u, alignUp(off, 8));
 }
 
+namespace {
+
+DataSet::WaitHook& waitHook()
+{
+    static DataSet::WaitHook hook;
+    return hook;
+}
+
+} // namespace
+
+void DataSet::setWaitHook(WaitHook hook) { waitHook() = std::move(hook); }
+
+// The wait cursor while a statement of the data set runs.
+class DataSet::WaitScope {
+public:
+    explicit WaitScope(const DataSet& ds) : shape_(ds.sqlWaitCursor_), on_(shape_ != Qt::ArrowCursor && waitHook())
+    {
+        if (on_)
+            waitHook()(shape_, true);
+    }
+    ~WaitScope()
+    {
+        if (on_)
+            waitHook()(shape_, false);
+    }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+private:
+    Qt::CursorShape shape_;
+    bool on_;
+};
+
 void DataSet::open(int firstRows)
 {
     close();
-    if (!transaction().isActive())
-        transaction().start();
-    query_.openCursor();
+    {
+        WaitScope wait(*this);
+        if (!transaction().isActive())
+            transaction().start();
+        query_.openCursor();
+    }
     buildCalcLayout(query_.layout().bufferSize());
     smallRows_ = int(qMax<size_t>(1, kSmallBlockBytes / rowSize_));
     bigRows_ = int(qMax<size_t>(1, kBigBlockBytes / rowSize_));
@@ -224,19 +260,22 @@ int DataSet::fetchMore(int count)
     if (!canFetchMore())
         return 0;
     const int first = rows_;
-    for (int i = 0; i < count; ++i) {
-        unsigned char* slot = appendSlot();
-        if (!query_.fetchInto(slot)) {
-            atEnd_ = true;
-            break;
+    {
+        WaitScope wait(*this);
+        for (int i = 0; i < count; ++i) {
+            unsigned char* slot = appendSlot();
+            if (!query_.fetchInto(slot)) {
+                atEnd_ = true;
+                break;
+            }
+            for (const FieldInfo& f : calc_)
+                store<short>(slot + f.nullOffset, -1);
+            if (!order_.empty())
+                order_.push_back(rows_);
+            ++rows_;
+            if (calcHandler_ && !calc_.empty())
+                calcHandler_(*this, rows_ - 1);
         }
-        for (const FieldInfo& f : calc_)
-            store<short>(slot + f.nullOffset, -1);
-        if (!order_.empty())
-            order_.push_back(rows_);
-        ++rows_;
-        if (calcHandler_ && !calc_.empty())
-            calcHandler_(*this, rows_ - 1);
     }
     if (rows_ > first)
         notifyRows(first, rows_ - 1);
@@ -282,6 +321,7 @@ qint64 DataSet::serverCount()
     count.setSql(QStringLiteral("select count(*) from (\n%1\n)").arg(query_.sql()));
     for (int i = 0; i < query_.paramCount(); ++i)
         count.setParam(i, query_.param(i));
+    WaitScope wait(*this);
     if (!transaction().isActive())
         transaction().start();
     count.exec();

@@ -126,6 +126,15 @@ public:
     void setLocaleCompare(bool on) { localeCompare_ = on; }
     bool localeCompare() const { return localeCompare_; }
 
+    // Cursor shown while the data set runs its statement (open, fetch,
+    // refresh, server count); Qt::ArrowCursor shows none. It goes up through
+    // the process-wide wait hook, which the GUI side installs: hook(shape,
+    // true) before and hook(shape, false) after, also when the statement fails.
+    using WaitHook = std::function<void(Qt::CursorShape shape, bool running)>;
+    static void setWaitHook(WaitHook hook);
+    void setSqlWaitCursor(Qt::CursorShape shape) { sqlWaitCursor_ = shape; }
+    Qt::CursorShape sqlWaitCursor() const { return sqlWaitCursor_; }
+
     // Calculated columns: Text (size characters), Integer, Float, Boolean or
     // DateTime; the declarations take effect at the next open().
     void addCalcField(const QString& name, FieldKind kind, int size = kCalcTextSize);
@@ -150,6 +159,7 @@ signals:
     void afterScroll(int row);
 
 private:
+    class WaitScope;
     const FieldInfo& info(int col) const;
     int physical(int row) const { return order_.empty() ? row : order_[size_t(row)]; }
     unsigned char* rowPtr(int physicalRow) const;
@@ -185,6 +195,7 @@ private:
     QHash<QString, QString> fieldFormats_;   // upper-case field name -> format
     std::vector<QString> columnFormats_;     // the field formats by column of the open set
     bool localeCompare_ = false;
+    Qt::CursorShape sqlWaitCursor_ = Qt::ArrowCursor;
 };
 
 // Display text of a date-time or a number in the formats described above.

@@ -39,6 +39,10 @@ Error Error::fromStatus(const Firebird::IStatus* status)
     if (text.contains(QChar::ReplacementCharacter))
         text = fromCp1250(raw);
     e.message_ = text.trimmed();
+    if (e.isLockConflict()) {
+        e.engineMessage_ = e.message_;
+        e.message_ = lockConflictMessage();
+    }
     e.what_ = e.message_.toUtf8();
     return e;
 }
@@ -55,7 +59,13 @@ bool Error::isConnectionLost() const
 
 bool Error::isLockConflict() const
 {
-    return hasCode(isc_update_conflict) || hasCode(isc_deadlock) || hasCode(isc_lock_conflict);
+    return hasCode(isc_update_conflict) || hasCode(isc_deadlock) || hasCode(isc_lock_conflict)
+        || hasCode(isc_lock_timeout);
+}
+
+QString Error::lockConflictMessage()
+{
+    return QStringLiteral("Rekord jest właśnie zmieniany przez innego użytkownika. Spróbuj ponownie za chwilę.");
 }
 
 } // namespace tdb

@@ -2,6 +2,10 @@
 // Database errors of the layer: the Firebird error codes (gdscode), SQLSTATE
 // and the interpreted message. Programming errors of the layer's users (an
 // unknown field, a bad identifier) come as the same type with code 0.
+//
+// The lock-conflict error (a row another transaction holds, once the wait is
+// over) carries the message for the user, lockConflictMessage(); the engine's
+// own text stays in engineMessage().
 #include <QString>
 #include <QVector>
 #include <exception>
@@ -22,17 +26,21 @@ public:
     bool hasCode(long gdscode) const { return codes_.contains(gdscode); }
     QString sqlState() const { return sqlState_; }
     QString message() const { return message_; }
+    // The engine's interpreted status; the same as message() but for a lock conflict.
+    QString engineMessage() const { return engineMessage_.isEmpty() ? message_ : engineMessage_; }
     const char* what() const noexcept override { return what_.constData(); }
 
     // Network error, lost connection or a shut-down database or attachment.
     bool isConnectionLost() const;
-    // Update conflict or lock conflict with another transaction.
+    // Update conflict, lock conflict or lock time-out with another transaction.
     bool isLockConflict() const;
+    static QString lockConflictMessage();
 
 private:
     QVector<long> codes_;
     QString sqlState_;
     QString message_;
+    QString engineMessage_;
     QByteArray what_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/db/query.h"
 
+#include "platform/db/client.h"
 #include "platform/db/cp1250.h"
 #include "platform/db/database.h"
 #include "platform/db/daycount.h"
@@ -229,16 +230,30 @@ void setNullFlags(const RowLayout& l, std::vector<unsigned char>& buf)
 
 } // namespace
 
-Query::Query(Database& db)
-    : db_(db), ownTra_(std::make_unique<Transaction>(db)), tra_(ownTra_.get()), status_(std::make_unique<Status>())
+Query::Query(Database& db) : db_(db), ownTra_(std::make_unique<Transaction>(db)), tra_(ownTra_.get())
 {
+    client_detail::add(this);
 }
 
-Query::Query(Database& db, Transaction& tra) : db_(db), tra_(&tra), status_(std::make_unique<Status>()) {}
+Query::Query(Database& db, Transaction& tra) : db_(db), tra_(&tra) { client_detail::add(this); }
 
 Query::~Query()
 {
     releaseStatement();
+    client_detail::remove(this);
+}
+
+Status& Query::status()
+{
+    if (!status_)
+        status_ = std::make_unique<Status>();
+    return *status_;
+}
+
+void Query::releaseClientHandles()
+{
+    releaseStatement();
+    status_.reset();
 }
 
 void Query::setSql(const QString& sql)
@@ -324,7 +339,7 @@ void Query::prepare()
     char32_t bad = 0;
     if (!toCp1250Checked(positional_, &text, &bad))
         throw Error(QStringLiteral("Tekst zapytania SQL: ") + cp1250Refusal(bad));
-    Status& st = *status_;
+    Status& st = status();
     Firebird::IStatement* s = db_.attachment()->prepare(&st, tra_->handle(), unsigned(text.size()), text.constData(),
                                                         unsigned(db_.dialect()), Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     if (st.failed())
@@ -424,7 +439,7 @@ void Query::openCursor()
     close();
     prepare();
     bindInput();
-    Status& st = *status_;
+    Status& st = status();
     Firebird::IMessageMetadata* meta = bindMeta_;
     const bool ownMeta = meta != inMeta_;
     if (hasCursor_) {
@@ -450,7 +465,7 @@ bool Query::fetchInto(unsigned char* buffer)
 {
     if (!rs_)
         return false;
-    Status& st = *status_;
+    Status& st = status();
     const int r = rs_->fetchNext(st.get(), buffer);
     if (st.failed()) {
         eof_ = true;

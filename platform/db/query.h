@@ -62,6 +62,10 @@ public:
     bool isSelect();
     quint64 rowsAffected();
 
+    // Frees the prepared statement, its cursor and the status object while
+    // the client is there (the client's end does it); text and parameters stay.
+    void releaseClientHandles();
+
     const RowLayout& layout() const { return out_; }
     int fieldCount() const { return out_.count(); }
     int fieldIndex(const QString& name) const { return out_.indexOf(name); }
@@ -70,6 +74,7 @@ public:
 
 private:
     void releaseStatement();
+    Status& status();
     void bindInput();
     [[noreturn]] void fail(Status& st);
     int requirePosition(int pos) const;

@@ -1,5 +1,6 @@
 #include "platform/db/transaction.h"
 
+#include "platform/db/client.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/fbapi.h"
@@ -10,6 +11,16 @@
 
 namespace tdb {
 namespace {
+
+int g_lockTimeout = kDefaultLockTimeout;
+
+// The options as they are started: a time-out of 0 is the default one.
+TransactionOptions resolved(TransactionOptions o)
+{
+    if (o.lock == LockResolution::Timeout && o.timeoutSeconds <= 0)
+        o.timeoutSeconds = g_lockTimeout;
+    return o;
+}
 
 std::vector<unsigned char> buildTpb(const TransactionOptions& o)
 {
@@ -41,12 +52,21 @@ std::vector<unsigned char> buildTpb(const TransactionOptions& o)
 
 } // namespace
 
+void setDefaultLockTimeout(int seconds) { g_lockTimeout = qMax(1, seconds); }
+
+int defaultLockTimeout() { return g_lockTimeout; }
+
 Transaction::Transaction(Database& db, const TransactionOptions& options)
     : db_(db), options_(options), current_(options)
 {
+    client_detail::add(this);
 }
 
-Transaction::~Transaction() { rollbackQuietly(); }
+Transaction::~Transaction()
+{
+    rollbackQuietly();
+    client_detail::remove(this);
+}
 
 bool Transaction::stale() const { return tra_ && generation_ != db_.generation(); }
 
@@ -77,14 +97,15 @@ void Transaction::start(const TransactionOptions& once)
         db_.reconnect();
     if (!db_.isConnected())
         throw Error(QStringLiteral("Brak połączenia z bazą danych."));
-    const std::vector<unsigned char> tpb = buildTpb(once);
+    const TransactionOptions options = resolved(once);
+    const std::vector<unsigned char> tpb = buildTpb(options);
     for (int attempt = 0;; ++attempt) {
         Status st;
         Firebird::ITransaction* t = db_.attachment()->startTransaction(&st, unsigned(tpb.size()), tpb.data());
         if (!st.failed()) {
             tra_ = t;
             generation_ = db_.generation();
-            current_ = once;
+            current_ = options;
             return;
         }
         const Error e = Error::fromStatus(st.get());

@@ -14,10 +14,13 @@ enum class Isolation { Consistency, Concurrency, ReadCommitted };
 enum class LockResolution { Wait, NoWait, Timeout };
 enum class Access { ReadWrite, ReadOnly };
 
+// A writer meets a row that another transaction holds: by default it waits
+// at most the layer's lock time-out, then fails with the lock-conflict error
+// (Error::isLockConflict); Wait waits for ever, NoWait fails at once.
 struct TransactionOptions {
     Isolation isolation = Isolation::ReadCommitted;
-    LockResolution lock = LockResolution::Wait;
-    int timeoutSeconds = 0;  // for LockResolution::Timeout
+    LockResolution lock = LockResolution::Timeout;
+    int timeoutSeconds = 0;  // for LockResolution::Timeout; 0 = defaultLockTimeout()
     Access access = Access::ReadWrite;
 
     static TransactionOptions readOnlyCommitted()
@@ -27,6 +30,12 @@ struct TransactionOptions {
         return o;
     }
 };
+
+// The lock time-out of the options that name none, in seconds (at least 1;
+// 10 unless set). The program sets it once from its deployment settings.
+void setDefaultLockTimeout(int seconds);
+int defaultLockTimeout();
+constexpr int kDefaultLockTimeout = 10;
 
 class Transaction {
 public:
@@ -38,7 +47,7 @@ public:
     Database& database() const { return db_; }
     const TransactionOptions& options() const { return options_; }
     void setOptions(const TransactionOptions& o) { options_ = o; }
-    // Options of the running (or last) start.
+    // Options of the running (or last) start, the lock time-out in force filled in.
     const TransactionOptions& currentOptions() const { return current_; }
 
     void start();                                   // with options()

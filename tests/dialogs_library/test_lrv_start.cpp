@@ -59,12 +59,20 @@ TEST(LrvStart, LibraryExportsOnlyItsExportFunctions)
     ASSERT_EQ(nm.exitCode(), 0);
     const QStringList lines = QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     const QSet<QString> linkerSymbols = {"_init", "_fini", "_edata", "_end", "__bss_start"};
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer build's type checks give the library weak typeinfo of Qt classes.
+    const QRegularExpression sanitizerTypeinfo(R"(^_ZT[IS]\d+Q\w+$)");
+#endif
     QStringList foreign;
     bool start = false;
     for (const QString& line : lines) {
         const QString name = line.section(' ', -1).section('@', 0, 0);
         if (name == "DLL_Start")
             start = true;
+#ifdef __SANITIZE_ADDRESS__
+        if (sanitizerTypeinfo.match(name).hasMatch())
+            continue;
+#endif
         if (!declared.contains(name) && !linkerSymbols.contains(name))
             foreign << name;
     }

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -20,10 +21,21 @@
 
 namespace {
 
-// A small form: a text box, confirmed by endWithTag(10).
+// A small form: a text box, confirmed by endWithTag(10), and a button whose
+// handler fails.
 class TTextForm : public TDllForm {
 public:
+    TTextForm()
+    {
+        save->setText(QStringLiteral("Zapisz"));
+        connect(save, &QPushButton::clicked, this, guarded([this](bool) {
+            ++saveCalls;
+            throw std::runtime_error("błąd zapisu");
+        }));
+    }
     QLineEdit* edit = new QLineEdit(this);
+    QPushButton* save = new QPushButton(this);
+    int saveCalls = 0;
 };
 
 // Shaped like a text export: the typed text after "OK", "" otherwise.
@@ -137,41 +149,49 @@ TEST(LrvStartCommon, ExceptionBecomesTheNeutralResult)
     ASSERT_NE(t, nullptr);
     EXPECT_STREQ(t, "");
     EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
-
-    // A record result: the failure writes the neutral record, the caller's d_zero stays.
-    TDLL_DTR r{};
-    r.d_zero = true;
-    answerErrorBox();
-    dll_GuardVoid(
-        "QDLLdialog_get_dt",
-        [&] {
-            r.startdt = 123;
-            throw std::logic_error("x");
-        },
-        [&] {
-            r.startdt = r.stopdt = 0;
-            r.abort = true;
-        });
-    EXPECT_EQ(r.startdt, 0);
-    EXPECT_TRUE(r.abort);
-    EXPECT_TRUE(r.d_zero);
 }
 
 TEST(LrvStartCommon, ExceptionInsideAShownFormBecomesTheNeutralResult)
 {
-    // A failure in a handler of the open form ends the modal show and the export.
+    // A failure in a handler of the open form ends the modal show with the
+    // failure tag; the exception comes up only after exec() has returned, so
+    // the form is read no more and freed outside its loop.
     QPointer<TTextForm> form;
+    bool closedBeforeRaise = false;
     testsupport::answerNextModal([&](QWidget* w) {
         form = static_cast<TTextForm*>(w);
-        throw std::runtime_error("błąd zapisu");
+        testsupport::clickButton(QStringLiteral("Zapisz"))(w);
+        closedBeforeRaise = !w->isVisible() && form->Tag == dll_TagFailed;
     });
-    answerErrorBox();
-    const int32_t r = dll_Guard("QDLLdialogTC", int32_t(0), [] {
-        return dll_RunForm<TTextForm>([](TTextForm&) {}, [](TTextForm&, int) { return int32_t(5); });
+    QString shown;
+    testsupport::answerNextModal([&](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            shown = box->text();
+        w->close();
+    });
+    bool read = false;
+    const int32_t r = dll_Guard("QDLLdialogTC", int32_t(0), [&] {
+        return dll_RunForm<TTextForm>([](TTextForm&) {}, [&](TTextForm&, int) {
+            read = true;
+            return int32_t(5);
+        });
     });
     EXPECT_EQ(r, 0);
+    EXPECT_TRUE(closedBeforeRaise);
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(shown.contains(QStringLiteral("błąd zapisu"))) << shown.toStdString();
     EXPECT_TRUE(form.isNull()); // freed on the way out
     EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
+
+    // The first failure is the one raised; a form that failed before its show is not shown.
+    TTextForm early;
+    early.save->click();
+    early.save->click();
+    EXPECT_EQ(early.saveCalls, 2);
+    EXPECT_TRUE(early.failed());
+    EXPECT_THROW(dll_ShowModal(early), std::runtime_error);
+    EXPECT_FALSE(early.failed());
+    EXPECT_EQ(early.Tag, dll_TagFailed);
 
     // The library keeps working afterwards.
     testsupport::answerNextModal([](QWidget* w) { static_cast<TDllForm*>(w)->endWithTag(dll_TagConfirmed); });

@@ -485,14 +485,23 @@ TEST(Messages, TouchKeyboard)
     });
     QDLLtouchkey(p.p);
 
-    // Closed any other way the text is returned; "Anuluj" clears it.
-    for (Answer how : {Answer::Close, Answer::Cancel}) {
+    // The window's close returns the text; "Anuluj" and Escape clear it, in
+    // both modes (at login Escape must not submit the typed password).
+    struct Way {
+        Answer how;
+        bool password;
+        const char* result;
+    };
+    for (const Way& c : {Way{Answer::Close, false, "x"}, Way{Answer::Cancel, false, ""}, Way{Answer::Escape, false, ""},
+                         Way{Answer::Close, true, "x"}, Way{Answer::Cancel, true, ""}, Way{Answer::Escape, true, ""}}) {
         answerNextModal([&](QWidget* w) {
             key(w, "x")->click();
-            answer(how)(w);
+            answer(c.how)(w);
         });
-        EXPECT_EQ(std::string(QDLLtouchkey(p.p)), how == Answer::Close ? "x" : "");
+        p.p.b[0] = c.password;
+        EXPECT_EQ(std::string(QDLLtouchkey(p.p)), c.result) << int(c.how) << " password " << c.password;
     }
+    p.p.b[0] = false;
 
     // Password mode shows "#".
     QString shown;

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <stdexcept>
+#include <vector>
 
 using testsupport::answerNextModal;
 
@@ -295,4 +297,69 @@ TEST_F(Pickers, RangePickerTakesARangeFromTheYearView)
     EXPECT_FALSE(r.abort);
     EXPECT_DOUBLE_EQ(r.startdt, dayCount(QDate(2022, 2, 27)));
     EXPECT_NEAR(r.stopdt, dayCount(QDate(2022, 3, 2), 23, 59, 59), 1e-9);
+}
+
+// Retyping the year keeps the chosen day: the calendar moves only when the
+// year is committed (Enter or "OK"), not through the years typed on the way,
+// and 29 February is lowered only for a year that has none.
+TEST_F(Pickers, TypedYearKeepsTheChosenDayAndMovesOnlyWhenCommitted)
+{
+    enum Commit { Enter, Ok };
+    struct Step {
+        const char* year;
+        Commit commit;
+        QDate shown;   // the calendar after an Enter
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        QDate result;
+    };
+    const Case cases[] = {
+        {"same year retyped", {{"2024", Enter, {2024, 2, 29}}}, {2024, 2, 29}},
+        {"a common year and back", {{"2023", Enter, {2023, 2, 28}}, {"2028", Enter, {2028, 2, 29}}}, {2028, 2, 29}},
+        {"typed, then OK", {{"2025", Ok, {}}}, {2025, 2, 28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDLL_DTR r = runPicker(QDLLdialog_get_dt, false, dayCount(QDate(2024, 2, 29)), 0, [&](QWidget* w) {
+            auto* spin = child<QSpinBox>(w, "SpinEdit_y");
+            for (const Step& s : c.steps) {
+                const QDate before = calendarDate(w, "Calendar1");
+                spin->selectAll();
+                for (const char* k = s.year; *k; ++k) {
+                    QTest::keyClicks(spin, QString(QChar(*k)));
+                    EXPECT_EQ(calendarDate(w, "Calendar1"), before) << "after " << *k;
+                }
+                if (s.commit == Ok)
+                    break;
+                QTest::keyClick(spin, Qt::Key_Return);
+                EXPECT_EQ(calendarDate(w, "Calendar1"), s.shown) << s.year;
+            }
+            click(w, "OK");
+        });
+        EXPECT_FALSE(r.abort);
+        EXPECT_DOUBLE_EQ(r.startdt, dayCount(c.result));
+    }
+}
+
+// A failure inside the shown dialog ends the export with its neutral record:
+// aborted, the start value as after a cancel, the caller's other fields kept.
+TEST_F(Pickers, FailureInsideTheDateDialogGivesTheNeutralRecord)
+{
+    TDLL_Params p{};
+    p.d[4] = dayCount(QDate(2024, 5, 17), 8);
+    answerNextModal([](QWidget*) { throw std::runtime_error("błąd"); });
+    bool errorShown = false;
+    answerNextModal([&](QWidget* box) {
+        errorShown = true;
+        box->close();
+    });
+    TDLL_DTR r = sentinelResult();
+    QDLLdialog_get_dt(&r, p);
+    EXPECT_TRUE(errorShown);
+    EXPECT_TRUE(r.abort);
+    EXPECT_DOUBLE_EQ(r.startdt, p.d[4]);
+    EXPECT_DOUBLE_EQ(r.stopdt, -8);
+    EXPECT_TRUE(r.d_zero);
 }

@@ -25,6 +25,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -169,6 +172,11 @@ TEST_P(VersionCheck, OneStopMessageForAnotherVersionThenTheLogin)
     EXPECT_TRUE(LorkanPlus->CFG->DB.FOTODataBase->isConnected());
     EXPECT_TRUE(LorkanPlus->CFG->DB.AutoReconnect);
     EXPECT_EQ(info->Label4->text(), QStringLiteral("Program ID: %1.6").arg(c.found));
+    // Once linked, the splash shows no connection text, nor does the about window later.
+    EXPECT_TRUE(info->Label1->text().isEmpty());
+    window->ViewInfo(false);
+    EXPECT_TRUE(info->Label1->text().isEmpty());
+    EXPECT_FALSE(info->XiButton1->isHidden());
 }
 
 const VersionCase kVersionCases[] = {
@@ -339,6 +347,65 @@ TEST_F(MainWindow, UnreadMessagesShowTheIndicatorAfterLogin)
     EXPECT_TRUE(window->statusPanel(2)->pixmap().isNull());
 }
 
+// --- Fitting the screen -------------------------------------------------------------
+
+struct ScreenCase {
+    const char* name;
+    QSize screen;
+    bool loggedIn;
+    bool oneRow;
+};
+
+class ScreenFit : public MainWindow, public ::testing::WithParamInterface<ScreenCase> {};
+
+// On common screens every section button lies inside the window, whole; where
+// one row is too narrow the right-hand group takes a second one.
+TEST_P(ScreenFit, EverySectionButtonLiesInsideTheWindow)
+{
+    const ScreenCase& c = GetParam();
+    if (c.loggedIn) {
+        addUser(3, 0, QStringLiteral("ADM"));
+        answerNextModal(msgs.password(QStringLiteral("adm")));
+    } else {
+        answerNextModal(msgs.password(QString()));
+        answerNextModal(msgs.record());
+    }
+    start();
+    ASSERT_EQ(window->AdvGlowButton14->text(), c.loggedIn ? QStringLiteral("Zmień użytkownika") : QStringLiteral("Zaloguj"));
+    EXPECT_LE(window->minimumSizeHint().width(), 1280);
+
+    window->resize(c.screen);
+    QApplication::sendPostedEvents();
+    ASSERT_EQ(window->size(), c.screen);
+    const QRect inside = window->rect();
+    const QList<TXiButton*> buttons = window->findChildren<TXiButton*>(QRegularExpression(QStringLiteral("^AdvGlowButton")));
+    ASSERT_EQ(buttons.size(), 17);
+    for (const TXiButton* b : buttons) {
+        const QRect r(b->mapTo(window.get(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+        EXPECT_TRUE(inside.contains(r)) << b->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
+                                        << r.width() << "x" << r.height();
+        EXPECT_EQ(r.width(), std::min(b->sizeHint().width(), b->maximumWidth())) << b->objectName().toStdString();
+    }
+    // Logged in, "Pomoc", "Zmień użytkownika" and "W" stand right of "Personel i komunikacja".
+    EXPECT_LT(window->AdvGlowButton12->x(), window->AdvGlowButton17->x());
+    EXPECT_LT(window->AdvGlowButton17->x(), window->AdvGlowButton14->x());
+    EXPECT_LT(window->AdvGlowButton14->x(), window->AdvGlowButton15->x());
+    EXPECT_EQ(window->AdvGlowButton15->y() == window->AdvGlowButton1->y(), c.oneRow);
+    // The pages keep most of the height.
+    EXPECT_GE(window->AdvPageControl1->height(), c.screen.height() / 2);
+}
+
+const ScreenCase kScreenCases[] = {
+    {"loggedOut1280", {1280, 720}, false, false},
+    {"loggedIn1280", {1280, 720}, true, false},
+    {"loggedOut1366", {1366, 768}, false, false},
+    {"loggedIn1366", {1366, 768}, true, false},
+    {"loggedIn1920", {1920, 1080}, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenFit, ::testing::ValuesIn(kScreenCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // --- Action rules ------------------------------------------------------------------
 
 // Every rule in every login state, on controls of their own: a control whose
@@ -443,7 +510,7 @@ TEST_F(MainWindow, OccupancyGridRowsInSymbolOrderWithEscapedNames)
     EXPECT_EQ(g.item(2, 1)->background().color(), QColor(Qt::white));
     EXPECT_EQ(g.columnWidth(4), 0);
     EXPECT_EQ(g.columnWidth(5), 0);
-    // The anchors are found where the text shows them.
+    // Rows keep at least the grid's default height.
     EXPECT_GE(g.rowHeight(1), 44);
 
     // The rows come from slot 1 of the window's array, which stays open until the next fill.
@@ -455,6 +522,88 @@ TEST_F(MainWindow, OccupancyGridRowsInSymbolOrderWithEscapedNames)
     sql({QStringLiteral("delete from maszyny")});
     window->XiButton_refresh->click();
     EXPECT_EQ(g.rowCount(), 0);
+}
+
+// A link answers a click where it is drawn and nowhere else in its cell, the
+// row under the mouse takes the hover colour, and a wheel notch scrolls one row.
+TEST_F(MainWindow, OccupancyGridLinksHoverAndWheel)
+{
+    QStringList machines;
+    for (int i = 1; i <= 30; ++i)
+        machines << QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (%1, 'M%1', 'S%2', 0)")
+                        .arg(i)
+                        .arg(i, 2, 10, QLatin1Char('0'));
+    sql(machines);
+    answerNextModal(msgs.password(QString()));
+    answerNextModal(msgs.record());
+    start();
+    window->resize(1280, 720);
+    window->AdvPageControl1->setCurrentIndex(2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    THtmlGrid& g = *window->sg1;
+    ASSERT_EQ(g.rowCount(), 30);
+
+    // Across the first line of "Zainstaluj" (picture, then the link text).
+    QSignalSpy clicks(&g, &THtmlGrid::anchorClicked);
+    const QRect cell = g.visualRect(g.model()->index(0, 3));
+    const int line = cell.top() + 10;
+    QList<int> hitX;
+    for (int x = cell.left() + 1; x < cell.right(); x += 2) {
+        const qsizetype before = clicks.size();
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(x, line));
+        if (clicks.size() > before)
+            hitX << x;
+    }
+    ASSERT_FALSE(hitX.isEmpty());
+    for (const QList<QVariant>& c : clicks) {
+        EXPECT_EQ(c.at(0).toInt(), 0);
+        EXPECT_EQ(c.at(1).toInt(), 3);
+        EXPECT_EQ(c.at(2).toString(), QStringLiteral("FORMAI"));
+    }
+    // The clicks that answer are those on the drawn link text (blue), in one stretch.
+    const QImage drawn = g.viewport()->grab().toImage();
+    int textLeft = -1, textRight = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y < cell.top() + 20; ++y) {
+            const QColor p = drawn.pixelColor(x, y);
+            if (p.blue() > p.red() + 80 && p.blue() > p.green() + 80) {
+                if (textLeft < 0)
+                    textLeft = x;
+                textRight = x;
+            }
+        }
+    ASSERT_GT(textLeft, cell.left() + 16);   // after the picture
+    EXPECT_GE(hitX.first(), textLeft - 3);
+    EXPECT_LE(hitX.last(), textRight + 3);
+    EXPECT_GE(2 * hitX.size(), (textRight - textLeft) * 9 / 10);
+    EXPECT_EQ(hitX.last() - hitX.first(), 2 * (hitX.size() - 1));
+    // Below the text (the cell's second line is empty) nothing answers.
+    clicks.clear();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(hitX.first(), cell.bottom() - 3));
+    EXPECT_EQ(clicks.size(), 0);
+
+    // Hover: the row under the mouse is drawn in the hover colour, the others not.
+    const QRect row2 = g.visualRect(g.model()->index(2, 1));
+    QTest::mouseMove(g.viewport(), QPoint(row2.right() - 5, row2.center().y()));
+    EXPECT_EQ(g.hoverRow(), 2);
+    const QImage shot = g.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(row2.right() - 5, row2.bottom() - 2), QColor(255, 128, 0));
+    const QRect row1 = g.visualRect(g.model()->index(1, 1));
+    EXPECT_EQ(shot.pixelColor(row1.right() - 5, row1.bottom() - 2), QColor(255, 255, 240));
+
+    // One wheel notch, one row; the way back the same.
+    const auto wheel = [&g](int delta) {
+        const QPointF at(20, 20);
+        QWheelEvent ev(at, g.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(g.viewport(), &ev);
+        return g.rowAt(1);
+    };
+    ASSERT_EQ(g.rowAt(1), 0);
+    EXPECT_EQ(wheel(-120), 1);
+    EXPECT_EQ(wheel(-120), 2);
+    EXPECT_EQ(wheel(-360), 5);
+    EXPECT_EQ(wheel(120), 4);
 }
 
 // --- Closing ---------------------------------------------------------------------------

@@ -61,17 +61,16 @@ TEST_F(Splash, ClosesItselfOnTheFourthTickOnceThenServesAsTheAboutWindow)
     EXPECT_TRUE(info.isVisible());
     EXPECT_TRUE(info.XiButton1->isHidden());
     EXPECT_EQ(info.Label1->text(), QStringLiteral("łączenie z bazą danych"));
-    info.Label1->clear();
     info.Timer1->start();
     QTRY_VERIFY_WITH_TIMEOUT(!info.isVisible(), 10000);
     EXPECT_EQ(info.ltimer, 4);
     EXPECT_FALSE(info.Timer1->isActive());
 
-    // About use: the close button, no connection text, and no closing by itself.
+    // About use: the close button, and no closing by itself. (The connection
+    // text is emptied by the start-up's database link: see the main window's tests.)
     main.ViewInfo(false);
     EXPECT_TRUE(info.isVisible());
     EXPECT_FALSE(info.XiButton1->isHidden());
-    EXPECT_TRUE(info.Label1->text().isEmpty());
     EXPECT_TRUE(info.Label2->text().startsWith(QStringLiteral("Wersja ")));
     EXPECT_FALSE(info.Timer1->isActive());
     info.XiButton1->click();

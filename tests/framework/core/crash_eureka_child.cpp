@@ -1,8 +1,8 @@
 // Child process of test_crash_eureka: the framework's crash log started as a
 // program starts it, then a crash on purpose.
 //   crash_eureka_child USERFOLDER MODE
-// MODE "start": crashes right after the start. "later": changes the comment,
-// lets the event loop run, then crashes.
+// MODE "start": crashes right after the start. "handler": lets the event
+// loop run; one handler sets a new statement text and comment and crashes.
 #include "framework/core/lnconfig.h"
 #include "framework/core/ln_log.h"
 #include "framework/util/myfibdatabase.h"
@@ -14,6 +14,13 @@
 #include <cstring>
 
 volatile int* nullTarget = nullptr;
+
+// A write through a null pointer: the fault itself, which the sanitizer
+// build is not to stop beforehand.
+extern "C" [[gnu::noinline, gnu::no_sanitize("undefined")]] void crash_null_write()
+{
+    *nullTarget = 1;
+}
 
 int main(int argc, char** argv)
 {
@@ -29,11 +36,14 @@ int main(int argc, char** argv)
     LorkanPlus->LOG->Eureka_Start();
 
     if (!std::strcmp(argv[2], "start")) {
-        *nullTarget = 1;
+        crash_null_write();
         return 1;
     }
-    // The crash log follows the comment without being told.
-    LastComment = QStringLiteral("Filtr: nazwa like 'Ż%'");
-    QTimer::singleShot(1500, [] { *nullTarget = 1; });
+    // The crash log follows both texts without being told, and at once.
+    QTimer::singleShot(0, [] {
+        LastSQLText = QStringLiteral("delete from czesci where id = :id");
+        LastComment = QStringLiteral("Filtr: nazwa like 'Ż%'");
+        crash_null_write();
+    });
     return app.exec();
 }

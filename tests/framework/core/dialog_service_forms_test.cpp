@@ -16,8 +16,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace testsupport;
 
@@ -199,7 +202,7 @@ TEST_F(DialogForms, tapPopUpReturnsTheTextsPosition)
                 ASSERT_TRUE(menu);
                 entries = int(menu->actions().size());
                 for (QAction* a : menu->actions())
-                    if (a->text() == c.choose) {
+                    if (a->text().remove(QLatin1Char('&')) == c.choose) {
                         a->trigger();
                         menu->hide();
                         return;
@@ -209,6 +212,33 @@ TEST_F(DialogForms, tapPopUpReturnsTheTextsPosition)
         }
         EXPECT_EQ(D.TapPopUp(c.items), c.result);
         EXPECT_EQ(entries, c.entries);
+    }
+}
+
+// Every entry gets the first letter that no entry before it took; a text's own
+// "&" is a character, and the letter key chooses its entry.
+TEST_F(DialogForms, tapPopUpGivesHotKeys)
+{
+    const QStringList items{"Z bazy firm", "Wpisz ręcznie", "", "Zapisz & zamknij", "zamknij", "ZAW"};
+    struct Case {
+        Qt::Key key;
+        int result;
+    } cases[] = {{Qt::Key_W, 1}, {Qt::Key_M, 4}, {Qt::Key_A, 3}};
+    for (const Case& c : cases) {
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            for (QAction* a : menu->actions())
+                captions << a->text();
+            QTest::keyClick(menu, c.key);
+            if (menu->isVisible()) {
+                ADD_FAILURE() << "the key chose nothing";
+                menu->hide();
+            }
+        });
+        EXPECT_EQ(D.TapPopUp(items), c.result) << c.key;
+        EXPECT_EQ(captions, QStringList({"&Z bazy firm", "&Wpisz ręcznie", "Z&apisz && zamknij", "za&mknij", "ZAW"}));
     }
 }
 
@@ -226,7 +256,10 @@ TEST(DialogServiceText, fastHelpTopicAndRounding)
     struct Round {
         double v;
         int r;
-    } rounds[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {2.4999, 2}, {0.5, 0}, {1.5, 2}};
+    } rounds[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {2.4999, 2}, {0.5, 0}, {1.5, 2},
+                  // Outside the 32-bit range the calculator's number saturates.
+                  {3e9, 2147483647}, {-3e9, -2147483647 - 1}, {2147483647.4, 2147483647},
+                  {1e300, 2147483647}, {-HUGE_VAL, -2147483647 - 1}, {NAN, 0}};
     for (const Round& r : rounds)
         EXPECT_EQ(TLN_Dialog::RoundHalfEven(r.v), r.r) << r.v;
 }

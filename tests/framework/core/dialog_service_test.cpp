@@ -224,17 +224,19 @@ TEST(DialogServiceRecords, InitDLLParamsExSetsNeutralValues)
     std::memset(&r, 0x7F, sizeof r);
     const double before = QDateTime::currentDateTime().toMSecsSinceEpoch() / 86400000.0 + 25569.0;
     InitDLLParamsEx(r);
+    // Slots are read by value: the record is packed.
     for (int k = 0; k < 65; ++k) {
-        ASSERT_NE(r.s[k], nullptr) << k;
-        EXPECT_STREQ(r.s[k], "") << k;
-        EXPECT_EQ(r.i[k], 0) << k;
-        EXPECT_FALSE(r.b[k]) << k;
-        EXPECT_EQ(r.c[k], 0xFFFFFF) << k;
+        const char* s = r.s[k];
+        ASSERT_NE(s, nullptr) << k;
+        EXPECT_STREQ(s, "") << k;
+        EXPECT_EQ(int32_t(r.i[k]), 0) << k;
+        EXPECT_FALSE(bool(r.b[k])) << k;
+        EXPECT_EQ(int32_t(r.c[k]), 0xFFFFFF) << k;
     }
     for (int k = 0; k < 17; ++k) {
-        EXPECT_EQ(r.l[k], 0) << k;
+        EXPECT_EQ(int64_t(r.l[k]), 0) << k;
         // Local time as a day count: within a day of the UTC estimate.
-        EXPECT_NEAR(r.d[k], before, 1.0) << k;
-        EXPECT_EQ(r.d[k], r.d[0]) << k;
+        EXPECT_NEAR(double(r.d[k]), before, 1.0) << k;
+        EXPECT_EQ(double(r.d[k]), double(r.d[0])) << k;
     }
 }

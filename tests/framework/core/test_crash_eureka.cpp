@@ -34,12 +34,16 @@ TEST(CrashEureka, CrashLeavesBothCustomDataLinesAndTheInfoLines)
         << qPrintable(log);
 }
 
-TEST(CrashEureka, LaterChangeOfTheCommentReachesTheLog)
+TEST(CrashEureka, TextsSetInTheCrashingHandlerReachTheLog)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString log = crashAndRead(dir, "later");
-    EXPECT_TRUE(log.contains(QStringLiteral("\nECMT=Filtr: nazwa like 'Ż%'\n"))) << qPrintable(log);
+    const QString log = crashAndRead(dir, "handler");
+    EXPECT_TRUE(log.contains(QStringLiteral("Custom data:\n"
+                                            "ESQL=delete from czesci where id = :id\n"
+                                            "ECMT=Filtr: nazwa like 'Ż%'\n"
+                                            "[=-----------------------\n")))
+        << qPrintable(log);
 }
 
 } // namespace

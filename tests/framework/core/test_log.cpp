@@ -135,23 +135,37 @@ TEST(LogViewer, RecordCarriesCaptionNamesAndColoursOfEachType)
     log.Log1Set.name[7] = QStringLiteral("nie ustawiany");
     log.Log1Set.color[7] = 7;
 
+    // Slots are read by value: the record is packed.
     const TLog1ViewCall call = log.Log1ViewParams();
     EXPECT_STREQ(call.p.s[0], "Dziennik zdarzeń");
-    EXPECT_EQ(call.p.i[0], 6);
+    EXPECT_EQ(int32_t(call.p.i[0]), 6);
     for (int k = 1; k <= 6; ++k) {
-        EXPECT_EQ(QString::fromUtf8(call.p.s[k]), QStringLiteral("Typ ąę %1").arg(k));
-        EXPECT_EQ(call.p.c[k], 0x010000 * k);
-        EXPECT_EQ(call.p.c[20 + k], k);
+        const char* name = call.p.s[k];
+        EXPECT_EQ(QString::fromUtf8(name), QStringLiteral("Typ ąę %1").arg(k));
+        EXPECT_EQ(int32_t(call.p.c[k]), 0x010000 * k);
+        EXPECT_EQ(int32_t(call.p.c[20 + k]), k);
     }
     // Slots past the types keep their neutral values.
     EXPECT_STREQ(call.p.s[7], "");
-    EXPECT_EQ(call.p.c[7], 0xFFFFFF);
-    EXPECT_EQ(call.p.c[27], 0xFFFFFF);
-    EXPECT_EQ(call.p.c[20], 0xFFFFFF);
+    EXPECT_EQ(int32_t(call.p.c[7]), 0xFFFFFF);
+    EXPECT_EQ(int32_t(call.p.c[27]), 0xFFFFFF);
+    EXPECT_EQ(int32_t(call.p.c[20]), 0xFFFFFF);
 
     // A copy of the call keeps its texts alive.
     TLog1ViewCall copy = call;
     EXPECT_STREQ(copy.p.s[3], "Typ ąę 3");
+}
+
+// The viewer and the crash-report settings form are not in the library yet:
+// both calls stay inert, open no window and save nothing.
+TEST(LogViewer, ViewerAndCrashSettingsFormAreInert)
+{
+    TLN_Log log;
+    testsupport::answerNextModal([](QWidget* w) { w->close(); });
+    log.Log1View(true);
+    EXPECT_FALSE(log.Eureka_SetBox());
+    EXPECT_EQ(testsupport::pendingModalAnswers(), 1);
+    testsupport::clearModalAnswers();
 }
 
 TEST_F(LogTest, MiniLogLiesInTheUserOrProgramFolder)

@@ -733,15 +733,15 @@ TEST(LoginRecords, UserPickerAndAdministrationSlots)
     EXPECT_STREQ(p1.s[0], "Użytkownicy");
     EXPECT_STREQ(p1.s[3], "Kod");
     EXPECT_STREQ(p1.s[4], "");
-    EXPECT_EQ(p1.i[2], 19);
+    EXPECT_EQ(int32_t(p1.i[2]), 19);
     EXPECT_TRUE(p1.b[1]);
     EXPECT_STREQ(p2.s[2], "Ograniczenie");
     EXPECT_TRUE(p2.b[2]);
     EXPECT_FALSE(p2.b[3]);
     EXPECT_STREQ(p2.s[31], "Administrator");
-    EXPECT_EQ(p2.i[1], 25);
-    EXPECT_EQ(p2.i[2], 8);
-    EXPECT_EQ(p2.c[5], 0xFFFFFF);
+    EXPECT_EQ(int32_t(p2.i[1]), 25);
+    EXPECT_EQ(int32_t(p2.i[2]), 8);
+    EXPECT_EQ(int32_t(p2.c[5]), 0xFFFFFF);
 }
 
 } // namespace

@@ -1,15 +1,19 @@
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/mytime.h"
+#include "platform/ini/meminifile.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -93,6 +97,102 @@ TEST_F(MultiEdit, TypedNumbersBecomeValues)
     EXPECT_EQ(c.vFloat(), 1.5);
     c.setVFloat(1.5);
     EXPECT_EQ(c.edit()->text(), "1,50");
+}
+
+// The box shows two decimals but keeps the number given; only typing replaces it.
+TEST_F(MultiEdit, DecimalSetterKeepsTheGivenValue)
+{
+    struct Case {
+        double value;
+        double max;
+        bool error;
+    };
+    const Case cases[] = {
+        {0.125, 0, false}, {2.345, 0, false}, {1.005, 0, false}, {-7.0049, 0, false},
+        {10.004, 10, true},   // shown as 10.00, but the value kept lies above the limit
+    };
+    for (const Case& c : cases) {
+        TMultiEdit me;
+        me.setMeMode(meFloat);
+        me.MeMax = c.max;
+        QSignalSpy changed(&me, &TMultiEdit::OnChangeV);
+        me.setVFloat(c.value);
+        EXPECT_EQ(me.vFloat(), c.value) << c.value;
+        EXPECT_EQ(me.edit()->text(), QString::number(c.value, 'f', 2)) << c.value;
+        EXPECT_EQ(me.num_error, c.error) << c.value;
+        EXPECT_EQ(changed.count(), 1) << c.value;
+        me.setVFloat(c.value);           // the same text again: still the value given
+        EXPECT_EQ(me.vFloat(), c.value) << c.value;
+    }
+    TMultiEdit me;
+    me.setMeMode(meFloat);
+    me.setVFloat(0.125);
+    QTest::keyClick(me.edit(), Qt::Key_Backspace);
+    EXPECT_EQ(me.vFloat(), 0.1);
+}
+
+// SetSave / SetLoad keep the kept modes under the name and a mode suffix.
+TEST_F(MultiEdit, SaveAndLoadThroughAnIniFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("panel.ini");
+    const double when = Tmytime::EncodeDateTime(2024, 2, 29, 23, 59, 58);
+    struct Case {
+        TMultiEditTyp mode;
+        const char* key;   // null: not kept
+        std::function<void(TMultiEdit&)> set;
+        std::function<bool(const TMultiEdit&)> same;
+    };
+    const Case cases[] = {
+        {meString, "MultiEdit1mes", [](TMultiEdit& m) { m.setVString("Zażółć = [x]"); },
+         [](const TMultiEdit& m) { return m.vString() == "Zażółć = [x]"; }},
+        {meInteger, "MultiEdit1mei", [](TMultiEdit& m) { m.setVInt(-42); }, [](const TMultiEdit& m) { return m.vInt() == -42; }},
+        {meBool, "MultiEdit1meb", [](TMultiEdit& m) { m.setVBool(true); }, [](const TMultiEdit& m) { return m.vBool(); }},
+        {meDateTime, "MultiEdit1medt", [&](TMultiEdit& m) { m.setVDateTime(when); },
+         [&](const TMultiEdit& m) { return m.vDateTime() == when && m.edit()->text() == "2024-02-29 23:59:58"; }},
+        {meDate, "MultiEdit1med", [&](TMultiEdit& m) { m.setVDate(std::floor(when)); },
+         [&](const TMultiEdit& m) { return m.vDate() == std::floor(when); }},
+        {meFloat, nullptr, [](TMultiEdit& m) { m.setVFloat(1.5); }, [](const TMultiEdit& m) { return m.vFloat() == 0; }},
+        {meStringList, nullptr, [](TMultiEdit&) {}, [](const TMultiEdit&) { return true; }},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(file);
+        TMultiEdit saved;
+        saved.setObjectName("MultiEdit1");
+        saved.setMeMode(c.mode);
+        c.set(saved);
+        EXPECT_TRUE(saved.SetSave(file, "okno")) << c.mode;
+        TMemIniFile ini(file);
+        EXPECT_EQ(ini.sectionExists("okno"), c.key != nullptr) << c.mode;
+        if (c.key) {
+            EXPECT_TRUE(ini.valueExists("okno", c.key)) << c.key;
+        }
+        TMultiEdit loaded;
+        loaded.setObjectName("MultiEdit1");
+        loaded.setMeMode(c.mode);
+        loaded.SetLoad(file, "okno");
+        EXPECT_TRUE(c.same(loaded)) << c.mode;
+    }
+
+    // Nothing kept: the defaults, the date ones being now and today.
+    QFile::remove(file);
+    TMultiEdit n;
+    n.setObjectName("MultiEdit2");
+    n.setMeMode(meInteger);
+    n.setVInt(5);
+    n.SetLoad(file, "okno");
+    EXPECT_EQ(n.vInt(), 0);
+    n.setMeMode(meDateTime);
+    const double before = Tmytime::Now();
+    n.SetLoad(file, "okno");
+    EXPECT_GE(n.vDateTime(), before - 1e-9);
+    n.setMeMode(meDate);
+    n.SetLoad(file, "okno");
+    EXPECT_EQ(n.vDate(), std::floor(Tmytime::Now()));
+    // A file that cannot be written is reported.
+    n.setMeMode(meString);
+    EXPECT_FALSE(n.SetSave(dir.filePath("brak/panel.ini"), "okno"));
 }
 
 TEST_F(MultiEdit, LimitsAndTextThatIsNoNumber)
@@ -251,8 +351,13 @@ TEST_F(MultiEdit, ListChoiceSetsIdd)
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 3);
-    menu->actions()[2]->trigger();
-    menu->close();
+    // Automatic hot keys: the first letter no earlier entry took.
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, QStringList({"&pierwszy", "&drugi", "&trzeci"}));
+    QTest::keyClick(menu, Qt::Key_T);
+    EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(me.idd, 2);
     EXPECT_EQ(me.edit()->text(), "trzeci");
 

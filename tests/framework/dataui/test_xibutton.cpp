@@ -253,22 +253,58 @@ TEST(XiButton, TransparentGlyphUsesTopLeftPixel)
 
 TEST(XiButton, ImageIndexLoadsOnlyWhenWritten)
 {
-    QList<QPixmap> images;
+    richtext::IconList pictures;
     for (int i = 0; i < 5; ++i) {
         QPixmap p(4 + i, 4);
         p.fill(Qt::red);
-        images << p;
+        pictures << p;
     }
+    TImageList images(pictures);
     TXiButton b;
     b.setImageIndex(3);
     EXPECT_EQ(b.ImageIndex(), 3);
     EXPECT_TRUE(b.Glyph().isNull());
     b.setImages(&images);
     EXPECT_TRUE(b.Glyph().isNull());
+    images.replace(3, QPixmap(10, 4));   // a glyph not taken from the list stays as it is
+    EXPECT_TRUE(b.Glyph().isNull());
     b.setImageIndex(3);
-    EXPECT_EQ(b.Glyph().width(), 7);
+    EXPECT_EQ(b.Glyph().width(), 10);
     b.setImageIndex(-1);
-    EXPECT_EQ(b.Glyph().width(), 7); // -1 leaves the glyph as it was
+    EXPECT_EQ(b.Glyph().width(), 10); // -1 leaves the glyph as it was
+}
+
+// The button holds its list without owning it: a changed entry reaches the
+// glyph taken from it, and a list freed first leaves the button with none.
+TEST(XiButton, ImageListChangesAndFreeReachTheButton)
+{
+    auto pixmap = [](int w) {
+        QPixmap p(w, 4);
+        p.fill(Qt::blue);
+        return p;
+    };
+    TXiButton b;
+    {
+        TImageList images({pixmap(4), pixmap(5)});
+        b.setImages(&images);
+        b.setImageIndex(1);
+        EXPECT_EQ(b.Glyph().width(), 5);
+        images.replace(1, pixmap(9));
+        EXPECT_EQ(b.Glyph().width(), 9);
+        images.replace(0, pixmap(7));   // another entry
+        EXPECT_EQ(b.Glyph().width(), 9);
+        b.setGlyph(pixmap(3));            // an own glyph is not the list's
+        images.replace(1, pixmap(11));
+        EXPECT_EQ(b.Glyph().width(), 3);
+        b.setImageIndex(1);
+        images.clear();                   // the index now lies outside: the glyph stays
+        EXPECT_EQ(b.Glyph().width(), 11);
+    }
+    EXPECT_EQ(b.Images(), nullptr);
+    b.setImageIndex(0);
+    EXPECT_EQ(b.Glyph().width(), 11);
+    b.show();
+    b.grab();   // paints without the list
 }
 
 namespace {

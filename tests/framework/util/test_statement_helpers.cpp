@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 #include <functional>
+#include <QCursor>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,6 +229,33 @@ TEST_F(Helpers, DataSetHelpersAndSmallOnes)
     f.DefaultsDataSet(ds);
     EXPECT_EQ(ds.dateTimeFormat(), "yyyy-mm-dd  hh:mm:ss");
     EXPECT_EQ(ds.floatFormat(), "#,##0.00");
+    // The wait cursor shows while the statement runs and its rows come, and
+    // goes when it is done or has failed.
+    {
+        tdb::DataSet w(db);
+        f.DefaultsDataSet(w);
+        w.setSql("select id from t");
+        w.addCalcField("c", tdb::FieldKind::Integer);
+        QList<int> shapes;
+        w.setCalcHandler([&](tdb::DataSet&, int) {
+            const QCursor* c = QGuiApplication::overrideCursor();
+            shapes << (c ? int(c->shape()) : -1);
+        });
+        w.open();
+        EXPECT_EQ(shapes, QList<int>({int(Qt::WaitCursor), int(Qt::WaitCursor)}));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        w.setSql("select nosuch from t");
+        EXPECT_THROW(w.open(), tdb::Error);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        // A data set without the framework defaults shows none.
+        tdb::DataSet plain(db);
+        plain.setSql("select id from t");
+        plain.addCalcField("c", tdb::FieldKind::Integer);
+        shapes.clear();
+        plain.setCalcHandler([&](tdb::DataSet&, int) { shapes << (QGuiApplication::overrideCursor() ? 1 : 0); });
+        plain.open();
+        EXPECT_EQ(shapes, QList<int>({0, 0}));
+    }
     ds.setSql("select id, s from t order by id");
     ds.open();
     int moves = 0;

@@ -22,7 +22,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-const Tmytime& T = Vsys->myTime;
+// The helpers keep no state: an object of this file's own, which does not
+// depend on the order in which the files' globals are made.
+const Tmytime T {};
 
 double at(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -424,7 +426,9 @@ TEST(UtilsSystem, PlacementAtTheCursor)
     QCursor::setPos(area.right() - 99, area.top() + 10);
     Vsys->mySystem.PozycjaXY(&form);
     EXPECT_EQ(form.pos(), Tmysystem::PlaceAtCursor(QCursor::pos(), form.frameGeometry().size(), area));
-    EXPECT_GE(Vsys->mySystem.GetTaskBarHeight(), 0);
+    // The platform's screen: the height it keeps from windows at the top or bottom.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    EXPECT_EQ(Vsys->mySystem.GetTaskBarHeight(), screen->geometry().height() - screen->availableGeometry().height());
 }
 
 TEST(UtilsSystem, NamesAndPercent)

@@ -1,7 +1,7 @@
 // Child process of the crash-log tests: installs the crash log on the file
 // given, sets custom data and then fails the way it is asked to.
 //   crashlog_child LOGFILE MODE
-// MODE: segv, abort, trap, overflow, inactive, report, freeze.
+// MODE: segv, abort, trap, overflow, inactive, report, freeze, stopped, wait.
 #include "platform/crash/crashlog.h"
 
 #include <QCoreApplication>
@@ -12,7 +12,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 volatile int* nullTarget = nullptr;
+
+// A write through a null pointer: the fault itself, which the sanitizer
+// build is not to stop beforehand. Exported so that the backtrace names it.
+extern "C" [[gnu::noinline, gnu::no_sanitize("undefined")]] void crash_null_write()
+{
+    *nullTarget = 1;
+}
 
 // Exported (not static) so that the backtrace names it.
 extern "C" [[gnu::noinline]] int crash_overflow(int depth)
@@ -38,7 +49,7 @@ int main(int argc, char** argv)
                               QStringLiteral("[00]=pierwsza linia") });
     const char* mode = argv[2];
     if (!std::strcmp(mode, "segv"))
-        *nullTarget = 1;
+        crash_null_write();
     else if (!std::strcmp(mode, "abort"))
         std::abort();
     else if (!std::strcmp(mode, "trap"))
@@ -47,7 +58,7 @@ int main(int argc, char** argv)
         return crash_overflow(0);
     else if (!std::strcmp(mode, "inactive")) {
         crashlog::setActive(false);
-        *nullTarget = 1;
+        crash_null_write();
     } else if (!std::strcmp(mode, "report"))
         return crashlog::writeReport(QStringLiteral("Błąd zgłoszony przez program")) ? 0 : 1;
     else if (!std::strcmp(mode, "freeze")) {
@@ -58,6 +69,31 @@ int main(int argc, char** argv)
             QThread::sleep(3);
             QTimer::singleShot(500, [] { QCoreApplication::quit(); });
         });
+        return app.exec();
+    } else if (!std::strcmp(mode, "stopped")) {
+        // Time-out 1 s; a helper stops the whole process for 3 s, then the
+        // program runs on normally for a while and ends.
+        crashlog::setFreezeWatch(true, 1);
+        const pid_t helper = ::fork();
+        if (helper == 0) {
+            ::kill(::getppid(), SIGSTOP);
+            ::sleep(3);
+            ::kill(::getppid(), SIGCONT);
+            ::_exit(0);
+        }
+        auto* reap = new QTimer(&app);
+        QObject::connect(reap, &QTimer::timeout, [reap, helper] {
+            if (::waitpid(helper, nullptr, WNOHANG) == helper) {
+                reap->stop();
+                QTimer::singleShot(1500, [] { QCoreApplication::quit(); });
+            }
+        });
+        reap->start(50);
+        return app.exec();
+    } else if (!std::strcmp(mode, "wait")) {
+        // Ready for a signal from outside.
+        std::printf("ready\n");
+        std::fflush(stdout);
         return app.exec();
     }
     return 3;

@@ -9,6 +9,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 namespace {
 
 struct ChildRun {
@@ -73,9 +75,9 @@ TEST_P(FatalSignal, LeavesReportWithBacktraceAndCustomData)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, FatalSignal, ::testing::Values(
-    FatalCase { "segv", "Error     : SIGSEGV (11), address 0x0\n", "(main+" },
+    FatalCase { "segv", "Error     : SIGSEGV (11), address 0x0\n", "(crash_null_write+" },
     // A call that does not return ends main, so its frame has no symbol.
-    FatalCase { "abort", "Error     : SIGABRT (6)\n", "crashlog_child(+0x" },
+    FatalCase { "abort", "Error     : SIGABRT (6), sent by pid ", "crashlog_child(+0x" },
     FatalCase { "trap", "Error     : SIGILL (4)", "crashlog_child(+0x" },
     // Runs on the alternate stack: the thread's own stack is used up.
     FatalCase { "overflow", "Error     : SIGSEGV (11)", "(crash_overflow+" }));
@@ -118,6 +120,38 @@ TEST(CrashLog, FrozenMainThreadIsRecordedWithItsBacktrace)
     ASSERT_GE(stack, 0);
     EXPECT_GT(run.log.indexOf(QStringLiteral("QThread5sleep"), stack), stack) << qPrintable(run.log);
     expectCustomData(run.log);
+}
+
+TEST(CrashLog, SignalSentByAnotherProcessNamesTheSender)
+{
+    for (int sig : { SIGSEGV, SIGBUS }) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("sent_Log_Error.elf"));
+        QProcess p;
+        p.start(QStringLiteral(CRASHLOG_CHILD), { file, QStringLiteral("wait") });
+        ASSERT_TRUE(p.waitForReadyRead(30000));
+        ASSERT_EQ(p.readLine(), "ready\n");
+        ASSERT_EQ(::kill(pid_t(p.processId()), sig), 0);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString log = QString::fromUtf8(f.readAll());
+        // Not the pid shown as an address.
+        EXPECT_TRUE(log.contains(QStringLiteral(" (%1), sent by pid %2\n").arg(sig).arg(::getpid()))) << qPrintable(log);
+        EXPECT_FALSE(log.contains(QStringLiteral("address"))) << qPrintable(log);
+        expectCustomData(log);
+    }
+}
+
+TEST(CrashLog, StoppedProcessIsNoFreeze)
+{
+    // The whole process stands still for three times the time-out, then runs on.
+    ChildRun run = runFresh("stopped");
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_FALSE(run.log.contains(QStringLiteral("main thread frozen"))) << qPrintable(run.log);
 }
 
 TEST(CrashLog, SettersKeepTheirValuesForTheHandler)

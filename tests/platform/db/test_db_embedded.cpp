@@ -257,13 +257,26 @@ TEST_F(EmbeddedDb, IsolationLockResolutionAndAccessPerStart)
         EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
     }
     reader.rollback();
+    // A time-out ends the wait with the lock-conflict error and its message.
     TransactionOptions timeout;
-    timeout.lock = LockResolution::Timeout;
     timeout.timeoutSeconds = 1;
     reader.start(timeout);
-    EXPECT_THROW(r.exec(), Error);
+    EXPECT_EQ(reader.currentOptions().timeoutSeconds, 1);
+    try {
+        r.exec();
+        ADD_FAILURE() << "waiting writer";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.engineMessage().toStdString();
+        EXPECT_EQ(e.message(), Error::lockConflictMessage());
+        EXPECT_NE(e.engineMessage(), e.message());
+    }
     reader.rollback();
     writer.commit();
+    // Options that name no time-out take the layer's: 10 s unless the program sets one.
+    reader.start();
+    EXPECT_EQ(reader.currentOptions().lock, LockResolution::Timeout);
+    EXPECT_EQ(reader.currentOptions().timeoutSeconds, kDefaultLockTimeout);
+    reader.rollback();
 
     // Read-only refuses writes; the next plain start writes again.
     reader.start(TransactionOptions::readOnlyCommitted());

@@ -1,0 +1,104 @@
+#include "app/shell/utd_set.h"
+
+#include "framework/core/lnconfig.h"
+#include "framework/core/lninifile.h"
+#include "framework/core/xlorkanplus.h"
+
+Ttd_set& td_set = *new Ttd_set;
+
+const QString& Ttd_set::SettingsTable()
+{
+    static const QString name = QStringLiteral("ln_system");
+    return name;
+}
+
+const QString& Ttd_set::SettingsField()
+{
+    static const QString name = QStringLiteral("ini");
+    return name;
+}
+
+namespace {
+
+tdb::Query* toolQuery()
+{
+    return LorkanPlus && LorkanPlus->CFG ? LorkanPlus->CFG->DB.TOOLIBQ : nullptr;
+}
+
+const QString kNoDatabase = QStringLiteral("Brak połączenia z bazą danych.");
+
+} // namespace
+
+bool Ttd_set::LoadSettings(TLNIniFile& ini, QString* error)
+{
+    tdb::Query* q = toolQuery();
+    if (!q) {
+        ini.clear();
+        *error = kNoDatabase;
+        return false;
+    }
+    if (ini.LoadFromBlob(*q, SettingsRow, SettingsTable(), SettingsField()))
+        return true;
+    *error = ini.lastError();
+    return false;
+}
+
+bool Ttd_set::SaveSettings(TLNIniFile& ini, QString* error)
+{
+    tdb::Query* q = toolQuery();
+    if (!q) {
+        *error = kNoDatabase;
+        return false;
+    }
+    if (ini.SaveToBlob(*q, SettingsRow, SettingsTable(), SettingsField()))
+        return true;
+    *error = ini.lastError();
+    return false;
+}
+
+TMemIniFile* Ttd_set::SerwerIni()
+{
+    return LorkanPlus && LorkanPlus->CFG ? LorkanPlus->CFG->A.SerwerIni.get() : nullptr;
+}
+
+void Ttd_set::readShared(const TMemIniFile& ini)
+{
+    const QString names = QStringLiteral("names");
+    const QString czesci = QStringLiteral("czesci");
+    nazwa_firmy = ini.readString(names, QStringLiteral("fn1"));
+    snazwa_firmy1 = ini.readString(names, QStringLiteral("fsn1"));
+    snazwa_firmy2 = ini.readString(names, QStringLiteral("fsn2"));
+    snazwa_firmy3 = ini.readString(names, QStringLiteral("fsn3"));
+    stopka1 = ini.readString(names, QStringLiteral("stopka1"));
+    czesci_c1_p = ini.readString(czesci, QStringLiteral("c1p"));
+    czesci_c2_p = ini.readString(czesci, QStringLiteral("c2p"));
+    czesci_c2_nazwa = ini.readString(czesci, QStringLiteral("c2n"));
+    czesci_przelicznik = ini.readFloat(czesci, QStringLiteral("przelicznik"), 1.0);
+    czesci_calc = ini.readBool(czesci, QStringLiteral("usec"), true);
+    czesci_calc_op = uint8_t(ini.readInteger(czesci, QStringLiteral("przelicznik_op"), 0));
+    alarm_dni = ini.readInteger(QStringLiteral("harmonogram"), QStringLiteral("dni"), 10);
+    hasloa_out = ini.readBool(QStringLiteral("ha"), QStringLiteral("ha_out"), false);
+}
+
+bool Ttd_set::GetData()
+{
+    lastError_.clear();
+    TLNIniFile ini;
+    const bool read = LoadSettings(ini, &lastError_);
+    if (read)
+        readShared(ini);
+    const TMemIniFile* serwer = SerwerIni();
+    zpath = serwer ? serwer->readString(QStringLiteral("zasoby"), QStringLiteral("folder")) : QString();
+    return read;
+}
+
+bool Ttd_set::ZmienPrzelicznik(double aValue)
+{
+    lastError_.clear();
+    TLNIniFile ini;
+    if (!LoadSettings(ini, &lastError_))
+        return false;
+    ini.writeFloat(QStringLiteral("czesci"), QStringLiteral("przelicznik"), aValue);
+    czesci_przelicznik = aValue;
+    return SaveSettings(ini, &lastError_);
+}
