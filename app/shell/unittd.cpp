@@ -1,5 +1,6 @@
 #include "app/shell/unittd.h"
 
+#include "app/shell/utd_fo.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/utd_planboard.h"
 #include "app/shell/utd_tools.h"
@@ -482,6 +483,7 @@ void TFormTD::FormActivate()
                                              : QStringLiteral("?"));
     root.LOG->Eureka_UpdateCustomData();
     root.LOG->Eureka_AntiFreze(true, 60);
+    TD_FO->WindowRegister();
 
     DSA = std::make_unique<TDSARRAY>();
     DSA->DB = c.DB.BaseDataBase;

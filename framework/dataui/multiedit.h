@@ -83,11 +83,15 @@ public:
     bool dbi_use_id = false;
 
     int idd = 0;                    // chosen list index, or an id a picker put there
+    int Tag = 0;                    // id of the row a dictionary pick put into the box
     bool num_error = false;         // the number typed is outside MeMin/MeMax or no number
 
     QLineEdit* edit() const { return Fedit; }
     TXiButton* button() const { return Fbutton1; }
     QColor frameColor() const;
+    // The box's background; typing returns it to white.
+    QColor boxColor() const;
+    void setBoxColor(const QColor& c);
 
     // The decimal separator of the number modes (the program's settings).
     static QChar decimalSeparator();
@@ -112,7 +116,6 @@ private:
     void textChanged();
     void buttonClicked();
     void showListMenu();
-    void setBoxColor(const QColor& c);
     void setFrame(const QColor& c);
     QColor normalFrame() const;
     bool filterKey(class QKeyEvent* ke);

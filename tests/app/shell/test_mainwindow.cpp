@@ -2,11 +2,13 @@
 // fresh embedded databases, with the program's own data module and windows.
 #include "app/shell/actiontable.h"
 #include "app/shell/unittd.h"
+#include "app/shell/utd_fo.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/wfdm.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
@@ -640,6 +642,24 @@ TEST_F(MainWindow, ClosingKeepsThePositionAndTheNextStartRestoresIt)
     EXPECT_EQ(window->geometry(), placed);
     EXPECT_FALSE(window->simplePanelMode());
     EXPECT_EQ(window->statusPanelCount(), 6);
+}
+
+// --- Windows of the modules ---------------------------------------------------------
+
+TEST_F(MainWindow, TheStartUpRegistersTheWindowsOfTheModules)
+{
+    TLN_WF& wf = *LorkanPlus->WF;
+    wf.L[4] = TWindowsArrayRecord{};
+    TD_FO->RegisterFormClass(QStringLiteral("TMASZYNY"), formClassOf<TFormBase>());
+    answerNextModal(msgs.password(QString()));
+    answerNextModal(msgs.record());
+    start();
+    TD_FO->RegisterFormClass(QStringLiteral("TMASZYNY"), {});
+    EXPECT_TRUE(wf.L[4].use);
+    EXPECT_EQ(wf.L[4].window_ini_id, 400);
+    EXPECT_EQ(wf.L[4].Caption, QStringLiteral("Maszyny"));
+    EXPECT_FALSE(wf.L[1].use);
+    wf.L[4] = TWindowsArrayRecord{};
 }
 
 } // namespace
