@@ -145,6 +145,10 @@ void TTD_PlanBoard::layoutGrid(THtmlGrid& g, int fixedRows) const
     QPalette pal = g.palette();
     pal.setColor(QPalette::Base, richtext::fromBgr(kGridColor));
     g.setPalette(pal);
+    // Two lines of a card fit its row at the column's width.
+    QFont font = g.font();
+    font.setPointSizeF(7.5);
+    g.setFont(font);
     g.setShowGrid(true);
     g.setStyleSheet(QStringLiteral("QTableView { gridline-color: #ffffff; }"));
     g.setSelectionMode(QAbstractItemView::NoSelection);
