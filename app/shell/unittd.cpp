@@ -82,14 +82,6 @@ const richtext::IconList& imageList1()
 
 QString esc(const QString& s) { return richtext::escape(s); }
 
-// A plan-board card's event: its register opens once it exists; true when the data changed.
-bool openPlanBoardWindow(int mode, int id)
-{
-    Q_UNUSED(mode);
-    Q_UNUSED(id);
-    return false;
-}
-
 } // namespace
 
 TFormTD::TFormTD(QWidget* parent) : QMainWindow(parent)
@@ -377,7 +369,7 @@ void TFormTD::FormCreate()
     TDPB->Images = &imageList1();
     TDPB->SetPlan2();
     TDPB->yp = yp1;
-    TDPB->openWindow = &openPlanBoardWindow;
+    TDPB->openWindow = &PlanBoardWindow;
     sgplan->setCellDrawHook([this](QPainter& p, const QRect& r, int row, int col) {
         TDPB->MonthCellDraw(p, r, row, col);
     });

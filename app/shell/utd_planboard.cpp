@@ -499,3 +499,19 @@ void TTD_PlanBoard::StripCellDraw(QPainter& p, const QRect& rect, int row, int c
     if (sg_ok && sg2 && !sg2->html(row, col).isEmpty())
         Ramka(p, rect);
 }
+
+TPBRegister PlanBoardRegister(int mode)
+{
+    if (mode >= 0 && mode <= 2)
+        return TPBRegister::Historia;
+    if (mode >= 7 && mode <= 10)
+        return TPBRegister::Harmonogram;
+    return TPBRegister::None;
+}
+
+bool PlanBoardWindow(int mode, int id)
+{
+    Q_UNUSED(mode);
+    Q_UNUSED(id);
+    return false;
+}

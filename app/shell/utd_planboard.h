@@ -43,6 +43,17 @@ struct TPBLook {
     QColor background;
 };
 
+// The register a card's event opens in, by the event's mode: the history
+// for modes 0 to 2, the schedule for 7 to 10, none for the others.
+enum class TPBRegister { None, Historia, Harmonogram };
+TPBRegister PlanBoardRegister(int mode);
+
+// Opens the event `id` of a card of `mode` in its register; true when the
+// data changed and the board is to be read again. Neither register exists
+// yet, so it opens nothing and returns false. The main window gives it to the
+// board as openWindow; a window factory may give its own.
+bool PlanBoardWindow(int mode, int id);
+
 class TTD_PlanBoard {
 public:
     // Rows of the month grid at least (row 0 the header), columns of the strip at least.

@@ -428,4 +428,16 @@ TEST_F(Board, GridsConvertOnlyWhatIsPainted)
     EXPECT_LT(sg->conversions(), 400);   // of 2,880 cards and 30 headers
 }
 
+TEST(PlanBoardRegister, ModesOpenTheHistoryTheScheduleOrNothing)
+{
+    const std::pair<int, TPBRegister> cases[] = {
+        {-1, TPBRegister::None},      {0, TPBRegister::Historia},     {2, TPBRegister::Historia},
+        {3, TPBRegister::None},       {6, TPBRegister::None},         {7, TPBRegister::Harmonogram},
+        {10, TPBRegister::Harmonogram}, {11, TPBRegister::None},
+    };
+    for (const auto& [mode, expected] : cases)
+        EXPECT_EQ(PlanBoardRegister(mode), expected) << mode;
+    EXPECT_FALSE(PlanBoardWindow(0, 1));
+}
+
 } // namespace
