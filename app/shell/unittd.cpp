@@ -36,6 +36,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
@@ -59,7 +61,7 @@ QString programId()
 void processMessages() { QCoreApplication::processEvents(); }
 
 // The image list of the window: entries 2, 3, 6, 24 and 29 are used by the
-// occupancy grid and the status bar.
+// occupancy grid and the status bar, the plan board's pictures by its cards.
 const richtext::IconList& imageList1()
 {
     static const richtext::IconList list = [] {
@@ -75,6 +77,9 @@ const richtext::IconList& imageList1()
         l[6] = icon(QStyle::SP_ComputerIcon);
         l[24] = icon(QStyle::SP_MessageBoxInformation);
         l[29] = icon(QStyle::SP_DriveHDIcon);
+        const QMap<int, QPixmap> board = TTD_PlanBoard::Pictures();
+        for (auto it = board.cbegin(); it != board.cend(); ++it)
+            l[it.key()] = it.value();
         return l;
     }();
     return list;
@@ -236,7 +241,7 @@ void TFormTD::buildPages()
     top->addWidget(AdvTrackBar1);
     top->addWidget(HTMLCheckBox1);
     mlay->addLayout(top);
-    sgplan = new QTableWidget(month);
+    sgplan = new THtmlGrid(month);
     sgplan->setObjectName(QStringLiteral("sgplan"));
     mlay->addWidget(sgplan, 1);
     AdvPageControl1->addTab(month, QStringLiteral("Miesiąc"));
@@ -245,12 +250,15 @@ void TFormTD::buildPages()
     auto* year = new QWidget;
     year->setObjectName(QStringLiteral("AdvTabSheet2"));
     auto* ylay = new QVBoxLayout(year);
-    sgplan2 = new QTableWidget(year);
+    sgplan2 = new THtmlGrid(year);
     sgplan2->setObjectName(QStringLiteral("sgplan2"));
+    // The strip below the planner: its two rows and a scroll bar.
+    sgplan2->setFixedHeight(2 * TTD_PlanBoard::kRowHeight + sgplan2->horizontalScrollBar()->sizeHint().height()
+                            + 2 * sgplan2->frameWidth() + 2);
     yp1 = new TYearPlanner(year);
     yp1->setObjectName(QStringLiteral("yp1"));
-    ylay->addWidget(sgplan2);
     ylay->addWidget(yp1, 1);
+    ylay->addWidget(sgplan2);
     AdvPageControl1->addTab(year, QStringLiteral("Rok"));
 
     // Machine occupancy.
@@ -340,10 +348,14 @@ void TFormTD::wireActions()
         {OProgramie, R::always(), [this] { ViewInfo(false); }},
         {StronaProducenta, R::always(), [] { Vsys->mySystem.odpalwww(TVLabelWeb::MakerWebAddress()); }},
         // Page controls.
-        {XiButton1, R::always(), {}},            // read the plan board
+        {XiButton1, R::always(), [this] { XiButton1Click(); }},
         {XiButton_refresh, R::always(), [this] { GetDataM(); }},
     });
     connect(sg1, &THtmlGrid::anchorClicked, this, &TFormTD::sg1AnchorClick);
+    connect(sgplan, &THtmlGrid::anchorClicked, this, &TFormTD::sgplanAnchorClick);
+    connect(yp1, &TYearPlanner::dayClicked, this, &TFormTD::yp1Click);
+    connect(yp1, &TYearPlanner::yearChanged, this, &TFormTD::XiButton1Click);
+    connect(AdvTrackBar1, &QSlider::valueChanged, this, &TFormTD::AdvTrackBar1Change);
 }
 
 void TFormTD::FormCreate()
@@ -364,7 +376,15 @@ void TFormTD::FormCreate()
     TDPB->sg = sgplan;
     TDPB->sg2 = sgplan2;
     TDPB->Images = &imageList1();
+    TDPB->SetPlan2();
     TDPB->yp = yp1;
+    TDPB->openWindow = &PlanBoardWindow;
+    sgplan->setCellDrawHook([this](QPainter& p, const QRect& r, int row, int col) {
+        TDPB->MonthCellDraw(p, r, row, col);
+    });
+    sgplan2->setCellDrawHook([this](QPainter& p, const QRect& r, int row, int col) {
+        TDPB->StripCellDraw(p, r, row, col);
+    });
     SpinEdit1->setFrame(false);
     SpinEdit2->setFrame(false);
     LorkanPlus->VCL->ADVTab(AdvPageControl1, 4);
@@ -524,6 +544,50 @@ void TFormTD::FormActivate()
 
     if (td_INFO && !td_INFO->isVisible())
         td_INFO->setGiveWayToModals(false);
+
+    XiButton1Click();
+}
+
+// --- Plan board ------------------------------------------------------------------
+
+void TFormTD::XiButton1Click()
+{
+    if (!first || !TDPB)
+        return;
+    licznik_odswierzania = 0;
+    TDPB->rok = quint16(SpinEdit1->value());
+    TDPB->mc = quint16(SpinEdit2->value());
+    TDPB->SetPlan();
+    TDPB->Dzisiaj();
+    AdvTrackBar1->setMaximum(sgplan->columnCount());
+    TDPB->GetData();
+    TDPB->GetDataY();
+    Panel18->setText(Vsys->myTime.MiesiacAsString(TDPB->mc) + QLatin1Char(' ') + QString::number(TDPB->rok));
+}
+
+void TFormTD::sgplanAnchorClick(int row, int col, const QString& anchor)
+{
+    // A card opens its event only for a user's own login.
+    if (anchor != QLatin1String("S") || !realLogin())
+        return;
+    blokuj_odswirzanie = true;
+    if (TDPB->OpenCard(row, col))
+        XiButton1Click();
+    blokuj_odswirzanie = false;
+}
+
+void TFormTD::yp1Click()
+{
+    TDPB->SetPlan2();
+    TDPB->Karty2(Tmytime::EncodeDateTime(yp1->selectionStart()));
+}
+
+void TFormTD::AdvTrackBar1Change(int position)
+{
+    if (position < sgplan->columnCount()) {
+        sgplan->setCurrentCell(std::max(sgplan->currentRow(), 1), position);
+        sgplan->scrollTo(sgplan->model()->index(std::max(sgplan->currentRow(), 1), position));
+    }
 }
 
 // --- Login -----------------------------------------------------------------------

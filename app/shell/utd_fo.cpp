@@ -1,4 +1,5 @@
 #include "app/shell/utd_fo.h"
+#include "app/shell/utd_planboard.h"
 
 #include "app/shell/utd_tools.h"
 #include "framework/core/ln_dialog.h"
@@ -166,9 +167,10 @@ void TTD_FO::HarmonogramView(int find_id) { viewRegister(QStringLiteral("THARMON
 
 bool TTD_FO::PlanBoardWindow(int mode, int id)
 {
-    if (mode >= 0 && mode <= 2 && FormClass(QStringLiteral("THISTORIA")))
+    const TPBRegister reg = PlanBoardRegister(mode);
+    if (reg == TPBRegister::Historia && FormClass(QStringLiteral("THISTORIA")))
         HistoriaView(id);
-    else if (mode >= 7 && mode <= 10 && FormClass(QStringLiteral("THARMONOGRAM")))
+    else if (reg == TPBRegister::Harmonogram && FormClass(QStringLiteral("THARMONOGRAM")))
         HarmonogramView(id);
     return false;
 }
