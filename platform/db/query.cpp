@@ -241,6 +241,14 @@ Query::~Query()
     releaseStatement();
 }
 
+void Query::setTransaction(Transaction& tra)
+{
+    if (&tra.database() != &db_)
+        throw Error(QStringLiteral("Transakcja należy do innej bazy danych."));
+    close();
+    tra_ = &tra;
+}
+
 void Query::setSql(const QString& sql)
 {
     releaseStatement();
