@@ -87,6 +87,58 @@ const richtext::IconList& imageList1()
 
 QString esc(const QString& s) { return richtext::escape(s); }
 
+// Fits the occupancy grid's row heights to their content as the rows come
+// into view, not all at once: laying out every row's rich text costs more
+// than the rest of the window, and the grid's page is often not shown.
+class RowsFitInView : public QObject {
+public:
+    explicit RowsFitInView(THtmlGrid* grid) : QObject(grid), grid_(grid)
+    {
+        const QAbstractItemModel* m = grid->model();
+        const auto unfitAll = [this] { fitted_.clear(); };
+        connect(m, &QAbstractItemModel::modelReset, this, unfitAll);
+        connect(m, &QAbstractItemModel::rowsInserted, this, unfitAll);
+        connect(m, &QAbstractItemModel::rowsRemoved, this, unfitAll);
+        connect(m, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+            for (int r = from.row(); r <= to.row() && r < int(fitted_.size()); ++r)
+                fitted_[size_t(r)] = false;
+        });
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            fitRowsInView();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    void fitRowsInView()
+    {
+        const int rows = grid_->rowCount();
+        fitted_.resize(size_t(rows), false);
+        const int base = grid_->verticalHeader()->defaultSectionSize();
+        const int bottom = grid_->viewport()->height();
+        int r = std::max(0, grid_->rowAt(0));
+        for (int y = rows > 0 ? grid_->rowViewportPosition(r) : 0; r < rows && y < bottom; ++r) {
+            if (!fitted_[size_t(r)]) {
+                int h = base;
+                for (int c = 0; c < grid_->columnCount(); ++c)
+                    if (!grid_->isColumnHidden(c) && grid_->columnWidth(c) > 0)
+                        h = std::max(h, grid_->contentHeight(r, c));
+                grid_->setRowHeight(r, h);
+                fitted_[size_t(r)] = true;
+            }
+            y += grid_->rowHeight(r);
+        }
+    }
+
+    THtmlGrid* grid_;
+    std::vector<bool> fitted_;
+};
+
 } // namespace
 
 TFormTD::TFormTD(QWidget* parent) : QMainWindow(parent)
@@ -292,6 +344,7 @@ void TFormTD::buildPages()
     // Rows are selected but the selection is not drawn (the cells paint themselves).
     sg1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     sg1->setHoverColor(richtext::fromBgr(0x0080FF));
+    new RowsFitInView(sg1);
     olay->addWidget(sg1, 1);
     AdvPageControl1->addTab(occ, QStringLiteral("Obsada maszyn formami"));
 }
@@ -713,8 +766,7 @@ void TFormTD::GetDataM()
     }
     sg1->setColumnWidth(4, 0);
     sg1->setColumnWidth(5, 0);
-    sg1->setUpdatesEnabled(true);
-    sg1->fitRowHeights();
+    sg1->setUpdatesEnabled(true);   // the row heights follow as the rows come into view
 }
 
 void TFormTD::sg1AnchorClick(int row, int col, const QString& anchor)

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -719,6 +720,53 @@ const CardCase kCardCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Logins, PlanBoardCards, ::testing::ValuesIn(kCardCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(MainWindow, OccupancyRowsFitTheirContentOnceInView)
+{
+    // Sixty machines whose names wrap to a third line.
+    sql({QStringLiteral("execute block as declare n integer = 1; begin while (n <= 60) do begin"
+                        " insert into maszyny (id, nazwa, symbol1, formaz) values (:n,"
+                        " 'Wtryskarka hydrauliczna dwupłytowa z robotem odbierającym nr ' || :n,"
+                        " 'M' || lpad(:n, 3, '0'), 0); n = n + 1; end end")});
+    LorkanPlus->CFG->A.AppLIniFile->writeInteger(QStringLiteral("pset"), QStringLiteral("pgc1"), 0);
+    answerNextModal(msgs.password(QString()));
+    answerNextModal(msgs.record());
+    start();
+    THtmlGrid& g = *window->sg1;
+    ASSERT_EQ(g.rowCount(), 60);
+    const auto fitted = [&g](int row) {
+        int h = g.verticalHeader()->defaultSectionSize();
+        for (int c = 1; c <= 3; ++c)
+            h = std::max(h, g.contentHeight(row, c));
+        return h;
+    };
+    ASSERT_GT(fitted(0), g.verticalHeader()->defaultSectionSize());
+    QCoreApplication::processEvents();
+    // Another page is shown: nothing is laid out.
+    EXPECT_EQ(window->AdvPageControl1->currentIndex(), 0);
+    EXPECT_EQ(g.rowHeight(0), g.verticalHeader()->defaultSectionSize());
+    // Shown: the rows in view fit, the rows below wait until they come into view.
+    window->AdvPageControl1->setCurrentIndex(2);
+    g.viewport()->repaint();
+    EXPECT_EQ(g.rowHeight(0), fitted(0));
+    EXPECT_EQ(g.rowHeight(59), g.verticalHeader()->defaultSectionSize());
+    // Rows that grow push the last ones out again; the scroll range follows.
+    const auto showLastRow = [&] {
+        for (int pass = 0; pass < 2; ++pass) {
+            QCoreApplication::processEvents();
+            g.scrollToBottom();
+            g.viewport()->repaint();
+        }
+    };
+    showLastRow();
+    EXPECT_EQ(g.rowHeight(59), fitted(59));
+    // Read again, the rows are laid out afresh.
+    sql({QStringLiteral("update maszyny set nazwa = 'Prasa' where id = 60")});
+    window->XiButton_refresh->click();
+    showLastRow();
+    EXPECT_EQ(g.rowHeight(59), g.verticalHeader()->defaultSectionSize());
+    EXPECT_EQ(g.rowHeight(58), fitted(58));
+}
 
 // --- Closing ---------------------------------------------------------------------------
 
