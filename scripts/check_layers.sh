@@ -12,14 +12,20 @@ cd "$root"
 
 found=0
 # check RULE FOLDER FORBIDDEN [ALLOWED [EXCLUDED...]]: no file below FOLDER
-# ("." for the whole tree, EXCLUDED folders skipped) includes a path that
-# begins with FORBIDDEN, unless it begins with ALLOWED (regular expressions).
+# ("." for the whole tree; EXCLUDED folders and file names skipped) includes
+# a path that begins with FORBIDDEN, unless it begins with ALLOWED (regular
+# expressions).
 check() {
   local rule=$1 from=$2 forbidden=$3 allowed=${4:-}
   shift $(($# < 4 ? $# : 4))
   [ -e "$from" ] || return 0
   local args=(-rnE --exclude-dir=.git --exclude-dir='build*' --include='*.h' --include='*.cpp')
-  for d in "$@"; do args+=(--exclude-dir="$d"); done
+  for d in "$@"; do
+    case $d in
+      *.cpp | *.h) args+=(--exclude="$d") ;;
+      *) args+=(--exclude-dir="$d") ;;
+    esac
+  done
   local include='^[[:space:]]*#[[:space:]]*include[[:space:]]*"'
   local hit
   while IFS= read -r hit; do
@@ -42,7 +48,9 @@ check "the library includes core" dialogs_library 'framework/core/'
 check "the library includes app" dialogs_library 'app/'
 # Outside the library and its tests the contract is lrv_api/.
 check "dialogs_library/ included from outside the library (use lrv_api/)" . 'dialogs_library/' '' dialogs_library tests
-check "app/shell includes a register module" app/shell 'app/(moulds|maintenance|parts)/'
+# main() of the program sits there, outside the shell's library: it calls
+# each module's registration.
+check "app/shell includes a register module" app/shell 'app/(moulds|maintenance|parts)/' '' main.cpp
 check "app/events includes another app module" app/events 'app/' 'app/events/'
 
 exit "$found"

@@ -1,5 +1,6 @@
 #include "app/shell/unittd.h"
 
+#include "app/shell/utd_fo.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/utd_planboard.h"
 #include "app/shell/utd_tools.h"
@@ -12,6 +13,7 @@
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_log.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/ln_vcl.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/util/vsys.h"
@@ -35,6 +37,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
@@ -58,7 +62,7 @@ QString programId()
 void processMessages() { QCoreApplication::processEvents(); }
 
 // The image list of the window: entries 2, 3, 6, 24 and 29 are used by the
-// occupancy grid and the status bar.
+// occupancy grid and the status bar, the plan board's pictures by its cards.
 const richtext::IconList& imageList1()
 {
     static const richtext::IconList list = [] {
@@ -74,12 +78,67 @@ const richtext::IconList& imageList1()
         l[6] = icon(QStyle::SP_ComputerIcon);
         l[24] = icon(QStyle::SP_MessageBoxInformation);
         l[29] = icon(QStyle::SP_DriveHDIcon);
+        const QMap<int, QPixmap> board = TTD_PlanBoard::Pictures();
+        for (auto it = board.cbegin(); it != board.cend(); ++it)
+            l[it.key()] = it.value();
         return l;
     }();
     return list;
 }
 
 QString esc(const QString& s) { return richtext::escape(s); }
+
+// Fits the occupancy grid's row heights to their content as the rows come
+// into view, not all at once: laying out every row's rich text costs more
+// than the rest of the window, and the grid's page is often not shown.
+class RowsFitInView : public QObject {
+public:
+    explicit RowsFitInView(THtmlGrid* grid) : QObject(grid), grid_(grid)
+    {
+        const QAbstractItemModel* m = grid->model();
+        const auto unfitAll = [this] { fitted_.clear(); };
+        connect(m, &QAbstractItemModel::modelReset, this, unfitAll);
+        connect(m, &QAbstractItemModel::rowsInserted, this, unfitAll);
+        connect(m, &QAbstractItemModel::rowsRemoved, this, unfitAll);
+        connect(m, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+            for (int r = from.row(); r <= to.row() && r < int(fitted_.size()); ++r)
+                fitted_[size_t(r)] = false;
+        });
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            fitRowsInView();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    void fitRowsInView()
+    {
+        const int rows = grid_->rowCount();
+        fitted_.resize(size_t(rows), false);
+        const int base = grid_->verticalHeader()->defaultSectionSize();
+        const int bottom = grid_->viewport()->height();
+        int r = std::max(0, grid_->rowAt(0));
+        for (int y = rows > 0 ? grid_->rowViewportPosition(r) : 0; r < rows && y < bottom; ++r) {
+            if (!fitted_[size_t(r)]) {
+                int h = base;
+                for (int c = 0; c < grid_->columnCount(); ++c)
+                    if (!grid_->isColumnHidden(c) && grid_->columnWidth(c) > 0)
+                        h = std::max(h, grid_->contentHeight(r, c));
+                grid_->setRowHeight(r, h);
+                fitted_[size_t(r)] = true;
+            }
+            y += grid_->rowHeight(r);
+        }
+    }
+
+    THtmlGrid* grid_;
+    std::vector<bool> fitted_;
+};
 
 } // namespace
 
@@ -235,7 +294,7 @@ void TFormTD::buildPages()
     top->addWidget(AdvTrackBar1);
     top->addWidget(HTMLCheckBox1);
     mlay->addLayout(top);
-    sgplan = new QTableWidget(month);
+    sgplan = new THtmlGrid(month);
     sgplan->setObjectName(QStringLiteral("sgplan"));
     mlay->addWidget(sgplan, 1);
     AdvPageControl1->addTab(month, QStringLiteral("Miesiąc"));
@@ -244,12 +303,15 @@ void TFormTD::buildPages()
     auto* year = new QWidget;
     year->setObjectName(QStringLiteral("AdvTabSheet2"));
     auto* ylay = new QVBoxLayout(year);
-    sgplan2 = new QTableWidget(year);
+    sgplan2 = new THtmlGrid(year);
     sgplan2->setObjectName(QStringLiteral("sgplan2"));
+    // The strip below the planner: its two rows and a scroll bar.
+    sgplan2->setFixedHeight(2 * TTD_PlanBoard::kRowHeight + sgplan2->horizontalScrollBar()->sizeHint().height()
+                            + 2 * sgplan2->frameWidth() + 2);
     yp1 = new TYearPlanner(year);
     yp1->setObjectName(QStringLiteral("yp1"));
-    ylay->addWidget(sgplan2);
     ylay->addWidget(yp1, 1);
+    ylay->addWidget(sgplan2);
     AdvPageControl1->addTab(year, QStringLiteral("Rok"));
 
     // Machine occupancy.
@@ -283,6 +345,7 @@ void TFormTD::buildPages()
     // Rows are selected but the selection is not drawn (the cells paint themselves).
     sg1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     sg1->setHoverColor(richtext::fromBgr(0x0080FF));
+    new RowsFitInView(sg1);
     olay->addWidget(sg1, 1);
     AdvPageControl1->addTab(occ, QStringLiteral("Obsada maszyn formami"));
 }
@@ -339,10 +402,14 @@ void TFormTD::wireActions()
         {OProgramie, R::always(), [this] { ViewInfo(false); }},
         {StronaProducenta, R::always(), [] { Vsys->mySystem.odpalwww(TVLabelWeb::MakerWebAddress()); }},
         // Page controls.
-        {XiButton1, R::always(), {}},            // read the plan board
+        {XiButton1, R::always(), [this] { XiButton1Click(); }},
         {XiButton_refresh, R::always(), [this] { GetDataM(); }},
     });
     connect(sg1, &THtmlGrid::anchorClicked, this, &TFormTD::sg1AnchorClick);
+    connect(sgplan, &THtmlGrid::anchorClicked, this, &TFormTD::sgplanAnchorClick);
+    connect(yp1, &TYearPlanner::dayClicked, this, &TFormTD::yp1Click);
+    connect(yp1, &TYearPlanner::yearChanged, this, &TFormTD::XiButton1Click);
+    connect(AdvTrackBar1, &QSlider::valueChanged, this, &TFormTD::AdvTrackBar1Change);
 }
 
 void TFormTD::FormCreate()
@@ -363,10 +430,18 @@ void TFormTD::FormCreate()
     TDPB->sg = sgplan;
     TDPB->sg2 = sgplan2;
     TDPB->Images = &imageList1();
+    TDPB->SetPlan2();
     TDPB->yp = yp1;
+    TDPB->openWindow = &PlanBoardWindow;
+    sgplan->setCellDrawHook([this](QPainter& p, const QRect& r, int row, int col) {
+        TDPB->MonthCellDraw(p, r, row, col);
+    });
+    sgplan2->setCellDrawHook([this](QPainter& p, const QRect& r, int row, int col) {
+        TDPB->StripCellDraw(p, r, row, col);
+    });
     SpinEdit1->setFrame(false);
     SpinEdit2->setFrame(false);
-    AdvPageControl1->setDocumentMode(true);
+    LorkanPlus->VCL->ADVTab(AdvPageControl1, 4);
 }
 
 // --- Status bar ----------------------------------------------------------------
@@ -482,6 +557,7 @@ void TFormTD::FormActivate()
                                              : QStringLiteral("?"));
     root.LOG->Eureka_UpdateCustomData();
     root.LOG->Eureka_AntiFreze(true, 60);
+    TD_FO->WindowRegister();
 
     DSA = std::make_unique<TDSARRAY>();
     DSA->DB = c.DB.BaseDataBase;
@@ -524,6 +600,50 @@ void TFormTD::FormActivate()
 
     if (td_INFO && !td_INFO->isVisible())
         td_INFO->setGiveWayToModals(false);
+
+    XiButton1Click();
+}
+
+// --- Plan board ------------------------------------------------------------------
+
+void TFormTD::XiButton1Click()
+{
+    if (!first || !TDPB)
+        return;
+    licznik_odswierzania = 0;
+    TDPB->rok = quint16(SpinEdit1->value());
+    TDPB->mc = quint16(SpinEdit2->value());
+    TDPB->SetPlan();
+    TDPB->Dzisiaj();
+    AdvTrackBar1->setMaximum(sgplan->columnCount());
+    TDPB->GetData();
+    TDPB->GetDataY();
+    Panel18->setText(Vsys->myTime.MiesiacAsString(TDPB->mc) + QLatin1Char(' ') + QString::number(TDPB->rok));
+}
+
+void TFormTD::sgplanAnchorClick(int row, int col, const QString& anchor)
+{
+    // A card opens its event only for a user's own login.
+    if (anchor != QLatin1String("S") || !realLogin())
+        return;
+    blokuj_odswirzanie = true;
+    if (TDPB->OpenCard(row, col))
+        XiButton1Click();
+    blokuj_odswirzanie = false;
+}
+
+void TFormTD::yp1Click()
+{
+    TDPB->SetPlan2();
+    TDPB->Karty2(Tmytime::EncodeDateTime(yp1->selectionStart()));
+}
+
+void TFormTD::AdvTrackBar1Change(int position)
+{
+    if (position < sgplan->columnCount()) {
+        sgplan->setCurrentCell(std::max(sgplan->currentRow(), 1), position);
+        sgplan->scrollTo(sgplan->model()->index(std::max(sgplan->currentRow(), 1), position));
+    }
 }
 
 // --- Login -----------------------------------------------------------------------
@@ -651,8 +771,7 @@ void TFormTD::GetDataM()
     }
     sg1->setColumnWidth(4, 0);
     sg1->setColumnWidth(5, 0);
-    sg1->setUpdatesEnabled(true);
-    sg1->fitRowHeights();
+    sg1->setUpdatesEnabled(true);   // the row heights follow as the rows come into view
 }
 
 void TFormTD::sg1AnchorClick(int row, int col, const QString& anchor)

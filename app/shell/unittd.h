@@ -105,10 +105,10 @@ public:
     TXiButton* XiButton1;
     QLabel* Panel18;
     QSlider* AdvTrackBar1;
-    QTableWidget* sgplan;
+    THtmlGrid* sgplan;
     QCheckBox* HTMLCheckBox1;
     // Year plan board page.
-    QTableWidget* sgplan2;
+    THtmlGrid* sgplan2;
     TYearPlanner* yp1;
     // Occupancy page.
     TXiButton* XiButton_refresh;
@@ -129,6 +129,11 @@ public:
     // The window's table of controls, rules and actions.
     const TActionTable& actions() const { return actions_; }
 
+    // The plan board of the first two pages.
+    TTD_PlanBoard* planBoard() const { return TDPB.get(); }
+    // "Odczytaj": reads the plan board (nothing before the first activation).
+    void XiButton1Click();
+
 protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -143,6 +148,9 @@ private:
     void wireActions();
     void setSimpleText(const QString& html);
     void sg1AnchorClick(int row, int col, const QString& anchor);
+    void sgplanAnchorClick(int row, int col, const QString& anchor);
+    void yp1Click();
+    void AdvTrackBar1Change(int position);
     void AdvGlowButton14Click();
     void AdvGlowButton15Click();
     bool realLogin() const;

@@ -15,7 +15,7 @@
 
 #include <QtDebug>
 
-TTD_Tools* const TD_Tools = new TTD_Tools;
+// TD_Tools is made in utd_fo.cpp, right after TD_FO.
 
 namespace {
 

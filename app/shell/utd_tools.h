@@ -38,5 +38,5 @@ public:
     int MMCount(int ido);
 };
 
-// Created at load, never freed.
+// Created at load right after TD_FO, never freed.
 extern TTD_Tools* const TD_Tools;

@@ -82,10 +82,20 @@ Firebird::ITransaction* Bare::startReadOnly()
 }
 
 namespace {
-double median(std::vector<double> v)
+struct Spread {
+    double median, min, max;
+};
+
+Spread spread(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+
+void printSpread(const char* name, const Spread& s)
+{
+    std::printf("%s: median %.1f ms, min..max %.1f..%.1f ms (%+.0f%%..%+.0f%%)\n", name, s.median, s.min, s.max,
+                100.0 * (s.min / s.median - 1.0), 100.0 * (s.max / s.median - 1.0));
 }
 
 double timedMs(const std::function<long long()>& f)
@@ -129,9 +139,11 @@ int compare(const char* ratioName, int runs, const std::function<void(tdb::Datab
             floorMs.push_back(timedMs(l.floor));
             layerMs.push_back(timedMs(l.layer));
         }
-        const double f = median(floorMs), m = median(layerMs);
-        std::printf("runs %d, medians: %s %.1f ms, %s %.1f ms\n", runs, floorName, f, layerName, m);
-        std::printf("ratio %s = %.2f\n", ratioName, m / f);
+        const Spread f = spread(floorMs), m = spread(layerMs);
+        std::printf("runs %d\n", runs);
+        printSpread(floorName, f);
+        printSpread(layerName, m);
+        std::printf("ratio %s = %.2f\n", ratioName, m.median / f.median);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -43,7 +43,8 @@ struct Bare {
 
 // The whole comparison: a fresh database filled through an attachment of its
 // own, then `runs` interleaved timings of the floor and the layer loop on fresh
-// attachments; prints both medians and "ratio NAME = X" last. Returns the exit code.
+// attachments; prints both medians with their min..max and "ratio NAME = X"
+// last. Returns the exit code.
 struct Loops {
     std::function<long long()> floor;   // results of both loops must agree
     std::function<long long()> layer;

@@ -1,12 +1,13 @@
-// 10,000 GetInteger calls against the same statement run by a bare OO-API
-// loop (start, prepare, execute, commit each time) on an embedded database.
+// 10,000 GetInteger calls against the same reads on a statement prepared once
+// by a bare OO-API loop (each call: start a read-only transaction, open the
+// cursor with the id, fetch the row, close, end the transaction), on an
+// embedded database.
 #include "common/bench_support.h"
 
 #include "framework/util/vsys.h"
 #include "platform/db/database.h"
 
-#include <QApplication>
-#include <algorithm>
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr int kCalls = 10000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 15;
 constexpr int kIds = 1000;
 
 void fill(tdb::Database& db)
@@ -26,34 +27,64 @@ void fill(tdb::Database& db)
                                              " insert into bench_t values (:n, :n * 2); n = n + 1; end end").arg(kIds));
 }
 
-long long bareLoop(bench::Bare& bare)
-{
-    const char* sql = "select id, i from bench_t where id = ? ";
-    long long sum = 0;
-    for (int c = 0; c < kCalls; ++c) {
+// The statement the helper builds, prepared once.
+class BareReader {
+public:
+    explicit BareReader(bench::Bare& bare) : bare_(bare)
+    {
         Firebird::ITransaction* tra = bare.startReadOnly();
-        Firebird::IStatement* stmt = bare.att->prepare(&bare.st, tra, 0, sql, 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        stmt_ = bare.att->prepare(&bare.st, tra, 0, "select id, i from bench_t where id = ? ", 3,
+                                  Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         bare.check();
-        Firebird::IMessageMetadata* in = stmt->getInputMetadata(&bare.st);
-        Firebird::IMessageMetadata* out = stmt->getOutputMetadata(&bare.st);
-        bare.check();
-        std::vector<unsigned char> inBuf(in->getMessageLength(&bare.st)), outBuf(out->getMessageLength(&bare.st));
-        const int id = 1 + c % kIds;
-        std::memcpy(inBuf.data() + in->getOffset(&bare.st, 0), &id, sizeof id);
-        std::memset(inBuf.data() + in->getNullOffset(&bare.st, 0), 0, sizeof(short));
-        stmt->execute(&bare.st, tra, in, inBuf.data(), out, outBuf.data());
-        bare.check();
-        int v = 0;
-        std::memcpy(&v, outBuf.data() + out->getOffset(&bare.st, 1), sizeof v);
-        sum += v;
-        in->release();
-        out->release();
-        stmt->free(&bare.st);
         tra->commit(&bare.st);
         bare.check();
+        in_ = stmt_->getInputMetadata(&bare.st);
+        out_ = stmt_->getOutputMetadata(&bare.st);
+        bare.check();
+        inBuf_.resize(in_->getMessageLength(&bare.st));
+        outBuf_.resize(out_->getMessageLength(&bare.st));
+        idOffset_ = in_->getOffset(&bare.st, 0);
+        idNull_ = in_->getNullOffset(&bare.st, 0);
+        valueOffset_ = out_->getOffset(&bare.st, 1);
+        bare.check();
     }
-    return sum;
-}
+    ~BareReader()
+    {
+        in_->release();
+        out_->release();
+        stmt_->free(&bare_.st);
+    }
+
+    long long loop()
+    {
+        long long sum = 0;
+        for (int c = 0; c < kCalls; ++c) {
+            Firebird::ITransaction* tra = bare_.startReadOnly();
+            const int id = 1 + c % kIds;
+            std::memcpy(inBuf_.data() + idOffset_, &id, sizeof id);
+            std::memset(inBuf_.data() + idNull_, 0, sizeof(short));
+            Firebird::IResultSet* rs = stmt_->openCursor(&bare_.st, tra, in_, inBuf_.data(), out_, 0);
+            bare_.check();
+            if (rs->fetchNext(&bare_.st, outBuf_.data()) == Firebird::IStatus::RESULT_OK) {
+                int v = 0;
+                std::memcpy(&v, outBuf_.data() + valueOffset_, sizeof v);
+                sum += v;
+            }
+            rs->close(&bare_.st);
+            tra->rollback(&bare_.st);
+            bare_.check();
+        }
+        return sum;
+    }
+
+private:
+    bench::Bare& bare_;
+    Firebird::IStatement* stmt_ = nullptr;
+    Firebird::IMessageMetadata* in_ = nullptr;
+    Firebird::IMessageMetadata* out_ = nullptr;
+    std::vector<unsigned char> inBuf_, outBuf_;
+    unsigned idOffset_ = 0, idNull_ = 0, valueOffset_ = 0;
+};
 
 long long helperLoop(tdb::Query& q)
 {
@@ -68,10 +99,11 @@ long long helperLoop(tdb::Query& q)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);   // no windows: no display needed
     std::printf("GetInteger calls %d\n", kCalls);
     return bench::compare("helpers", kRuns, fill, [](tdb::Database& db, bench::Bare& bare) {
         auto q = std::make_shared<tdb::Query>(db);
-        return bench::Loops{[&bare] { return bareLoop(bare); }, [q] { return helperLoop(*q); }};
-    });
+        auto reader = std::make_shared<BareReader>(bare);
+        return bench::Loops{[reader] { return reader->loop(); }, [q] { return helperLoop(*q); }};
+    }, "prepared once", "helpers");
 }

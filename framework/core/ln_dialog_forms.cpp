@@ -2,6 +2,9 @@
 // edit-panel hooks it installs.
 #include "framework/core/ln_dialog.h"
 
+#include "framework/core/ln_vcl.h"
+#include "framework/core/xlorkanplus.h"
+
 #include "framework/dataui/advmemoedit.h"
 #include "framework/dataui/ainfoform.h"
 #include "framework/dataui/checklistform.h"
@@ -44,6 +47,7 @@ QString TLN_Dialog::ADVMemoEditEx(const QString& s, const QString& aCaption, int
 {
     TLN_D_ADVMemoEdit form(s, aCaption);
     form.resize(aWidth, aHeight);
+    LorkanPlus->VCL->ADVMemoSet(form.AdvMemo1(), !DisableSyntax);
     form.exec();
     return form.Tag == 10 ? form.text() : QString();
 }

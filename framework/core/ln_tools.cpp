@@ -1,5 +1,8 @@
 #include "framework/core/ln_tools.h"
 
+#include "framework/core/ln_f_datam.h"
+#include "framework/dataui/alertwindow.h"
+
 #include "platform/db/dataset.h"
 
 #include <QElapsedTimer>
@@ -23,6 +26,21 @@ TLN_Tools::TLN_Tools() : tickSource_(monotonicMs) {}
 void TLN_Tools::setTickSource(TickSource source)
 {
     tickSource_ = source ? std::move(source) : TickSource(monotonicMs);
+}
+
+void TLN_Tools::AlertWindow(const QString& sHtml, int iconnr, bool shw)
+{
+    if (!LN_F_DataM)
+        return;
+    LN_F_DataM->AdvAlertWindow2->addMessage(sHtml, iconnr);
+    if (shw)
+        AlertWindowShow();
+}
+
+void TLN_Tools::AlertWindowShow()
+{
+    if (LN_F_DataM)
+        LN_F_DataM->AdvAlertWindow2->showAlert();
 }
 
 void TLN_Tools::pomiar_start() { tick_start = tickSource_(); }

@@ -1,6 +1,9 @@
 #pragma once
 // Alert window and stopwatch service of the root object (LorkanPlus->Tools).
 //
+// Alerts: messages go to the data module's alert window (AdvAlertWindow2);
+// without the data module they go nowhere.
+//
 // Stopwatch: pomiar_start() takes the tick counter (milliseconds), pomiar_stop()
 // gives the milliseconds since then. The tick source is the monotonic clock of
 // the process unless a test sets its own.
@@ -17,6 +20,11 @@ public:
 
     qint64 tick_start = 0;
     qint64 tick_stop = 0;
+
+    // Adds a message (mini-HTML, picture iconnr of the window's image list);
+    // shows the window when shw.
+    void AlertWindow(const QString& sHtml, int iconnr, bool shw);
+    void AlertWindowShow();
 
     void pomiar_start();
     // tick_stop := ticks since pomiar_start(); returns it.

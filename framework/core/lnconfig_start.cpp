@@ -6,6 +6,7 @@
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_f_datam.h"
 #include "framework/core/ln_qdebug_form.h"
+#include "framework/core/ln_vcl.h"
 #include "framework/util/vsys.h"
 #include "framework/core/xlorkanplus.h"
 #include "platform/ini/meminifile.h"
@@ -149,6 +150,7 @@ void TLNConfig::Start(QWidget* applicationWindow)
         if (!LN_QDEBUG_FORM)
             LN_QDEBUG_FORM = new TLN_QDEBUG_FORM;
         TLN_QDEBUG_FORM* f = LN_QDEBUG_FORM;
+        LorkanPlus->VCL->ADVMemoSetOnlyStyle(f->AdvMemo1);
         f->Panel1->setText(S.AppName);
         const QScreen* screen = QGuiApplication::primaryScreen();
         const int screenWidth = screen ? screen->geometry().width() : 0;

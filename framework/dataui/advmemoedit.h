@@ -10,6 +10,7 @@ public:
     TLN_D_ADVMemoEdit(const QString& text, const QString& caption, QWidget* parent = nullptr);
 
     QString text() const;
+    QPlainTextEdit* AdvMemo1() const { return memo_; }
     int Tag = 0;
 
 private:

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kPadding = 2;
+constexpr int kCellType = QTableWidgetItem::UserType + 1;
 
 // The cells' pictures arrive as data URLs: each is decoded once for all cells.
 class CellDocument : public QTextDocument {
@@ -42,6 +43,17 @@ void layoutDocument(QTextDocument& doc, const QString& rich, const QFont& font, 
     doc.setTextWidth(width);
 }
 
+void drawRich(QPainter* p, const QString& rich, const QFont& font, const QRect& rect)
+{
+    CellDocument doc;
+    layoutDocument(doc, rich, font, rect.width());
+    p->save();
+    p->translate(rect.topLeft());
+    p->setClipRect(QRect(QPoint(0, 0), rect.size()));
+    doc.drawContents(p);
+    p->restore();
+}
+
 class HtmlDelegate : public QStyledItemDelegate {
 public:
     explicit HtmlDelegate(THtmlGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -56,16 +68,16 @@ public:
         if (back.isValid())
             p->fillRect(option.rect, back);
         const QString rich = index.data(THtmlGrid::RichRole).toString();
-        if (rich.isEmpty())
-            return;
-        CellDocument doc;
-        layoutDocument(doc, rich, option.font, option.rect.width());
-        p->save();
-        p->translate(option.rect.topLeft());
-        p->setClipRect(QRect(QPoint(0, 0), option.rect.size()));
-        doc.drawContents(p);
-        p->restore();
+        if (!rich.isEmpty())
+            drawRich(p, rich, option.font, option.rect);
+        if (hook_) {
+            p->save();
+            hook_(*p, option.rect, index.row(), index.column());
+            p->restore();
+        }
     }
+
+    THtmlGrid::CellDrawHook hook_;
 
 private:
     THtmlGrid* grid_;
@@ -73,28 +85,217 @@ private:
 
 } // namespace
 
+// A cell whose rich text is made from its mini-HTML when first read, and
+// whose tool tip is its comment, converted when first shown.
+class THtmlGridCell : public QTableWidgetItem {
+public:
+    THtmlGridCell() : QTableWidgetItem(kCellType) {}
+
+    QVariant data(int role) const override
+    {
+        if (role == THtmlGrid::RichRole) {
+            const QVariant markup = QTableWidgetItem::data(THtmlGrid::MarkupRole);
+            if (!markup.isValid())
+                return QTableWidgetItem::data(role);
+            const THtmlGrid* g = grid();
+            const quint64 generation = g ? g->iconGeneration_ : 0;
+            if (!richValid_ || richGeneration_ != generation) {
+                rich_ = g ? g->toRich(markup.toString()) : richtext::toQt(markup.toString());
+                richGeneration_ = generation;
+                richValid_ = true;
+            }
+            return rich_;
+        }
+        if (role == Qt::ToolTipRole) {
+            const QString markup = QTableWidgetItem::data(THtmlGrid::CommentRole).toString();
+            if (markup.isEmpty())
+                return QTableWidgetItem::data(role);
+            if (!tipValid_) {
+                const THtmlGrid* g = grid();
+                tip_ = QStringLiteral("<qt>") + (g ? g->toRich(markup) : richtext::toQt(markup))
+                    + QStringLiteral("</qt>");
+                tipValid_ = true;
+            }
+            return tip_;
+        }
+        return QTableWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant& value) override
+    {
+        if (role == THtmlGrid::MarkupRole) {
+            richValid_ = false;
+            rich_.clear();
+        } else if (role == THtmlGrid::CommentRole) {
+            tipValid_ = false;
+            tip_.clear();
+        }
+        QTableWidgetItem::setData(role, value);
+    }
+
+    QTableWidgetItem* clone() const override { return new THtmlGridCell(*this); }
+
+private:
+    const THtmlGrid* grid() const { return qobject_cast<const THtmlGrid*>(tableWidget()); }
+
+    mutable QString rich_;
+    mutable bool richValid_ = false;
+    mutable quint64 richGeneration_ = 0;
+    mutable QString tip_;
+    mutable bool tipValid_ = false;
+};
+
+// The header of a grid with a fixed row: row 0's cells, drawn like body cells.
+class THtmlGridHeader : public QHeaderView {
+public:
+    explicit THtmlGridHeader(THtmlGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid)
+    {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+    }
+
+    QSize sizeHint() const override
+    {
+        return QSize(QHeaderView::sizeHint().width(), grid_->fixedRowHeight());
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        const QModelIndex index = model()->index(0, logicalIndex);
+        QColor back = index.data(Qt::BackgroundRole).value<QColor>();
+        if (!back.isValid())
+            back = palette().color(QPalette::Button);
+        p->fillRect(rect, back);
+        const QString rich = index.data(THtmlGrid::RichRole).toString();
+        if (!rich.isEmpty())
+            drawRich(p, rich, font(), rect);
+        p->setPen(palette().color(QPalette::Mid));
+        p->drawLine(rect.topRight(), rect.bottomRight());
+        p->drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
+
+private:
+    THtmlGrid* grid_;
+};
+
 THtmlGrid::THtmlGrid(QWidget* parent) : QTableWidget(parent)
 {
     setItemDelegate(new HtmlDelegate(this));
+    setItemPrototype(new THtmlGridCell);
     setMouseTracking(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &THtmlGrid::keepHeaderRowHidden);
+    connect(model(), &QAbstractItemModel::modelReset, this, &THtmlGrid::keepHeaderRowHidden);
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
+        if (fixedRows_ > 0 && topLeft.row() == 0)
+            horizontalHeader()->viewport()->update();
+    });
+}
+
+THtmlGrid::~THtmlGrid()
+{
+    // The model outlives the headers while the widget goes.
+    disconnect(model(), nullptr, this, nullptr);
+}
+
+QTableWidgetItem* THtmlGrid::cell(int row, int col)
+{
+    auto* it = item(row, col);
+    if (!it) {
+        it = new THtmlGridCell;
+        setItem(row, col, it);
+    }
+    return it;
+}
+
+QString THtmlGrid::toRich(const QString& markup) const
+{
+    if (markup.isEmpty())
+        return QString();
+    // Many cells repeat the same text (the action links): converted once.
+    auto cached = richCache_.constFind(markup);
+    if (cached != richCache_.constEnd())
+        return *cached;
+    if (richCache_.size() > 4 * std::max(rowCount(), 1000))
+        richCache_.clear();
+    ++conversions_;
+    return *richCache_.insert(markup, richtext::toQt(markup, icons_));
 }
 
 void THtmlGrid::setHtml(int row, int col, const QString& markup)
 {
-    auto* it = item(row, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        setItem(row, col, it);
-    }
+    QTableWidgetItem* it = cell(row, col);
     it->setData(MarkupRole, markup);
-    // Many cells repeat the same text (the action links): converted once.
-    if (richCache_.size() > 4 * std::max(rowCount(), 1000))
-        richCache_.clear();
-    auto cached = richCache_.constFind(markup);
-    if (cached == richCache_.constEnd())
-        cached = richCache_.insert(markup, richtext::toQt(markup, icons_));
-    it->setData(RichRole, *cached);
+    if (it->type() != kCellType)
+        it->setData(RichRole, toRich(markup));
+    else if (!lazy_)
+        it->data(RichRole);
+}
+
+void THtmlGrid::setCellColor(int row, int col, const QColor& color)
+{
+    if (color.isValid())
+        cell(row, col)->setBackground(color);
+    else if (auto* it = item(row, col))
+        it->setData(Qt::BackgroundRole, QVariant());
+}
+
+QColor THtmlGrid::cellColor(int row, int col) const
+{
+    const auto* it = item(row, col);
+    return it ? it->data(Qt::BackgroundRole).value<QColor>() : QColor();
+}
+
+void THtmlGrid::setComment(int row, int col, const QString& markup)
+{
+    auto* existing = item(row, col);
+    if (markup.isEmpty() && !existing)
+        return;
+    QTableWidgetItem* it = existing ? existing : cell(row, col);
+    it->setData(CommentRole, markup.isEmpty() ? QVariant() : QVariant(markup));
+    if (it->type() != kCellType)
+        it->setData(Qt::ToolTipRole,
+                    markup.isEmpty() ? QVariant() : QVariant(QStringLiteral("<qt>") + toRich(markup) + QStringLiteral("</qt>")));
+}
+
+QString THtmlGrid::comment(int row, int col) const
+{
+    const auto* it = item(row, col);
+    return it ? it->data(CommentRole).toString() : QString();
+}
+
+void THtmlGrid::setCellDrawHook(CellDrawHook hook)
+{
+    static_cast<HtmlDelegate*>(itemDelegate())->hook_ = std::move(hook);
+    viewport()->update();
+}
+
+void THtmlGrid::setFixedRows(int n)
+{
+    n = std::clamp(n, 0, 1);
+    if (n > 0 && !dynamic_cast<THtmlGridHeader*>(horizontalHeader()))
+        setHorizontalHeader(new THtmlGridHeader(this));
+    if (fixedRows_ > 0 && n == 0 && rowCount() > 0)
+        setRowHidden(0, false);
+    fixedRows_ = n;
+    horizontalHeader()->setVisible(n > 0);
+    keepHeaderRowHidden();
+}
+
+void THtmlGrid::setFixedRowHeight(int h)
+{
+    fixedRowHeight_ = std::max(0, h);
+    horizontalHeader()->updateGeometry();
+    updateGeometries();
+}
+
+void THtmlGrid::keepHeaderRowHidden()
+{
+    if (fixedRows_ > 0 && rowCount() > 0 && !isRowHidden(0))
+        setRowHidden(0, true);
 }
 
 QString THtmlGrid::html(int row, int col) const
@@ -105,14 +306,8 @@ QString THtmlGrid::html(int row, int col) const
 
 void THtmlGrid::setRowColor(int row, const QColor& color)
 {
-    for (int c = 0; c < columnCount(); ++c) {
-        auto* it = item(row, c);
-        if (!it) {
-            it = new QTableWidgetItem;
-            setItem(row, c, it);
-        }
-        it->setBackground(color);
-    }
+    for (int c = 0; c < columnCount(); ++c)
+        cell(row, c)->setBackground(color);
 }
 
 int THtmlGrid::contentHeight(int row, int col) const

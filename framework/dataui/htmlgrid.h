@@ -1,7 +1,14 @@
 #pragma once
 // THtmlGrid: a string grid whose cells hold mini-HTML (platform/richtext),
-// with clickable anchors, a hover row colour, per-row colours, row bands,
-// plain-text copies for the clipboard and printing.
+// with clickable anchors, a hover row colour, per-row and per-cell colours,
+// row bands, cell comments shown while the pointer rests on a cell, a draw
+// hook per cell, an optional fixed header row, plain-text copies for the
+// clipboard and printing.
+//
+// Cells made by setHtml() convert their mini-HTML when their rich text is
+// first read (painting, layout, anchors). By default setHtml() reads it at
+// once; with lazy rich text on, only the cells that are painted or measured
+// are ever converted. A comment is converted when it is shown.
 #include "platform/richtext/richtext.h"
 
 #include <QColor>
@@ -9,13 +16,17 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include <functional>
+
 class QPagedPaintDevice;
+class QPainter;
 
 class THtmlGrid : public QTableWidget {
     Q_OBJECT
 public:
     static constexpr int MarkupRole = Qt::UserRole + 1;   // the cell's mini-HTML
     static constexpr int RichRole = Qt::UserRole + 2;     // the same as Qt rich text
+    static constexpr int CommentRole = Qt::UserRole + 3;  // the cell's comment as mini-HTML
 
     // How print() lays out the grid.
     struct PrintSettings {
@@ -26,12 +37,14 @@ public:
     };
 
     explicit THtmlGrid(QWidget* parent = nullptr);
+    ~THtmlGrid() override;
 
     // The pictures of "idx:n" sources.
     void setIcons(const richtext::IconList& icons)
     {
         icons_ = icons;
         richCache_.clear();
+        ++iconGeneration_;
     }
     const richtext::IconList& icons() const { return icons_; }
 
@@ -43,6 +56,36 @@ public:
     void setHtml(int row, int col, const QString& markup);
     QString html(int row, int col) const;
     void setRowColor(int row, const QColor& color);
+    // The background of one cell (an invalid colour: none of its own).
+    void setCellColor(int row, int col, const QColor& color);
+    QColor cellColor(int row, int col) const;
+
+    // A cell's comment (mini-HTML), shown as a tool tip while the pointer
+    // rests on the cell; "" removes it.
+    void setComment(int row, int col, const QString& markup);
+    QString comment(int row, int col) const;
+
+    // With lazy rich text on, setHtml() only keeps the mini-HTML; a cell is
+    // converted when it is first painted or measured.
+    void setLazyRichText(bool on) { lazy_ = on; }
+    bool lazyRichText() const { return lazy_; }
+    // Mini-HTML to rich text with the grid's pictures; repeated texts are
+    // converted once.
+    QString toRich(const QString& markup) const;
+    // Conversions made so far (cells and comments; repeated texts count once).
+    int conversions() const { return conversions_; }
+
+    // Called after a body cell is painted, with the cell's rectangle.
+    using CellDrawHook = std::function<void(QPainter& p, const QRect& rect, int row, int col)>;
+    void setCellDrawHook(CellDrawHook hook);
+
+    // With one fixed row, row 0 is the header: it is drawn above the body at
+    // fixedRowHeight(), stays in view while the rows scroll and scrolls
+    // sideways with the columns. 0 (the default) or 1.
+    void setFixedRows(int n);
+    int fixedRows() const { return fixedRows_; }
+    void setFixedRowHeight(int h);
+    int fixedRowHeight() const { return fixedRowHeight_; }
 
     // Row bands: rows without a colour of their own alternate between the
     // primary colour (the first row) and the secondary one.
@@ -86,11 +129,21 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    friend class THtmlGridCell;
+    friend class THtmlGridHeader;
     int lastRowWithContent() const;
     QString selectedPlainText() const;
+    QTableWidgetItem* cell(int row, int col);
+    void keepHeaderRowHidden();
 
     richtext::IconList icons_;
-    QHash<QString, QString> richCache_;   // mini-HTML -> rich text with these icons
+    mutable QHash<QString, QString> richCache_;   // mini-HTML -> rich text with these icons
+    mutable int conversions_ = 0;
+    quint64 iconGeneration_ = 0;
+    bool lazy_ = false;
+    CellDrawHook drawHook_;
+    int fixedRows_ = 0;
+    int fixedRowHeight_ = 40;
     QColor hoverColor_;
     int hoverRow_ = -1;
     bool bands_ = false;

@@ -335,6 +335,7 @@ void TMultiEdit::SetLoad(const QString& filename, const QString& section)
 }
 
 QColor TMultiEdit::frameColor() const { return fshape->pen; }
+QColor TMultiEdit::boxColor() const { return Fedit->palette().color(QPalette::Base); }
 
 QChar TMultiEdit::decimalSeparator() { return g_decimalSeparator; }
 void TMultiEdit::setDecimalSeparator(QChar c) { g_decimalSeparator = c; }

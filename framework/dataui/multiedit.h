@@ -89,6 +89,9 @@ public:
     QLineEdit* edit() const { return Fedit; }
     TXiButton* button() const { return Fbutton1; }
     QColor frameColor() const;
+    // The box's background; typing returns it to white.
+    QColor boxColor() const;
+    void setBoxColor(const QColor& c);
 
     // The decimal separator of the number modes (the program's settings).
     static QChar decimalSeparator();
@@ -113,7 +116,6 @@ private:
     void textChanged();
     void buttonClicked();
     void showListMenu();
-    void setBoxColor(const QColor& c);
     void setFrame(const QColor& c);
     QColor normalFrame() const;
     bool filterKey(class QKeyEvent* ke);

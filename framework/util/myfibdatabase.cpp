@@ -12,6 +12,10 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPalette>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <list>
 
 TReportedText LastSQLText;
 QString LastSQLError;
@@ -39,6 +43,32 @@ QString byId(const QString& field, const QString& tabela)
         + " where id = :id ";
 }
 
+// SELECT, INSERT, UPDATE, DELETE, MERGE, WITH or EXECUTE PROCEDURE, past
+// leading blanks and comments: a statement that changes no table's definition.
+bool isPlainDml(const QString& sql)
+{
+    qsizetype i = 0;
+    for (;;) {
+        while (i < sql.size() && sql[i].isSpace())
+            ++i;
+        if (QStringView(sql).mid(i, 2) == u"--") {
+            i = sql.indexOf(u'\n', i);
+            if (i < 0)
+                return false;
+        } else if (QStringView(sql).mid(i, 2) == u"/*") {
+            i = sql.indexOf(QStringLiteral("*/"), i + 2);
+            if (i < 0)
+                return false;
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    static const QRegularExpression dml(QStringLiteral("(select|insert|update|delete|merge|with|execute\\s+procedure)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return dml.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption).hasMatch();
+}
+
 } // namespace
 
 const QString& TmyFibDataBase::checkedName(const QString& name)
@@ -61,14 +91,132 @@ const QString& TmyFibDataBase::checkedName(const QString& name)
     return name;
 }
 
-bool TmyFibDataBase::run(tdb::Query& q, Kind kind, const std::function<QString()>& sql, const QVariantList& params,
-                         const std::function<void()>& read)
+// --- Statement cache -----------------------------------------------------
+
+class TmyFibDataBase::StatementCache : public std::enable_shared_from_this<StatementCache> {
+public:
+    std::shared_ptr<tdb::Query> get(tdb::Query& q, const QString& sql)
+    {
+        tdb::Database& db = q.database();
+        const Key key(&db, sql);
+        if (const auto found = index_.constFind(key); found != index_.constEnd()) {
+            const auto entry = *found;
+            if (entry->generation == db.generation()) {
+                lru_.splice(lru_.begin(), lru_, entry);
+                entry->query->setTransaction(q.transaction());
+                return entry->query;
+            }
+            erase(entry);
+        }
+        watch(db);
+        auto s = std::make_shared<tdb::Query>(db, q.transaction());
+        s->setSql(sql);
+        lru_.push_front({key, db.generation(), s});
+        index_.insert(key, lru_.begin());
+        ++prepared_;
+        while (int(lru_.size()) > StatementCacheSize)
+            erase(std::prev(lru_.end()));
+        return s;
+    }
+
+    void forget(const std::shared_ptr<tdb::Query>& s)
+    {
+        const auto found = index_.constFind(Key(&s->database(), s->sql()));
+        if (found != index_.constEnd() && (*found)->query == s)
+            erase(*found);
+    }
+
+    void clear()
+    {
+        index_.clear();
+        lru_.clear();
+    }
+
+    int size() const { return int(lru_.size()); }
+    quint64 prepared() const { return prepared_; }
+
+private:
+    using Key = std::pair<const tdb::Database*, QString>;
+    struct Entry {
+        Key key;
+        quint64 generation;
+        std::shared_ptr<tdb::Query> query;
+    };
+    using Iterator = std::list<Entry>::iterator;
+
+    void erase(Iterator entry)
+    {
+        index_.remove(entry->key);
+        lru_.erase(entry);
+    }
+
+    // The statements of an attachment go before it does.
+    void watch(tdb::Database& db)
+    {
+        if (watched_.contains(&db))
+            return;
+        watched_.insert(&db);
+        db.atRelease([self = weak_from_this(), d = &db] {
+            if (const auto cache = self.lock())
+                cache->drop(d);
+        });
+    }
+
+    void drop(const tdb::Database* db)
+    {
+        watched_.remove(db);
+        for (auto it = lru_.begin(); it != lru_.end();) {
+            const auto next = std::next(it);
+            if (it->key.first == db)
+                erase(it);
+            it = next;
+        }
+    }
+
+    std::list<Entry> lru_;   // the most recently used first
+    QHash<Key, Iterator> index_;
+    QSet<const tdb::Database*> watched_;
+    quint64 prepared_ = 0;
+};
+
+TmyFibDataBase::TmyFibDataBase() : cache_(std::make_shared<StatementCache>()) {}
+
+TmyFibDataBase::~TmyFibDataBase() = default;
+
+int TmyFibDataBase::cachedStatements() const { return cache_->size(); }
+
+quint64 TmyFibDataBase::statementsPrepared() const { return cache_->prepared(); }
+
+size_t TmyFibDataBase::begin(tdb::Query& q)
 {
     lastError_.clear();
-    tdb::Transaction& t = q.transaction();
     q.close();   // the cursor a reader left open ends before its transaction
-    if (t.isActive())
-        t.rollbackQuietly();
+    if (q.transaction().isActive())
+        q.transaction().rollbackQuietly();
+    return inUse_.size();
+}
+
+tdb::Query& TmyFibDataBase::cached(tdb::Query& q, const QString& sql)
+{
+    inUse_.push_back(cache_->get(q, sql));
+    return *inUse_.back();
+}
+
+void TmyFibDataBase::endRun(size_t mark, bool failed)
+{
+    for (size_t i = mark; i < inUse_.size(); ++i) {
+        inUse_[i]->close();
+        if (failed)
+            cache_->forget(inUse_[i]);
+    }
+    inUse_.resize(mark);
+}
+
+bool TmyFibDataBase::run(tdb::Query& q, Kind kind, const std::function<QString()>& sql, const QVariantList& params,
+                         const Read& read, bool own)
+{
+    const size_t mark = begin(q);
+    tdb::Transaction& t = q.transaction();
     try {
         // A reader's transaction is read-only for this start only; the query's
         // own options stay as they are for callers that start it and write.
@@ -76,32 +224,55 @@ bool TmyFibDataBase::run(tdb::Query& q, Kind kind, const std::function<QString()
             t.start(tdb::TransactionOptions::readOnlyCommitted());
         else
             t.start();
-        q.setSql(sql());
+        const QString text = sql();
+        tdb::Query* s = &q;
+        if (!own) {
+            s = &cached(q, text);
+        } else if (!isPlainDml(text)) {
+            cache_->clear();   // a kept statement would hold the tables the command may change
+            q.setSql(text);
+        } else if (q.sql() != text) {
+            q.setSql(text);
+        } else {
+            q.clearParams();   // the same text runs on its prepared statement
+        }
         for (int i = 0; i < params.size(); ++i)
-            q.setParam(i, params[i]);
-        q.exec();
+            s->setParam(i, params[i]);
+        s->exec();
         if (read)
-            read();
+            read(*s);
+        endRun(mark, false);
         if (kind == Kind::Writer)
             t.commit();
         return true;
     } catch (const std::exception& e) {
         lastError_ = QString::fromUtf8(e.what());
+        endRun(mark, true);
+        if (own)
+            q.setSql(q.sql());   // prepared afresh next time
         q.close();
         t.rollbackQuietly();
         return false;
     }
 }
 
-void TmyFibDataBase::openReader(tdb::Query& q, const QString& sql)
+template <typename Value>
+auto TmyFibDataBase::readOrThrow(tdb::Query& q, const QString& sql, const QVariantList& params, Value&& value)
 {
-    lastError_.clear();
-    tdb::Transaction& t = q.transaction();
-    q.close();   // the cursor a reader left open ends before its transaction
-    if (t.isActive())
-        t.rollbackQuietly();
-    t.start(tdb::TransactionOptions::readOnlyCommitted());
-    q.setSql(sql);
+    const size_t mark = begin(q);
+    q.transaction().start(tdb::TransactionOptions::readOnlyCommitted());
+    try {
+        tdb::Query& s = cached(q, sql);
+        for (int i = 0; i < params.size(); ++i)
+            s.setParam(i, params[i]);
+        s.exec();
+        auto v = value(s);
+        endRun(mark, false);
+        return v;
+    } catch (...) {
+        endRun(mark, true);
+        throw;
+    }
 }
 
 // --- Writers -------------------------------------------------------------
@@ -188,15 +359,15 @@ bool TmyFibDataBase::InverseValue(tdb::Query& IBQ, int idd, const QString& tabel
     // Read and write in one transaction, so the value flipped is the value read.
     bool found = false;
     const bool ok = run(IBQ, Kind::Writer, [&] { return selectByKey("id, " + checkedName(fieldstr), tabela, "id", " = :id "); },
-                        {idd}, [&] {
-        if (IBQ.eof())
+                        {idd}, [&](tdb::Query& r) {
+        if (r.eof())
             return;
         found = true;
-        const int v = IBQ.field(1).asInt();
-        IBQ.setSql(inUpdate(tabela, fieldstr, "= :ss ", "id = :id"));
-        IBQ.setParam(0, v == 0 ? 1 : 0);
-        IBQ.setParam(1, idd);
-        IBQ.exec();
+        const int v = r.field(1).asInt();
+        tdb::Query& u = cached(IBQ, inUpdate(tabela, fieldstr, "= :ss ", "id = :id"));
+        u.setParam(0, v == 0 ? 1 : 0);
+        u.setParam(1, idd);
+        u.exec();
     });
     return ok && found;
 }
@@ -205,12 +376,12 @@ bool TmyFibDataBase::InverseValue(tdb::Query& IBQ, int idd, const QString& tabel
 
 bool TmyFibDataBase::CommandSQL(tdb::Query& IBQ, const QString& txt)
 {
-    return run(IBQ, Kind::Writer, [&] { return txt; }, {});
+    return run(IBQ, Kind::Writer, [&] { return txt; }, {}, {}, true);
 }
 
 bool TmyFibDataBase::CommandSQL_ID(tdb::Query& IBQ, const QString& txt, int idd)
 {
-    return run(IBQ, Kind::Writer, [&] { return txt; }, {idd});   // the first parameter, whatever its name
+    return run(IBQ, Kind::Writer, [&] { return txt; }, {idd}, {}, true);   // the first parameter, whatever its name
 }
 
 bool TmyFibDataBase::UpdateBlob(tdb::Query& IBQ, int id, const QString& tabela, const QString& fieldblob,
@@ -235,10 +406,10 @@ bool TmyFibDataBase::GetBlob(tdb::Query& IBQ, int id, const QString& tabela, con
 {
     return run(IBQ, Kind::Reader, [&] {
         return "select id," + checkedName(fieldblob) + " from " + checkedName(tabela) + "\nWhere id= :id";
-    }, {id}, [&] {
+    }, {id}, [&](tdb::Query& r) {
         s.clear();
-        if (!IBQ.eof())
-            s = IBQ.field(1).asBytes();
+        if (!r.eof())
+            s = r.field(1).asBytes();
     });
 }
 
@@ -247,7 +418,7 @@ bool TmyFibDataBase::GetBlob(tdb::Query& IBQ, int id, const QString& tabela, con
 bool TmyFibDataBase::exists(tdb::Query& q, const std::function<QString()>& sql, const QVariantList& params)
 {
     bool found = false;
-    run(q, Kind::Reader, sql, params, [&] { found = !q.eof(); });
+    run(q, Kind::Reader, sql, params, [&](tdb::Query& r) { found = !r.eof(); });
     return found;
 }
 
@@ -276,81 +447,75 @@ bool TmyFibDataBase::IsTxtInTable(tdb::Query& IBQ, const QString& tabela, const 
 
 // --- Single-value reads --------------------------------------------------
 
-template <typename T, typename Read>
+template <typename T, typename Value>
 T TmyFibDataBase::readFirst(tdb::Query& q, const std::function<QString()>& sql, const QVariantList& params,
-                            T noRow, T onError, Read&& value)
+                            T noRow, T onError, Value&& value)
 {
     T result = noRow;
-    const bool ok = run(q, Kind::Reader, sql, params, [&] {
-        if (!q.eof())
-            result = value();
+    const bool ok = run(q, Kind::Reader, sql, params, [&](tdb::Query& r) {
+        if (!r.eof())
+            result = value(r);
     });
     return ok ? result : onError;
 }
 
 int TmyFibDataBase::GetInteger(tdb::Query& IBQ, int idd, const QString& tabela, const QString& fieldstr)
 {
-    return readFirst(IBQ, [&] { return byId(fieldstr, tabela); }, {idd}, -1, -1, [&] { return IBQ.field(1).asInt(); });
+    return readFirst(IBQ, [&] { return byId(fieldstr, tabela); }, {idd}, -1, -1, [](tdb::Query& r) { return r.field(1).asInt(); });
 }
 
 QString TmyFibDataBase::GetString(tdb::Query& IBQ, int id, const QString& tabela, const QString& fieldstr)
 {
     return readFirst(IBQ, [&] { return byId(fieldstr, tabela); }, {id}, QString(), QString(),
-                     [&] { return IBQ.field(1).asString(); });
+                     [](tdb::Query& r) { return r.field(1).asString(); });
 }
 
 int TmyFibDataBase::FindID(tdb::Query& IBQ, const QString& find_str, const QString& tabela, const QString& fieldstr)
 {
     return readFirst(IBQ, [&] { return "select id  from " + checkedName(tabela) + " where " + checkedName(fieldstr) + " =  :st "; },
-                     {find_str}, 0, -1, [&] { return IBQ.field(0).asInt(); });
+                     {find_str}, 0, -1, [](tdb::Query& r) { return r.field(0).asInt(); });
 }
 
 qint64 TmyFibDataBase::GetGenerator(tdb::Query& IBQ, const QString& generator, int ic)
 {
     return readFirst<qint64>(IBQ, [&] {
         return "select gen_id( " + checkedName(generator) + "," + QString::number(ic) + " ) from rdb$database";
-    }, {}, -1, -1, [&] { return IBQ.field(0).asInt64(); });
+    }, {}, -1, -1, [](tdb::Query& r) { return r.field(0).asInt64(); });
 }
 
 double TmyFibDataBase::GetFloat(tdb::Query& IBQ, int id, const QString& tabela, const QString& field)
 {
-    return readFirst(IBQ, [&] { return byId(field, tabela); }, {id}, 0.0, 0.0, [&] { return IBQ.field(1).asDouble(); });
+    return readFirst(IBQ, [&] { return byId(field, tabela); }, {id}, 0.0, 0.0, [](tdb::Query& r) { return r.field(1).asDouble(); });
 }
 
 double TmyFibDataBase::GetDateTime(tdb::Query& IBQ, int id, const QString& tabela, const QString& field)
 {
-    return readFirst(IBQ, [&] { return byId(field, tabela); }, {id}, 0.0, 0.0, [&] { return IBQ.field(1).asDays(); });
+    return readFirst(IBQ, [&] { return byId(field, tabela); }, {id}, 0.0, 0.0, [](tdb::Query& r) { return r.field(1).asDays(); });
 }
 
 int TmyFibDataBase::AllRecordInTable(tdb::Query& IBQ, const QString& tabela)
 {
     return readFirst(IBQ, [&] { return "select  count(*) from " + checkedName(tabela); }, {}, 0, 0,
-                     [&] { return IBQ.field(0).asInt(); });
+                     [](tdb::Query& r) { return r.field(0).asInt(); });
 }
 
 int TmyFibDataBase::GetMaxId(tdb::Query& IBQ, const QString& tabela)
 {
-    openReader(IBQ, "select max(id) from " + checkedName(tabela));
-    IBQ.exec();
-    return IBQ.eof() ? 0 : IBQ.field(0).asInt();
+    return readOrThrow(IBQ, "select max(id) from " + checkedName(tabela), {},
+                       [](tdb::Query& r) { return r.eof() ? 0 : r.field(0).asInt(); });
 }
 
 QString TmyFibDataBase::GetStrOnID(tdb::Query& IBQ, int id, const QString& field, const QString& tabela)
 {
-    openReader(IBQ, "select " + checkedName(field) + " from " + checkedName(tabela) + " where id=:id");
-    IBQ.setParam(0, id);
-    IBQ.exec();
-    return IBQ.field(0).asString();
+    return readOrThrow(IBQ, "select " + checkedName(field) + " from " + checkedName(tabela) + " where id=:id", {id},
+                       [](tdb::Query& r) { return r.field(0).asString(); });
 }
 
 QString TmyFibDataBase::GetStrOnIDEx(tdb::Query& IBQ, int id, const QString& tabela, const QString& field,
                                      const QString& fieldid)
 {
-    openReader(IBQ, "select " + checkedName(field) + " from " + checkedName(tabela) + " where " + checkedName(fieldid)
-                        + "=:id");
-    IBQ.setParam(0, id);
-    IBQ.exec();
-    return IBQ.field(0).asString();
+    return readOrThrow(IBQ, "select " + checkedName(field) + " from " + checkedName(tabela) + " where " + checkedName(fieldid)
+                           + "=:id", {id}, [](tdb::Query& r) { return r.field(0).asString(); });
 }
 
 // --- Data sets and controls ----------------------------------------------
@@ -414,7 +579,7 @@ static void showSelectError(bool hide, const QString& sql, const QString& messag
 
 bool TmyFibDataBase::SelectSQL(tdb::Query& IBQ, const QString& txt)
 {
-    const bool ok = run(IBQ, Kind::Reader, [&] { return txt; }, {});
+    const bool ok = run(IBQ, Kind::Reader, [&] { return txt; }, {}, {}, true);
     if (!ok)
         showSelectError(Hide_error, txt, lastError_);
     return ok;

@@ -4,6 +4,15 @@
 // read-only transaction open until the next call on that query, and on an
 // error rolls back and returns its default. Table, column, generator and
 // procedure names pass an identifier check; values are always bound.
+//
+// The statements the helpers build from names are prepared once per
+// attachment and text and kept in a small cache (the least recently used
+// goes first); they run in the given query's transaction. A statement that
+// fails is dropped from the cache; a reconnect or the end of an attachment
+// drops its statements, and a command that is not plain DML drops them all
+// before it runs, so no kept statement holds a table that DDL changes.
+// Commands and SelectSQL run the caller's text on the caller's query, whose
+// rows the caller reads (an INSERT's RETURNING values, a select's rows).
 #include "framework/util/reportedtext.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -13,6 +22,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QLineEdit;
 
@@ -31,7 +42,16 @@ extern TSQLErrorHook SelectSQLErrorHook;
 
 class TmyFibDataBase {
 public:
+    TmyFibDataBase();
+    ~TmyFibDataBase();
+
     bool Hide_error = false;
+
+    // The most statements kept prepared at once.
+    static constexpr int StatementCacheSize = 64;
+    // Statements kept now, and prepared by the cache since the start.
+    int cachedStatements() const;
+    quint64 statementsPrepared() const;
 
     // The message of the last helper call's error; empty after a call that succeeded.
     const QString& lastError() const { return lastError_; }
@@ -99,18 +119,33 @@ public:
     static const QString& checkedName(const QString& name);
 
 private:
+    class StatementCache;
     enum class Kind { Writer, Reader };
+    using Read = std::function<void(tdb::Query& result)>;
     // One statement on q's transaction: end an active transaction, start, build
     // the text (a bad name throws), bind by position, execute, read, and commit
-    // a writer. Any error is rolled back and gives false.
+    // a writer. Any error is rolled back and gives false. The statement is the
+    // cached one for the text, or with own = true q itself.
     bool run(tdb::Query& q, Kind kind, const std::function<QString()>& sql, const QVariantList& params,
-             const std::function<void()>& read = {});
+             const Read& read = {}, bool own = false);
     bool exists(tdb::Query& q, const std::function<QString()>& sql, const QVariantList& params);
-    template <typename T, typename Read>
+    template <typename T, typename Value>
     T readFirst(tdb::Query& q, const std::function<QString()>& sql, const QVariantList& params, T noRow, T onError,
-                Read&& value);
-    // The opening steps of the three readers that let errors through.
-    void openReader(tdb::Query& q, const QString& sql);
+                Value&& value);
+    // The three readers that let errors through: the opening steps, execute,
+    // value(statement); an error leaves the transaction active.
+    template <typename Value>
+    auto readOrThrow(tdb::Query& q, const QString& sql, const QVariantList& params, Value&& value);
+    // The opening steps: the query's cursor closed, an active transaction
+    // rolled back. Returns the mark that endRun takes.
+    size_t begin(tdb::Query& q);
+    // The cached statement for sql on q's attachment, set to q's transaction
+    // and kept in use until endRun.
+    tdb::Query& cached(tdb::Query& q, const QString& sql);
+    // Closes the statements taken since mark; after a failure the cache forgets them.
+    void endRun(size_t mark, bool failed);
 
     QString lastError_;
+    std::shared_ptr<StatementCache> cache_;
+    std::vector<std::shared_ptr<tdb::Query>> inUse_;   // statements of the running helper
 };

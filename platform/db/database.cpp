@@ -67,8 +67,17 @@ void Database::release()
     att_ = nullptr;
 }
 
+void Database::runReleaseHooks()
+{
+    std::vector<std::function<void()>> hooks;
+    hooks.swap(releaseHooks_);
+    for (const auto& hook : hooks)
+        hook();
+}
+
 void Database::disconnect()
 {
+    runReleaseHooks();
     if (!att_)
         return;
     if (owned_ && !lost_) {
@@ -88,6 +97,7 @@ void Database::reconnect()
 {
     if (!owned_ && att_)
         throw Error(QStringLiteral("Połączenie należy do programu głównego i nie może być odnowione tutaj."));
+    runReleaseHooks();
     const ConnectParams p = params_;
     lost_ = true;   // the old handle is not used for a detach
     release();

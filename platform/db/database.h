@@ -6,6 +6,7 @@
 // queries and data sets made on it.
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace Firebird { class IAttachment; }
 
@@ -64,8 +65,14 @@ public:
     // True when the server still answers.
     bool ping();
 
+    // Runs once before this attachment is given up (disconnect, reconnect,
+    // connect or adopt of another, destruction), while its handles still work:
+    // a cache of prepared statements lets them go here.
+    void atRelease(std::function<void()> once) { releaseHooks_.push_back(std::move(once)); }
+
 private:
     void release();
+    void runReleaseHooks();
 
     Firebird::IAttachment* att_ = nullptr;
     bool owned_ = false;
@@ -74,6 +81,7 @@ private:
     quint64 generation_ = 0;
     ConnectParams params_;
     std::function<void()> lostHandler_;
+    std::vector<std::function<void()>> releaseHooks_;
 };
 
 } // namespace tdb

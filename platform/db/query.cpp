@@ -256,6 +256,14 @@ void Query::releaseClientHandles()
     status_.reset();
 }
 
+void Query::setTransaction(Transaction& tra)
+{
+    if (&tra.database() != &db_)
+        throw Error(QStringLiteral("Transakcja należy do innej bazy danych."));
+    close();
+    tra_ = &tra;
+}
+
 void Query::setSql(const QString& sql)
 {
     releaseStatement();

@@ -30,6 +30,9 @@ public:
 
     Database& database() const { return db_; }
     Transaction& transaction() const { return *tra_; }
+    // Later statements run in tra, a transaction on the same database; the
+    // prepared statement stays (it belongs to the attachment). Closes the cursor.
+    void setTransaction(Transaction& tra);
 
     // Statement text; a change closes the query and drops the prepared statement.
     void setSql(const QString& sql);

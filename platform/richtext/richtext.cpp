@@ -344,6 +344,35 @@ QString iconMarkersToTags(const QString& text)
     return out;
 }
 
+namespace {
+
+struct NamedColor {
+    const char* name;
+    quint32 bgr;
+};
+
+// The platform's colour names. The first name of a value is the one
+// colorName() gives; "clFuschia" and "clSilwer" are spellings that the
+// system's own texts use.
+constexpr NamedColor kNamedColors[] = {
+    {"clBlack", 0x000000},  {"clMaroon", 0x000080},     {"clGreen", 0x008000},   {"clOlive", 0x008080},
+    {"clNavy", 0x800000},   {"clPurple", 0x800080},     {"clTeal", 0x808000},    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF},        {"clLime", 0x00FF00},    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},   {"clFuchsia", 0xFF00FF},    {"clAqua", 0xFFFF00},    {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF},  {"clMedGray", 0xA4A0A0},
+    {"clLtGray", 0xC0C0C0}, {"clDkGray", 0x808080},     {"clFuschia", 0xFF00FF}, {"clSilwer", 0xC0C0C0},
+};
+
+} // namespace
+
+QString colorName(quint32 bgr)
+{
+    for (const NamedColor& c : kNamedColors)
+        if (c.bgr == bgr)
+            return QString::fromLatin1(c.name);
+    return QStringLiteral("$%1").arg(bgr, 8, 16, QLatin1Char('0')).toUpper();
+}
+
 QColor fromBgr(quint32 bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
@@ -365,22 +394,12 @@ std::optional<QColor> parseColor(const QString& value)
         return c;
     }
     if (v.startsWith(QStringLiteral("cl"), Qt::CaseInsensitive)) {
-        // The platform's colour names; "clfuschia" and "clSilwer" are spellings
-        // that the system's own texts use.
-        static const QHash<QString, quint32> names = {
-            {QStringLiteral("clblack"), 0x000000},  {QStringLiteral("clmaroon"), 0x000080},
-            {QStringLiteral("clgreen"), 0x008000},  {QStringLiteral("clolive"), 0x008080},
-            {QStringLiteral("clnavy"), 0x800000},   {QStringLiteral("clpurple"), 0x800080},
-            {QStringLiteral("clteal"), 0x808000},   {QStringLiteral("clgray"), 0x808080},
-            {QStringLiteral("clsilver"), 0xC0C0C0}, {QStringLiteral("clred"), 0x0000FF},
-            {QStringLiteral("cllime"), 0x00FF00},   {QStringLiteral("clyellow"), 0x00FFFF},
-            {QStringLiteral("clblue"), 0xFF0000},   {QStringLiteral("clfuchsia"), 0xFF00FF},
-            {QStringLiteral("claqua"), 0xFFFF00},   {QStringLiteral("clwhite"), 0xFFFFFF},
-            {QStringLiteral("clltgray"), 0xC0C0C0}, {QStringLiteral("cldkgray"), 0x808080},
-            {QStringLiteral("clmoneygreen"), 0xC0DCC0}, {QStringLiteral("clskyblue"), 0xF0CAA6},
-            {QStringLiteral("clcream"), 0xF0FBFF},  {QStringLiteral("clmedgray"), 0xA4A0A0},
-            {QStringLiteral("clfuschia"), 0xFF00FF}, {QStringLiteral("clsilwer"), 0xC0C0C0},
-        };
+        static const QHash<QString, quint32> names = [] {
+            QHash<QString, quint32> h;
+            for (const NamedColor& c : kNamedColors)
+                h.insert(QString::fromLatin1(c.name).toLower(), c.bgr);
+            return h;
+        }();
         const auto it = names.constFind(v.toLower());
         if (it == names.constEnd()) return std::nullopt;
         return fromBgr(*it);

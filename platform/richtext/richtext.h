@@ -40,4 +40,7 @@ std::optional<QColor> parseColor(const QString& value);
 // A colour value $00BBGGRR as a QColor.
 QColor fromBgr(quint32 bgr);
 
+// The name of a colour value ("clBlue"), or its "$00BBGGRR" text when it has none.
+QString colorName(quint32 bgr);
+
 } // namespace richtext

@@ -61,6 +61,7 @@ TEST(CheckLayers, BackIncludesFailWithFileAndLine)
         {"framework/core/ln_dialog.cpp", "lrv_api/lrv_exports.h", true},
         {"dialogs_library/get_num.cpp", "framework/dataui/multiedit.h", true},
         {"app/moulds/formy.cpp", "app/shell/unittd.h", true},
+        {"app/shell/main.cpp", "app/moulds/formy.h", true},
         {"app/events/events.cpp", "app/events/events.h", true},
         {"tests/dialogs_library/test_calc.cpp", "dialogs_library/calc_form.h", true},
     };

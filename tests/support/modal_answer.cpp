@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <deque>
@@ -71,6 +72,17 @@ ModalAnswer clickButton(const QString& text)
         }
         ADD_FAILURE_AT(__FILE__, __LINE__) << "no button " << text.toStdString() << " on " << w->objectName().toStdString();
         w->close();
+    };
+}
+
+ModalAnswer recordTexts(QStringList* seen, const QString& button)
+{
+    return [seen, button](QWidget* w) {
+        QString all;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            all += l->text();
+        seen->append(all);
+        clickButton(button)(w);
     };
 }
 

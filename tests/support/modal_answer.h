@@ -1,6 +1,7 @@
 #pragma once
 // The one seam through which tests answer modal windows: an answer is queued
 // and runs as soon as the next modal window is shown (an event, never a sleep).
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -20,5 +21,7 @@ ModalAnswer acceptModal();   // QDialog::accept(), or close() for other windows
 ModalAnswer rejectModal();   // QDialog::reject(), or close()
 // Clicks the first visible child button (QAbstractButton) whose text equals `text`.
 ModalAnswer clickButton(const QString& text);
+// Appends the texts of all the window's labels, as one text, to *seen, then clicks `button`.
+ModalAnswer recordTexts(QStringList* seen, const QString& button = QStringLiteral("OK"));
 
 } // namespace testsupport

@@ -2,16 +2,21 @@
 // fresh embedded databases, with the program's own data module and windows.
 #include "app/shell/actiontable.h"
 #include "app/shell/unittd.h"
+#include "app/shell/utd_fo.h"
 #include "app/shell/utd_info.h"
+#include "app/shell/utd_planboard.h"
 #include "app/shell/wfdm.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/xibutton.h"
+#include "framework/dataui/yearplanner.h"
+#include "framework/util/vsys.h"
 #include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
@@ -21,12 +26,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QWheelEvent>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -134,6 +142,18 @@ protected:
         window->setInfoWindow(info.get());
         window->show();
         window->FormActivate();
+    }
+
+    // Starts up with the password typed at the login ("" nobody, "pelmo4217" the emergency login).
+    void startTyping(const char* password)
+    {
+        const QString typed = QString::fromUtf8(password);
+        answerNextModal(msgs.password(typed));
+        if (typed.isEmpty())
+            answerNextModal(msgs.record());   // wrong password
+        if (typed == QLatin1String("pelmo4217"))
+            answerNextModal(msgs.record());   // the emergency-login notice
+        start();
     }
 
     Messages msgs;
@@ -251,13 +271,7 @@ TEST_P(LoginRights, AfterLoginEnablesTheSectionsByRights)
     const LoginCase& c = GetParam();
     if (c.storedProfil >= 0)
         addUser(7, c.storedProfil, QStringLiteral("TAJNE7"), c.rights);
-    const QString typed = QString::fromUtf8(c.password);
-    answerNextModal(msgs.password(typed));
-    if (typed.isEmpty())
-        answerNextModal(msgs.record());   // wrong password
-    if (typed == QLatin1String("pelmo4217"))
-        answerNextModal(msgs.record());   // the emergency-login notice
-    start();
+    startTyping(c.password);
     const TFormTD& w = *window;
     for (const QObject* b : {static_cast<QObject*>(w.AdvGlowButton1), static_cast<QObject*>(w.AdvGlowButton2),
                              static_cast<QObject*>(w.AdvGlowButton3), static_cast<QObject*>(w.AdvGlowButton4),
@@ -651,6 +665,156 @@ TEST_F(MainWindow, OccupancyGridLinksHoverAndWheel)
     EXPECT_EQ(wheel(120), 4);
 }
 
+// --- Plan board ----------------------------------------------------------------------
+
+// An event of today at the given hour, as another workstation would commit it.
+QString todaysEvent(int id, int mode, int hour)
+{
+    return QStringLiteral("insert into ev (id, mode, ok, e_typ, gorder, glabel, timea) values (%1, %2, 0, -1, 5, "
+                          "'Etykieta %1', '%3 %4:00:00')")
+        .arg(id).arg(mode).arg(QDate::currentDate().toString(Qt::ISODate)).arg(hour, 2, 10, QLatin1Char('0'));
+}
+
+// A point of a cell of the month grid where its link "szczegóły" lies.
+QPoint linkOf(THtmlGrid& g, int row, int col)
+{
+    const QRect cell = g.visualRect(g.model()->index(row, col));
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (g.anchorAt(QPoint(x, y)) == QLatin1String("S"))
+                return {x, y};
+    return {-1, -1};
+}
+
+TEST_F(MainWindow, StartUpAndOdczytajReadTheBoardSeeingOtherWorkstations)
+{
+    addUser(7, 2, QStringLiteral("SIEDEM"));
+    sql({todaysEvent(1, 0, 8)});
+    answerNextModal(msgs.password(QStringLiteral("siedem")));
+    start();
+    const QDate today = QDate::currentDate();
+    TTD_PlanBoard& board = *window->planBoard();
+    THtmlGrid& g = *window->sgplan;
+    EXPECT_EQ(g.columnCount(), today.daysInMonth());
+    EXPECT_EQ(window->AdvTrackBar1->maximum(), today.daysInMonth());
+    EXPECT_EQ(window->Panel18->text(), Vsys->myTime.MiesiacAsString(today.month()) + QLatin1Char(' ')
+                                           + QString::number(today.year()));
+    ASSERT_EQ(board.pb_rows[size_t(today.day())], 1);
+    EXPECT_TRUE(g.html(1, today.day() - 1).contains(QStringLiteral("Awaria w toku")));
+    EXPECT_TRUE(window->yp1->dateColor(today).isValid());
+
+    // Another attachment commits a row: it shows after "Odczytaj".
+    sql({todaysEvent(2, 2, 9)});
+    EXPECT_EQ(board.pb_rows[size_t(today.day())], 1);
+    window->XiButton1->click();
+    EXPECT_EQ(board.pb_rows[size_t(today.day())], 2);
+    EXPECT_TRUE(g.html(2, today.day() - 1).contains(QStringLiteral("Ostrzeżenie")));
+
+    // A day clicked in the planner fills the strip.
+    window->AdvPageControl1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(window->yp1, Qt::LeftButton, {}, window->yp1->dayRect(today).center());
+    EXPECT_EQ(board.pd2[0][0].id, 1);
+    EXPECT_EQ(board.pd2[1][0].id, 2);
+    EXPECT_TRUE(window->sgplan2->html(1, 0).contains(QStringLiteral("Ostrzeżenie")));
+
+    // The track bar moves the current column.
+    window->AdvTrackBar1->setValue(5);
+    EXPECT_EQ(g.currentColumn(), 5);
+    window->AdvTrackBar1->setValue(today.daysInMonth());
+    EXPECT_EQ(g.currentColumn(), 5);
+}
+
+struct CardCase {
+    const char* name;
+    const char* password;   // "" nobody, "pelmo4217" the emergency login
+    bool opens;
+};
+
+class PlanBoardCards : public MainWindow, public ::testing::WithParamInterface<CardCase> {};
+
+TEST_P(PlanBoardCards, ALinkOpensItsCardsEventOnlyForARealLogin)
+{
+    const CardCase& c = GetParam();
+    addUser(7, 2, QStringLiteral("SIEDEM"));
+    sql({todaysEvent(41, 0, 8), todaysEvent(42, 3, 9)});
+    startTyping(c.password);
+    QList<std::pair<int, int>> opened;
+    window->planBoard()->openWindow = [&opened](int mode, int id) {
+        opened.append({mode, id});
+        return false;
+    };
+    THtmlGrid& g = *window->sgplan;
+    const int col = QDate::currentDate().day() - 1;
+    QCoreApplication::processEvents();
+    for (int row : {1, 2}) {
+        const QPoint link = linkOf(g, row, col);
+        ASSERT_GE(link.x(), 0) << row;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, link);
+        // Only the link opens: a click beside it does nothing.
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(row, col)).bottomRight()
+                                                                 - QPoint(3, 3));
+    }
+    using Opened = QList<std::pair<int, int>>;
+    const Opened expected = c.opens ? Opened{{0, 41}, {3, 42}} : Opened{};
+    EXPECT_EQ(opened, expected);
+}
+
+const CardCase kCardCases[] = {
+    {"realLogin", "siedem", true},
+    {"nobody", "", false},
+    {"emergency", "pelmo4217", false},
+};
+INSTANTIATE_TEST_SUITE_P(Logins, PlanBoardCards, ::testing::ValuesIn(kCardCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(MainWindow, OccupancyRowsFitTheirContentOnceInView)
+{
+    // Sixty machines whose names wrap to a third line.
+    sql({QStringLiteral("execute block as declare n integer = 1; begin while (n <= 60) do begin"
+                        " insert into maszyny (id, nazwa, symbol1, formaz) values (:n,"
+                        " 'Wtryskarka hydrauliczna dwupłytowa z robotem odbierającym nr ' || :n,"
+                        " 'M' || lpad(:n, 3, '0'), 0); n = n + 1; end end")});
+    LorkanPlus->CFG->A.AppLIniFile->writeInteger(QStringLiteral("pset"), QStringLiteral("pgc1"), 0);
+    answerNextModal(msgs.password(QString()));
+    answerNextModal(msgs.record());
+    start();
+    THtmlGrid& g = *window->sg1;
+    ASSERT_EQ(g.rowCount(), 60);
+    const auto fitted = [&g](int row) {
+        int h = g.verticalHeader()->defaultSectionSize();
+        for (int c = 1; c <= 3; ++c)
+            h = std::max(h, g.contentHeight(row, c));
+        return h;
+    };
+    ASSERT_GT(fitted(0), g.verticalHeader()->defaultSectionSize());
+    QCoreApplication::processEvents();
+    // Another page is shown: nothing is laid out.
+    EXPECT_EQ(window->AdvPageControl1->currentIndex(), 0);
+    EXPECT_EQ(g.rowHeight(0), g.verticalHeader()->defaultSectionSize());
+    // Shown: the rows in view fit, the rows below wait until they come into view.
+    window->AdvPageControl1->setCurrentIndex(2);
+    g.viewport()->repaint();
+    EXPECT_EQ(g.rowHeight(0), fitted(0));
+    EXPECT_EQ(g.rowHeight(59), g.verticalHeader()->defaultSectionSize());
+    // Rows that grow push the last ones out again; the scroll range follows.
+    const auto showLastRow = [&] {
+        for (int pass = 0; pass < 2; ++pass) {
+            QCoreApplication::processEvents();
+            g.scrollToBottom();
+            g.viewport()->repaint();
+        }
+    };
+    showLastRow();
+    EXPECT_EQ(g.rowHeight(59), fitted(59));
+    // Read again, the rows are laid out afresh.
+    sql({QStringLiteral("update maszyny set nazwa = 'Prasa' where id = 60")});
+    window->XiButton_refresh->click();
+    showLastRow();
+    EXPECT_EQ(g.rowHeight(59), g.verticalHeader()->defaultSectionSize());
+    EXPECT_EQ(g.rowHeight(58), fitted(58));
+}
+
 // --- Closing ---------------------------------------------------------------------------
 
 TEST_F(MainWindow, ClosingKeepsThePageAndTheAutoBox)
@@ -687,6 +851,24 @@ TEST_F(MainWindow, ClosingKeepsThePositionAndTheNextStartRestoresIt)
     EXPECT_EQ(window->geometry(), placed);
     EXPECT_FALSE(window->simplePanelMode());
     EXPECT_EQ(window->statusPanelCount(), 6);
+}
+
+// --- Windows of the modules ---------------------------------------------------------
+
+TEST_F(MainWindow, TheStartUpRegistersTheWindowsOfTheModules)
+{
+    TLN_WF& wf = *LorkanPlus->WF;
+    wf.L[4] = TWindowsArrayRecord{};
+    TD_FO->RegisterFormClass(QStringLiteral("TMASZYNY"), formClassOf<TFormBase>());
+    answerNextModal(msgs.password(QString()));
+    answerNextModal(msgs.record());
+    start();
+    TD_FO->RegisterFormClass(QStringLiteral("TMASZYNY"), {});
+    EXPECT_TRUE(wf.L[4].use);
+    EXPECT_EQ(wf.L[4].window_ini_id, 400);
+    EXPECT_EQ(wf.L[4].Caption, QStringLiteral("Maszyny"));
+    EXPECT_FALSE(wf.L[1].use);
+    wf.L[4] = TWindowsArrayRecord{};
 }
 
 } // namespace

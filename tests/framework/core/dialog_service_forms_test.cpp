@@ -2,9 +2,11 @@
 // services: check list, information box with links, memo editor, text view,
 // pop-up menu, quick help and folder choice.
 #include "framework/core/ln_dialog.h"
+#include "framework/core/ln_f_datam.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "dialogs_library/file_bytes.h"
+#include "framework/dataui/memostyler.h"
 #include "support/modal_answer.h"
 
 #include <QAbstractButton>
@@ -153,6 +155,30 @@ TEST_F(DialogForms, memoEditorReturnsTextOnlyAfterOk)
         clickButton("OK")(w);
     });
     EXPECT_EQ(D.ADVMemoEditEx("x", "Opis", 500, 300, true), "x");
+}
+
+TEST_F(DialogForms, memoEditorGetsTheStylerAndTheMemoMenuUnlessSyntaxIsOff)
+{
+    LN_F_DataM = new TLN_F_DataM;
+    struct Case {
+        bool disableSyntax;
+        bool styler;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disableSyntax);
+        bool styled = !c.styler, menu = false;
+        answerNextModal([&](QWidget* w) {
+            auto* memo = w->findChild<QPlainTextEdit*>();
+            styled = memo->document()->findChild<TMemoStyler*>() != nullptr;
+            menu = memo->contextMenuPolicy() == Qt::CustomContextMenu;
+            clickButton("OK")(w);
+        });
+        EXPECT_EQ(D.ADVMemoEditEx("begin", "Opis", 400, 300, c.disableSyntax), "begin");
+        EXPECT_EQ(styled, c.styler);
+        EXPECT_TRUE(menu);
+    }
+    delete LN_F_DataM;
+    LN_F_DataM = nullptr;
 }
 
 TEST_F(DialogForms, textFileViewShowsExistingFileOnly)

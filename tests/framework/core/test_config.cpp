@@ -5,6 +5,7 @@
 #include "framework/util/vsys.h"
 #include "framework/core/xlndebug.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/memostyler.h"
 #include "platform/db/database.h"
 #include "platform/ini/meminifile.h"
 #include "platform/shell/specialfolders.h"
@@ -260,6 +261,9 @@ TEST_F(StartFixture, DebugWindowOnlyWhenSwitchedOn)
     EXPECT_FALSE(f->parentWidget());
     EXPECT_EQ(f->Panel1->text(), "Tandrel");
     EXPECT_EQ(f->Memo1->toPlainText(), cfg.config_info.join('\n'));
+    // The message memo is styled and keeps its own menu.
+    EXPECT_NE(f->AdvMemo1->document()->findChild<TMemoStyler*>(), nullptr);
+    EXPECT_NE(f->AdvMemo1->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_EQ(f->x(), QGuiApplication::primaryScreen()->geometry().width() - f->frameGeometry().width());
 
     LorkanPlus->QDebug->SMessage("first", false);

@@ -85,18 +85,6 @@ void whenShown(std::function<void(TFormBase*)> f)
     });
 }
 
-// A message box's texts, then its "OK".
-ModalAnswer message(QStringList* seen)
-{
-    return [seen](QWidget* w) {
-        QString all;
-        for (QLabel* l : w->findChildren<QLabel*>())
-            all += l->text();
-        seen->append(all);
-        clickButton(QStringLiteral("OK"))(w);
-    };
-}
-
 const QString kOccupied = QStringLiteral("próba zarejestrowania okna w zajetej pozycji listy");
 const QString kKeyTaken = QStringLiteral("próba zarejestrowania okna o istniejacym ID");
 const QString kUnregistered = QStringLiteral("próba otwarcia niezarejestrowanego okna");
@@ -154,7 +142,7 @@ TEST_F(Registry, SimpleRegisterRefusesOccupiedSlotsTakenKeysKeyZeroAndSlotsOutOf
     for (const Case& c : cases) {
         QStringList seen;
         if (!c.message.isEmpty())
-            answerNextModal(message(&seen));
+            answerNextModal(recordTexts(&seen));
         wf.SimpleRegister(c.nr, c.key, formClassOf<PlainForm>(), QStringLiteral("Nowe"), 1010, 710);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(seen.isEmpty()) << c.name;
@@ -245,7 +233,7 @@ TEST_F(Registry, NestedOpenOfTheSameWindowIsANoteAndFalseAndItOpensAgainAfterwar
     int countInside = -1;
     whenShown([&](TFormBase* f) {
         countInside = wf.L[4].licznik_instancji;
-        answerNextModal(message(&seen));
+        answerNextModal(recordTexts(&seen));
         inner = wf.WShowModal(4, 0, 0);
         f->close();
     });
@@ -286,7 +274,7 @@ TEST_F(Registry, SlotsWithoutAFormClassAndOutOfRangeDoNotOpen)
 {
     for (int nr : {7, 0, 101}) {
         QStringList seen;
-        answerNextModal(message(&seen));
+        answerNextModal(recordTexts(&seen));
         EXPECT_FALSE(wf.WShowModal(nr, 0, 0)) << nr;
         ASSERT_EQ(seen.size(), 1) << nr;
         EXPECT_TRUE(seen[0].contains(kUnregistered)) << nr;
@@ -343,7 +331,7 @@ TEST_F(Registry, ANonModalFormIsCreatedOnceKeptAndFreedByDestroy)
     EXPECT_EQ(Probe::alive, 0);
 
     QStringList seen;
-    answerNextModal(message(&seen));
+    answerNextModal(recordTexts(&seen));
     wf.WShow(6);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains(kUnregistered));
@@ -431,7 +419,7 @@ TEST_F(Registry, AFailedDockResetsTheSlotSilentlyAndTellsTheDebugOutput)
     QTabWidget pc;
     auto debug = std::make_unique<DebugCapture>(QStringLiteral("DWDock"));
     QStringList shown;
-    answerNextModal(message(&shown));   // stays unused: nothing is shown
+    answerNextModal(recordTexts(&shown));   // stays unused: nothing is shown
     Probe::throwInBuild = true;
     wf.DWDock(21, 0, &pc, QString());
     wf.DWDock(22, 0, &pc, QString());   // no form class

@@ -1,6 +1,6 @@
 // Statement helpers on a real embedded database: each family's success, its
 // default on error with a rollback, the identifier check, a reader followed
-// by a writer on one query, and new-row ids.
+// by a writer on one query, new-row ids, and the cache of prepared statements.
 #include "framework/util/vsys.h"
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
@@ -10,6 +10,7 @@
 #include <functional>
 #include <QCursor>
 #include <QGuiApplication>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +33,15 @@ protected:
     }
 
     QString text(int id) { return f.GetString(q, id, "t", "s"); }
+
+    // A second attachment to the same database.
+    void attach(tdb::Database& other)
+    {
+        tdb::ConnectParams p;
+        p.database = fresh.mainPath();
+        p.user = "SYSDBA";
+        other.connect(p);
+    }
 
     tdb::Query q{db};
     TmyFibDataBase& f = Vsys->myFib;
@@ -310,6 +320,123 @@ TEST_F(Helpers, SelectSqlShowsAndKeepsTheFailedStatement)
     EXPECT_EQ(shownErrors.size(), 2);
     EXPECT_TRUE(f.SelectSQL(q, "select s from t where id = 1"));
     EXPECT_EQ(q.field(0).asString(), "Łódź");
+}
+
+// --- Kept statements ---------------------------------------------------------
+
+TEST_F(Helpers, StatementsArePreparedOncePerAttachmentAndTextTheOldestGoingFirst)
+{
+    const quint64 before = f.statementsPrepared();
+    tdb::Query other(db);
+    EXPECT_EQ(f.GetInteger(q, 1, "t", "i"), 10);
+    EXPECT_EQ(f.GetInteger(q, 2, "t", "i"), -1);
+    EXPECT_EQ(f.GetInteger(other, 1, "t", "i"), 10);   // another query and transaction
+    EXPECT_EQ(f.GetFloat(q, 1, "t", "i"), 10.0);       // another helper, the same text
+    EXPECT_EQ(f.statementsPrepared(), before + 1);
+    tdb::Database db2;
+    attach(db2);
+    tdb::Query q2(db2);
+    EXPECT_EQ(f.GetInteger(q2, 1, "t", "i"), 10);
+    EXPECT_EQ(f.statementsPrepared(), before + 2);
+
+    // One text more than the cache holds: the first texts are prepared again, the last are kept.
+    for (int k = 0; k <= TmyFibDataBase::StatementCacheSize; ++k)
+        ASSERT_GE(f.GetGenerator(q, "GEN_LOG1_ID", k), 0);
+    EXPECT_EQ(f.cachedStatements(), TmyFibDataBase::StatementCacheSize);
+    const quint64 filled = f.statementsPrepared();
+    EXPECT_GE(f.GetGenerator(q, "GEN_LOG1_ID", TmyFibDataBase::StatementCacheSize), 0);
+    EXPECT_EQ(f.statementsPrepared(), filled);
+    EXPECT_GE(f.GetGenerator(q, "GEN_LOG1_ID", 0), 0);
+    EXPECT_EQ(f.statementsPrepared(), filled + 1);
+    EXPECT_EQ(f.GetInteger(q, 1, "t", "i"), 10);
+    EXPECT_EQ(f.statementsPrepared(), filled + 2);
+}
+
+TEST_F(Helpers, AReconnectOrTheEndOfAnAttachmentTakesItsStatementsAlong)
+{
+    EXPECT_EQ(f.GetInteger(q, 1, "t", "i"), 10);
+    const int kept = f.cachedStatements();
+    ASSERT_GT(kept, 0);
+    db.reconnect();
+    EXPECT_EQ(f.cachedStatements(), 0);
+    EXPECT_EQ(f.GetInteger(q, 1, "t", "i"), 10);
+    EXPECT_TRUE(f.UpdateInt(q, 1, "t", "i", 12));
+    EXPECT_EQ(f.GetInteger(q, 1, "t", "i"), 12);
+    for (int round = 0; round < 2; ++round) {
+        // Attachments made and ended one after another, likely at one address.
+        auto other = std::make_unique<tdb::Database>();
+        attach(*other);
+        tdb::Query oq(*other);
+        EXPECT_EQ(f.GetInteger(oq, 1, "t", "i"), 12);
+        EXPECT_EQ(f.cachedStatements(), 3);
+        oq.transaction().rollbackQuietly();
+        other.reset();
+        EXPECT_EQ(f.cachedStatements(), 2);
+    }
+    db.disconnect();
+    EXPECT_EQ(f.cachedStatements(), 0);
+}
+
+TEST_F(Helpers, DdlThroughTheHelpersDropsEveryKeptStatement)
+{
+    struct Case { const char* command; bool drops; };
+    const Case cases[] = {
+        {"update t set i = i", false},
+        {"  insert into t (id, i) values (3, 30)", false},
+        {"/* a comment */ delete from t where id = 3", false},
+        {"Execute Procedure LN_USERS_DELETE (0)", false},
+        {"alter table t add later integer", true},
+        {"-- a comment\ncreate index t_i on t (i)", true},
+        {"drop index t_i", true},
+        {"execute block as begin end", true},
+    };
+    tdb::Database db2;
+    attach(db2);
+    tdb::Query q2(db2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(f.GetInteger(q, 1, "t", "i"), 10);
+        EXPECT_EQ(f.GetInteger(q2, 1, "t", "i"), 10);
+        const int kept = f.cachedStatements();
+        EXPECT_TRUE(f.CommandSQL(q, c.command)) << f.lastError().toStdString();
+        EXPECT_EQ(f.cachedStatements(), c.drops ? 0 : kept);
+    }
+    // The table the kept statements read is dropped and made again with other columns.
+    EXPECT_EQ(f.GetString(q, 1, "t", "i"), "10");
+    EXPECT_TRUE(f.UpdateString(q, 2, "x", "t", "s"));
+    q2.transaction().rollbackQuietly();
+    ASSERT_TRUE(f.CommandSQL(q, "drop table t")) << f.lastError().toStdString();
+    ASSERT_TRUE(f.CommandSQL(q, "create table t (id integer not null primary key, i varchar(10), s integer)"));
+    ASSERT_TRUE(f.CommandSQL(q, "insert into t (id, i) values (2, 'dwa')"));
+    EXPECT_TRUE(f.UpdateString(q, 2, "77", "t", "s"));
+    EXPECT_EQ(f.GetString(q, 2, "t", "i"), "dwa");
+    EXPECT_EQ(f.GetInteger(q, 2, "t", "s"), 77);
+}
+
+TEST_F(Helpers, AFailedStatementIsNotKept)
+{
+    // One that cannot be prepared is prepared afresh at the next call ...
+    EXPECT_EQ(f.GetInteger(q, 1, "t", "later"), -1);
+    const int kept = f.cachedStatements();
+    tdb::Database other;
+    attach(other);
+    {
+        tdb::Query oq(other);
+        for (const char* s : {"alter table t add later integer", "update t set later = 5 where id = 1"}) {
+            oq.transaction().start();
+            oq.setSql(s);
+            oq.exec();
+            oq.transaction().commit();
+        }
+    }
+    EXPECT_EQ(f.GetInteger(q, 1, "t", "later"), 5);
+    EXPECT_EQ(f.cachedStatements(), kept + 1);
+    // ... and one that failed while running serves the next call.
+    EXPECT_FALSE(f.InsertIntegerAndInteger(q, 1, 5, "t", "id", "i"));   // the key is taken
+    EXPECT_TRUE(f.InsertIntegerAndInteger(q, 3, 5, "t", "id", "i")) << f.lastError().toStdString();
+    EXPECT_EQ(f.GetInteger(q, 3, "t", "i"), 5);
+    EXPECT_THROW(f.GetStrOnIDEx(q, 1, "t", "s", "nosuch"), tdb::Error);
+    EXPECT_EQ(f.GetStrOnIDEx(q, 1, "t", "s", "id"), "Łódź");
 }
 
 } // namespace

@@ -61,6 +61,13 @@ const Case kCases[] = {
      "<td nowrap width=\"30\"><b>b</b></td><td nowrap>c</td></tr></table>d"},
     {"x<br><ind=\"20\">y", "x<table cellspacing=\"0\" cellpadding=\"0\" style=\"margin:0px\"><tr><td nowrap width=\"20\"></td><td nowrap>y</td></tr></table>"},
     {"<ind=\"\">x", "x"},
+    // The forms the info-text builders emit: a blank before "=", size before colour, a value without a name.
+    {"Nazwa<ind =\"200\"><b><font color =\"clMaroon\">x</font></b>",
+     "<table cellspacing=\"0\" cellpadding=\"0\" style=\"margin:0px\"><tr><td nowrap width=\"200\">Nazwa</td>"
+     "<td nowrap><b><span style=\"color:#800000;\">x</span></b></td></tr></table>"},
+    {"k&nbsp;&nbsp;&nbsp;<font size=\"8\" color=\"clblue\">uwaga</font>",
+     "k&nbsp;&nbsp;&nbsp;<span style=\"color:#0000ff;font-size:8pt;\">uwaga</span>"},
+    {"<font color =\"$00CEE0DF\">x</font>", "<span style=\"color:#dfe0ce;\">x</span>"},
     // Pictures without an icon list show nothing.
     {"<img src=\"idx:3\">a", "a"},
 };
@@ -164,6 +171,22 @@ TEST(Richtext, ColourValues)
         else { ASSERT_TRUE(got.has_value()) << c.v; EXPECT_EQ(*got, c.expected) << c.v; }
     }
     EXPECT_EQ(richtext::fromBgr(0xA4A4FF), QColor(0xFF, 0xA4, 0xA4));
+}
+
+TEST(Richtext, ColourNamesReadBackAsTheirValues)
+{
+    struct C { quint32 bgr; const char* name; };
+    // Values with a second spelling give the first; values without a name their "$00BBGGRR" text.
+    const C cases[] = {
+        {0xFF0000, "clBlue"}, {0x000080, "clMaroon"}, {0xC0C0C0, "clSilver"}, {0x808080, "clGray"},
+        {0xFF00FF, "clFuchsia"}, {0xA4A0A0, "clMedGray"}, {0x000000, "clBlack"},
+        {0xCEE0DF, "$00CEE0DF"}, {0x0080FF, "$000080FF"},
+    };
+    for (const C& c : cases) {
+        EXPECT_EQ(richtext::colorName(c.bgr), c.name);
+        ASSERT_TRUE(richtext::parseColor(richtext::colorName(c.bgr)).has_value()) << c.name;
+        EXPECT_EQ(*richtext::parseColor(richtext::colorName(c.bgr)), richtext::fromBgr(c.bgr)) << c.name;
+    }
 }
 
 } // namespace

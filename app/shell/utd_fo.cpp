@@ -1,0 +1,176 @@
+#include "app/shell/utd_fo.h"
+#include "app/shell/utd_planboard.h"
+
+#include "app/shell/utd_tools.h"
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_wf.h"
+#include "framework/core/xlorkanplus.h"
+
+#include <QtDebug>
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+// Both objects of this unit, made at load in this order and never freed.
+TTD_FO* const TD_FO = new TTD_FO;
+TTD_Tools* const TD_Tools = new TTD_Tools;
+
+namespace {
+
+constexpr int kWidth = 1010;
+constexpr int kHeight = 710;
+
+// Shows once what a window threw on its way up or out.
+void reportFailure(const QString& what, const char* reason)
+{
+    LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się otworzyć okna ") + what.toHtmlEscaped()
+                           + QStringLiteral("<br>") + QString::fromUtf8(reason).toHtmlEscaped());
+}
+
+// Runs an opening; an exception is reported and gives `failed`.
+template <typename T, typename Open>
+T guarded(const QString& what, T failed, Open&& open)
+{
+    try {
+        return open();
+    } catch (const std::exception& e) {
+        reportFailure(what, e.what());
+    } catch (...) {
+        reportFailure(what, "nieznany błąd");
+    }
+    return failed;
+}
+
+} // namespace
+
+// --- Form classes of the modules ---------------------------------------------------------
+
+void TTD_FO::RegisterModules(std::initializer_list<TTD_FO_Module> modules)
+{
+    for (TTD_FO_Module m : modules)
+        if (m)
+            m(*this);
+}
+
+void TTD_FO::RegisterFormClass(const QString& className, const TFormClass& factory)
+{
+    if (factory)
+        factories_.insert(className, factory);
+    else
+        factories_.remove(className);
+}
+
+TFormClass TTD_FO::FormClass(const QString& className) const { return factories_.value(className); }
+
+// --- Window table ----------------------------------------------------------------------------
+
+const QList<TTD_FO::WindowRow>& TTD_FO::WindowTable()
+{
+    static const QList<WindowRow> rows = {
+        {1, "TFORMY", "Tandrel"},
+        {2, "TWYROBY_D", "Wypraski"},
+        {3, "TDEFEKTY_D", "Defekty"},
+        {4, "TMASZYNY", "Maszyny"},
+        {5, "TCOUNTER_SET", "Ustawianie liczników cykli"},
+        {6, "TCOUNTER_HIST", "Historia zmian liczników cykli"},
+        {7, "TWYPOSAZENIE_D", "Wyposażenie"},
+        {8, "TNORMALIA", "Normalia"},
+        {9, "TNORMALIA_D_WWW", "Strona WWW"},
+        {10, "TDOKUMENTY_D", "Dokumenty"},
+        {11, "THISTORIA_D", "Historia"},
+        {12, "THARMONOGRAM_D", "Harmonogram"},
+        {13, "TCZESCI_D", "Części"},
+        {14, "TZASOBY_D", "Pliki"},
+    };
+    return rows;
+}
+
+void TTD_FO::WindowRegister()
+{
+    guarded(QStringLiteral("rejestracja okien"), false, [this] {
+        TLN_WF& wf = *LorkanPlus->WF;
+        for (const WindowRow& r : WindowTable()) {
+            const TFormClass fc = FormClass(QString::fromLatin1(r.formClass));
+            if (!fc)
+                continue;
+            wf.SimpleRegister(r.nr, r.nr * 100, fc, QString::fromUtf8(r.caption), kWidth, kHeight);
+        }
+        return true;
+    });
+}
+
+// --- The three ways of opening -----------------------------------------------------------------
+
+bool TTD_FO::ShowRegistered(int nr, int command_n1, int command_n2)
+{
+    return guarded(QStringLiteral("nr %1").arg(nr), false,
+                   [&] { return LorkanPlus->WF->WShowModal(nr, command_n1, command_n2); });
+}
+
+int TTD_FO::SelectRegistered(int nr, int id, const QString& caption)
+{
+    TLN_WF& wf = *LorkanPlus->WF;
+    // Refused before the registry would set and then clear the selection
+    // state of the instance already open.
+    if (TLN_WF::validSlot(nr) && wf.L[nr].licznik_instancji >= 1) {
+        LorkanPlus->D->OK_Note(QStringLiteral("Zbyt wiele kolejno otwartych okien"));
+        return 0;
+    }
+    return guarded(QStringLiteral("nr %1").arg(nr), 0, [&] { return wf.WShowModalWithSelect(nr, id, caption, 0, 0); });
+}
+
+bool TTD_FO::OpenDirect(const QString& className, const TFoPreset& preset, TFoResult* result)
+{
+    const TFormClass fc = FormClass(className);
+    if (!fc) {
+        LorkanPlus->D->OK_Stop(QStringLiteral("próba otwarcia niezarejestrowanego okna ") + className);
+        return false;
+    }
+    return guarded(className, false, [&] {
+        // Freed on every way out.
+        const std::unique_ptr<TFormBase> form(fc(TFormBase::activeParent()));
+        if (!form)
+            throw std::runtime_error("klasa okna nie utworzyła formularza");
+        form->Tag = 0;
+        auto* presettable = dynamic_cast<ITD_FO_Form*>(form.get());
+        if (presettable)
+            presettable->FO_Preset(preset);
+        if (auto* fi = dynamic_cast<ILN_WF_Form_Interface*>(form.get()))
+            fi->BuildForm();
+        form->exec();
+        if (presettable && result)
+            *result = presettable->FO_Result();
+        return form->Tag == 10;
+    });
+}
+
+// --- Windows opened by event ---------------------------------------------------------------------
+
+void TTD_FO::viewRegister(const QString& className, int find_id)
+{
+    DataChange = false;
+    TFoPreset p;
+    p.ex_id_find = find_id;
+    TFoResult r;
+    OpenDirect(className, p, &r);
+    DataChange = r.DataChange;
+}
+
+bool TTD_FO::HistoriaView(int find_id)
+{
+    viewRegister(QStringLiteral("THISTORIA"), find_id);
+    return false;
+}
+
+void TTD_FO::HarmonogramView(int find_id) { viewRegister(QStringLiteral("THARMONOGRAM"), find_id); }
+
+bool TTD_FO::PlanBoardWindow(int mode, int id)
+{
+    const TPBRegister reg = PlanBoardRegister(mode);
+    if (reg == TPBRegister::Historia && FormClass(QStringLiteral("THISTORIA")))
+        HistoriaView(id);
+    else if (reg == TPBRegister::Harmonogram && FormClass(QStringLiteral("THARMONOGRAM")))
+        HarmonogramView(id);
+    return false;
+}

@@ -1,0 +1,150 @@
+#pragma once
+// TTD_FO: the navigation object, the one place through which the main window
+// and the registers open each other's windows. It registers the application
+// windows with the window registry and opens windows in three ways:
+//   R  a registered window, modal (ShowRegistered);
+//   S  a registered window in selection mode, giving the chosen id
+//      (SelectRegistered);
+//   D  a form created here by class name, preset through ITD_FO_Form,
+//      shown modally and freed (OpenDirect).
+// It holds the results pickers leave behind (RV, NI, DataChange).
+//
+// Form classes come from the application modules: each module fills the
+// factory table at start through its own registration function, so this
+// object depends on framework classes only and modules depend on the shell,
+// never the reverse. A window whose class no module registered is not
+// registered and does not open.
+//
+// No exception leaves a method: what a form throws while it is created,
+// preset, built or shown is reported once, the form is freed and the call
+// returns as cancelled. The methods check no rights; the windows do.
+#include "framework/dataui/formbase.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <initializer_list>
+
+// Result of the pickers.
+struct TRValue {
+    int rID = 0;
+    QString rName1;
+    QString rName2;
+    QString rName3;
+    double c_ile = 0;    // quantity chosen in the parts picker
+    double c_cena = 0;   // price chosen in the parts picker
+};
+
+// The standard part chosen in the standard-parts register.
+struct TNormalia_Import {
+    QString nazwa;
+    QString symbol;
+    QString nr_zam;
+    QString nr_ref;
+    QString opis;
+    QString firma;
+    int foto = 0;
+    int firma_id = 0;
+};
+
+// What a method gives a form it creates directly, before BuildForm.
+struct TFoPreset {
+    int mode = 0;                   // editors: 0 add, 1 edit, 2 clone; other forms: their own mode
+    QList<int> ids;                 // the method's ids in its argument order (e.g. idd)
+    double date = 0;                // a day count the method passes; 0 none
+    int ex_id_find = 0;             // registers: the row to position on, 0 none
+    bool mode_select = false;       // registers: selection mode
+    QString mode_select_caption;    // its question
+
+    int id(int k) const { return ids.value(k); }
+};
+
+// What such a form hands back after its modal show. A confirmed form has
+// set its Tag to 10.
+struct TFoResult {
+    int id_out = 0;       // registers: the chosen row; editors: the saved row (0 when cancelled)
+    QString name_out;     // registers: the chosen row's name
+    double ile_out = 0;   // parts register: quantity
+    double cena_out = 0;  // parts register: price
+    bool DataChange = false;   // the window changed data
+};
+
+// The preset interface of directly created forms. Like the window
+// interface it never owns the form.
+class ITD_FO_Form {
+public:
+    virtual void FO_Preset(const TFoPreset& p) = 0;
+    virtual TFoResult FO_Result() const = 0;
+
+protected:
+    ~ITD_FO_Form() = default;
+};
+
+class TTD_FO;
+// A module's registration function: fills the factory table.
+using TTD_FO_Module = void (*)(TTD_FO& fo);
+
+class TTD_FO {
+public:
+    TRValue RV;
+    TNormalia_Import NI;
+    bool DataChange = false;
+
+    // --- Form classes of the modules ------------------------------------------------
+    // Calls each module's registration function.
+    void RegisterModules(std::initializer_list<TTD_FO_Module> modules);
+    // Form class name -> factory; a second registration of a name replaces
+    // the first, an empty factory removes the name.
+    void RegisterFormClass(const QString& className, const TFormClass& factory);
+    // The factory of a class, empty when no module registered it.
+    TFormClass FormClass(const QString& className) const;
+
+    // --- Window table ------------------------------------------------------------------
+    struct WindowRow {
+        int nr;
+        const char* formClass;
+        const char* caption;
+    };
+    static const QList<WindowRow>& WindowTable();
+    // Registers the windows of the table whose class a module registered:
+    // key nr * 100, 1010 x 710.
+    void WindowRegister();
+
+    // --- The three ways of opening --------------------------------------------------------
+    // R: registered window nr with its first command; true when it ended
+    // confirmed. False when refused (nested, unregistered) or it failed.
+    bool ShowRegistered(int nr, int command_n1 = 0, int command_n2 = 0);
+    // S: window nr in selection mode with the question, positioned on id
+    // (0 none); the chosen id, 0 when cancelled, refused or failed.
+    int SelectRegistered(int nr, int id, const QString& caption);
+    // D: creates className with the active window as parent, presets it
+    // when it implements ITD_FO_Form, builds it when it implements the
+    // window interface, shows it modally, reads its Tag and results and
+    // frees it. True when the form ended with Tag 10. result (when given)
+    // gets the form's results after every show it came back from; it is
+    // left as it was when the form could not be opened.
+    bool OpenDirect(const QString& className, const TFoPreset& preset = {}, TFoResult* result = nullptr);
+
+    // --- Windows opened by event --------------------------------------------------------------
+    // The history register THISTORIA positioned on find_id; DataChange is
+    // cleared, then the form's. False.
+    bool HistoriaView(int find_id);
+    // The schedule register THARMONOGRAM positioned on find_id; DataChange
+    // as in HistoriaView.
+    void HarmonogramView(int find_id);
+    // The register of a plan-board event: modes 0..2 HistoriaView(id),
+    // modes 7..10 HarmonogramView(id), other modes nothing. A register no
+    // module registered opens nothing either. The caller reads DataChange
+    // afterwards. False.
+    bool PlanBoardWindow(int mode, int id);
+
+private:
+    // A register opened for viewing: DataChange := the form's flag.
+    void viewRegister(const QString& className, int find_id);
+
+    QHash<QString, TFormClass> factories_;
+};
+
+// Created at load (before TD_Tools), never freed.
+extern TTD_FO* const TD_FO;

@@ -1,0 +1,181 @@
+// The HTML grid's cell features, painted offscreen: rich text converted only
+// for the cells that are painted, comments converted when shown, per-cell
+// colours, the cell-draw hook and the fixed header row.
+#include "framework/dataui/htmlgrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct Grid : ::testing::Test {
+    THtmlGrid g;
+    void SetUp() override
+    {
+        g.resize(400, 300);
+        g.verticalHeader()->hide();
+        g.verticalHeader()->setDefaultSectionSize(30);
+        g.horizontalHeader()->setDefaultSectionSize(100);
+        g.setRowCount(500);
+        g.setColumnCount(20);
+    }
+    void show()
+    {
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        QCoreApplication::processEvents();
+    }
+    void fill()
+    {
+        for (int r = 0; r < g.rowCount(); ++r)
+            for (int c = 0; c < g.columnCount(); ++c)
+                g.setHtml(r, c, QStringLiteral("<b>%1/%2</b>").arg(r).arg(c));
+    }
+    QImage painted()
+    {
+        QImage img(g.size(), QImage::Format_RGB32);
+        g.render(&img);
+        return img;
+    }
+    QRect cellRect(int row, int col) const
+    {
+        return g.visualRect(g.model()->index(row, col)).translated(g.viewport()->mapTo(&g, QPoint()));
+    }
+};
+
+} // namespace
+
+TEST_F(Grid, LazyCellsAreConvertedWhenPaintedAndReadTheSame)
+{
+    g.setLazyRichText(true);
+    fill();
+    EXPECT_EQ(g.conversions(), 0);
+    show();
+    g.viewport()->repaint();
+    const int firstPage = g.conversions();
+    EXPECT_GT(firstPage, 0);
+    EXPECT_LE(firstPage, 5 * 11);   // the columns and rows in view
+    // A cell read off screen is converted on the spot, as eagerly set cells are.
+    EXPECT_EQ(g.plainText(400, 15), QStringLiteral("400/15"));
+    EXPECT_EQ(g.conversions(), firstPage + 1);
+    g.verticalScrollBar()->setValue(200);
+    g.viewport()->repaint();
+    EXPECT_GT(g.conversions(), firstPage + 1);
+    EXPECT_LT(g.conversions(), 4 * firstPage);
+
+    EXPECT_EQ(g.item(400, 15)->data(THtmlGrid::RichRole).toString(), richtext::toQt(QStringLiteral("<b>400/15</b>")));
+
+    // Without lazy rich text every cell is converted when it is set.
+    THtmlGrid eager;
+    eager.setRowCount(3);
+    eager.setColumnCount(3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            eager.setHtml(r, c, QStringLiteral("<i>%1</i>").arg(r * 3 + c));
+    EXPECT_EQ(eager.conversions(), 9);
+    EXPECT_EQ(eager.item(2, 2)->data(THtmlGrid::RichRole).toString(), richtext::toQt(QStringLiteral("<i>8</i>")));
+}
+
+TEST_F(Grid, CommentIsConvertedWhenShownAsATip)
+{
+    show();
+    g.setHtml(1, 1, QStringLiteral("komórka"));
+    const QString comment = QStringLiteral("Forma: <b>K-7</b><br><font color=\"clRed\">Awaria</font>");
+    g.setComment(1, 1, comment);
+    const int before = g.conversions();
+    EXPECT_EQ(g.comment(1, 1), comment);
+    EXPECT_EQ(g.conversions(), before);
+    const QPoint pos = g.visualRect(g.model()->index(1, 1)).center();
+    QHelpEvent tip(QEvent::ToolTip, pos, g.viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(g.viewport(), &tip);
+    EXPECT_EQ(g.conversions(), before + 1);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("<qt>") + richtext::toQt(comment) + QStringLiteral("</qt>"));
+    EXPECT_FALSE(QToolTip::text().contains(QStringLiteral("clRed")));
+    // A cell without a comment shows no tip; removing a comment removes its tip.
+    g.setComment(1, 1, QString());
+    EXPECT_FALSE(g.item(1, 1)->data(Qt::ToolTipRole).isValid());
+    EXPECT_EQ(g.item(2, 2), nullptr);
+    g.setComment(2, 2, QString());
+    EXPECT_EQ(g.item(2, 2), nullptr);
+    QToolTip::hideText();
+}
+
+TEST_F(Grid, CellColoursAndTheDrawHookPaintEachCell)
+{
+    std::set<std::pair<int, int>> drawn;
+    bool rectsMatch = true;
+    g.setCellDrawHook([&](QPainter& p, const QRect& r, int row, int col) {
+        drawn.insert({row, col});
+        rectsMatch = rectsMatch && r == g.visualRect(g.model()->index(row, col));
+        if (row == 2 && col == 1)
+            p.fillRect(r.adjusted(4, 4, -4, -4), Qt::blue);
+    });
+    g.setCellColor(1, 1, QColor(0x11, 0x22, 0x33));
+    g.setCellColor(1, 2, QColor(0x11, 0x22, 0x33));
+    g.setCellColor(1, 2, QColor());
+    show();
+    const QImage img = painted();
+    EXPECT_TRUE(rectsMatch);
+    EXPECT_TRUE(drawn.count({0, 0}));
+    EXPECT_TRUE(drawn.count({5, 2}));
+    EXPECT_FALSE(drawn.count({400, 2}));
+    EXPECT_EQ(img.pixelColor(cellRect(1, 1).center()), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(g.cellColor(1, 1), QColor(0x11, 0x22, 0x33));
+    EXPECT_FALSE(g.cellColor(1, 2).isValid());
+    EXPECT_NE(img.pixelColor(cellRect(1, 2).center()), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(img.pixelColor(cellRect(2, 1).center()), QColor(Qt::blue));
+    EXPECT_NE(img.pixelColor(cellRect(2, 1).topLeft() + QPoint(1, 1)), QColor(Qt::blue));
+}
+
+TEST_F(Grid, FixedRowStaysInViewAndScrollsSidewaysWithTheColumns)
+{
+    g.setLazyRichText(true);
+    fill();
+    g.setFixedRows(1);
+    g.setFixedRowHeight(40);
+    for (int c = 0; c < g.columnCount(); ++c)
+        g.setCellColor(0, c, QColor(0xF0, 0xC0, 0x80));
+    show();
+    QHeaderView* header = g.horizontalHeader();
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(header->height(), 40);
+    EXPECT_TRUE(g.isRowHidden(0));
+    EXPECT_EQ(g.rowAt(0), 1);
+    // Rows set again keep the header out of the body.
+    g.setRowCount(0);
+    g.setRowCount(50);
+    fill();
+    for (int c = 0; c < g.columnCount(); ++c)
+        g.setCellColor(0, c, QColor(0xF0, 0xC0, 0x80));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g.isRowHidden(0));
+
+    const QRect headerArea = header->geometry();
+    const QImage top = g.grab(headerArea).toImage();
+    EXPECT_EQ(top.pixelColor(50, 35), QColor(0xF0, 0xC0, 0x80));
+    g.verticalScrollBar()->setValue(20);
+    EXPECT_EQ(g.rowAt(0), 21);
+    EXPECT_EQ(g.grab(headerArea).toImage(), top);
+    // The header's text is row 0's: changed, it is painted anew.
+    g.setHtml(0, 0, QStringLiteral("<font size=\"20\"><b>XXXXXXXX</b></font>"));
+    QCoreApplication::processEvents();
+    EXPECT_NE(g.grab(headerArea).toImage(), top);
+    g.horizontalScrollBar()->setValue(3);
+    EXPECT_EQ(header->sectionViewportPosition(3), 0);
+    EXPECT_EQ(g.columnAt(0), 3);
+
+    // Without the fixed row, row 0 is a body row again.
+    g.setFixedRows(0);
+    EXPECT_FALSE(header->isVisible());
+    EXPECT_FALSE(g.isRowHidden(0));
+}
