@@ -375,6 +375,15 @@ TEST_F(MainWindow, DictionaryMenuOpensEveryDefinedDictionaryAndEditingFollowsRig
     EXPECT_TRUE(editBar(numbers.first()));
     EXPECT_TRUE(editBar(numbers.last()));
 
+    // An emergency login may open the menu and pick, but not edit.
+    LorkanPlus->USR->wyloguj();
+    LorkanPlus->USR->uset.close_em_pass = false;
+    ASSERT_TRUE(LorkanPlus->USR->logowanie_s(LorkanPlus->CFG->S.a_pass));
+    answerNextModal(msgs.record());   // the emergency login's notice
+    window->AfterLogin();
+    EXPECT_FALSE(dic.S.master_edit);
+    EXPECT_FALSE(editBar(numbers.first()));
+
     // A logout takes the editing away.
     window->AdvGlowButton15->click();
     EXPECT_FALSE(dic.S.master_edit);
