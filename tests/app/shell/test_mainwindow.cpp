@@ -7,6 +7,7 @@
 #include "app/shell/utd_planboard.h"
 #include "app/shell/wfdm.h"
 #include "framework/core/dsarray.h"
+#include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
@@ -332,6 +333,61 @@ TEST_F(MainWindow, LogoutWithTheSettingOnKeepsTheWindowWithSectionsOff)
     // Activating the window again does not repeat the start-up.
     window->FormActivate();
     EXPECT_EQ(pendingModalAnswers(), 0);
+}
+
+// The dictionary menu lists the application's dictionaries; each opens for
+// picking, with the edit bar only for a user with right 1.
+TEST_F(MainWindow, DictionaryMenuOpensEveryDefinedDictionaryAndEditingFollowsRightOne)
+{
+    addUser(3, 0, QStringLiteral("EDYTOR"), {1});
+    answerNextModal(msgs.password(QStringLiteral("edytor")));
+    start();
+    ASSERT_EQ(LorkanPlus->USR->CU.id, 3);
+    TLN_DICTIONARY& dic = *LorkanPlus->DIC;
+    EXPECT_TRUE(dic.S.master_edit);
+
+    window->Slowniki->trigger();
+    ASSERT_NE(dic.DpopMenu, nullptr);
+    QList<int> numbers;
+    for (QAction* a : dic.DpopMenu->actions())
+        numbers << a->data().toInt();
+    dic.DpopMenu->hide();
+    ASSERT_FALSE(numbers.isEmpty());
+    EXPECT_FALSE(numbers.contains(9));
+    for (int nr = 1; nr <= TNL_DICT_SET::SlotCount; ++nr)
+        EXPECT_EQ(numbers.contains(nr), !dic.S.D[size_t(nr)].name.isEmpty()) << nr;
+
+    const auto editBar = [&](int nr) {
+        bool shown = false;
+        answerNextModal([&shown](QWidget* w) {
+            for (auto* b : w->findChildren<QAbstractButton*>())
+                shown = shown || (b->text() == QStringLiteral("Dodaj") && b->isVisibleTo(w));
+            clickButton(QStringLiteral("Anuluj"))(w);
+        });
+        window->Slowniki->trigger();
+        for (QAction* a : dic.DpopMenu->actions())
+            if (a->data().toInt() == nr)
+                a->trigger();
+        dic.DpopMenu->hide();
+        EXPECT_EQ(pendingModalAnswers(), 0) << nr;
+        return shown;
+    };
+    EXPECT_TRUE(editBar(numbers.first()));
+    EXPECT_TRUE(editBar(numbers.last()));
+
+    // An emergency login may open the menu and pick, but not edit.
+    LorkanPlus->USR->wyloguj();
+    LorkanPlus->USR->uset.close_em_pass = false;
+    ASSERT_TRUE(LorkanPlus->USR->logowanie_s(LorkanPlus->CFG->S.a_pass));
+    answerNextModal(msgs.record());   // the emergency login's notice
+    window->AfterLogin();
+    EXPECT_FALSE(dic.S.master_edit);
+    EXPECT_FALSE(editBar(numbers.first()));
+
+    // A logout takes the editing away.
+    window->AdvGlowButton15->click();
+    EXPECT_FALSE(dic.S.master_edit);
+    EXPECT_FALSE(dic.EditAllowed());
 }
 
 TEST_F(MainWindow, UnreadMessagesShowTheIndicatorAfterLogin)
