@@ -384,22 +384,29 @@ bool TmyFibDataBase::CommandSQL_ID(tdb::Query& IBQ, const QString& txt, int idd)
     return run(IBQ, Kind::Writer, [&] { return txt; }, {idd}, {}, true);   // the first parameter, whatever its name
 }
 
+namespace {
+QString blobUpdateSql(const QString& tabela, const QString& fieldblob)
+{
+    return "UPDATE " + TmyFibDataBase::checkedName(tabela) + " set " + TmyFibDataBase::checkedName(fieldblob)
+        + "= :blo\nWhere id= :id";
+}
+} // namespace
+
 bool TmyFibDataBase::UpdateBlob(tdb::Query& IBQ, int id, const QString& tabela, const QString& fieldblob,
                                 const QByteArray& s)
 {
-    return run(IBQ, Kind::Writer, [&] {
-        return "UPDATE " + checkedName(tabela) + " set " + checkedName(fieldblob) + "= :blo\nWhere id= :id";
-    }, {s, id});
+    return run(IBQ, Kind::Writer, [&] { return blobUpdateSql(tabela, fieldblob); }, {s, id});
 }
 
 bool TmyFibDataBase::UpdateBlobRTF(tdb::Query& IBQ, int id, const QString& tabela, const QString& fieldblob,
                                    const QStringList& aLines)
 {
     // The lines' text as a text list gives it: CP1250, each line ended by CR LF.
+    // Bound as text, so a character CP1250 cannot hold stops the write.
     QString text;
     for (const QString& line : aLines)
         text += line + QStringLiteral("\r\n");
-    return UpdateBlob(IBQ, id, tabela, fieldblob, tdb::toCp1250(text));
+    return run(IBQ, Kind::Writer, [&] { return blobUpdateSql(tabela, fieldblob); }, {text, id});
 }
 
 bool TmyFibDataBase::GetBlob(tdb::Query& IBQ, int id, const QString& tabela, const QString& fieldblob, QByteArray& s)

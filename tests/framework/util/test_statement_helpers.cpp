@@ -2,6 +2,7 @@
 // default on error with a rollback, the identifier check, a reader followed
 // by a writer on one query, new-row ids, and the cache of prepared statements.
 #include "framework/util/vsys.h"
+#include "platform/db/cp1250.h"
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
 #include "support/db_fixture.h"
@@ -104,6 +105,14 @@ TEST_F(Helpers, WritersCommitOrRollBackAndSayWhich)
              QByteArray s("stale");
              EXPECT_TRUE(f.GetBlob(q, 1, "t", "b", s));
              EXPECT_EQ(s, QByteArray("\0\1\2\xff", 4));
+         }},
+        // Text CP1250 cannot hold is refused, not stored as question marks.
+        {"UpdateBlobRTF", [](F& f, Q& q) { return f.UpdateBlobRTF(q, 1, "t", "b", {"Łódź", "dwa"}); },
+         [](F& f, Q& q) { return f.UpdateBlobRTF(q, 1, "t", "b", {"Żuk 😀"}); },
+         [](F& f, Q& q) {
+             QByteArray s;
+             EXPECT_TRUE(f.GetBlob(q, 1, "t", "b", s));
+             EXPECT_EQ(s, tdb::toCp1250(u"Łódź\r\ndwa\r\n"));
          }},
     };
     for (const WriterCase& c : cases) {
