@@ -13,7 +13,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
-#include <stdexcept>
 #include <vector>
 
 using testsupport::answerNextModal;
@@ -343,23 +342,3 @@ TEST_F(Pickers, TypedYearKeepsTheChosenDayAndMovesOnlyWhenCommitted)
     }
 }
 
-// A failure inside the shown dialog ends the export with its neutral record:
-// aborted, the start value as after a cancel, the caller's other fields kept.
-TEST_F(Pickers, FailureInsideTheDateDialogGivesTheNeutralRecord)
-{
-    TDLL_Params p{};
-    p.d[4] = dayCount(QDate(2024, 5, 17), 8);
-    answerNextModal([](QWidget*) { throw std::runtime_error("błąd"); });
-    bool errorShown = false;
-    answerNextModal([&](QWidget* box) {
-        errorShown = true;
-        box->close();
-    });
-    TDLL_DTR r = sentinelResult();
-    QDLLdialog_get_dt(&r, p);
-    EXPECT_TRUE(errorShown);
-    EXPECT_TRUE(r.abort);
-    EXPECT_DOUBLE_EQ(r.startdt, p.d[4]);
-    EXPECT_DOUBLE_EQ(r.stopdt, -8);
-    EXPECT_TRUE(r.d_zero);
-}

@@ -732,9 +732,9 @@ TEST_F(Registry, RecordEditorParameterRecord)
                                                       QStringLiteral("Edycja maszyny"), QStringLiteral("id_m"));
     const TDLL_ParamsEx& p = call.p;
     const auto s = [&p](int i) { return QString::fromUtf8(p.s[i]); };
-    EXPECT_EQ(p.i[0], 12);
-    EXPECT_EQ(p.i[1], 0);
-    EXPECT_EQ(p.i[2], 34);
+    EXPECT_EQ(int32_t(p.i[0]), 12);
+    EXPECT_EQ(int32_t(p.i[1]), 0);
+    EXPECT_EQ(int32_t(p.i[2]), 34);
     EXPECT_EQ(s(1), QStringLiteral("maszyny"));
     EXPECT_EQ(s(2), QStringLiteral("id_m"));
     EXPECT_EQ(s(3), QStringLiteral("Uwagi"));
@@ -757,14 +757,14 @@ TEST_F(Registry, RecordEditorParameterRecord)
         EXPECT_EQ(s(10 * k + 1), QString::fromUtf8(e.field)) << k;
         EXPECT_EQ(s(10 * k + 2), QString::fromUtf8(e.yes)) << k;
         EXPECT_EQ(s(10 * k + 3), QString::fromUtf8(e.no)) << k;
-        EXPECT_EQ(p.i[10 * k], e.mode) << k;
-        EXPECT_EQ(p.i[10 * k + 1], e.length) << k;
-        EXPECT_EQ(p.b[10 * k], e.b) << k;
+        EXPECT_EQ(int32_t(p.i[10 * k]), e.mode) << k;
+        EXPECT_EQ(int32_t(p.i[10 * k + 1]), e.length) << k;
+        EXPECT_EQ(bool(p.b[10 * k]), e.b) << k;
     }
     // Other slots neutral.
     EXPECT_EQ(s(0), QString());
-    EXPECT_EQ(p.i[3], 0);
-    EXPECT_EQ(p.c[0], 0xFFFFFF);
+    EXPECT_EQ(int32_t(p.i[3]), 0);
+    EXPECT_EQ(int32_t(p.c[0]), 0xFFFFFF);
     // Editing an existing row names no master column.
     EXPECT_EQ(QString::fromUtf8(wf.SSQLEditParams(1, 12, 34, QStringLiteral("maszyny"), QString(),
                                                   QStringLiteral("id_m")).p.s[2]),

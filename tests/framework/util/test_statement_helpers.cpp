@@ -375,10 +375,12 @@ TEST_F(Helpers, AReconnectOrTheEndOfAnAttachmentTakesItsStatementsAlong)
         // Attachments made and ended one after another, likely at one address.
         auto other = std::make_unique<tdb::Database>();
         attach(*other);
-        tdb::Query oq(*other);
-        EXPECT_EQ(f.GetInteger(oq, 1, "t", "i"), 12);
-        EXPECT_EQ(f.cachedStatements(), 3);
-        oq.transaction().rollbackQuietly();
+        {
+            tdb::Query oq(*other);
+            EXPECT_EQ(f.GetInteger(oq, 1, "t", "i"), 12);
+            EXPECT_EQ(f.cachedStatements(), 3);
+            oq.transaction().rollbackQuietly();
+        }
         other.reset();
         EXPECT_EQ(f.cachedStatements(), 2);
     }
