@@ -341,4 +341,3 @@ TEST_F(Pickers, TypedYearKeepsTheChosenDayAndMovesOnlyWhenCommitted)
         EXPECT_DOUBLE_EQ(r.startdt, dayCount(c.result));
     }
 }
-
