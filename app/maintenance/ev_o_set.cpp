@@ -30,6 +30,7 @@ TEV_O_SET::TEV_O_SET(QWidget* parent) : TEV_SET_BASE(parent, kTexts, false)
     addLeft(QStringLiteral("Czas zgłoszenia zdarzenia"), MultiEdit6);
     addLeft(QStringLiteral("Uwagi dla przełożonych"), MultiEdit10);
     addRight(QStringLiteral("Szczegółowy opis zdarzenia"), AdvMemo1);
+    leftColumnEnds();
     resize(820, 420);
 }
 

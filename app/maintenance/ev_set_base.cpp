@@ -177,6 +177,8 @@ void TEV_SET_BASE::addBeside(QWidget* w)
         lastRow_->addWidget(w);
 }
 
+void TEV_SET_BASE::leftColumnEnds() { left_->addStretch(1); }
+
 void TEV_SET_BASE::addBottom(QWidget* w) { bottom_->insertWidget(bottomCount_++, w); }
 
 void TEV_SET_BASE::layOutWork(const QString& statusCaption, const QString& onText, const QString& offText,
@@ -191,7 +193,7 @@ void TEV_SET_BASE::layOutWork(const QString& statusCaption, const QString& onTex
     addBeside(StartDurationButton);
     addLeft(QStringLiteral("Czas zakończenia obsługi zdarzenia"), MultiEdit8);
     addBeside(EndDurationButton);
-    left_->addStretch(1);
+    leftColumnEnds();
 
     addRight(QStringLiteral("Szacowany koszt obsługi zdarzenia"), MultiEdit16);
     auto* hours = new QLabel(QStringLiteral("Szacowany czas    (roboczogodziny)"), this);
@@ -347,8 +349,13 @@ void TEV_SET_BASE::prepareNew()
     MultiEdit6->setVDateTime(Tmytime::Now());
     MultiEdit2->setVString(cu.user2);
     MultiEdit2->Tag = cu.id;
-    if (MultiEdit9)
+    if (MultiEdit9) {
         MultiEdit9->setVBool(false);
+        MultiEdit7->setVDateTime(0);
+        MultiEdit8->setVDateTime(0);
+        for (TMultiEdit* e : {MultiEdit16, MultiEdit17, MultiEdit14, MultiEdit15})
+            e->setVFloat(0);
+    }
     PrepareOwn();
 }
 

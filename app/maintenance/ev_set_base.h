@@ -125,6 +125,8 @@ protected:
     void addRight(const QString& caption, QWidget* w);
     // A control beside the last one added.
     void addBeside(QWidget* w);
+    // Keeps the left column's rows together at its top.
+    void leftColumnEnds();
     // A control at the left end of the row of OK and Anuluj.
     void addBottom(QWidget* w);
     // The work part: the status and the three times on the left; cost,
