@@ -362,7 +362,7 @@ void TFormTD::wireActions()
         // Section buttons.
         {AdvGlowButton1, R::realLogin(), {}},    // mould register
         {AdvGlowButton2, R::realLogin(), {}},    // history register
-        {AdvGlowButton3, R::realLogin(), {}},    // menu "Historia"
+        {AdvGlowButton3, R::realLogin(), opensItsMenu},   // menu "Historia"
         {AdvGlowButton4, R::realLogin(), {}},    // schedule register
         {AdvGlowButton5, R::realLogin(), {}},    // urgent and overdue work
         {AdvGlowButton6, R::realLogin(), {}},    // spare-parts register
@@ -378,9 +378,9 @@ void TFormTD::wireActions()
         {AdvGlowButton17, R::always(), opensItsMenu},  // menu "Pomoc"
         {AdvGlowButton18, R::right(5), {}},      // menu "Liczniki"
         // Menu items, under their button's rule unless they have their own.
-        {NowaAwaria, R::realLogin(), {}},
-        {NowaEksploatacja, R::realLogin(), {}},
-        {NoweOstrzezenie, R::realLogin(), {}},
+        {NowaAwaria, R::realLogin(), [] { TD_FO->Nowa_Awaria(0); }},
+        {NowaEksploatacja, R::realLogin(), [] { TD_FO->NowaEksploatacja(); }},
+        {NoweOstrzezenie, R::realLogin(), [] { TD_FO->NoweOstrzezenie(); }},
         {RejestrDokumentow, R::realLogin(), {}},
         {RejestrZasobow, R::realLogin(), {}},
         {GeneratorDokumentow, R::realLogin(), {}},

@@ -5,6 +5,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/multiedit.h"
 
 #include <QtDebug>
 
@@ -13,8 +14,13 @@
 #include <stdexcept>
 
 // Both objects of this unit, made at load in this order and never freed.
+// A mould installed or removed opens its new event in the exploitation editor.
 TTD_FO* const TD_FO = new TTD_FO;
-TTD_Tools* const TD_Tools = new TTD_Tools;
+TTD_Tools* const TD_Tools = [] {
+    auto* tools = new TTD_Tools;
+    tools->ExploatacjaEdit = [](int id) { TD_FO->ExploatacjaEdit(id); };
+    return tools;
+}();
 
 namespace {
 
@@ -173,4 +179,49 @@ bool TTD_FO::PlanBoardWindow(int mode, int id)
     else if (reg == TPBRegister::Harmonogram && FormClass(QStringLiteral("THARMONOGRAM")))
         HarmonogramView(id);
     return false;
+}
+
+// --- Event editors ---------------------------------------------------------------------------------
+
+int TTD_FO::eventEditor(const QString& className, int mode, QList<int> ids)
+{
+    TFoPreset p;
+    p.mode = mode;
+    p.ids = std::move(ids);
+    TFoResult r;
+    OpenDirect(className, p, &r);
+    return r.id_out;
+}
+
+int TTD_FO::Nowa_Awaria(int idd_zgloszenia)
+{
+    return eventEditor(QStringLiteral("TEV_AWARIA_SET"), 0, {0, idd_zgloszenia});
+}
+
+int TTD_FO::Awaria_Edit(int idd) { return eventEditor(QStringLiteral("TEV_AWARIA_SET"), 1, {idd}); }
+
+int TTD_FO::NowaEksploatacja() { return eventEditor(QStringLiteral("TEV_EKSPL_SET"), 0, {0}); }
+
+int TTD_FO::ExploatacjaEdit(int idd) { return eventEditor(QStringLiteral("TEV_EKSPL_SET"), 1, {idd}); }
+
+int TTD_FO::NoweOstrzezenie() { return eventEditor(QStringLiteral("TEV_O_SET"), 0, {0}); }
+
+int TTD_FO::OstrzezenieEdit(int idd) { return eventEditor(QStringLiteral("TEV_O_SET"), 1, {idd}); }
+
+int TTD_FO::FirmaSetEx(TMultiEdit* me)
+{
+    if (!me)
+        return 0;
+    // The company register is not offered yet: its entry stays empty, so
+    // only typing shows and keeps its index.
+    const int choice = LorkanPlus->D->TapPopUp({QString(), QStringLiteral("Wpisz ręcznie")});
+    if (choice == 1) {
+        const QString text =
+            LorkanPlus->D->GetText(QString(), QStringLiteral("Podaj firmę"), QStringLiteral("Podaj firmę"), 200, 0, false);
+        if (!text.isEmpty()) {
+            me->Tag = 0;
+            me->setVString(text);
+        }
+    }
+    return 0;
 }

@@ -26,6 +26,8 @@
 
 #include <initializer_list>
 
+class TMultiEdit;
+
 // Result of the pickers.
 struct TRValue {
     int rID = 0;
@@ -139,7 +141,23 @@ public:
     // afterwards. False.
     bool PlanBoardWindow(int mode, int id);
 
+    // --- Event editors ------------------------------------------------------------------------
+    // Each gives the saved event's id, 0 when cancelled or not opened.
+    int Nowa_Awaria(int idd_zgloszenia);
+    int Awaria_Edit(int idd);
+    int NowaEksploatacja();
+    int ExploatacjaEdit(int idd);
+    int NoweOstrzezenie();
+    int OstrzezenieEdit(int idd);
+
+    // An outside company into me: chosen from the register (not offered
+    // yet) or typed ("Wpisz ręcznie", at most 200 characters, Tag 0). An
+    // empty answer or no choice leaves me as it was. 0.
+    int FirmaSetEx(TMultiEdit* me);
+
 private:
+    // An event editor of className in mode with its ids; its idd_out.
+    int eventEditor(const QString& className, int mode, QList<int> ids);
     // A register opened for viewing: DataChange := the form's flag.
     void viewRegister(const QString& className, int find_id);
 

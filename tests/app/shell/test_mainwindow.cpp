@@ -284,6 +284,9 @@ TEST_P(LoginRights, AfterLoginEnablesTheSectionsByRights)
     EXPECT_EQ(w.isAllowed(w.AdvGlowButton16), c.settings);
     EXPECT_EQ(w.isAllowed(w.AdvGlowButton18), c.counters);
     EXPECT_EQ(w.isAllowed(w.AktualizacjaLicznikow), c.counters);
+    // The event editors of menu "Historia" need a real login.
+    for (const QAction* a : {w.NowaAwaria, w.NowaEksploatacja, w.NoweOstrzezenie})
+        EXPECT_EQ(a->isEnabled(), c.sections) << a->objectName().toStdString();
     // Login, logout, communication and help stay usable in every state.
     for (const QObject* b : {static_cast<QObject*>(w.AdvGlowButton12), static_cast<QObject*>(w.AdvGlowButton14),
                              static_cast<QObject*>(w.AdvGlowButton15), static_cast<QObject*>(w.AdvGlowButton17)})

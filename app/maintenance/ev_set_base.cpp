@@ -1,0 +1,507 @@
+#include "app/maintenance/ev_set_base.h"
+
+#include "app/events/evcodes.h"
+#include "app/events/evlabels.h"
+#include "app/events/evwriter.h"
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/ln_vcl.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/multiedit.h"
+#include "framework/dataui/xibutton.h"
+#include "framework/util/charcut.h"
+#include "framework/util/vsys.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/richtext/richtext.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <exception>
+
+namespace {
+
+// The user picker of the person field is not available yet.
+constexpr bool kUserPickerAvailable = false;
+
+// Whole seconds of a day count, so that added spans stay exact.
+qint64 secondsOf(double days) { return qint64(std::llround(days * 86400.0)); }
+
+} // namespace
+
+TEV_SET_BASE::TEV_SET_BASE(QWidget* parent, const Texts& texts, bool work) : TFormBase(parent), texts_(texts)
+{
+    setWindowTitle(QString::fromUtf8(texts.caption));
+    setModal(true);
+
+    auto* outer = new QVBoxLayout(this);
+    Label22 = new QLabel(QString::fromUtf8(texts.addHeading), this);
+    Label22->setObjectName(QStringLiteral("Label22"));
+    QFont hf = Label22->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    Label22->setFont(hf);
+    Label23 = new QLabel(QString::fromUtf8(texts.secondLine), this);
+    Label23->setObjectName(QStringLiteral("Label23"));
+    outer->addWidget(Label22);
+    outer->addWidget(Label23);
+
+    auto* columns = new QHBoxLayout;
+    left_ = new QVBoxLayout;
+    right_ = new QVBoxLayout;
+    left_->setSpacing(2);
+    right_->setSpacing(2);
+    columns->addLayout(left_, 1);
+    columns->addSpacing(12);
+    columns->addLayout(right_, 1);
+    outer->addLayout(columns, 1);
+
+    MultiEdit1 = newEdit("MultiEdit1", meString);
+    MultiEdit1->setROnly(true);
+    MultiEdit2 = newEdit("MultiEdit2", meString);
+    MultiEdit2->setROnly(true);
+    MultiEdit3 = newEdit("MultiEdit3", meString);
+    MultiEdit3->setMeButton(false);
+    MultiEdit3->edit()->setMaxLength(ev::kNameLength);
+    MultiEdit6 = newEdit("MultiEdit6", meDateTime);
+    MultiEdit10 = newEdit("MultiEdit10", meString);
+    MultiEdit10->setMeButton(false);
+    MultiEdit10->edit()->setMaxLength(ev::kNameLength);
+    AdvMemo1 = new QPlainTextEdit(this);
+    AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
+    connect(MultiEdit1, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit1ButtonClick(); });
+    connect(MultiEdit2, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit2ButtonClick(); });
+
+    if (work) {
+        MultiEdit9 = newEdit("MultiEdit9", meBool);
+        MultiEdit7 = newEdit("MultiEdit7", meDateTime);
+        MultiEdit8 = newEdit("MultiEdit8", meDateTime);
+        MultiEdit16 = newEdit("MultiEdit16", meFloat);
+        MultiEdit17 = newEdit("MultiEdit17", meFloat);
+        MultiEdit14 = newEdit("MultiEdit14", meFloat);
+        MultiEdit15 = newEdit("MultiEdit15", meFloat);
+        CheckBox1 = new QCheckBox(QStringLiteral("Baza Wiedzy"), this);
+        CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+        CheckBox2 = new QCheckBox(QStringLiteral("Przeliczaj puste wartości  po zamknięciu  okna"), this);
+        CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+        CheckBox2->setChecked(true);
+        StartDurationButton = new TXiButton(this);
+        EndDurationButton = new TXiButton(this);
+        RecomputeButton = new TXiButton(this);
+        RecomputeButton->setText(QStringLiteral(">"));
+        for (TXiButton* b : {StartDurationButton, EndDurationButton, RecomputeButton}) {
+            b->setColorScheme(csNeoSilver);
+            b->setFixedSize(24, 22);
+        }
+        StartDurationButton->setText(QStringLiteral("..."));
+        EndDurationButton->setText(QStringLiteral("..."));
+        connect(MultiEdit9, &TMultiEdit::OnChangeV, this, [this] { MultiEdit9ChangeV(); });
+        connect(StartDurationButton, &QAbstractButton::clicked, this, [this] { StartDurationClick(); });
+        connect(EndDurationButton, &QAbstractButton::clicked, this, [this] { EndDurationClick(); });
+        connect(RecomputeButton, &QAbstractButton::clicked, this, [this] { RecomputeHours(false); });
+    }
+
+    addLeft(QStringLiteral("Forma"), MultiEdit1);
+    addLeft(QStringLiteral("Pracownik"), MultiEdit2);
+
+    auto* bottom = bottom_ = new QHBoxLayout;
+    bottom->addStretch(1);
+    XiButton1 = newButton("XiButton1", QStringLiteral("OK"));
+    XiButton2 = newButton("XiButton2", QStringLiteral("Anuluj"));
+    XiButton1->setDefault(true);
+    XiButton2->setCancel(true);
+    for (TXiButton* b : {XiButton1, XiButton2}) {
+        b->setFixedSize(110, 30);
+        bottom->addWidget(b);
+    }
+    outer->addLayout(bottom);
+    connect(XiButton1, &QAbstractButton::clicked, this, [this] { XiButton1Click(); });
+    connect(XiButton2, &QAbstractButton::clicked, this, [this] { XiButton2Click(); });
+}
+
+TEV_SET_BASE::~TEV_SET_BASE() = default;
+
+TMultiEdit* TEV_SET_BASE::newEdit(const char* name, int typ)
+{
+    auto* e = new TMultiEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMeMode(TMultiEditTyp(typ));
+    e->setMinimumWidth(200);
+    e->setFixedHeight(22);
+    return e;
+}
+
+TXiButton* TEV_SET_BASE::newButton(const char* name, const QString& caption)
+{
+    auto* b = new TXiButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setColorScheme(csNeoSilver);
+    return b;
+}
+
+namespace {
+
+void addCaptioned(QVBoxLayout* column, QWidget* owner, const QString& caption, QWidget* w, QHBoxLayout*& row)
+{
+    if (!caption.isEmpty()) {
+        auto* l = new QLabel(caption, owner);
+        l->setObjectName(w->objectName() + QStringLiteral("_caption"));
+        l->setBuddy(w);
+        column->addWidget(l);
+    }
+    row = new QHBoxLayout;
+    row->addWidget(w, 1);
+    column->addLayout(row);
+}
+
+} // namespace
+
+void TEV_SET_BASE::addLeft(const QString& caption, QWidget* w) { addCaptioned(left_, this, caption, w, lastRow_); }
+
+void TEV_SET_BASE::addRight(const QString& caption, QWidget* w) { addCaptioned(right_, this, caption, w, lastRow_); }
+
+void TEV_SET_BASE::addBeside(QWidget* w)
+{
+    if (lastRow_)
+        lastRow_->addWidget(w);
+}
+
+void TEV_SET_BASE::leftColumnEnds() { left_->addStretch(1); }
+
+void TEV_SET_BASE::addBottom(QWidget* w) { bottom_->insertWidget(bottomCount_++, w); }
+
+void TEV_SET_BASE::layOutWork(const QString& statusCaption, const QString& onText, const QString& offText,
+                              const QString& memoCaption)
+{
+    MultiEdit9->MeOnTxt = onText;
+    MultiEdit9->MeOffTxt = offText;
+    MultiEdit9->setVBool(false);
+    addLeft(statusCaption, MultiEdit9);
+    addLeft(QStringLiteral("Czas zgłoszenia zdarzenia"), MultiEdit6);
+    addLeft(QStringLiteral("Czas rozpoczęcia obsługi zdarzenia"), MultiEdit7);
+    addBeside(StartDurationButton);
+    addLeft(QStringLiteral("Czas zakończenia obsługi zdarzenia"), MultiEdit8);
+    addBeside(EndDurationButton);
+    leftColumnEnds();
+
+    addRight(QStringLiteral("Szacowany koszt obsługi zdarzenia"), MultiEdit16);
+    auto* hours = new QLabel(QStringLiteral("Szacowany czas    (roboczogodziny)"), this);
+    hours->setObjectName(QStringLiteral("Label_hours"));
+    right_->addWidget(hours);
+    auto* row = new QHBoxLayout;
+    const std::pair<const char*, TMultiEdit*> cells[] = {
+        {"Oczekiwania", MultiEdit17}, {"Pracy", MultiEdit14}, {"Przestoju", MultiEdit15}};
+    for (auto [caption, e] : cells) {
+        auto* cell = new QVBoxLayout;
+        auto* l = new QLabel(QString::fromUtf8(caption), this);
+        l->setObjectName(e->objectName() + QStringLiteral("_caption"));
+        e->setMinimumWidth(80);
+        cell->addWidget(l);
+        cell->addWidget(e);
+        row->addLayout(cell);
+    }
+    RecomputeButton->setParent(this);
+    row->addWidget(RecomputeButton, 0, Qt::AlignBottom);
+    right_->addLayout(row);
+    addRight(memoCaption, AdvMemo1);
+    right_->addWidget(CheckBox1);
+    addRight(QStringLiteral("Uwagi dla przełożonych"), MultiEdit10);
+    right_->addWidget(CheckBox2);
+}
+
+// --- Opening ---------------------------------------------------------------------------------------
+
+void TEV_SET_BASE::FO_Preset(const TFoPreset& p)
+{
+    mode = p.mode;
+    idd = p.id(0);
+}
+
+TFoResult TEV_SET_BASE::FO_Result() const
+{
+    TFoResult r;
+    r.id_out = idd_out;
+    return r;
+}
+
+QString TEV_SET_BASE::UpdateHead()
+{
+    return QStringLiteral("UPDATE ev set  id_p=:id_p, ok=:ok,id_m=:id_m,id_pw=:id_pw, id_po=:id_po, timea=:timea, "
+                          "timeb=:timeb, timee=:timee, name=:name,txt1=:txt1,a_typ=:a_typ,kategoria=:kategoria, ");
+}
+
+QStringList TEV_SET_BASE::ReadLines(bool withExploitationId)
+{
+    return {
+        QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , u1.nazwisko ||' '||  "
+                       "u1.imie as po, u1.id as po_id , u2.nazwisko ||' '||  u2.imie as pw, u2.id as pw_id,"),
+        withExploitationId
+            ? QStringLiteral("SK.fraza as kategoria,SK.id as kategoria_id, TA.fraza as Tawarii,TA.id as Tawarii_id, "
+                             "TE.fraza as Teksploatacji, TE.id as Teksploatacji_id,  H.* from ev H")
+            : QStringLiteral("SK.fraza as kategoria,SK.id as kategoria_id, TA.fraza as Tawarii,TA.id as Tawarii_id, "
+                             "TE.fraza as Teksploatacji,  H.* from ev H"),
+        QStringLiteral(" left join formy F on F.id = H.id_m"),
+        QStringLiteral("left join ln_users U1 on u1.id = h.id_po"),
+        QStringLiteral("left join ln_users U2 on u2.id = h.id_pw"),
+        QStringLiteral("left join ln_dict SK on SK.id = h.kategoria"),
+        QStringLiteral("left join ln_dict TA on TA.id = h.a_typ"),
+        QStringLiteral("left join ln_dict TE on TE.id = h.e_typ"),
+        QStringLiteral("where H.id = :idd"),
+    };
+}
+
+bool TEV_SET_BASE::PersonPickAllowed(int mode, int profil) { return !(mode == 0 && profil == 4); }
+
+int TEV_SET_BASE::exec()
+{
+    FormActivate();
+    if (readFailed_) {
+        LorkanPlus->D->OK_Stop(readMessage_);
+        Tag = 0;
+        idd_out = 0;
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void TEV_SET_BASE::FormActivate()
+{
+    if (first)
+        return;
+    first = true;
+    LorkanPlus->VCL->ADVMemoSet(AdvMemo1);
+    no_set = true;
+    if (mode == 1) {
+        Label22->setText(QString::fromUtf8(texts_.editHeading));
+        readFailed_ = !readRow(readMessage_);
+    } else {
+        prepareNew();
+    }
+    MultiEdit2->button()->setEnabled(kUserPickerAvailable
+                                      && PersonPickAllowed(mode, LorkanPlus->USR->CU.profil));
+    if (MultiEdit9)
+        MultiEdit9ChangeV();
+    no_set = false;
+}
+
+bool TEV_SET_BASE::readRow(QString& message)
+{
+    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    if (!db) {
+        message = QStringLiteral("Baza danych nie jest podłączona.");
+        return false;
+    }
+    try {
+        tdb::Query q(*db);
+        q.transaction().start(tdb::TransactionOptions::readOnlyCommitted());
+        q.setSql(ReadLines(EventMode() != ev::mode::Awaria).join(u'\n'));
+        q.setParam(QStringLiteral("idd"), idd);
+        q.exec();
+        if (q.eof()) {
+            q.close();
+            q.transaction().commit();
+            message = QStringLiteral("Nie znaleziono zdarzenia nr %1.<br>Mogło zostać usunięte przez innego użytkownika.")
+                          .arg(idd);
+            return false;
+        }
+        MultiEdit1->setVString(q.field(QStringLiteral("forma")).asString());
+        MultiEdit1->Tag = q.field(QStringLiteral("forma_id")).asInt();
+        MultiEdit2->setVString(q.field(QStringLiteral("po")).asString());
+        MultiEdit2->Tag = q.field(QStringLiteral("po_id")).asInt();
+        MultiEdit3->setVString(q.field(QStringLiteral("name")).asString());
+        MultiEdit6->setVDateTime(q.field(QStringLiteral("timea")).asDays());
+        AdvMemo1->setPlainText(q.field(QStringLiteral("txt1")).asString());
+        MultiEdit10->setVString(q.field(QStringLiteral("uwagiw")).asString());
+        if (MultiEdit9) {
+            MultiEdit9->setVBool(q.field(QStringLiteral("ok")).asInt() != 0);
+            MultiEdit7->setVDateTime(q.field(QStringLiteral("timeb")).asDays());
+            MultiEdit8->setVDateTime(q.field(QStringLiteral("timee")).asDays());
+            MultiEdit16->setVFloat(q.field(QStringLiteral("koszt")).asDouble());
+            MultiEdit17->setVFloat(q.field(QStringLiteral("kosztc")).asDouble());
+            MultiEdit14->setVFloat(q.field(QStringLiteral("godzinp")).asDouble());
+            MultiEdit15->setVFloat(q.field(QStringLiteral("downtime")).asDouble());
+            CheckBox1->setChecked(q.field(QStringLiteral("bw")).asInt() != 0);
+        }
+        LoadOwn(q);
+        q.close();
+        q.transaction().commit();
+    } catch (const std::exception& e) {
+        message = QStringLiteral("Nie udało się odczytać zdarzenia<br>") + richtext::escape(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+void TEV_SET_BASE::prepareNew()
+{
+    const TLN_USR_c& cu = LorkanPlus->USR->CU;
+    MultiEdit6->setVDateTime(Tmytime::Now());
+    MultiEdit2->setVString(cu.user2);
+    MultiEdit2->Tag = cu.id;
+    if (MultiEdit9) {
+        MultiEdit9->setVBool(false);
+        MultiEdit7->setVDateTime(0);
+        MultiEdit8->setVDateTime(0);
+        for (TMultiEdit* e : {MultiEdit16, MultiEdit17, MultiEdit14, MultiEdit15})
+            e->setVFloat(0);
+    }
+    PrepareOwn();
+}
+
+// --- Controls ------------------------------------------------------------------------------------------
+
+void TEV_SET_BASE::MultiEdit1ButtonClick()
+{
+    // The mould picker opens from here once the mould register exists; until
+    // then the field keeps its mould.
+}
+
+void TEV_SET_BASE::MultiEdit2ButtonClick()
+{
+    // The user picker opens from here once it exists; the button stays disabled until then.
+}
+
+void TEV_SET_BASE::MultiEdit9ChangeV()
+{
+    const bool on = MultiEdit9->vBool();
+    MultiEdit8->setEnabled(on);
+    EndDurationButton->setEnabled(on);
+}
+
+bool TEV_SET_BASE::finished() const { return MultiEdit9 && MultiEdit9->vBool(); }
+double TEV_SET_BASE::timea() const { return MultiEdit6->vDateTime(); }
+double TEV_SET_BASE::timeb() const { return MultiEdit7 ? MultiEdit7->vDateTime() : 0; }
+double TEV_SET_BASE::timee() const { return MultiEdit8 ? MultiEdit8->vDateTime() : 0; }
+
+void TEV_SET_BASE::RecomputeHours(bool onlyEmpty)
+{
+    if (!MultiEdit9)
+        return;
+    const ev::TEvHours h = ev::eventHours(timea(), timeb(), timee());
+    const auto apply = [onlyEmpty](TMultiEdit* e, const std::optional<double>& v) {
+        if (v && (!onlyEmpty || e->vFloat() == 0))
+            e->setVFloat(*v);
+    };
+    apply(MultiEdit17, h.kosztc);
+    apply(MultiEdit14, h.godzinp);
+    apply(MultiEdit15, h.downtime);
+}
+
+void TEV_SET_BASE::durationClick(TMultiEdit* from, TMultiEdit* to, const QString& label, const QString& noBase)
+{
+    const double base = from->vDateTime();
+    if (base == 0) {
+        LorkanPlus->D->OK_Info(noBase);
+        return;
+    }
+    const double later = to->vDateTime();
+    const qint64 start = later == 0 ? 0 : secondsOf(later) - secondsOf(base);
+    const int chosen = LorkanPlus->D->DGMToSec(windowTitle(), label, int(std::max<qint64>(start, 0)));
+    to->setVDateTime(double(secondsOf(base) + chosen) / 86400.0);
+}
+
+void TEV_SET_BASE::StartDurationClick()
+{
+    durationClick(MultiEdit6, MultiEdit7, QStringLiteral("Czas od zgłoszenia do rozpoczęcia"),
+                  QStringLiteral("Najpierw podaj czas zgłoszenia zdarzenia"));
+}
+
+void TEV_SET_BASE::EndDurationClick()
+{
+    durationClick(MultiEdit7, MultiEdit8, QStringLiteral("Czas od rozpoczęcia do zakończenia"),
+                  QStringLiteral("Najpierw podaj czas rozpoczęcia obsługi zdarzenia"));
+}
+
+// --- Saving --------------------------------------------------------------------------------------------------
+
+QStringList TEV_SET_BASE::Errors() const
+{
+    QStringList lines;
+    if (MultiEdit1->Tag == 0)
+        lines << QString::fromUtf8(texts_.noMouldLine);
+    if (MultiEdit3->vString().trimmed().isEmpty())
+        lines << QStringLiteral("imgx3 Nie podano opisu zdarzenia<br>");
+    lines << OwnErrors();
+    // Negative hours otherwise.
+    if (MultiEdit9 && timeb() != 0 && timee() != 0 && timee() < timeb())
+        lines << QStringLiteral("imgx3 Czas zakończenia jest wcześniejszy niż czas rozpoczęcia.<br>");
+    return lines;
+}
+
+QVariantMap TEV_SET_BASE::CommonValues() const
+{
+    QVariantMap v{
+        {QStringLiteral("id_p"), 0},
+        {QStringLiteral("id_m"), MultiEdit1->Tag},
+        {QStringLiteral("id_po"), MultiEdit2->Tag},
+        {QStringLiteral("timea"), TEvWriter::timeValue(timea())},
+        {QStringLiteral("name"), leftChars(MultiEdit3->vString(), ev::kNameLength)},
+        {QStringLiteral("txt1"), leftChars(AdvMemo1->toPlainText(), ev::kTextLength)},
+        {QStringLiteral("a_kod"), 0},
+        {QStringLiteral("uwagiw"), leftChars(MultiEdit10->vString(), ev::kNameLength)},
+    };
+    if (MultiEdit9) {
+        v.insert(QStringLiteral("ok"), finished() ? 1 : 0);
+        v.insert(QStringLiteral("timeb"), TEvWriter::timeValue(timeb()));
+        v.insert(QStringLiteral("timee"), TEvWriter::timeValue(timee()));
+        v.insert(QStringLiteral("godzinp"), MultiEdit14->vFloat());
+        v.insert(QStringLiteral("koszt"), MultiEdit16->vFloat());
+        v.insert(QStringLiteral("downtime"), MultiEdit15->vFloat());
+        v.insert(QStringLiteral("kosztc"), MultiEdit17->vFloat());
+        v.insert(QStringLiteral("bw"), CheckBox1->isChecked() ? 1 : 0);
+    }
+    return v;
+}
+
+bool TEV_SET_BASE::save()
+{
+    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    if (!db) {
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>Baza danych nie jest podłączona."));
+        return false;
+    }
+    TEvWriter writer(*db);
+    const bool update = mode == 1;
+    const bool ok = update ? writer.updateRow(UpdateLines(), Values(true), idd)
+                           : writer.insertRow(InsertLines(), Values(false), EventMode(), MultiEdit1->Tag);
+    if (!ok) {
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(writer.lastError()));
+        return false;
+    }
+    idd_out = update ? idd : writer.newId();
+    return true;
+}
+
+void TEV_SET_BASE::XiButton1Click()
+{
+    idd_out = 0;
+    const QStringList errors = Errors();
+    if (!errors.isEmpty()) {
+        LorkanPlus->D->InfoBox(errors.join(QString()), QStringLiteral("Niepoprawne dane"), 0xFFFFFF);
+        return;
+    }
+    if (CheckBox2 && CheckBox2->isChecked())
+        RecomputeHours(true);
+    if (!save())
+        return;
+    Tag = 10;
+    accept();
+}
+
+void TEV_SET_BASE::XiButton2Click()
+{
+    idd_out = 0;
+    Tag = 0;
+    reject();
+}

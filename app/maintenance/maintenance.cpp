@@ -1,0 +1,13 @@
+#include "app/maintenance/maintenance.h"
+
+#include "app/maintenance/ev_awaria_set.h"
+#include "app/maintenance/ev_ekspl_set.h"
+#include "app/maintenance/ev_o_set.h"
+#include "app/shell/utd_fo.h"
+
+void MaintenanceModule(TTD_FO& fo)
+{
+    fo.RegisterFormClass(QStringLiteral("TEV_AWARIA_SET"), formClassOf<TEV_AWARIA_SET>());
+    fo.RegisterFormClass(QStringLiteral("TEV_EKSPL_SET"), formClassOf<TEV_EKSPL_SET>());
+    fo.RegisterFormClass(QStringLiteral("TEV_O_SET"), formClassOf<TEV_O_SET>());
+}

@@ -1,0 +1,6 @@
+#pragma once
+// The maintenance module's registration with the navigation object: the
+// form classes of the event editors.
+class TTD_FO;
+
+void MaintenanceModule(TTD_FO& fo);
