@@ -3,6 +3,7 @@
 #include "app/events/evcodes.h"
 #include "app/events/evlabels.h"
 #include "app/events/evwriter.h"
+#include "app/shell/utd_tools.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
@@ -363,8 +364,8 @@ void TEV_SET_BASE::prepareNew()
 
 void TEV_SET_BASE::MultiEdit1ButtonClick()
 {
-    // The mould picker opens from here once the mould register exists; until
-    // then the field keeps its mould.
+    // A cancelled pick keeps the field's mould.
+    TD_Tools->FormaToMultiEdit(MultiEdit1);
 }
 
 void TEV_SET_BASE::MultiEdit2ButtonClick()

@@ -776,16 +776,41 @@ void TFormTD::GetDataM()
 
 void TFormTD::sg1AnchorClick(int row, int col, const QString& anchor)
 {
-    Q_UNUSED(row);
     Q_UNUSED(col);
-    Q_UNUSED(anchor);
-    // The registers open only for a real login; after an emergency login the
-    // grid's links do nothing. "MAS" and "FORM" open the machine and mould
-    // registers, "FORMAI" and "FORMAD" (right 14) install and remove a mould:
-    // they come with the navigation and helper objects, and until then every
-    // link is inert.
+    // Only a real login acts; after an emergency login the grid's links do
+    // nothing. "FORMAI" and "FORMAD" (right 14) install and remove a mould;
+    // "MAS" and "FORM" come with the machine and mould registers.
     if (!realLogin())
         return;
+    const bool install = anchor == QLatin1String("FORMAI");
+    if (!install && anchor != QLatin1String("FORMAD"))
+        return;
+    const auto idAt = [this, row](int c) {
+        const QTableWidgetItem* it = sg1->item(row, c);
+        return it ? it->text().toInt() : 0;
+    };
+    const int machine = idAt(4);
+    if (!usr().TU(14, false))
+        return;
+    if (install) {
+        const int mould = TD_FO->GetForm(0);
+        if (mould == 0)
+            return;
+        TD_Tools->FormaNaMaszynie(0, mould, machine);
+    } else {
+        if (!LorkanPlus->D->YesNo(QStringLiteral("Odinstalować formę z maszyny ?")))
+            return;
+        TD_Tools->FormaNaMaszynie(1, idAt(5), machine);
+    }
+    // Failed or not, the grid shows the true state, the clicked machine selected.
+    GetDataM();
+    for (int r = 0; r < sg1->rowCount(); ++r) {
+        const QTableWidgetItem* it = sg1->item(r, 4);
+        if (it && it->text().toInt() == machine) {
+            sg1->selectRow(r);
+            break;
+        }
+    }
 }
 
 // --- Closing ---------------------------------------------------------------------

@@ -151,6 +151,10 @@ bool TTD_FO::OpenDirect(const QString& className, const TFoPreset& preset, TFoRe
     });
 }
 
+// --- Pickers ----------------------------------------------------------------------------------------
+
+int TTD_FO::GetForm(int fid) { return SelectRegistered(1, fid, QStringLiteral("Wybierz formę")); }
+
 // --- Windows opened by event ---------------------------------------------------------------------
 
 void TTD_FO::viewRegister(const QString& className, int find_id)

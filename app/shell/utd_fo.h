@@ -128,6 +128,11 @@ public:
     // left as it was when the form could not be opened.
     bool OpenDirect(const QString& className, const TFoPreset& preset = {}, TFoResult* result = nullptr);
 
+    // --- Pickers -------------------------------------------------------------------------
+    // The mould register (window 1) in selection mode, "Wybierz formę",
+    // positioned on fid (0 none); the chosen mould id, 0 when none.
+    int GetForm(int fid);
+
     // --- Windows opened by event --------------------------------------------------------------
     // The history register THISTORIA positioned on find_id; DataChange is
     // cleared, then the form's. False.

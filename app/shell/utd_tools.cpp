@@ -3,11 +3,15 @@
 #include "app/events/evcodes.h"
 #include "app/events/evlabels.h"
 #include "app/events/evwriter.h"
+#include "app/shell/utd_fo.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlndebug.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/multiedit.h"
+#include "framework/dataui/multifiltr.h"
 #include "framework/util/vsys.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -111,6 +115,30 @@ bool TTD_Tools::FormaNaMaszynie(int command, int idf, int idm)
         return failed(writer.lastError());
     if (ExploatacjaEdit)
         ExploatacjaEdit(writer.newId());
+    return true;
+}
+
+bool TTD_Tools::FormaToMultiEdit(TMultiEdit* me)
+{
+    if (!me)
+        return false;
+    const int id = TD_FO->GetForm(me->Tag);
+    if (id == 0)
+        return false;
+    me->Tag = id;
+    me->setVString(LorkanPlus->WF->L[1].OutText);
+    return true;
+}
+
+bool TTD_Tools::FormaToMultiFiltr(TMultiFiltr* mf)
+{
+    if (!mf)
+        return false;
+    const int id = TD_FO->GetForm(0);
+    if (id == 0)
+        return false;
+    // The register's text is plain; the filter shows mini-HTML.
+    mf->set_filtr(richtext::escape(LorkanPlus->WF->L[1].OutText), id);
     return true;
 }
 

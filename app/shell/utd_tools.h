@@ -10,6 +10,9 @@
 #include <array>
 #include <functional>
 
+class TMultiEdit;
+class TMultiFiltr;
+
 class TTD_Tools {
 public:
     // One date of the serial copying of orders; entries 1 to 20 are used.
@@ -28,6 +31,14 @@ public:
     // Opens the exploitation editor on a new event's id; until the editors
     // are wired it stays empty and nothing opens.
     std::function<void(int id)> ExploatacjaEdit;
+
+    // A mould picked in the mould register ("Wybierz formę"), positioned on
+    // me's Tag: me's Tag := its id, me's text := the register's text of the
+    // row. True when a mould was chosen; otherwise me stays as it was.
+    bool FormaToMultiEdit(TMultiEdit* me);
+    // The same without positioning, into the filter (set_filtr). True when a
+    // mould was chosen; the caller then reads its register again.
+    bool FormaToMultiFiltr(TMultiFiltr* mf);
 
     // nazwa + " [" + kod1 + "]"; empty when there is no such mould or on an error.
     QString GetFormaName(int id);

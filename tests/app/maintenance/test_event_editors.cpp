@@ -2,7 +2,7 @@
 // with the program's data module, opened through the navigation object and
 // answered offscreen: their texts in both modes, the error list, the hours
 // and durations, the rows they write, failed writes and reads, the editor
-// after a mould installation and the outside company's choice.
+// after a mould installation, the mould pick and the outside company's choice.
 #include "app/events/evlabels.h"
 #include "app/events/evwriter.h"
 #include "app/maintenance/ev_awaria_set.h"
@@ -23,6 +23,7 @@
 #include "platform/db/daycount.h"
 #include "platform/db/query.h"
 #include "support/modal_answer.h"
+#include "support/mould_register.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 
@@ -604,6 +605,29 @@ TEST_F(Editors, InstallationOpensItsEventInTheExploitationEditor)
     EXPECT_EQ(category, 0);
     EXPECT_EQ(person, cu().user2);
     EXPECT_EQ(timea, days(shownId, "timea"));
+}
+
+TEST_F(Editors, MouldButtonPicksFromTheMouldRegister)
+{
+    box().runOnMain({QStringLiteral("insert into formy (id, nazwa, kod1) values (6, 'Pokrywa', 'P-1')")});
+    const MouldRegisterInstalled reg(true);
+    for (Kind kind : {Kind::Awaria, Kind::Ekspl, Kind::Ostrz}) {
+        int shownOn = -1;
+        open(kind, 0, [&](TEV_SET_BASE* e) {
+            setMould(e);
+            answerNextModal(pickMould(0, &shownOn));
+            e->MultiEdit1->button()->click();
+            EXPECT_EQ(shownOn, 5);
+            EXPECT_EQ(e->MultiEdit1->Tag, 5);
+            EXPECT_EQ(e->MultiEdit1->vString(), QStringLiteral("Kubek [ K-7 ]"));
+            answerNextModal(pickMould(6));
+            e->MultiEdit1->button()->click();
+            EXPECT_EQ(e->MultiEdit1->Tag, 6);
+            EXPECT_EQ(e->MultiEdit1->vString(), QStringLiteral("Pokrywa [P-1]"));
+        });
+    }
+    EXPECT_EQ(TestMouldRegister::seen.value(0), QStringLiteral("find 5 select 1 Wybierz formę"));
+    EXPECT_EQ(TestMouldRegister::seen.size(), 6);
 }
 
 TEST_F(Editors, OutsideCompanyTypedOrKept)

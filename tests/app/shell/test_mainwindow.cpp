@@ -5,6 +5,7 @@
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/utd_planboard.h"
+#include "app/shell/utd_tools.h"
 #include "app/shell/wfdm.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dictionary.h"
@@ -17,8 +18,11 @@
 #include "framework/dataui/xibutton.h"
 #include "framework/dataui/yearplanner.h"
 #include "framework/util/vsys.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
+#include "support/mould_register.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 
@@ -39,6 +43,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -676,6 +681,114 @@ TEST_F(MainWindow, OccupancyGridLinksHoverAndWheel)
     EXPECT_EQ(wheel(-360), 5);
     EXPECT_EQ(wheel(120), 4);
 }
+
+// --- Installing and removing moulds ----------------------------------------------------
+
+enum class Answer { None, Pick, Cancel, Yes, No };
+
+struct AnchorCase {
+    const char* name;
+    const char* password;   // "siedem" holds right 14, "osiem" not, "pelmo4217" the emergency login
+    const char* anchor;
+    int row;                // 0: machine 1, free; 1: machine 2, mould 11
+    Answer answer;
+    const char* formaz;     // machines 1, 2 and 3 afterwards
+    const char* events;     // "e_typ id_m" of the recorded events
+    const char* message;    // the one message shown, "" none
+};
+
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
+
+class MouldAnchors : public MainWindow, public ::testing::WithParamInterface<AnchorCase> {};
+
+TEST_P(MouldAnchors, InstallAndRemoveFromTheOccupancyGrid)
+{
+    const AnchorCase& c = GetParam();
+    addUser(7, 2, QStringLiteral("SIEDEM"), {14});
+    addUser(8, 2, QStringLiteral("OSIEM"));
+    sql({
+        QStringLiteral("insert into formy (id, nazwa, kod1) values (11, 'Kubek', 'K-11')"),
+        QStringLiteral("insert into formy (id, nazwa, kod1) values (12, 'Pokrywa', 'P-12')"),
+        QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (1, 'Prasa', 'A1', 0)"),
+        QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (2, 'Wtryskarka', 'B2', 11)"),
+        QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (3, 'Nowa', 'C3', 0)"),
+    });
+    const MouldRegisterInstalled reg(false);
+    struct Restore {
+        std::function<void(int)> editor = TD_Tools->ExploatacjaEdit;
+        ~Restore() { TD_Tools->ExploatacjaEdit = editor; }
+    } restore;
+    QList<int> edited;
+    TD_Tools->ExploatacjaEdit = [&edited](int id) { edited << id; };
+    startTyping(c.password);
+    msgs.texts.clear();
+    THtmlGrid& g = *window->sg1;
+    ASSERT_EQ(g.rowCount(), 3);
+    g.selectRow(2);
+
+    int shownOn = -1;
+    switch (c.answer) {
+    case Answer::None: answerNextModal(msgs.record()); break;   // any window takes this
+    case Answer::Pick: answerNextModal(pickMould(12, &shownOn)); break;
+    case Answer::Cancel: answerNextModal(pickMould(0, &shownOn)); break;
+    case Answer::Yes: answerNextModal(msgs.record(QStringLiteral("Tak"))); break;
+    case Answer::No: answerNextModal(msgs.record(QStringLiteral("Nie"))); break;
+    }
+    const bool inert = QLatin1String(c.password) == QLatin1String("pelmo4217");
+    emit g.anchorClicked(c.row, 3, QString::fromLatin1(c.anchor));
+    if (inert) {
+        EXPECT_EQ(pendingModalAnswers(), 1);
+        clearModalAnswers();
+    }
+
+    QStringList formaz, events;
+    tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
+    q.transaction().start();
+    q.setSql(QStringLiteral("select formaz from maszyny order by id"));
+    for (q.exec(); !q.eof(); q.next())
+        formaz << q.field(0).asString();
+    q.close();
+    q.setSql(QStringLiteral("select id, e_typ, id_m from ev order by id"));
+    QList<int> ids;
+    for (q.exec(); !q.eof(); q.next()) {
+        ids << q.field(0).asInt();
+        events << q.field(1).asString() + QLatin1Char(' ') + q.field(2).asString();
+    }
+    q.close();
+    q.transaction().commit();
+    EXPECT_EQ(formaz.join(u','), QLatin1String(c.formaz));
+    EXPECT_EQ(events.join(u','), QLatin1String(c.events));
+    // The new event goes to the exploitation editor.
+    EXPECT_EQ(edited, ids);
+    EXPECT_EQ(msgs.texts.join(u'|'), QString::fromUtf8(c.message));
+    if (c.answer == Answer::Pick || c.answer == Answer::Cancel)
+        EXPECT_EQ(shownOn, 0);   // the register stands on no mould
+    EXPECT_EQ(TestMouldRegister::seen.size(), c.answer == Answer::Pick || c.answer == Answer::Cancel ? 1 : 0);
+
+    // After a change the grid shows it and the clicked row is selected again.
+    if (!ids.isEmpty()) {
+        const bool installed = c.answer == Answer::Pick;
+        EXPECT_EQ(g.html(c.row, 3).contains(QStringLiteral("FORMAD")), installed);
+        EXPECT_EQ(g.currentRow(), c.row);
+        ASSERT_EQ(g.selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(g.selectionModel()->selectedRows().first().row(), c.row);
+    } else {
+        EXPECT_EQ(g.currentRow(), 2);
+    }
+}
+
+const AnchorCase kAnchorCases[] = {
+    {"installChosen", "siedem", "FORMAI", 0, Answer::Pick, "12,11,0", "0 12", ""},
+    {"installCancelled", "siedem", "FORMAI", 0, Answer::Cancel, "0,11,0", "", ""},
+    {"installWithoutRight14", "osiem", "FORMAI", 0, Answer::None, "0,11,0", "", "Nie masz uprawnień !!! "},
+    {"removeAnsweredNo", "siedem", "FORMAD", 1, Answer::No, "0,11,0", "", "Odinstalować formę z maszyny ?"},
+    {"removeAnsweredYes", "siedem", "FORMAD", 1, Answer::Yes, "0,0,0", "1 11", "Odinstalować formę z maszyny ?"},
+    {"removeWithoutRight14", "osiem", "FORMAD", 1, Answer::None, "0,11,0", "", "Nie masz uprawnień !!! "},
+    {"installAfterEmergencyLogin", "pelmo4217", "FORMAI", 0, Answer::None, "0,11,0", "", ""},
+    {"removeAfterEmergencyLogin", "pelmo4217", "FORMAD", 1, Answer::None, "0,11,0", "", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Anchors, MouldAnchors, ::testing::ValuesIn(kAnchorCases),
+                         [](const ::testing::TestParamInfo<AnchorCase>& i) { return std::string(i.param.name); });
 
 // --- Plan board ----------------------------------------------------------------------
 

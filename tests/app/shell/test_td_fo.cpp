@@ -225,6 +225,16 @@ TEST_F(Navigation, SelectionGivesTheChosenIdOrZeroAndEndsTheSelectionState)
     }
 }
 
+TEST_F(Navigation, GetFormSelectsInTheMouldRegisterPositionedOnTheMould)
+{
+    for (int fid : {0, 7}) {
+        Seen::log.clear();
+        answerNextModal(clickButton(QStringLiteral("OK")));
+        EXPECT_EQ(fo.GetForm(fid), 42) << fid;
+        EXPECT_EQ(Seen::log, QStringList{QStringLiteral("build tag 1 find %1 select 1 Wybierz formę").arg(fid)}) << fid;
+    }
+}
+
 TEST_F(Navigation, AWindowOpenedAgainInsideItselfIsRefusedWithTheNote)
 {
     QStringList notes;

@@ -6,13 +6,17 @@
 #include "app/shell/utd_tools.h"
 #include "app/shell/wfdm.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/multiedit.h"
+#include "framework/dataui/multifiltr.h"
 #include "framework/util/code_ean.h"
 #include "framework/util/vsys.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "support/modal_answer.h"
+#include "support/mould_register.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 
@@ -161,6 +165,55 @@ TEST_F(Tools, MouldLookups)
     EXPECT_EQ(TD_Tools->GetFormaName(77), QString());
     EXPECT_EQ(TD_Tools->GetFormCounter(5), 12345);
     EXPECT_EQ(TD_Tools->GetFormCounter(77), -1);
+}
+
+TEST_F(Tools, MouldPickFillsTheEditOrTheFilterOnlyWhenChosen)
+{
+    login();
+    TMultiEdit me;
+    me.Tag = 6;
+    me.setVString(QStringLiteral("poprzednia"));
+    TMultiFiltr mf;
+    {
+        // No module gave window 1: the registry says so, nothing opens, nothing changes.
+        LorkanPlus->WF->L[1] = TWindowsArrayRecord{};
+        QStringList shown;
+        answerNextModal(recordTexts(&shown));
+        EXPECT_FALSE(TD_Tools->FormaToMultiEdit(&me));
+        answerNextModal(recordTexts(&shown));
+        EXPECT_FALSE(TD_Tools->FormaToMultiFiltr(&mf));
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("niezarejestrowanego"))) << shown[0].toStdString();
+    }
+    const MouldRegisterInstalled reg(true);
+    struct Case {
+        const char* name;
+        bool filter;
+        int pick;           // 0 cancels
+        int shownOn;        // the mould the register stood on
+        int tag;            // edit: Tag afterwards; filter: idd
+        const char* text;   // edit: text afterwards; filter: its label
+    };
+    const Case cases[] = {
+        {"editCancelled", false, 0, 6, 6, "poprzednia"},
+        {"editChosen", false, 5, 6, 5, "Kubek [K-7]"},
+        {"editStandsOnItsMould", false, 6, 5, 6, "Pokrywa <A> [P-1]"},
+        {"filterCancelled", true, 0, 0, 0, ""},
+        {"filterChosen", true, 6, 0, 6, "Pokrywa &lt;A&gt; [P-1]"},
+    };
+    for (const Case& c : cases) {
+        int shownOn = -1;
+        answerNextModal(pickMould(c.pick, &shownOn));
+        const bool chosen = c.filter ? TD_Tools->FormaToMultiFiltr(&mf) : TD_Tools->FormaToMultiEdit(&me);
+        EXPECT_EQ(chosen, c.pick != 0) << c.name;
+        EXPECT_EQ(shownOn, c.shownOn) << c.name;
+        EXPECT_EQ(c.filter ? mf.idd : me.Tag, c.tag) << c.name;
+        EXPECT_EQ(c.filter ? mf.filtr_txt() : me.vString(), QString::fromUtf8(c.text)) << c.name;
+        EXPECT_EQ(mf.filtr_on(), c.filter && c.pick != 0) << c.name;
+        EXPECT_FALSE(LorkanPlus->WF->L[1].Mode_Select) << c.name;
+    }
+    EXPECT_EQ(TestMouldRegister::seen.value(0), QStringLiteral("find 6 select 1 Wybierz formę"));
+    EXPECT_EQ(TestMouldRegister::seen.value(3), QStringLiteral("find 0 select 1 Wybierz formę"));
 }
 
 TEST_F(Tools, UnreadMessagesOfOneUser)
