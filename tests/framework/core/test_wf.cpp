@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <functional>
 #include <memory>
@@ -809,7 +810,9 @@ TEST_F(IdList, IdsOfFlaggedRowsOrEveryRowAndAnEmptyListOnAnyError)
         ds.setSql(c.sql);
         ds.open(1);
         wf.GetIdToIDList(ds, c.flag, c.noTest);
-        EXPECT_EQ(wf.ID_LIST.t_id, c.ids) << c.name;
+        // As vectors: comparing two empty lists hands memcmp null pointers.
+        EXPECT_EQ(std::vector<int>(wf.ID_LIST.t_id.begin(), wf.ID_LIST.t_id.end()),
+                  std::vector<int>(c.ids.begin(), c.ids.end())) << c.name;
         EXPECT_EQ(wf.ID_LIST.count, c.ids.size()) << c.name;
         EXPECT_EQ(wf.ID_LIST.use, !c.ids.isEmpty()) << c.name;
         if (!c.ids.isEmpty()) {
