@@ -10,6 +10,7 @@
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_dialog.h"
+#include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_log.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
@@ -338,7 +339,7 @@ void TFormTD::wireActions()
          }},
         {Personel, R::administerUsers(), {}},
         {LokalizacjaBaz, R::administerUsers(), {}},
-        {Slowniki, R::administerUsers(), {}},
+        {Slowniki, R::administerUsers(), [] { LorkanPlus->DIC->Dict_Menu(); }},
         {SlownikDCP, R::administerUsers(), {}},
         {KopiaBaz, R::administerUsers(), {}},
         {Kontakty, R::always(), {}},
@@ -508,6 +509,8 @@ void TFormTD::FormActivate()
     DSA = std::make_unique<TDSARRAY>();
     DSA->DB = c.DB.BaseDataBase;
     DSA->CreateDS(1, nullptr, nullptr, QString());
+    // Dictionary editing is allowed until the login decides.
+    root.DIC->S.master_edit = true;
 
     // Without its settings the program runs on the defaults, the emergency
     // password blocked (below) until a start that reads them.
@@ -613,6 +616,7 @@ void TFormTD::AfterLogin()
     actions_.apply();
     if (!u.CU.zalogowany || u.CU.em_pass) {
         AdvGlowButton14->setText(QStringLiteral("Zaloguj"));
+        LorkanPlus->DIC->S.master_edit = false;
         processMessages();
         if (u.CU.zalogowany) {
             LorkanPlus->D->OK_Info(QStringLiteral(
@@ -628,6 +632,7 @@ void TFormTD::AfterLogin()
         return;
     }
 
+    LorkanPlus->DIC->S.master_edit = u.TUNR(1);
     AdvGlowButton14->setText(QStringLiteral("Zmień użytkownika"));
     processMessages();
     TestViveveru();

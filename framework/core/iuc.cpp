@@ -28,9 +28,7 @@ const QString& name(const QString& n) { return TmyFibDataBase::checkedName(n); }
 // this build has no picker yet, so nothing opens and the result is 0.
 int pickDictionary(int nr, TMultiEdit* me)
 {
-    Q_UNUSED(nr);
-    Q_UNUSED(me);
-    return 0;
+    return LorkanPlus && LorkanPlus->DIC ? LorkanPlus->DIC->ToMultiEdit(nr, me) : 0;
 }
 
 } // namespace

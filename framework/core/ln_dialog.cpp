@@ -1,5 +1,6 @@
 #include "framework/core/ln_dialog.h"
 
+#include "framework/core/calltexts.h"
 #include "lrv_api/lrv_exports.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
@@ -20,29 +21,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <limits>
 
 namespace {
-
-// The texts of one call: each stays valid until the wrapper returns.
-class CallTexts {
-public:
-    ~CallTexts()
-    {
-        // Passwords pass through here too: leave nothing behind.
-        for (QByteArray& b : texts_)
-            b.fill('\0');
-    }
-    const char* operator()(const QString& s)
-    {
-        texts_.push_back(s.toUtf8());
-        return texts_.back().constData();
-    }
-
-private:
-    std::deque<QByteArray> texts_;
-};
 
 // A text returned by the library, copied at once.
 QString copyText(const char* p) { return p ? QString::fromUtf8(p) : QString(); }

@@ -2,6 +2,7 @@
 
 #include "framework/core/dll_params.h"
 #include "framework/core/ln_dialog.h"
+#include "framework/core/ln_dictionary.h"
 #include "framework/core/lnconfig.h"
 #include "framework/util/deploysettings.h"
 #include "framework/util/passhash.h"
@@ -59,18 +60,6 @@ struct FreshRead {
 };
 
 } // namespace
-
-TLN_UsrCallTexts::~TLN_UsrCallTexts()
-{
-    for (QByteArray& b : texts_)
-        b.fill('\0');
-}
-
-const char* TLN_UsrCallTexts::operator()(const QString& s)
-{
-    texts_.push_back(s.toUtf8());
-    return texts_.back().constData();
-}
 
 TLN_Usr::TLN_Usr()
 {
@@ -596,7 +585,7 @@ QString TLN_Usr::GetUserNameOnID(int id)
     return RU.user2;
 }
 
-void TLN_Usr::FillUserGetParams(TLN_UsrCallTexts& t, TDLL_Params& p, const QString& w_name, const QString& sql0,
+void TLN_Usr::FillUserGetParams(CallTexts& t, TDLL_Params& p, const QString& w_name, const QString& sql0,
                                 const QString& sql1, const QString& aCheckName, bool useCheck) const
 {
     p = TDLL_Params{};
@@ -620,15 +609,17 @@ int TLN_Usr::ApplyUserResult(const TDLL_UserResult& r)
     return r.id;
 }
 
-void TLN_Usr::FillUsersListParams(TLN_UsrCallTexts& t, TDLL_ParamsEx& p1, TDLL_ParamsEx& p2, const QString& wname,
-                                  const QString& dicName, const QString& dicPhrase, const QString& dicCode) const
+void TLN_Usr::FillUsersListParams(CallTexts& t, TDLL_ParamsEx& p1, TDLL_ParamsEx& p2, const QString& wname) const
 {
     InitDLLParamsEx(p1);
     InitDLLParamsEx(p2);
     p1.s[0] = t(wname);
-    p1.s[1] = t(dicName);
-    p1.s[2] = t(dicPhrase);
-    p1.s[3] = t(dicCode);
+    if (TLN_DICTIONARY::ValidSlot(uset.w_sl)) {
+        const TNL_DICT_SET_D& d = LorkanPlus->DIC->S.D[size_t(uset.w_sl)];
+        p1.s[1] = t(d.name);
+        p1.s[2] = t(d.c_name);
+        p1.s[3] = t(d.c_k_name);
+    }
     p1.i[2] = uset.w_sl;
     p1.b[1] = uset.profil_pomocniczo;
     for (int n = 1; n <= RightCount; ++n) {

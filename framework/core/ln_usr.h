@@ -3,6 +3,7 @@
 // model the application registers, the logged-in user and the last user
 // picked. Passwords are checked as hashes (framework/util/passhash.h); a
 // typed login derives one key for the database, an auto-login of a user none.
+#include "framework/core/calltexts.h"
 #include "framework/util/passhash.h"
 #include "lrv_api/dll_records.h"
 
@@ -11,7 +12,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 
 namespace tdb { class Database; class Query; }
@@ -56,16 +56,6 @@ struct TLN_usr_rtu {
     bool su = false;
 };
 
-// Texts of one library call, valid while the object lives; wiped at the end.
-class TLN_UsrCallTexts {
-public:
-    ~TLN_UsrCallTexts();
-    const char* operator()(const QString& s);
-
-private:
-    std::deque<QByteArray> texts_;
-};
-
 class TLN_Usr {
 public:
     static constexpr int RightCount = 30;
@@ -93,12 +83,13 @@ public:
     QString GetUserNameOnID(int id);
 
     // Library user forms: the records they are called with.
-    void FillUserGetParams(TLN_UsrCallTexts& t, TDLL_Params& p, const QString& w_name, const QString& sql0,
+    void FillUserGetParams(CallTexts& t, TDLL_Params& p, const QString& w_name, const QString& sql0,
                            const QString& sql1, const QString& aCheckName, bool useCheck) const;
     // RU from a picker result; the id.
     int ApplyUserResult(const TDLL_UserResult& r);
-    void FillUsersListParams(TLN_UsrCallTexts& t, TDLL_ParamsEx& p1, TDLL_ParamsEx& p2, const QString& wname,
-                             const QString& dicName, const QString& dicPhrase, const QString& dicCode) const;
+    // The first record's s1-s3 are the name, phrase and code captions of the
+    // department dictionary (slot uset.w_sl of the dictionary service).
+    void FillUsersListParams(CallTexts& t, TDLL_ParamsEx& p1, TDLL_ParamsEx& p2, const QString& wname) const;
     // The user administration may be opened: profile 1 or an emergency login.
     bool MayAdministerUsers() const;
 

@@ -412,7 +412,6 @@ TEST_F(DsArray, KeywordListsStopAtTheCheckListCapacity)
 {
     run({"execute block as declare n integer = 599; begin while (n >= 0) do begin"
          " insert into ln_dict (typ, fraza) values (3, iif(mod(:n, 2) = 0, 'k', 'K') || lpad(:n, 3, '0')); n = n - 1; end end"});
-    run({"create table slownik (id integer not null primary key, typ integer, fraza varchar(200))"});
     run({"insert into slownik select id, typ, fraza from ln_dict", "update ln_dict set id_o = (select id from ln_dict where fraza = 'k000') where typ = 3"});
     openSlot(2, "select * from rej");
     const Tcheck_list_set& cls = LorkanPlus->D->check_list_set;

@@ -1,5 +1,6 @@
 // Login, rights and auto-login against a real embedded main database.
 #include "framework/core/lnconfig.h"
+#include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_usr.h"
 #include "framework/util/passhash.h"
 #include "framework/core/xlorkanplus.h"
@@ -709,7 +710,7 @@ TEST(LoginRecords, UserPickerAndAdministrationSlots)
     u.uset.w_sl = 19;
     u.uset.profil_pomocniczo = true;
 
-    TLN_UsrCallTexts t;
+    CallTexts t;
     TDLL_Params p;
     u.FillUserGetParams(t, p, QStringLiteral("Wybierz"), QStringLiteral("and a=1"), QStringLiteral("and b=1"),
                         QStringLiteral("Wszyscy"), true);
@@ -727,11 +728,18 @@ TEST(LoginRecords, UserPickerAndAdministrationSlots)
     EXPECT_EQ(u.ApplyUserResult(cancelled), 0);
     EXPECT_EQ(u.RU.id, 7);   // a cancelled pick keeps the last user
 
+    // The department dictionary's captions come from its slot, as the
+    // application defines it.
+    TNL_DICT_SET_D& slot = LorkanPlus->DIC->S.D[19];
+    const TNL_DICT_SET_D saved = slot;
+    LorkanPlus->DIC->SetDict(19, QStringLiteral("Wydział "));
     TDLL_ParamsEx p1, p2;
-    u.FillUsersListParams(t, p1, p2, QStringLiteral("Użytkownicy"), QStringLiteral("Wydziały"),
-                          QStringLiteral("Nazwa"), QStringLiteral("Kod"));
+    u.FillUsersListParams(t, p1, p2, QStringLiteral("Użytkownicy"));
+    slot = saved;
     EXPECT_STREQ(p1.s[0], "Użytkownicy");
-    EXPECT_STREQ(p1.s[3], "Kod");
+    EXPECT_STREQ(p1.s[1], "Wydział ");
+    EXPECT_STREQ(p1.s[2], "Wydział ");
+    EXPECT_STREQ(p1.s[3], "");
     EXPECT_STREQ(p1.s[4], "");
     EXPECT_EQ(int32_t(p1.i[2]), 19);
     EXPECT_TRUE(p1.b[1]);
