@@ -24,8 +24,8 @@ const QColor kRequiredEmpty(0xFF, 0x8C, 0x8C);
 const QString& name(const QString& n) { return TmyFibDataBase::checkedName(n); }
 
 // The numbered-dictionary picker of the root object's dictionary service:
-// on a choice me shows the entry and its Tag holds the id. The service of
-// this build has no picker yet, so nothing opens and the result is 0.
+// on a choice me shows the entry and its Tag holds the id; 0 when nothing
+// was chosen or no service is there.
 int pickDictionary(int nr, TMultiEdit* me)
 {
     return LorkanPlus && LorkanPlus->DIC ? LorkanPlus->DIC->ToMultiEdit(nr, me) : 0;
