@@ -351,4 +351,44 @@ TEST_F(Writer, OrderCopyIsPlannedAgainAndOnlyOrdersAreCopied)
     EXPECT_EQ(rows(), 3);
 }
 
+
+// A mould's own events (modes 0, 1, 2, 7, 8) count as its use and are deleted
+// with it; rows of outside systems and of other moulds stay.
+TEST_F(Writer, AMouldsOwnEventsAreItsUseAndGoWithIt)
+{
+    run({"insert into formy (id, nazwa, kod1) values (6, 'Pokrywa', 'P-6')",
+         "insert into formy (id, nazwa, kod1) values (8, 'Nowa', 'N-8')",
+         "update maszyny set formaz = 5 where id = 3",
+         "insert into formy_l (idf, ids) values (5, 1)",
+         "insert into formy_liczniki (id_f, stan, ostan) values (5, 10, 0)",
+         "insert into ev (id, mode, id_m) values (70, 0, 6)"});
+    for (int mode : {0, 1, 2, 3, 4, 7, 8, 9, 10})
+        runText(QStringLiteral("insert into ev (id, mode, id_m) values (%1, %2, 5)").arg(100 + mode).arg(mode));
+    const auto scalar = [this](const QString& sql) {
+        tdb::Query q(db);
+        q.transaction().start();
+        q.setSql(sql);
+        q.exec();
+        const int v = q.eof() ? -1 : q.field(0).asInt();
+        q.close();
+        q.transaction().commit();
+        return v;
+    };
+    const auto inUse = [&](int id) { return scalar(QStringLiteral("select r from ID_FORMY_IN_USE(%1)").arg(id)); };
+    EXPECT_EQ(inUse(5), 1 + 1 + 5);   // counter history, machine, own events
+    EXPECT_EQ(inUse(6), 1);
+    EXPECT_EQ(inUse(8), 0);
+
+    runText(QStringLiteral("execute procedure DELETE_FORMY(5)"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from formy where id = 5")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from formy_l where idf = 5")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from formy_liczniki where id_f = 5")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select formaz from maszyny where id = 3")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from maszyny where id = 3 and formazdt is not null")), 1);
+    for (int mode : {0, 1, 2, 3, 4, 7, 8, 9, 10})
+        EXPECT_EQ(col(100 + mode, "id") != QStringLiteral("none"), mode == 3 || mode == 4 || mode >= 9) << mode;
+    EXPECT_EQ(col(70, "id"), QStringLiteral("70"));
+    EXPECT_EQ(inUse(6), 1);
+}
+
 } // namespace
