@@ -111,6 +111,19 @@ TXiButton* dic_ArrowButton(QWidget* parent)
     return b;
 }
 
+QHBoxLayout* dic_ButtonRow(std::initializer_list<QWidget*> leading, std::initializer_list<TXiButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : leading)
+        row->addWidget(w);
+    row->addStretch();
+    for (TXiButton* b : buttons) {
+        b->setFixedSize(b->size());
+        row->addWidget(b);
+    }
+    return row;
+}
+
 QRect dic_StretchedFrame(const QRect& frame, const QRect& screen, int taskBar)
 {
     return {frame.x(), screen.y() + 1, frame.width(), screen.height() - taskBar - 10};

@@ -4,6 +4,9 @@
 // write shown to the user.
 #include <QRect>
 
+#include <initializer_list>
+
+class QHBoxLayout;
 class QLineEdit;
 class QWidget;
 class TVXDBGrid;
@@ -33,6 +36,9 @@ void dic_ClearResult(TDLL_PickResult* r);
 
 // The button with the arrow glyph.
 TXiButton* dic_ArrowButton(QWidget* parent);
+// The bottom row of a picker: `leading` on the left, the buttons at their
+// own fixed size on the right.
+QHBoxLayout* dic_ButtonRow(std::initializer_list<QWidget*> leading, std::initializer_list<TXiButton*> buttons);
 // A form's frame stretched to the height of the screen less the task bar and
 // 10 pixels, with its top at 1 of the screen; left and width unchanged.
 QRect dic_StretchedFrame(const QRect& frame, const QRect& screen, int taskBar);

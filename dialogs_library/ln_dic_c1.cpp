@@ -89,12 +89,7 @@ TLN_DIC_C1::TLN_DIC_C1()
     auto* lists = new QHBoxLayout;
     lists->addLayout(left, 1);
     lists->addLayout(right, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    for (TXiButton* b : {XiButton_arrow, XiButton_ok, XiButton_anuluj}) {
-        b->setFixedSize(b->size());
-        bottom->addWidget(b);
-    }
+    QHBoxLayout* bottom = dic_ButtonRow({}, {XiButton_arrow, XiButton_ok, XiButton_anuluj});
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
     lay->setSpacing(4);

@@ -64,14 +64,7 @@ TLN_DIC_F1::TLN_DIC_F1()
     XiButton_arrow = dic_ArrowButton(this);
     XiButton_ok = msg_Button(QStringLiteral("OK"), this);
     XiButton_anuluj = msg_Button(QStringLiteral("Anuluj"), this);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Label_id);
-    bottom->addWidget(Label_s);
-    bottom->addStretch();
-    for (TXiButton* b : {XiButton_arrow, XiButton_ok, XiButton_anuluj}) {
-        b->setFixedSize(b->size());
-        bottom->addWidget(b);
-    }
+    QHBoxLayout* bottom = dic_ButtonRow({Label_id, Label_s}, {XiButton_arrow, XiButton_ok, XiButton_anuluj});
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
