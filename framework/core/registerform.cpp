@@ -978,11 +978,7 @@ void TRegisterForm::XiButton_deleteClick()
         return;
     if (!DSA->RecordDeleteProcedure(1, DeleteProcedure, QStringLiteral("nazwa"), QString()))
         return;
-    GetData_1(true);
-    DSA->D_SEvent(1);
-    RegisterHandlerGuard([&] { DSA->LocateLockId(1); });
-    DSA->ESE(1);
-    DSA->ScrollEvent(1);
+    RegisterRelocateAfterDelete(*DSA, [this] { GetData_1(true); });
 }
 
 // Roads that later work wires in; each checks its right already.
