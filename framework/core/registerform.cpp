@@ -523,6 +523,7 @@ void TRegisterForm::buildCommon()
     WDO->GridSetColumns(*XDBGrid1);
     for (auto it = OrderMap.cbegin(); it != OrderMap.cend(); ++it)
         XDBGrid1->updateColumn(it.key(), [&it](GridColumn& g) { g.sqlName = it.value(); });
+    XDBGrid_indeks->setColumns({QStringLiteral("fraza")});
     XDBGrid_indeks->Column_As_string(QStringLiteral("fraza"), QStringLiteral("Pozycja indeksu"), 380, 0, 0);
     MultiFiltr2->setVisible(Index.use);
 

@@ -732,6 +732,8 @@ TEST_F(Register, PanesGetCommandTenWithTheRowAndTheIndexTabItsPhrases)
     standOn(f, 3);
     f.AdvPageControl2->setCurrentIndex(0);
     tick(f, 3);
+    ASSERT_EQ(f.XDBGrid_indeks->model()->columnCount(), 1);
+    EXPECT_EQ(f.XDBGrid_indeks->model()->headerData(0, Qt::Horizontal).toString(), "Pozycja indeksu");
     ASSERT_EQ(f.DSA->A[2].DS->rowCount(), 1);
     EXPECT_EQ(f.DSA->FBN(2, "fraza"), "Zeta");
     // "Jako filtr" sets the index filter from the selected phrase.
