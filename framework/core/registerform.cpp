@@ -640,6 +640,9 @@ void TRegisterForm::FormActivate()
         return;
     first = true;
     LorkanPlus->WF->WindowPositionLoad(this, inikey);
+    // The client setting wins over a saved normal state.
+    if (variant_ == Variant::Direct && LorkanPlus->CFG->CS.max_window)
+        setWindowState(windowState() | Qt::WindowMaximized);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     GetData_1(false);
     Special_Find();

@@ -325,7 +325,10 @@ ModalAnswer message(QStringList* seen) { return recordTexts(seen, QStringLiteral
 
 TEST_F(Register, ControlsCarryTheirCaptionsHintsAndUpperTabHeights)
 {
+    LorkanPlus->CFG->S.useGuide = true;
     RegistryRegister& f = openRegistry();
+    LorkanPlus->CFG->S.useGuide = false;
+    EXPECT_TRUE(f.XiButton2->isVisible());
     struct Case {
         QWidget* w;
         QString caption;
@@ -860,8 +863,11 @@ TEST_F(Register, CloseAndReopenRestoreTabsCardPanelOrderAndPosition)
 TEST_F(Register, DirectVariantKeepsItsKeyLayoutAndRefreshColours)
 {
     LorkanPlus->CFG->CS.manual_refresh = true;
+    LorkanPlus->CFG->CS.max_window = true;
     DirectRegister& d = openDirect([](DirectRegister& r) { r.ex_id_find = 2; r.ex_id_find_caption = "Alfa"; });
     EXPECT_EQ(d.inikey, "120");
+    EXPECT_TRUE(d.windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(d.XiButton2->isVisible());
     EXPECT_EQ(d.DSA->ID(1), 2);
     EXPECT_EQ(d.XiButton_SF->toolTip(), "Szukaj: Alfa");
     // With manual refresh a changed filter only paints the button.
