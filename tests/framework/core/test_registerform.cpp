@@ -50,7 +50,7 @@ constexpr int kRegistryKey = 4000;
 constexpr int kPaneSlot = 41;
 constexpr int kPaneKey = 4100;
 constexpr int kUnbuiltPaneSlot = 42;
-constexpr int kDirectKey = 120;
+constexpr int kDirectKey = TRegisterKeys::Firmy;
 constexpr int kEditRight = 5;
 
 // What the test registers did, and what their editor does.
