@@ -242,6 +242,23 @@ TEST_F(MouldEdit, AddStampsWhatChangedAndGivesTheCode)
     }
 }
 
+// After the special service login no user stands behind the change: the
+// history row names user 0.
+TEST_F(MouldEdit, HistoryAfterASpecialLoginNamesNoUser)
+{
+    LorkanPlus->USR->wyloguj();
+    const QString special = TLNConfig::DeploySetting(QStringLiteral("login"), QStringLiteral("special_password"));
+    ASSERT_FALSE(special.isEmpty());
+    ASSERT_TRUE(LorkanPlus->USR->logowanie_s(special));
+    ASSERT_TRUE(LorkanPlus->USR->CU.em_pass);
+    const Result r = run(1, 5, [](TFORMY_EDIT* d) {
+        d->MultiEdit20->setVInt(101);
+        d->XiButton1->click();
+    });
+    ASSERT_EQ(r.tag, 10);
+    EXPECT_EQ(number(QStringLiteral("select id_p * 1000 + stan from formy_liczniki where id_f = 5")), 101);
+}
+
 // Every field of a new mould reaches its column and comes back in edit mode.
 TEST_F(MouldEdit, EveryFieldRoundTrips)
 {
