@@ -1,0 +1,1164 @@
+#include "framework/core/registerform.h"
+
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_tools.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/ln_vcl.h"
+#include "framework/core/ln_wf.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/htmlabel.h"
+#include "framework/dataui/htmlgrid.h"
+#include "framework/dataui/ibtimer.h"
+#include "framework/dataui/imagelist.h"
+#include "framework/dataui/multifiltr.h"
+#include "framework/dataui/officestatusbar.h"
+#include "framework/dataui/vxdbgrid.h"
+#include "framework/dataui/xibutton.h"
+#include "framework/util/myfibdatabase.h"
+#include "framework/util/vsys.h"
+#include "platform/db/dataset.h"
+#include "platform/ini/meminifile.h"
+#include "platform/richtext/richtext.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFindNotFound1 = QStringLiteral("Rekord <b>");
+const QString kFindNotFound2 = QStringLiteral(
+    "</b> nie został odnaleziony.<br>Może to być spowodowane aktualnym ustawieniem filtrów<br>Zmień ustawienia "
+    "filtrów i ponów wyszukiwanie przyciskiem <b>SF</b> ");
+const QString kEditNotFound = QStringLiteral(
+    "Dodany lub modyfikowany rekord  nie został odnaleziony.<br>Może to być spowodowane aktualnym ustawieniem "
+    "filtrów<br>Zmień ustawienia filtrów i ponów wyszukiwanie przyciskiem <b>SF</b> ");
+
+constexpr int kCardDesignWidth = 276;
+constexpr int kPanelDownDesignHeight = 235;
+
+TMemIniFile* localIni() { return LorkanPlus->CFG ? LorkanPlus->CFG->A.AppLIniFile.get() : nullptr; }
+
+TXiButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = QString(),
+                      int tag = 0)
+{
+    auto* b = new TXiButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    b->setProperty("Tag", tag);
+    b->setColorScheme(csNeoSilver);
+    return b;
+}
+
+} // namespace
+
+// One lower tab as declared by the register.
+struct TRegisterForm::LowerTab {
+    enum class Kind { Index, List, Pane } kind = Kind::List;
+    QString caption;
+    QWidget* page = nullptr;        // the tab's page once built; null when it got no tab
+    std::function<void()> loader;   // list tabs
+    int window = 0;                 // pane tabs: slot of TLN_WF
+    int ico = -1;
+};
+
+TRegisterForm::TRegisterForm(QWidget* parent, Variant variant) : TFormBase(parent), variant_(variant)
+{
+    FormCreate();
+}
+
+TRegisterForm::~TRegisterForm()
+{
+    FormDestroy();
+    qDeleteAll(lowerTabs_);
+}
+
+// --- Creation ---------------------------------------------------------------------------------------------
+
+void TRegisterForm::FormCreate()
+{
+    setObjectName(QStringLiteral("TRegisterForm"));
+    createControls();
+    ownDO_ = std::make_unique<TVarlenDataObject>();
+    WDO = ownDO_.get();
+    DSA = new TDSARRAY(this);
+    DSA->DB = LorkanPlus->CFG->DB.BaseDataBase;
+    DSA->onScrollName = [this](const QString& s) { dsa_test(s); };
+    DSA->CreateDS(1, [this](tdb::DataSet* ds) { ds1_scroll(ds); }, XDBGrid1, QString());
+    DSA->CreateDS(2, nullptr, XDBGrid_indeks, QString());
+    if (tdb::DataSet* ds = ds1())
+        ds->setCalcHandler([this](tdb::DataSet& d, int row) { ds1_calcfields(d, row); });
+    ibtimer1->OnAfterScroll = [this](QObject*) { ibtimer1AfterScroll(); };
+}
+
+tdb::DataSet* TRegisterForm::ds1() const
+{
+    return DSA && DSA->A[1].use ? DSA->A[1].DS.get() : nullptr;
+}
+
+void TRegisterForm::createControls()
+{
+    ImageList1 = new TImageList(this);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+
+    // Header with its buttons on the right.
+    Panel_header = new QLabel(this);
+    Panel_header->setObjectName(QStringLiteral("Panel_header"));
+    Panel_header->setMinimumHeight(34);
+    Panel_header->setIndent(8);
+    auto* hl = new QHBoxLayout(Panel_header);
+    hl->setContentsMargins(200, 3, 4, 3);
+    hl->addStretch();
+    XiButton_m1 = makeButton(Panel_header, "XiButton_m1", QStringLiteral("Menu"));
+    XiButton_tab = makeButton(Panel_header, "XiButton_tab", QStringLiteral("Zakładki"));
+    XiButton_ADDM = makeButton(Panel_header, "XiButton_ADDM", QString(), QStringLiteral("Dodaj rekord"), 0);
+    XiButton2 = makeButton(Panel_header, "XiButton2", QString());
+    XiButton_wdefault = makeButton(Panel_header, "XiButton_wdefault", QString(),
+                                   QStringLiteral("Domyślny rozmiar i położenie okna"));
+    XiButton_close = makeButton(Panel_header, "XiButton_close", QStringLiteral("Zamknij"));
+    XiButton_ADDM->setText(QStringLiteral("+"));
+    XiButton2->setText(QStringLiteral("?"));
+    XiButton_wdefault->setText(QStringLiteral("[ ]"));
+    for (TXiButton* b : {XiButton_ADDM, XiButton_m1, XiButton_tab, XiButton2, XiButton_wdefault, XiButton_close})
+        hl->addWidget(b);
+    main->addWidget(Panel_header);
+
+    // Upper tabs.
+    AdvPageControl1 = new QTabWidget(this);
+    AdvPageControl1->setObjectName(QStringLiteral("AdvPageControl1"));
+    AdvTabSheet_nav = new QWidget;
+    AdvTabSheet_nav->setObjectName(QStringLiteral("AdvTabSheet_nav"));
+    AdvTabSheet_edit = new QWidget;
+    AdvTabSheet_edit->setObjectName(QStringLiteral("AdvTabSheet_edit"));
+    AdvTabSheet_reports = new QWidget;
+    AdvTabSheet_reports->setObjectName(QStringLiteral("AdvTabSheet_reports"));
+    AdvPageControl1->addTab(AdvTabSheet_nav, QStringLiteral("Nawigacja, wyszukiwanie, filtrowanie"));
+    AdvPageControl1->addTab(AdvTabSheet_edit, QStringLiteral("Edycja "));
+    AdvPageControl1->addTab(AdvTabSheet_reports, QStringLiteral("Raporty i Wydruki"));
+    main->addWidget(AdvPageControl1);
+
+    auto* nav = new QVBoxLayout(AdvTabSheet_nav);
+    nav->setContentsMargins(4, 2, 4, 2);
+    nav->setSpacing(2);
+    FiltersLayout = new QHBoxLayout;
+    HTMLabel_count = new THTMLabel(AdvTabSheet_nav);
+    HTMLabel_count->setObjectName(QStringLiteral("HTMLabel_count"));
+    HTMLabel_count->setMinimumWidth(110);
+    FiltersLayout->addWidget(HTMLabel_count);
+    MultiFiltr2 = new TMultiFiltr(AdvTabSheet_nav);
+    MultiFiltr2->setObjectName(QStringLiteral("MultiFiltr2"));
+    MultiFiltr2->setFCaption(QStringLiteral("Indeks"));
+    MultiFiltr2->setFixedSize(260, 20);
+    MultiFiltr2->hide();
+    FiltersLayout->addWidget(MultiFiltr2);
+    nav->addLayout(FiltersLayout);
+    auto* navRow = new QHBoxLayout;
+    CheckBox_Mark = new QCheckBox(QStringLiteral("MARK"), AdvTabSheet_nav);
+    CheckBox_Mark->setObjectName(QStringLiteral("CheckBox_Mark"));
+    navRow->addWidget(CheckBox_Mark);
+    XiButton_N1 = makeButton(AdvTabSheet_nav, "XiButton_N1", QStringLiteral("|<"), QStringLiteral("Pierwszy rekord"), 1);
+    XiButton_N2 = makeButton(AdvTabSheet_nav, "XiButton_N2", QStringLiteral("<"), QStringLiteral("Poprzedni rekord"), 2);
+    XiButton_N3 = makeButton(AdvTabSheet_nav, "XiButton_N3", QStringLiteral(">"), QStringLiteral("Następny rekord"), 3);
+    XiButton_N4 = makeButton(AdvTabSheet_nav, "XiButton_N4", QStringLiteral(">|"), QStringLiteral("Ostatni rekord"), 4);
+    XiButton_refresh = makeButton(AdvTabSheet_nav, "XiButton_refresh", QStringLiteral("Odśwież"),
+                                  QStringLiteral("Odśwież dane"));
+    XiButton_MReset = makeButton(AdvTabSheet_nav, "XiButton_MReset", QStringLiteral("X"),
+                                 QStringLiteral("Skasuj wszystkie markery"));
+    XiButton_find = makeButton(AdvTabSheet_nav, "XiButton_find", QStringLiteral("Szukaj"));
+    XiButton_SF = makeButton(AdvTabSheet_nav, "XiButton_SF", QStringLiteral("SF"), QString(), 0);
+    XiButton_FD = makeButton(AdvTabSheet_nav, "XiButton_FD", QStringLiteral("FD"), QStringLiteral("Ustaw domyślne filtry"));
+    XiButton_XdbCollapse = makeButton(AdvTabSheet_nav, "XiButton_XdbCollapse", QStringLiteral("<>"),
+                                      QStringLiteral("Rozwiń / Zwiń grupowane kolumny"));
+    for (TXiButton* b : {XiButton_N1, XiButton_N2, XiButton_N3, XiButton_N4, XiButton_refresh, XiButton_MReset,
+                         XiButton_find, XiButton_SF, XiButton_FD, XiButton_XdbCollapse})
+        navRow->addWidget(b);
+    navRow->addStretch();
+    Button_GoRefresh = new QPushButton(AdvTabSheet_nav);
+    Button_GoRefresh->setObjectName(QStringLiteral("Button_GoRefresh"));
+    Button_GoRefresh->hide();
+    nav->addLayout(navRow);
+    nav->addStretch();
+    XiButton_SF->setEnabled(false);
+
+    EditLayout = new QHBoxLayout(AdvTabSheet_edit);
+    EditLayout->setContentsMargins(4, 2, 4, 2);
+    XiButton_Add = makeButton(AdvTabSheet_edit, "XiButton_Add", QStringLiteral("Dodaj"), QString(), 0);
+    XiButton_edit = makeButton(AdvTabSheet_edit, "XiButton_edit", QStringLiteral("Edytuj"), QString(), 1);
+    XiButton_Clone = makeButton(AdvTabSheet_edit, "XiButton_Clone", QStringLiteral("Klonuj"), QString(), 2);
+    XiButton_delete = makeButton(AdvTabSheet_edit, "XiButton_delete", QStringLiteral("Usuń"));
+    for (TXiButton* b : {XiButton_Add, XiButton_edit, XiButton_Clone, XiButton_delete})
+        EditLayout->addWidget(b);
+    EditLayout->addStretch();
+
+    ReportsLayout = new QHBoxLayout(AdvTabSheet_reports);
+    ReportsLayout->setContentsMargins(4, 2, 4, 2);
+    XiButton_print = makeButton(AdvTabSheet_reports, "XiButton_print", QStringLiteral("Lista"));
+    XiButton_export = makeButton(AdvTabSheet_reports, "XiButton_export", QStringLiteral("Eksport"));
+    ReportsLayout->addWidget(XiButton_print);
+    ReportsLayout->addWidget(XiButton_export);
+    ReportsLayout->addStretch();
+
+    // Grid and card above the lower panel.
+    AdvSplitter_PanelDown = new QSplitter(Qt::Vertical, this);
+    AdvSplitter_PanelDown->setObjectName(QStringLiteral("AdvSplitter_PanelDown"));
+    AdvSplitter_SGVG = new QSplitter(Qt::Horizontal);
+    AdvSplitter_SGVG->setObjectName(QStringLiteral("AdvSplitter_SGVG"));
+    Panel_grid = new QWidget;
+    Panel_grid->setObjectName(QStringLiteral("Panel_grid"));
+    auto* gl = new QVBoxLayout(Panel_grid);
+    gl->setContentsMargins(0, 0, 0, 0);
+    gl->setSpacing(0);
+    XDBGrid1 = new TVXDBGrid(Panel_grid);
+    XDBGrid1->setObjectName(QStringLiteral("XDBGrid1"));
+    gl->addWidget(XDBGrid1);
+    auto* cardRow = new QHBoxLayout;
+    cardRow->addStretch();
+    XiButton_vg = makeButton(Panel_grid, "XiButton_vg", QString());
+    XiButton_vg->setText(QStringLiteral("|||"));
+    cardRow->addWidget(XiButton_vg);
+    gl->addLayout(cardRow);
+    sgvg = new THtmlGrid;
+    sgvg->setObjectName(QStringLiteral("sgvg"));
+    sgvg->setColumnCount(2);
+    AdvPopupMenu_sgvg = new QMenu(this);
+    AdvPopupMenu_sgvg->setObjectName(QStringLiteral("AdvPopupMenu_sgvg"));
+    QAction* hide = AdvPopupMenu_sgvg->addAction(QStringLiteral("Ukryj"));
+    connect(hide, &QAction::triggered, this, [this] { Pokarzukryj1Click(); });
+    const QString items[] = {QStringLiteral("Drukuj"), QStringLiteral("Całość do schowka"),
+                             QStringLiteral("Zaznaczona dana do schowka")};
+    for (int tag = 1; tag <= 3; ++tag) {
+        QAction* a = AdvPopupMenu_sgvg->addAction(items[tag - 1]);
+        a->setData(tag);
+        connect(a, &QAction::triggered, this, [this, tag] { SGVG_itemsClick(tag); });
+    }
+    sgvg->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sgvg, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { AdvPopupMenu_sgvg->popup(sgvg->viewport()->mapToGlobal(p)); });
+    AdvSplitter_SGVG->addWidget(Panel_grid);
+    AdvSplitter_SGVG->addWidget(sgvg);
+    AdvSplitter_SGVG->setStretchFactor(0, 1);
+    AdvSplitter_SGVG->setStretchFactor(1, 0);
+    AdvSplitter_PanelDown->addWidget(AdvSplitter_SGVG);
+
+    Panel_down = new QWidget;
+    Panel_down->setObjectName(QStringLiteral("Panel_down"));
+    auto* dl = new QVBoxLayout(Panel_down);
+    dl->setContentsMargins(0, 0, 0, 0);
+    AdvPageControl2 = new QTabWidget(Panel_down);
+    AdvPageControl2->setObjectName(QStringLiteral("AdvPageControl2"));
+    dl->addWidget(AdvPageControl2);
+    AdvSplitter_PanelDown->addWidget(Panel_down);
+    AdvSplitter_PanelDown->setStretchFactor(0, 1);
+    AdvSplitter_PanelDown->setStretchFactor(1, 0);
+    main->addWidget(AdvSplitter_PanelDown, 1);
+
+    // The index tab's page (added to the lower tabs only when declared).
+    AdvTabSheet_indeks = new QWidget(this);
+    AdvTabSheet_indeks->setObjectName(QStringLiteral("AdvTabSheet_indeks"));
+    AdvTabSheet_indeks->hide();
+    auto* il = new QHBoxLayout(AdvTabSheet_indeks);
+    XDBGrid_indeks = new TVXDBGrid(AdvTabSheet_indeks);
+    XDBGrid_indeks->setObjectName(QStringLiteral("XDBGrid_indeks"));
+    il->addWidget(XDBGrid_indeks, 1);
+    auto* ib = new QVBoxLayout;
+    XiButton_indexset = makeButton(AdvTabSheet_indeks, "XiButton_indexset", QStringLiteral("Dodaj / Usuń"));
+    XiButton8 = makeButton(AdvTabSheet_indeks, "XiButton8", QStringLiteral("Jako filtr"));
+    XiButton_indexslownik = makeButton(AdvTabSheet_indeks, "XiButton_indexslownik", QStringLiteral("Słownik"));
+    ib->addWidget(XiButton_indexset);
+    ib->addWidget(XiButton8);
+    ib->addWidget(XiButton_indexslownik);
+    ib->addStretch();
+    il->addLayout(ib);
+
+    // Selection panel and status bar.
+    Panel_YesNo = new QWidget(this);
+    Panel_YesNo->setObjectName(QStringLiteral("Panel_YesNo"));
+    auto* yl = new QHBoxLayout(Panel_YesNo);
+    Label_mode_select = new QLabel(Panel_YesNo);
+    Label_mode_select->setObjectName(QStringLiteral("Label_mode_select"));
+    XiButton_yes = makeButton(Panel_YesNo, "XiButton_yes", QStringLiteral("OK"));
+    XiButton_no = makeButton(Panel_YesNo, "XiButton_no", QStringLiteral("Anuluj"));
+    yl->addWidget(Label_mode_select, 1);
+    yl->addWidget(XiButton_yes);
+    yl->addWidget(XiButton_no);
+    Panel_YesNo->hide();
+    main->addWidget(Panel_YesNo);
+    sb1 = new TOfficeStatusBar(this);
+    sb1->setObjectName(QStringLiteral("sb1"));
+    main->addWidget(sb1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    ibtimer1 = new Tibtimer(this);
+    ibtimer1->setObjectName(QStringLiteral("ibtimer1"));
+
+    for (TXiButton* b : findChildren<TXiButton*>())
+        b->setImages(ImageList1);
+
+    // Handlers.
+    connect(XiButton_m1, &QAbstractButton::clicked, this, [this] { XiButton_m1Click(); });
+    connect(XiButton_tab, &QAbstractButton::clicked, this, [this] { XiButton_tabClick(); });
+    connect(XiButton_close, &QAbstractButton::clicked, this, [this] { XiButton_closeClick(); });
+    connect(XiButton_wdefault, &QAbstractButton::clicked, this, [this] { XiButton_wdefaultClick(); });
+    connect(XiButton2, &QAbstractButton::clicked, this, [] { LorkanPlus->D->OdpalPodrecznik(); });
+    for (TXiButton* b : {XiButton_Add, XiButton_edit, XiButton_Clone, XiButton_ADDM})
+        connect(b, &QAbstractButton::clicked, this, [this, b] { XiButton_AddClick(b); });
+    connect(XiButton_delete, &QAbstractButton::clicked, this, [this] { XiButton_deleteClick(); });
+    connect(XiButton_print, &QAbstractButton::clicked, this, [this] { XiButton_printClick(); });
+    connect(XiButton_export, &QAbstractButton::clicked, this, [this] { XiButton_exportClick(); });
+    connect(XiButton_find, &QAbstractButton::clicked, this, [this] { XiButton_findClick(); });
+    connect(XiButton_SF, &QAbstractButton::clicked, this, [this] { XiButton_SFClick(); });
+    connect(XiButton_FD, &QAbstractButton::clicked, this, [this] { XiButton_FDClick(); });
+    connect(XiButton_MReset, &QAbstractButton::clicked, this, [this] { XiButton_MResetClick(); });
+    for (TXiButton* b : {XiButton_N1, XiButton_N2, XiButton_N3, XiButton_N4})
+        connect(b, &QAbstractButton::pressed, this, [this, b] { XiButton_N1MouseDown(b); });
+    connect(XiButton_refresh, &QAbstractButton::clicked, this, [this] { XiButton_refreshClick(); });
+    connect(Button_GoRefresh, &QAbstractButton::clicked, this, [this] { Button_GoRefreshClick(); });
+    connect(CheckBox_Mark, &QCheckBox::toggled, this, [this] { Button_GoRefreshClick(); });
+    connect(XiButton_yes, &QAbstractButton::clicked, this, [this] { XiButton_yesClick(); });
+    connect(XiButton_no, &QAbstractButton::clicked, this, [this] { XiButton_noClick(); });
+    connect(XiButton_vg, &QAbstractButton::clicked, this, [this] { XiButton_vgClick(); });
+    connect(XiButton_XdbCollapse, &QAbstractButton::clicked, this, [this] { XiButton_XdbCollapseClick(); });
+    connect(AdvPageControl1, &QTabWidget::currentChanged, this, [this] { AdvPageControl1Change(); });
+    connect(AdvPageControl2, &QTabWidget::currentChanged, this, [this] { AdvPageControl2Change(); });
+    connect(XDBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { XDBGrid1CellClick(i); });
+    connect(XDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { XDBGrid1DblClick(); });
+    connect(XDBGrid1, &TVXDBGrid::orderChanged, this, [this] { XDBGrid1OrderChanged(); });
+    XDBGrid1->setColumnMovingHandler([this](int from, int to) { return XDBGrid1ColumnMoving(from, to); });
+    connect(XiButton_indexset, &QAbstractButton::clicked, this, [this] { XiButton_indexsetClick(); });
+    connect(XiButton8, &QAbstractButton::clicked, this, [this] { XiButton8Click(); });
+    connect(XiButton_indexslownik, &QAbstractButton::clicked, this, [this] { XiButton_indexslownikClick(); });
+    MultiFiltr2->OnB1Click = [this](QObject*) { MultiFiltr2B1Click(); };
+    MultiFiltr2->OnB2Click = [this](QObject*) { Button_GoRefreshClick(); };
+    connect(sgvg, &THtmlGrid::anchorClicked, this,
+            [this](int, int, const QString& anchor) { sgvgAnchorClick(anchor); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+// --- What a register fills in: the defaults -------------------------------------------------------------------
+
+void TRegisterForm::DeclareColumns(TVarlenDataObject&) {}
+void TRegisterForm::AddFilters(TRegisterQuery&) {}
+void TRegisterForm::ResetFilters() {}
+int TRegisterForm::RunEditor(int mode, int id) { return WDO ? WDO->GoEditor(uint8_t(mode), id, 0) : 0; }
+bool TRegisterForm::DeleteCheck(int) { return true; }
+void TRegisterForm::ds1_calcfields(tdb::DataSet&, int) {}
+void TRegisterForm::FillImmediateTabs() {}
+void TRegisterForm::sgvgAnchorClick(const QString&) {}
+void TRegisterForm::AfterBuild() {}
+void TRegisterForm::BeforeClose() {}
+
+void TRegisterForm::CardFill()
+{
+    tdb::DataSet* ds = ds1();
+    if (WDO && ds && ds->isOpen() && ds->rowCount() > 0)
+        WDO->VGridSetAll(*ds, *sgvg);
+    else
+        sgvg->setRowCount(0);
+}
+
+QString TRegisterForm::RowDisplayText() { return DSA->FBN(1, QStringLiteral("nazwa")); }
+
+void TRegisterForm::AddIndexTab(const QString& caption)
+{
+    Index.use = true;
+    auto* t = new LowerTab;
+    t->kind = LowerTab::Kind::Index;
+    t->caption = caption;
+    lowerTabs_ << t;
+}
+
+void TRegisterForm::AddListTab(QWidget* page, const QString& caption, std::function<void()> loader)
+{
+    auto* t = new LowerTab;
+    t->kind = LowerTab::Kind::List;
+    t->caption = caption;
+    t->page = page;
+    t->loader = std::move(loader);
+    lowerTabs_ << t;
+}
+
+void TRegisterForm::AddPaneTab(int nr, const QString& caption, int ico)
+{
+    auto* t = new LowerTab;
+    t->kind = LowerTab::Kind::Pane;
+    t->caption = caption;
+    t->window = nr;
+    t->ico = ico;
+    lowerTabs_ << t;
+}
+
+void TRegisterForm::RegisterTextFilter(QLineEdit* box) { textFilters_ << box; }
+
+// --- Find id and selection state of both variants ---------------------------------------------------------------
+
+TWindowsArrayRecord* TRegisterForm::slotRecord() const
+{
+    if (variant_ != Variant::Registry || !TLN_WF::validSlot(Tag))
+        return nullptr;
+    return &LorkanPlus->WF->L[Tag];
+}
+
+int TRegisterForm::FindId() const
+{
+    const TWindowsArrayRecord* s = slotRecord();
+    return variant_ == Variant::Registry ? (s ? s->ex_id_find : 0) : ex_id_find;
+}
+
+void TRegisterForm::SetFindId(int id)
+{
+    if (variant_ == Variant::Direct)
+        ex_id_find = id;
+    else if (TWindowsArrayRecord* s = slotRecord())
+        s->ex_id_find = id;
+}
+
+QString TRegisterForm::FindCaption() const
+{
+    const TWindowsArrayRecord* s = slotRecord();
+    return variant_ == Variant::Registry ? (s ? s->ex_id_find_caption : QString()) : ex_id_find_caption;
+}
+
+bool TRegisterForm::SelectMode() const
+{
+    const TWindowsArrayRecord* s = slotRecord();
+    return variant_ == Variant::Registry ? (s && s->Mode_Select) : mode_select;
+}
+
+QString TRegisterForm::SelectCaption() const
+{
+    const TWindowsArrayRecord* s = slotRecord();
+    return variant_ == Variant::Registry ? (s ? s->Mode_Select_caption : QString()) : mode_select_caption;
+}
+
+int TRegisterForm::WindowKey() const
+{
+    const TWindowsArrayRecord* s = slotRecord();
+    return variant_ == Variant::Registry ? (s ? s->window_ini_id : 0) : DirectKey;
+}
+
+// --- Build --------------------------------------------------------------------------------------------------------
+
+void TRegisterForm::BuildForm()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DSA->flag = true;
+    inikey = QString::number(WindowKey());
+    if (variant_ == Variant::Registry) {
+        XiButton2->setVisible(LorkanPlus->CFG->S.useGuide);
+        LorkanPlus->WF->WC_SetCaptions(Tag, this, Panel_header);
+        LorkanPlus->WF->WC_SetSelectPanel(Tag, Panel_YesNo, Label_mode_select);
+    } else {
+        XiButton2->hide();
+        if (w_caption.isEmpty())
+            w_caption = ListName;
+        setWindowTitle(w_caption);
+        Panel_header->setText(w_caption);
+        if (LorkanPlus->CFG->CS.max_window)
+            setWindowState(windowState() | Qt::WindowMaximized);
+        Panel_YesNo->setVisible(mode_select);
+        Label_mode_select->setText(mode_select_caption);
+    }
+    if (FindId() != 0) {
+        XiButton_SF->setEnabled(true);
+        XiButton_SF->setToolTip(QStringLiteral("Szukaj: ") + richtext::escape(FindCaption()));
+    }
+    if (variant_ == Variant::Direct) {
+        BuildForm_CS();
+    } else {
+        buildCommon();
+        DSA->flag = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TRegisterForm::BuildForm_CS()
+{
+    DSA->flag = true;
+    buildCommon();
+    DSA->flag = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void TRegisterForm::buildCommon()
+{
+    TLN_VCL& vcl = *LorkanPlus->VCL;
+    TLN_WF& wf = *LorkanPlus->WF;
+    TMemIniFile* ini = localIni();
+
+    // Styles.
+    vcl.ADVTab(AdvPageControl1, 3);
+    vcl.ADVTab(AdvPageControl2, LowerTabStyle);
+    XDBGrid1->SetStyl(1, true);
+    XDBGrid_indeks->SetStyl(1, true);
+
+    // Columns.
+    DSA->A[1].table = Table;
+    DSA->A[2].table = Index.linkTable;
+    WDO->ResetF();
+    WDO->Tabela = Table;
+    DeclareColumns(*WDO);
+    WDO->GridCreateColumns(*XDBGrid1);
+    WDO->GridSetColumns(*XDBGrid1);
+    for (auto it = OrderMap.cbegin(); it != OrderMap.cend(); ++it)
+        XDBGrid1->updateColumn(it.key(), [&it](GridColumn& g) { g.sqlName = it.value(); });
+    XDBGrid_indeks->Column_As_string(QStringLiteral("fraza"), QStringLiteral("Pozycja indeksu"), 380, 0, 0);
+    MultiFiltr2->setVisible(Index.use);
+
+    // Upper tabs.
+    vcl.ADVTabPI(AdvPageControl1, 0);
+    AdvPageControl1Change();
+
+    // Card and lower panel.
+    wf.WC_VGrid(sgvg, QString());
+    cardWidth_ = ini ? ini->readInteger(inikey, QStringLiteral("sgvgspl"), kCardDesignWidth) : kCardDesignWidth;
+    sgvg->setVisible(ini ? ini->readBool(inikey, QStringLiteral("sgvgvis"), true) : true);
+    SVGVSet();
+    const int pdh =
+        ini ? ini->readInteger(inikey, QStringLiteral("pdh"), kPanelDownDesignHeight) : kPanelDownDesignHeight;
+    Panel_down->setVisible(true);
+    setPanelDownHeight(pdh);
+
+    // Status bar: the user and profile panels, then two of the register's.
+    wf.WC_StatusBarCreate(sb1);
+    wf.WC_StatusBarAdd(sb1, psHTML, true, 155);
+    wf.WC_StatusBarAdd(sb1, psHTML, false, 55);
+
+    // Grid order.
+    if (variant_ == Variant::Registry) {
+        XDBGrid1->setOrderFields(ini ? ini->readString(inikey, QStringLiteral("order"), DefaultOrder) : DefaultOrder);
+    } else {
+        vcl.XdbgridLayout(XDBGrid1, inikey, false);
+        DSA->OrderStringsLoad(1, inikey);
+        XDBGrid1->setOrderFields(DSA->A[1].OrderString, OrderMap.keys());
+    }
+
+    applyRights();
+
+    // Roads that later work wires in: list print, export, find.
+    XiButton_print->setEnabled(false);
+    XiButton_export->setEnabled(false);
+    XiButton_find->setEnabled(false);
+
+    buildLowerTabs();
+    vcl.ADVTabPI(AdvPageControl2, ini ? ini->readInteger(inikey, QStringLiteral("pc2"), 0) : 0);
+    AfterBuild();
+}
+
+void TRegisterForm::setPanelDownHeight(int h)
+{
+    const int total = qMax(AdvSplitter_PanelDown->height(), h + 200);
+    AdvSplitter_PanelDown->setSizes({total - h, h});
+    pdh_ = h;
+}
+
+void TRegisterForm::applyRights()
+{
+    const TLN_Usr& usr = *LorkanPlus->USR;
+    const bool refused = EditRight != 0 && !usr.TUNR(EditRight);
+    noedit = noadd = nodelete = refused;
+    noPrint = usr.TUNR(2);
+    AdvPageControl1->setTabVisible(2, !noPrint);
+    if (noedit && noadd && nodelete) {
+        AdvPageControl1->setTabVisible(1, false);
+        XiButton_ADDM->hide();
+    } else {
+        XiButton_Add->setEnabled(!noadd);
+        XiButton_ADDM->setVisible(!noadd);
+        XiButton_Clone->setEnabled(XiButton_Add->isEnabled());
+        XiButton_edit->setEnabled(!noedit);
+        XiButton_delete->setEnabled(!nodelete);
+    }
+    XiButton_indexset->setEnabled(!noedit);
+    for (QWidget* w : EditButtons)
+        w->setEnabled(!noedit);
+}
+
+void TRegisterForm::buildLowerTabs()
+{
+    TLN_WF& wf = *LorkanPlus->WF;
+    for (LowerTab* t : lowerTabs_) {
+        switch (t->kind) {
+        case LowerTab::Kind::Index:
+            t->page = AdvTabSheet_indeks;
+            AdvPageControl2->addTab(AdvTabSheet_indeks, t->caption);
+            break;
+        case LowerTab::Kind::List:
+            if (t->page)
+                AdvPageControl2->addTab(t->page, t->caption);
+            break;
+        case LowerTab::Kind::Pane: {
+            // A pane whose window has no form class yet gets no tab.
+            if (!TLN_WF::validSlot(t->window) || !wf.L[t->window].use || !wf.L[t->window].aFormClass)
+                break;
+            const int before = AdvPageControl2->count();
+            wf.DWDock(t->window, t->ico, AdvPageControl2, t->caption);
+            if (AdvPageControl2->count() > before)
+                t->page = AdvPageControl2->widget(before);
+            break;
+        }
+        }
+    }
+}
+
+int TRegisterForm::CommandGetSet(int, int) { return 0; }
+
+// --- Activation and query -------------------------------------------------------------------------------------
+
+void TRegisterForm::showEvent(QShowEvent* e)
+{
+    TFormBase::showEvent(e);
+    if (!first && !e->spontaneous())
+        FormActivate();
+}
+
+void TRegisterForm::FormActivate()
+{
+    if (first)
+        return;
+    first = true;
+    LorkanPlus->WF->WindowPositionLoad(this, inikey);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    GetData_1(false);
+    Special_Find();
+    if (UseDebounce)
+        Timer1->start();
+}
+
+void TRegisterForm::GetData_1(bool no_scroll)
+{
+    tdb::DataSet* ds = ds1();
+    if (DSA->flag || !ds || querying_)
+        return;
+    // Paints and timers only: a click cannot re-enter a handler mid-query.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    querying_ = true;
+    LorkanPlus->Tools->pomiar_start();
+
+    TRegisterQuery q;
+    q.lines = SelectLines;
+    q.add(BaseClause);
+    if (CheckBox_Mark->isChecked())
+        q.add(MarkCondition);
+    if (Index.use && MultiFiltr2->filtr_on() && !Index.condition.isEmpty()) {
+        q.add(Index.condition);
+        q.bind(QStringLiteral("indeks1"), MultiFiltr2->idd);
+    }
+    AddFilters(q);
+    if (variant_ == Variant::Direct) {
+        const QString order = OrderByClause();
+        if (!order.isEmpty())
+            q.add(order);
+    }
+
+    const int previousId = DSA->ID(1);
+    DSA->D_SEvent(1);
+    auto open = [&](const TRegisterQuery& query) {
+        query.applyTo(*ds);
+        ds->clearCalcFields();
+        if (WDO)
+            WDO->CreateCalcFields(*ds);
+        ds->open();
+        if (variant_ == Variant::Registry)
+            DSA->LocalSort(1, XDBGrid1);
+        if (WDO)
+            WDO->AfterOpenSetFormat(*ds);
+    };
+    const bool ok = RegisterHandlerGuard([&] { open(q); });
+    if (ok) {
+        lastQuery_ = q;
+    } else {
+        // The grid keeps the rows and the row it showed.
+        try {
+            open(lastQuery_);
+            Vsys->myFib.LocateTable(*ds, previousId);
+        } catch (...) {
+        }
+    }
+    const int count = ds->isOpen() ? ds->rowCount() : 0;
+    for (QLineEdit* box : textFilters_)
+        TmyFibDataBase::FiltrEditColor(count, box);
+    DSA->LabelCount(1, HTMLabel_count, 30);
+    HTMLabel_count->setToolTip(LorkanPlus->Tools->pomiar_stop_txt() + QStringLiteral(" ms"));
+    querying_ = false;
+    if (no_scroll || !ok)
+        DSA->ESE(1);
+    else
+        DSA->E_SEvent(1, true);
+    if (!ds->isOpen() || ds->rowCount() == 0)
+        sgvg->setRowCount(0);
+    sgvg->scrollToTop();
+    sgvg->setCurrentCell(sgvg->rowCount() > 0 ? 0 : -1, 0);
+}
+
+QString TRegisterForm::OrderByClause() const
+{
+    const QList<TVXDBGrid::OrderItem> items = XDBGrid1->orderItems();
+    if (items.isEmpty())
+        return QString();
+    if (XDBGrid1->columnIndex(items.first().field) >= 0)
+        return XDBGrid1->GetOrderString();
+    // A name of the register's map that is no grid column: its expression, as text.
+    const QString expr = orderExpression(items.first().field);
+    if (expr.isEmpty())
+        return QString();
+    return items.first().descending ? QStringLiteral("order by upper(") + expr + QStringLiteral(" ) DESC")
+                                    : QStringLiteral("order by upper(") + expr + u')';
+}
+
+QString TRegisterForm::orderExpression(const QString& field) const
+{
+    for (auto it = OrderMap.cbegin(); it != OrderMap.cend(); ++it)
+        if (it.key().compare(field, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return QString();
+}
+
+int TRegisterForm::locateSlot1(int id)
+{
+    tdb::DataSet* ds = ds1();
+    if (!ds)
+        return 0;
+    bool found = false;
+    if (!RegisterHandlerGuard([&] { found = Vsys->myFib.LocateTable(*ds, id); }))
+        return -1;
+    return found ? 1 : 0;
+}
+
+// --- Scroll road ----------------------------------------------------------------------------------------------
+
+void TRegisterForm::ds1_scroll(tdb::DataSet*)
+{
+    if (!sgvg->isHidden())
+        CardFill();
+    if (UseDebounce)
+        zakladki2();
+    else
+        zakladki();
+}
+
+void TRegisterForm::zakladki2()
+{
+    ibtimer1->reset();
+    FillImmediateTabs();
+}
+
+void TRegisterForm::Timer1Timer() { ibtimer1->testing(); }
+
+void TRegisterForm::ibtimer1AfterScroll() { zakladki(); }
+
+void TRegisterForm::zakladki()
+{
+    if (is_closed)
+        return;
+    QWidget* page = AdvPageControl2->currentWidget();
+    if (!page)
+        return;
+    for (LowerTab* t : lowerTabs_) {
+        if (t->page != page)
+            continue;
+        switch (t->kind) {
+        case LowerTab::Kind::Index: GetData_Indeks(); break;
+        case LowerTab::Kind::List:
+            if (t->loader)
+                RegisterHandlerGuard(t->loader);
+            break;
+        case LowerTab::Kind::Pane:
+            LorkanPlus->WF->FMES_Send_Get_PControl(AdvPageControl2, 10, DSA->ID(1));
+            break;
+        }
+        return;
+    }
+}
+
+void TRegisterForm::GetData_Indeks()
+{
+    if (!Index.use || DSA->flag || !DSA->A[2].use || DSA->A[2].SelectDisable)
+        return;
+    tdb::DataSet& ds = *DSA->A[2].DS;
+    RegisterHandlerGuard([&] {
+        const QString link = TmyFibDataBase::checkedName(Index.linkTable);
+        const QString owner = TmyFibDataBase::checkedName(Index.ownerColumn);
+        TRegisterQuery q;
+        q.add(QStringLiteral("select S.fraza, L.id from ln_dict S"));
+        q.add(QStringLiteral("left join  ") + link + QStringLiteral(" L on L.") + owner
+              + QStringLiteral(" =:idx and L.IDS = S.id"));
+        q.add(QStringLiteral("where S.id in (select L.IDS from  ") + link + QStringLiteral(" where L.") + owner
+              + QStringLiteral(" = :idx)"));
+        q.bind(QStringLiteral("idx"), DSA->ID(1));
+        q.applyTo(ds);
+        ds.open();
+    });
+}
+
+void TRegisterForm::dsa_test(const QString&) {}
+
+// --- Find id --------------------------------------------------------------------------------------------------
+
+void TRegisterForm::Special_Find()
+{
+    const int id = FindId();
+    if (id == 0)
+        return;
+    if (locateSlot1(id) == 0)
+        LorkanPlus->D->OK_Info(kFindNotFound1 + richtext::escape(FindCaption()) + kFindNotFound2);
+}
+
+void TRegisterForm::XiButton_SFClick() { Special_Find(); }
+
+void TRegisterForm::GoRefresh()
+{
+    if (variant_ == Variant::Direct && LorkanPlus->CFG->CS.manual_refresh) {
+        XiButton_refresh->setColorScheme(csNeoRose);
+        return;
+    }
+    GetData_1(false);
+}
+
+void TRegisterForm::Button_GoRefreshClick() { GoRefresh(); }
+
+void TRegisterForm::XiButton_refreshClick()
+{
+    GetData_1(false);
+    if (variant_ == Variant::Direct)
+        XiButton_refresh->setColorScheme(csNeoGrass);
+}
+
+void TRegisterForm::XiButton_FDClick()
+{
+    temp_id = DSA->ID(1);
+    DSA->flag = true;
+    CheckBox_Mark->setChecked(false);
+    ResetFilters();
+    DSA->flag = false;
+    GoRefresh();
+    locateSlot1(temp_id);
+}
+
+void TRegisterForm::XiButton_N1MouseDown(QObject* sender)
+{
+    const int tag = sender ? sender->property("Tag").toInt() : 0;
+    RegisterHandlerGuard([&] { DSA->DSNawigate(1, tag); });
+}
+
+// --- Markers --------------------------------------------------------------------------------------------------
+
+void TRegisterForm::XDBGrid1CellClick(const QModelIndex& index)
+{
+    if (!index.isValid() || !XDBGrid1->dataModel())
+        return;
+    click_field = XDBGrid1->dataModel()->column(index.column()).field;
+}
+
+void TRegisterForm::XDBGrid1DblClick()
+{
+    if (click_field.isEmpty() || DSA->NoRecord(1))
+        return;
+    if (click_field.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0) {
+        const bool freeze = !CheckBox_Mark->isChecked();
+        if (freeze)
+            XDBGrid1->DisablePosition();
+        DSA->MarkerChange_before(1, QStringLiteral("M"));
+        GetData_1(true);
+        RegisterHandlerGuard([&] { DSA->MarkerChange_end(1); });
+        if (freeze)
+            XDBGrid1->EnablePosition();
+        return;
+    }
+    if (SelectMode())
+        XiButton_yesClick();
+    else if (!noedit)
+        XiButton_AddClick(XiButton_edit);
+}
+
+void TRegisterForm::XiButton_MResetClick()
+{
+    DSA->MarkerReset_before(1, QStringLiteral("M"));
+    DSA->flag = true;
+    CheckBox_Mark->setChecked(false);
+    DSA->flag = false;
+    GetData_1(true);
+    RegisterHandlerGuard([&] { DSA->MarkerChange_end(1); });
+}
+
+bool TRegisterForm::XDBGrid1ColumnMoving(int, int) { return false; }
+
+void TRegisterForm::XDBGrid1OrderChanged()
+{
+    tdb::DataSet* ds = ds1();
+    if (!ds || !ds->isOpen())
+        return;
+    const int id = DSA->ID(1);
+    if (variant_ == Variant::Registry) {
+        DSA->D_SEvent(1);
+        RegisterHandlerGuard([&] {
+            DSA->LocalSort(1, XDBGrid1);
+            Vsys->myFib.LocateTable(*ds, id);
+        });
+        DSA->ESE(1);
+        return;
+    }
+    DSA->A[1].OrderString = XDBGrid1->orderFields();
+    DSA->A[1].SortString = OrderByClause();
+    DSA->OrderStringsSave(1, inikey);
+    GetData_1(true);
+    DSA->D_SEvent(1);
+    locateSlot1(id);
+    DSA->ESE(1);
+}
+
+// --- Add, edit, clone, delete --------------------------------------------------------------------------------------
+
+void TRegisterForm::XiButton_AddClick(QObject* sender)
+{
+    const int mode = sender ? sender->property("Tag").toInt() : 0;
+    if ((mode == 1 && noedit) || (mode != 1 && noadd))
+        return;
+    if (mode != 0 && DSA->NoRecord(1))
+        return;
+    int written = 0;
+    if (!RegisterHandlerGuard([&] { written = RunEditor(mode, DSA->ID(1)); }) || written == 0)
+        return;
+    relocateAfterEdit(written, mode == 1);
+}
+
+void TRegisterForm::relocateAfterEdit(int id, bool edit)
+{
+    if (edit)
+        XDBGrid1->DisablePosition();
+    GetData_1(true);
+    if (locateSlot1(id) == 0) {
+        XiButton_SF->setEnabled(true);
+        SetFindId(id);
+        LorkanPlus->D->OK_Info(kEditNotFound);
+    }
+    if (edit)
+        XDBGrid1->EnablePosition();
+    if (variant_ == Variant::Direct)
+        DSA->ScrollEvent(1);
+}
+
+void TRegisterForm::XiButton_deleteClick()
+{
+    if (nodelete || DSA->NoRecord(1) || !DeleteCheck(DSA->ID(1)))
+        return;
+    if (!DSA->RecordDeleteProcedure(1, DeleteProcedure, QStringLiteral("nazwa"), QString()))
+        return;
+    GetData_1(true);
+    DSA->D_SEvent(1);
+    RegisterHandlerGuard([&] { DSA->LocateLockId(1); });
+    DSA->ESE(1);
+    DSA->ScrollEvent(1);
+}
+
+// Roads that later work wires in; each checks its right already.
+void TRegisterForm::XiButton_printClick()
+{
+    if (noPrint)
+        return;
+}
+
+void TRegisterForm::XiButton_exportClick()
+{
+    if (noPrint)
+        return;
+}
+
+void TRegisterForm::XiButton_findClick() {}
+
+// --- Index tab --------------------------------------------------------------------------------------------------
+
+void TRegisterForm::XiButton_indexsetClick()
+{
+    if (noedit || !Index.use || DSA->NoRecord(1))
+        return;
+    if (DSA->Indeks_SetD(2, DSA->ID(1), Index.dictionary, Index.linkTable, QStringLiteral("IDS"), Index.ownerColumn,
+                         Index.caption))
+        GetData_Indeks();
+}
+
+void TRegisterForm::XiButton8Click()
+{
+    if (!Index.use || DSA->NoRecord(2))
+        return;
+    const int ids = Vsys->myFib.GetInteger(*DSA->A[2].Q, DSA->ID(2), Index.linkTable, QStringLiteral("IDS"));
+    if (ids <= 0)
+        return;
+    MultiFiltr2->set_filtr(richtext::escape(DSA->FBN(2, QStringLiteral("fraza"))), ids);
+    GetData_1(false);
+}
+
+void TRegisterForm::XiButton_indexslownikClick()
+{
+    if (Index.use)
+        LorkanPlus->DIC->GetFraza(Index.dictionary);
+}
+
+void TRegisterForm::MultiFiltr2B1Click()
+{
+    if (Index.use && LorkanPlus->DIC->ToMultiFiltr(Index.dictionary, MultiFiltr2) != 0)
+        GetData_1(false);
+}
+
+// --- Card -----------------------------------------------------------------------------------------------------
+
+void TRegisterForm::SVGVSet()
+{
+    const bool shown = !sgvg->isHidden();
+    XiButton_vg->setImageIndex(shown ? 17 : 18);
+    XiButton_vg->setToolTip(shown ? QStringLiteral("Ukryj pionową listę") : QStringLiteral("Pokaż pionową listę"));
+    if (shown) {
+        const int total = qMax(AdvSplitter_SGVG->width(), cardWidth_ + 40 + 200);
+        AdvSplitter_SGVG->setSizes({total - cardWidth_, cardWidth_});
+    }
+}
+
+void TRegisterForm::XiButton_vgClick()
+{
+    if (!sgvg->isHidden())
+        cardWidth_ = sgvg->width();
+    sgvg->setVisible(sgvg->isHidden());
+    SVGVSet();
+    if (!sgvg->isHidden())
+        DSA->ScrollEvent(1);
+}
+
+void TRegisterForm::Pokarzukryj1Click() { XiButton_vgClick(); }
+
+void TRegisterForm::SGVG_itemsClick(int tag) { LorkanPlus->WF->WC_VGridMenu(sgvg, tag); }
+
+// --- Selection ------------------------------------------------------------------------------------------------
+
+void TRegisterForm::finishSelection(bool ok)
+{
+    const int id = ok ? DSA->ID(1) : 0;
+    if (variant_ == Variant::Registry) {
+        if (TWindowsArrayRecord* s = slotRecord()) {
+            s->ID_Out = id;
+            if (ok)
+                s->OutText = RowDisplayText();
+        }
+        LorkanPlus->WF->WModalEnd(this, 1);
+    } else {
+        id_out = id;
+        name_out = ok ? RowDisplayText() : QString();
+        Tag = ok ? 10 : 0;
+    }
+    close();
+}
+
+void TRegisterForm::XiButton_yesClick() { finishSelection(true); }
+void TRegisterForm::XiButton_noClick() { finishSelection(false); }
+
+// --- Header buttons and tabs -------------------------------------------------------------------------------------
+
+void TRegisterForm::XiButton_m1Click() { LorkanPlus->WF->WC_MenuButton(XiButton_m1, AdvPageControl1, 0, 1); }
+
+void TRegisterForm::XiButton_tabClick()
+{
+    Panel_down->setVisible(Panel_down->isHidden());
+    XiButton_tab->setImageIndex(Panel_down->isHidden() ? 0 : 1);
+    if (!Panel_down->isHidden())
+        setPanelDownHeight(pdh_);
+}
+
+void TRegisterForm::XiButton_wdefaultClick()
+{
+    if (variant_ == Variant::Registry) {
+        LorkanPlus->WF->WindowPositionRestore(this);
+        return;
+    }
+    setWindowState(Qt::WindowNoState);
+    resize(1010, 710);
+    setPanelDownHeight(235);
+    if (const QScreen* sc = screen())
+        move(sc->availableGeometry().center() - rect().center());
+}
+
+void TRegisterForm::XiButton_closeClick() { close(); }
+
+void TRegisterForm::XiButton_XdbCollapseClick() { XDBGrid1->ColumnCUNCollaps(); }
+
+void TRegisterForm::AdvPageControl1Change() { LorkanPlus->VCL->ADVTabHeights(AdvPageControl1, UpperTabHeights); }
+
+void TRegisterForm::AdvPageControl2Change()
+{
+    if (DSA->flag)
+        return;
+    if (UseDebounce)
+        zakladki2();
+    else
+        zakladki();
+}
+
+// --- Close -------------------------------------------------------------------------------------------------------
+
+void TRegisterForm::done(int r)
+{
+    if (!closedOnce_) {
+        closedOnce_ = true;
+        FormClose();
+    }
+    TFormBase::done(r);
+}
+
+void TRegisterForm::FormClose()
+{
+    is_closed = true;
+    Timer1->stop();
+    BeforeClose();
+    if (TMemIniFile* ini = localIni()) {
+        ini->writeInteger(inikey, QStringLiteral("pc2"), AdvPageControl2->currentIndex());
+        ini->writeInteger(inikey, QStringLiteral("sgvgspl"), sgvg->isHidden() ? cardWidth_ : sgvg->width());
+        ini->writeBool(inikey, QStringLiteral("sgvgvis"), !sgvg->isHidden());
+        ini->writeInteger(inikey, QStringLiteral("pdh"), Panel_down->isHidden() ? pdh_ : Panel_down->height());
+        if (variant_ == Variant::Registry) {
+            ini->writeString(inikey, QStringLiteral("order"), XDBGrid1->orderFields());
+        } else {
+            DSA->A[1].OrderString = XDBGrid1->orderFields();
+            DSA->A[1].SortString = OrderByClause();
+            DSA->OrderStringsSave(1, inikey);
+            LorkanPlus->VCL->XdbgridLayoutSave(XDBGrid1);
+        }
+    }
+    undockPanes();
+    // Writes the position and flushes the local INI file with the keys above.
+    LorkanPlus->WF->WindowPositionSave(this, inikey);
+    if (variant_ == Variant::Direct)
+        DSA->CloseAll();
+}
+
+void TRegisterForm::undockPanes()
+{
+    for (LowerTab* t : lowerTabs_) {
+        if (t->kind == LowerTab::Kind::Pane && t->page) {
+            LorkanPlus->WF->DWUnDock(t->window);
+            t->page = nullptr;
+        }
+    }
+}
+
+void TRegisterForm::FormDestroy()
+{
+    undockPanes();
+    if (DSA)
+        DSA->CloseAll();
+}

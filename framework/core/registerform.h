@@ -1,0 +1,328 @@
+#pragma once
+// TRegisterForm: the one template of every register window (moulds, machines,
+// companies, parts, ...): header, upper tabs (navigation and filters, edit,
+// reports), the grid XDBGrid1 over slot 1 of DSA with its marker column M,
+// the vertical card sgvg, the status bar, the selection panel and the lower
+// tabs (index phrases, list tabs, docked panes) refreshed through the scroll
+// debounce ibtimer1. All shared behaviour lives here; a register only fills
+// in what is its own.
+//
+// How a register uses it
+// ----------------------
+// Derive and pass the variant to the constructor:
+//   Variant::Registry  a registered window of TLN_WF (slot = Tag); find id,
+//                      selection flag and chosen id live in the slot record.
+//                      The registry calls BuildForm, then shows it modally.
+//   Variant::Direct    created by the navigation object, which sets the public
+//                      fields mode_select, mode_select_caption, ex_id_find,
+//                      ex_id_find_caption, calls BuildForm, exec()s the form
+//                      and reads id_out / name_out when Tag is 10.
+// In the register's constructor (the controls already exist) set:
+//   Table                       slot 1's table (markers, data object)
+//   SelectLines, BaseClause     fixed SELECT lines and the clause that keeps
+//                               ids above 0 ("where F.id >0")
+//   MarkCondition               e.g. "and F.M=1"
+//   Index                       the index tab: dictionary, link table, owner
+//                               column, caption, filter condition (:indeks1)
+//   EditRight                   the right number of editing (0: none needed)
+//   DeleteProcedure             stored procedure deleting one row (:p = id)
+//   DirectKey                   direct variant: the fixed window key (120, ...)
+//   OrderMap                    direct variant: grid field -> SQL expression
+//                               for the ORDER BY ("kategoria" -> "S.fraza")
+//   DefaultOrder                "nazwa DESC" unless the register says otherwise
+//   ibtimer1->setDelay(n)       debounce ticks; UseDebounce = false calls
+//                               zakladki at once instead
+//   UpperTabHeights             {101, 55, 73} unless the register says otherwise
+// and add its own filter controls to FiltersLayout (call RegisterTextFilter
+// for free-text boxes), its own buttons to EditLayout / ReportsLayout
+// (EditButtons for those that need the edit right), its lower tabs with
+// AddIndexTab, AddListTab (page + loader) and AddPaneTab (window number).
+// Override:
+//   DeclareColumns(TVarlenDataObject&)   column declarations of slot 1
+//   AddFilters(TRegisterQuery&)          one condition per active filter,
+//                                        values bound
+//   ResetFilters()                       what "FD" resets (MARK is always)
+//   RunEditor(mode, id)                  a bound dialog; default GoEditor
+//   DeleteCheck(id)                      links that forbid a delete
+//   ds1_calcfields(ds, row)              calculated fields
+//   CardFill()                           card of a register without a data object
+//   RowDisplayText()                     name_out / OutText in selection mode
+// Actions check their right when they run. Errors of queries and locates
+// inside a handler are shown once through the dialog service.
+#include "framework/core/dsarray.h"
+#include "framework/core/registerquery.h"
+#include "framework/core/varlendataobject.h"
+#include "framework/dataui/formbase.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QModelIndex;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class THTMLabel;
+class THtmlGrid;
+class TImageList;
+class TMultiFiltr;
+class TOfficeStatusBar;
+class TVXDBGrid;
+class TXiButton;
+class Tibtimer;
+struct TWindowsArrayRecord;
+namespace tdb { class DataSet; }
+
+// The index tab of a register: the dictionary phrases of the current row.
+struct TRegisterIndex {
+    bool use = false;
+    int dictionary = 0;       // dictionary number (TLN_DICTIONARY)
+    QString linkTable;        // e.g. "formy_l"
+    QString ownerColumn;      // e.g. "IDF"
+    QString caption;          // HTML caption of the check list (the program's own markup)
+    // Condition of the index filter, parameter :indeks1 bound to the filter's id.
+    QString condition;        // e.g. "and F.id  in ( select idf from formy_l L where L.ids = :indeks1 )"
+};
+
+class TRegisterForm : public TFormBase, public ILN_WF_Form_Interface {
+    Q_OBJECT
+public:
+    enum class Variant { Registry, Direct };
+
+    TRegisterForm(QWidget* parent, Variant variant);
+    ~TRegisterForm() override;
+
+    Variant variant() const { return variant_; }
+
+    // --- What a register fills in --------------------------------------------------
+    QString Table;                      // slot 1's table: markers, data object, editor
+    QStringList SelectLines;
+    QString BaseClause;
+    QString MarkCondition;
+    TRegisterIndex Index;
+    int EditRight = 0;
+    QString DeleteProcedure;
+    int DirectKey = 0;
+    QMap<QString, QString> OrderMap;   // keys compared case-blind
+    QString DefaultOrder = QStringLiteral("nazwa DESC");
+    bool UseDebounce = true;
+    QList<int> UpperTabHeights{101, 55, 73};
+    int LowerTabStyle = 3;
+    // Register title: list printout header and export caption.
+    QString ListName;
+
+    virtual void DeclareColumns(TVarlenDataObject& d);
+    virtual void AddFilters(TRegisterQuery& q);
+    virtual void ResetFilters();
+    // The id the editor wrote, 0 when cancelled. mode 0 add, 1 edit, 2 clone.
+    virtual int RunEditor(int mode, int id);
+    // False refuses the delete (the register tells why).
+    virtual bool DeleteCheck(int id);
+    virtual void ds1_calcfields(tdb::DataSet& ds, int row);
+    virtual void CardFill();
+    virtual QString RowDisplayText();
+    // Lower tabs that need no query of their own, filled at every row change.
+    virtual void FillImmediateTabs();
+    // A link of the card (anchor name of a column); opens the linked register.
+    virtual void sgvgAnchorClick(const QString& anchor);
+    // The register's own steps at the end of BuildForm and at the start of
+    // FormClose (saved filters and the like; inikey is set).
+    virtual void AfterBuild();
+    virtual void BeforeClose();
+
+    // Lower tabs, in the order they are declared; created by BuildForm.
+    void AddIndexTab(const QString& caption);
+    void AddListTab(QWidget* page, const QString& caption, std::function<void()> loader);
+    // A docked pane: window slot nr of TLN_WF, given a tab only when that slot
+    // has a form class.
+    void AddPaneTab(int nr, const QString& caption, int ico = -1);
+    // Free-text filter boxes, coloured by the row count after each query.
+    void RegisterTextFilter(QLineEdit* box);
+    // Buttons of the register that edit (enabled unless noedit; refused at run time too).
+    QList<QWidget*> EditButtons;
+
+    // --- Direct-variant public fields ---------------------------------------------------
+    bool mode_select = false;
+    QString mode_select_caption;
+    int id_out = 0;
+    QString name_out;
+    int ex_id_find = 0;
+    QString ex_id_find_caption;
+    QString w_caption;
+
+    // --- Fields -------------------------------------------------------------------------
+    bool first = false;
+    TDSARRAY* DSA = nullptr;
+    TVarlenDataObject* WDO = nullptr;   // null for registers that build columns by hand
+    QString click_field;
+    QString inikey;
+    int temp_id = 0;
+    bool noedit = false;
+    bool noadd = false;
+    bool nodelete = false;
+    bool noPrint = false;
+    bool is_closed = false;
+    bool one_select_mode = false;
+
+    // --- The find id and selection state of either variant -----------------------------
+    int FindId() const;
+    void SetFindId(int id);
+    QString FindCaption() const;
+    bool SelectMode() const;
+    QString SelectCaption() const;
+    // The window key as a number (slot's window_ini_id, or DirectKey).
+    int WindowKey() const;
+
+    // --- Methods ---------------------------------------------------------------------------
+    void BuildForm() override;
+    int CommandGetSet(int n1, int n2) override;
+    void BuildForm_CS();
+    void FormActivate();
+    void FormClose();
+    void FormDestroy();
+    void GetData_1(bool no_scroll);
+    void ds1_scroll(tdb::DataSet* ds);
+    void zakladki();
+    void zakladki2();
+    void GetData_Indeks();
+    void Special_Find();
+    void GoRefresh();
+    void dsa_test(const QString& s);
+    void SVGVSet();
+    // The ORDER BY of the direct variant, rebuilt from "order1B"; "" for no sort.
+    QString OrderByClause() const;
+
+    void XiButton_AddClick(QObject* sender);   // the sender's "Tag": 0 add, 1 edit, 2 clone
+    void XiButton_deleteClick();
+    void XiButton_printClick();
+    void XiButton_exportClick();
+    void XiButton_findClick();
+    void XiButton_SFClick();
+    void XiButton_FDClick();
+    void XiButton_MResetClick();
+    void XiButton_N1MouseDown(QObject* sender);   // the sender's "Tag": 1 first .. 4 last
+    void XiButton_refreshClick();
+    void Button_GoRefreshClick();
+    void XiButton_yesClick();
+    void XiButton_noClick();
+    void XiButton_vgClick();
+    void XiButton_m1Click();
+    void XiButton_tabClick();
+    void XiButton_wdefaultClick();
+    void XiButton_closeClick();
+    void XiButton_XdbCollapseClick();
+    void AdvPageControl1Change();
+    void AdvPageControl2Change();
+    void XDBGrid1CellClick(const QModelIndex& index);
+    void XDBGrid1DblClick();
+    bool XDBGrid1ColumnMoving(int from, int to);
+    void XDBGrid1OrderChanged();
+    void XiButton_indexsetClick();
+    void XiButton8Click();
+    void XiButton_indexslownikClick();
+    void MultiFiltr2B1Click();
+    void Pokarzukryj1Click();
+    void SGVG_itemsClick(int tag);
+    void Timer1Timer();
+    void ibtimer1AfterScroll();
+
+    // --- Controls (design names) --------------------------------------------------------------
+    QLabel* Panel_header;
+    TXiButton* XiButton_m1;
+    TXiButton* XiButton_tab;
+    TXiButton* XiButton_close;
+    TXiButton* XiButton_wdefault;
+    TXiButton* XiButton_ADDM;
+    TXiButton* XiButton2;
+    QTabWidget* AdvPageControl1;
+    QWidget* AdvTabSheet_nav;
+    QWidget* AdvTabSheet_edit;
+    QWidget* AdvTabSheet_reports;
+    QHBoxLayout* FiltersLayout;
+    QHBoxLayout* EditLayout;
+    QHBoxLayout* ReportsLayout;
+    THTMLabel* HTMLabel_count;
+    TMultiFiltr* MultiFiltr2;
+    QCheckBox* CheckBox_Mark;
+    TXiButton* XiButton_N1;
+    TXiButton* XiButton_N2;
+    TXiButton* XiButton_N3;
+    TXiButton* XiButton_N4;
+    TXiButton* XiButton_refresh;
+    TXiButton* XiButton_MReset;
+    TXiButton* XiButton_find;
+    TXiButton* XiButton_SF;
+    TXiButton* XiButton_FD;
+    TXiButton* XiButton_XdbCollapse;
+    QPushButton* Button_GoRefresh;
+    TXiButton* XiButton_Add;
+    TXiButton* XiButton_edit;
+    TXiButton* XiButton_Clone;
+    TXiButton* XiButton_delete;
+    TXiButton* XiButton_print;
+    TXiButton* XiButton_export;
+    TOfficeStatusBar* sb1;
+    QWidget* Panel_YesNo;
+    QLabel* Label_mode_select;
+    TXiButton* XiButton_yes;
+    TXiButton* XiButton_no;
+    QWidget* Panel_down;
+    QTabWidget* AdvPageControl2;
+    QSplitter* AdvSplitter_PanelDown;
+    QSplitter* AdvSplitter_SGVG;
+    QWidget* Panel_grid;
+    TVXDBGrid* XDBGrid1;
+    TXiButton* XiButton_vg;
+    THtmlGrid* sgvg;
+    QMenu* AdvPopupMenu_sgvg;
+    QWidget* AdvTabSheet_indeks;
+    TVXDBGrid* XDBGrid_indeks;
+    TXiButton* XiButton_indexset;
+    TXiButton* XiButton8;
+    TXiButton* XiButton_indexslownik;
+    QTimer* Timer1;
+    Tibtimer* ibtimer1;
+    TImageList* ImageList1;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    // Every way of closing (close(), Escape, accept, reject) runs FormClose once.
+    void done(int r) override;
+
+private:
+    struct LowerTab;
+    void FormCreate();
+    void createControls();
+    void buildCommon();
+    tdb::DataSet* ds1() const;
+    TWindowsArrayRecord* slotRecord() const;
+    // 1 found, 0 not found, -1 an error (already shown).
+    int locateSlot1(int id);
+    void relocateAfterEdit(int id, bool edit);
+    void applyRights();
+    void buildLowerTabs();
+    void undockPanes();
+    void setPanelDownHeight(int h);
+    void finishSelection(bool ok);
+    QString orderExpression(const QString& field) const;
+
+    Variant variant_;
+    std::unique_ptr<TVarlenDataObject> ownDO_;
+    QList<LowerTab*> lowerTabs_;
+    QList<QLineEdit*> textFilters_;
+    TRegisterQuery lastQuery_;   // the last statement that opened
+    int cardWidth_ = 276;
+    int pdh_ = 235;
+    bool querying_ = false;
+    bool closedOnce_ = false;
+};

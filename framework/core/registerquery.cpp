@@ -1,0 +1,31 @@
+#include "framework/core/registerquery.h"
+
+#include "framework/core/ln_dialog.h"
+#include "framework/core/xlorkanplus.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/richtext/richtext.h"
+
+#include <exception>
+
+void TRegisterQuery::applyTo(tdb::DataSet& ds) const
+{
+    ds.setSql(text());
+    for (const auto& [name, value] : params)
+        ds.query().setParam(name, value);
+}
+
+bool RegisterHandlerGuard(const std::function<void()>& f)
+{
+    QString message;
+    try {
+        f();
+        return true;
+    } catch (const tdb::Error& e) {
+        message = e.message();
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    LorkanPlus->D->OK_Stop(richtext::escape(message));
+    return false;
+}
