@@ -210,6 +210,67 @@ TEST(SchemaUpgrade, DatabaseOfAnEarlierBuildGetsTheNewScriptsAndKeepsItsRows)
     EXPECT_EQ(d.column(QStringLiteral("select count(*) from ln_dict")), QStringList{"1"});
 }
 
+// A database that had the mould and event scripts (up to 530) gets the
+// mould's columns, the companies and the name/code rule; its moulds and what
+// refers to them stay, the new integer columns read 0, a missing name or
+// code becomes empty.
+TEST(SchemaUpgrade, DatabaseWithMouldsGetsTheMouldColumnsAndKeepsItsRows)
+{
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    const QString older = tree.filePath(QStringLiteral("db"));
+    ASSERT_EQ(runProcess(QStringLiteral("cp"), {QStringLiteral("-r"), sourceDb(), older}).exitCode, 0);
+    for (const QString& name : scriptNames(older + "/main")) {
+        if (name.left(3).toInt() > 530) {
+            ASSERT_TRUE(QFile::remove(older + "/main/" + name));
+        }
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(upgrade(older, dir.path()).exitCode, 0);
+    const QString mainPath = dir.filePath(QStringLiteral("formy_db.fdb"));
+    {
+        Db d(mainPath);
+        d.run(QStringLiteral("insert into formy (id, nazwa, kod1, counter) values (5, 'Kubek żółty', 'K-5', 120)"));
+        d.run(QStringLiteral("insert into formy (id, nazwa) values (6, 'Bez kodu')"));
+        d.run(QStringLiteral("insert into formy (id, kod1) values (7, 'BEZ-NAZWY')"));
+        d.run(QStringLiteral("insert into formy_l (idf, ids) values (5, 1)"));
+        d.run(QStringLiteral("insert into formy_liczniki (id_f, stan, ostan) values (5, 120, 0)"));
+        d.run(QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (3, 'Prasa', 'P-3', 5)"));
+    }
+
+    const ToolRun r = upgrade(sourceDb(), dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Db d(mainPath);
+    EXPECT_EQ(recordedNumbers(d), numbersOf(scriptNames(sourceDb() + "/main")));
+    testsupport::FreshDatabases fresh;
+    ASSERT_TRUE(fresh.ok());
+    Db made(fresh.mainPath());
+    EXPECT_EQ(d.tables(), made.tables());
+    const QString columns = QStringLiteral("select rdb$field_name from rdb$relation_fields where rdb$relation_name = 'FORMY' "
+                                           "order by rdb$field_name");
+    EXPECT_EQ(d.column(columns), made.column(columns));
+
+    EXPECT_EQ(d.column(QStringLiteral("select id || '|' || nazwa || '|' || kod1 || '|' || counter from formy order by id")),
+              (QStringList{"5|Kubek żółty|K-5|120", "6|Bez kodu||0", "7||BEZ-NAZWY|0"}));
+    EXPECT_EQ(d.column(QStringLiteral("select count(*) from formy where status = 0 and fp = 0 and countmode = 0 "
+                                      "and id_zorvan = 0 and firmaw_id = 0 and firmap_id = 0 and firmaprod_id = 0 "
+                                      "and foto1 = 0 and foto2 = 0 and foto3 = 0 and foto4 = 0")),
+              QStringList{"3"});
+    EXPECT_EQ(d.column(QStringLiteral("select idf || ':' || ids from formy_l")), QStringList{"5:1"});
+    EXPECT_EQ(d.column(QStringLiteral("select r from ID_FORMY_IN_USE(5)")), QStringList{"2"});
+
+    // A mould without a name or code is refused now; companies take ids
+    // from their generator and join the moulds.
+    EXPECT_THROW(d.run(QStringLiteral("insert into formy (id, kod1) values (8, 'X')")), tdb::Error);
+    EXPECT_THROW(d.run(QStringLiteral("insert into formy (id, nazwa) values (8, 'X')")), tdb::Error);
+    d.run(QStringLiteral("insert into firmy (nazwa) values ('Łódzka Sp. z o.o.')"));
+    d.run(QStringLiteral("update formy set firmap_id = 1, barcodean = '2000000000053' where id = 5"));
+    EXPECT_EQ(d.column(QStringLiteral("select F.barcodean || '|' || FM2.nazwa from formy F "
+                                      "left join firmy FM2 on FM2.id = F.FIRMAP_ID where F.id = 5")),
+              QStringList{"2000000000053|Łódzka Sp. z o.o."});
+}
+
 TEST(SchemaUpgrade, FailingScriptIsRolledBackWholeAndStopsTheTool)
 {
     // A scratch copy of db/ with three new scripts; the middle one fills the
@@ -227,7 +288,7 @@ TEST(SchemaUpgrade, FailingScriptIsRolledBackWholeAndStopsTheTool)
     ASSERT_TRUE(fresh.ok());
     {
         Db d(fresh.mainPath());
-        d.run(QStringLiteral("insert into formy (nazwa) values ('zostaje')"));
+        d.run(QStringLiteral("insert into formy (nazwa, kod1) values ('zostaje', 'Z')"));
     }
     const ToolRun r = upgrade(db, fresh.folder());
     EXPECT_NE(r.exitCode, 0);
