@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
@@ -98,6 +99,8 @@ void TRegisterForm::FormCreate()
     WDO = ownDO_.get();
     DSA = new TDSARRAY(this);
     DSA->DB = LorkanPlus->CFG->DB.BaseDataBase;
+    // Nothing is queried before the build ends.
+    DSA->flag = true;
     DSA->onScrollName = [this](const QString& s) { dsa_test(s); };
     DSA->CreateDS(1, [this](tdb::DataSet* ds) { ds1_scroll(ds); }, XDBGrid1, QString());
     DSA->CreateDS(2, nullptr, XDBGrid_indeks, QString());
@@ -479,7 +482,7 @@ void TRegisterForm::BuildForm()
     }
     if (FindId() != 0) {
         XiButton_SF->setEnabled(true);
-        XiButton_SF->setToolTip(QStringLiteral("Szukaj: ") + richtext::escape(FindCaption()));
+        XiButton_SF->setToolTip(QStringLiteral("Szukaj: ") + FindCaption());
     }
     if (variant_ == Variant::Direct) {
         BuildForm_CS();
@@ -520,6 +523,7 @@ void TRegisterForm::buildCommon()
     WDO->GridSetColumns(*XDBGrid1);
     for (auto it = OrderMap.cbegin(); it != OrderMap.cend(); ++it)
         XDBGrid1->updateColumn(it.key(), [&it](GridColumn& g) { g.sqlName = it.value(); });
+    XDBGrid_indeks->setColumns({QStringLiteral("fraza")});
     XDBGrid_indeks->Column_As_string(QStringLiteral("fraza"), QStringLiteral("Pozycja indeksu"), 380, 0, 0);
     MultiFiltr2->setVisible(Index.use);
 
@@ -636,11 +640,15 @@ void TRegisterForm::FormActivate()
         return;
     first = true;
     LorkanPlus->WF->WindowPositionLoad(this, inikey);
+    // The client setting wins over a saved normal state.
+    if (variant_ == Variant::Direct && LorkanPlus->CFG->CS.max_window)
+        setWindowState(windowState() | Qt::WindowMaximized);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     GetData_1(false);
     Special_Find();
     if (UseDebounce)
         Timer1->start();
+    activated_ = true;
 }
 
 void TRegisterForm::GetData_1(bool no_scroll)
@@ -714,14 +722,26 @@ QString TRegisterForm::OrderByClause() const
     const QList<TVXDBGrid::OrderItem> items = XDBGrid1->orderItems();
     if (items.isEmpty())
         return QString();
-    if (XDBGrid1->columnIndex(items.first().field) >= 0)
-        return XDBGrid1->GetOrderString();
-    // A name of the register's map that is no grid column: its expression, as text.
-    const QString expr = orderExpression(items.first().field);
-    if (expr.isEmpty())
+    const TVXDBGrid::OrderItem& item = items.first();
+    // The data object knows a column's type before the data set first opens.
+    const int e = WDO ? WDO->IndexByField(item.field) : -1;
+    if (e >= 0 && WDO->F[e].FMode == vfmCALC)
         return QString();
-    return items.first().descending ? QStringLiteral("order by upper(") + expr + QStringLiteral(" ) DESC")
-                                    : QStringLiteral("order by upper(") + expr + u')';
+    const bool text = e < 0 || WDO->F[e].FType == vfString || WDO->F[e].FType == vfMemo
+        || WDO->F[e].FType == vfStringList;
+    const bool inGrid = XDBGrid1->columnIndex(item.field) >= 0;
+    if (text && inGrid)
+        return XDBGrid1->GetOrderString();
+    QString name = orderExpression(item.field);
+    if (name.isEmpty() && inGrid)
+        name = item.field;
+    static const QRegularExpression sqlName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?$"));
+    if (!sqlName.match(name).hasMatch())
+        return QString();
+    if (!text)
+        return QStringLiteral("order by ") + name + (item.descending ? QStringLiteral(" DESC") : QString());
+    return item.descending ? QStringLiteral("order by upper(") + name + QStringLiteral(" ) DESC")
+                           : QStringLiteral("order by upper(") + name + u')';
 }
 
 QString TRegisterForm::orderExpression(const QString& field) const
@@ -962,11 +982,7 @@ void TRegisterForm::XiButton_deleteClick()
         return;
     if (!DSA->RecordDeleteProcedure(1, DeleteProcedure, QStringLiteral("nazwa"), QString()))
         return;
-    GetData_1(true);
-    DSA->D_SEvent(1);
-    RegisterHandlerGuard([&] { DSA->LocateLockId(1); });
-    DSA->ESE(1);
-    DSA->ScrollEvent(1);
+    RegisterRelocateAfterDelete(*DSA, [this] { GetData_1(true); });
 }
 
 // Roads that later work wires in; each checks its right already.

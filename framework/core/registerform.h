@@ -173,6 +173,8 @@ public:
     bool noPrint = false;
     bool is_closed = false;
     bool one_select_mode = false;
+    // The first activation has run to its end (query, find id, timer).
+    bool Activated() const { return activated_; }
 
     // --- The find id and selection state of either variant -----------------------------
     int FindId() const;
@@ -325,4 +327,5 @@ private:
     int pdh_ = 235;
     bool querying_ = false;
     bool closedOnce_ = false;
+    bool activated_ = false;
 };

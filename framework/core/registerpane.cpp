@@ -169,29 +169,27 @@ void TRegisterPane::XiButton_deleteClick()
         return;
     if (!DSA->RecordDelete(1, QStringLiteral("nazwa")))
         return;
-    GetData_1(true);
-    DSA->D_SEvent(1);
-    RegisterHandlerGuard([&] { DSA->LocateLockId(1); });
-    DSA->ESE(1);
-    DSA->ScrollEvent(1);
+    RegisterRelocateAfterDelete(*DSA, [this] { GetData_1(true); });
 }
 
 void TRegisterPane::closeEvent(QCloseEvent* e)
 {
-    if (!closedOnce_) {
-        closedOnce_ = true;
-        FormClose();
-    }
+    closeOnce();
     TFormBase::closeEvent(e);
 }
 
 void TRegisterPane::done(int r)
 {
+    closeOnce();
+    TFormBase::done(r);
+}
+
+void TRegisterPane::closeOnce()
+{
     if (!closedOnce_) {
         closedOnce_ = true;
         FormClose();
     }
-    TFormBase::done(r);
 }
 
 void TRegisterPane::FormClose()

@@ -97,7 +97,7 @@ protected:
 
 private:
     TWindowsArrayRecord* slotRecord() const;
-    bool guarded(const std::function<void()>& f);
+    void closeOnce();
 
     std::unique_ptr<TVarlenDataObject> ownDO_;
     bool closedOnce_ = false;

@@ -1,5 +1,6 @@
 #include "framework/core/registerquery.h"
 
+#include "framework/core/dsarray.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/xlorkanplus.h"
 #include "platform/db/dataset.h"
@@ -28,4 +29,13 @@ bool RegisterHandlerGuard(const std::function<void()>& f)
     }
     LorkanPlus->D->OK_Stop(richtext::escape(message));
     return false;
+}
+
+void RegisterRelocateAfterDelete(TDSARRAY& dsa, const std::function<void()>& requery)
+{
+    requery();
+    dsa.D_SEvent(1);
+    RegisterHandlerGuard([&] { dsa.LocateLockId(1); });
+    dsa.ESE(1);
+    dsa.ScrollEvent(1);
 }

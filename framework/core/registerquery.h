@@ -11,6 +11,7 @@
 #include <functional>
 #include <utility>
 
+class TDSARRAY;
 namespace tdb { class DataSet; }
 
 struct TRegisterQuery {
@@ -28,3 +29,7 @@ struct TRegisterQuery {
 // through the dialog service (its text escaped) and gives false; nothing
 // leaves the handler.
 bool RegisterHandlerGuard(const std::function<void()>& f);
+
+// After a delete of slot 1's row: requery (without scrolling), then the
+// remembered neighbour with scroll events off, then one scroll event.
+void RegisterRelocateAfterDelete(TDSARRAY& dsa, const std::function<void()>& requery);

@@ -1,5 +1,7 @@
 #include "framework/dataui/htmlgrid.h"
 
+#include <cmath>
+
 #include "platform/shell/clipboard.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -13,6 +15,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -75,6 +78,18 @@ public:
             hook_(*p, option.rect, index.row(), index.column());
             p->restore();
         }
+    }
+
+    // The width of the cell's rich text on one line, so that sizing a column
+    // to its contents fits the markup rather than the empty display text.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString rich = index.data(THtmlGrid::RichRole).toString();
+        if (rich.isEmpty())
+            return QStyledItemDelegate::sizeHint(option, index);
+        CellDocument doc;
+        layoutDocument(doc, rich, option.font, -1);
+        return QSize(int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height())));
     }
 
     THtmlGrid::CellDrawHook hook_;

@@ -179,3 +179,20 @@ TEST_F(Grid, FixedRowStaysInViewAndScrollsSidewaysWithTheColumns)
     EXPECT_FALSE(header->isVisible());
     EXPECT_FALSE(g.isRowHidden(0));
 }
+
+namespace {
+
+// Sizing columns to their contents measures the rich text of the cells.
+TEST_F(Grid, ColumnsSizedToContentsFitTheirMarkup)
+{
+    g.setHtml(0, 0, QStringLiteral("<b>Nazwa formy wtryskowej</b>"));
+    g.setHtml(1, 0, QStringLiteral("x"));
+    g.setHtml(0, 1, QStringLiteral("y"));
+    g.resizeColumnsToContents();
+    QFont bold = g.font();
+    bold.setBold(true);
+    EXPECT_GE(g.columnWidth(0), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Nazwa formy wtryskowej")));
+    EXPECT_LT(g.columnWidth(1), g.columnWidth(0));
+}
+
+} // namespace
