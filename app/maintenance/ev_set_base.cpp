@@ -10,6 +10,7 @@
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/okcancelrow.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/charcut.h"
 #include "framework/util/vsys.h"
@@ -115,17 +116,11 @@ TEV_SET_BASE::TEV_SET_BASE(QWidget* parent, const Texts& texts, bool work) : TFo
     addLeft(QStringLiteral("Forma"), MultiEdit1);
     addLeft(QStringLiteral("Pracownik"), MultiEdit2);
 
-    auto* bottom = bottom_ = new QHBoxLayout;
-    bottom->addStretch(1);
-    XiButton1 = newButton("XiButton1", QStringLiteral("OK"));
-    XiButton2 = newButton("XiButton2", QStringLiteral("Anuluj"));
-    XiButton1->setDefault(true);
-    XiButton2->setCancel(true);
-    for (TXiButton* b : {XiButton1, XiButton2}) {
-        b->setFixedSize(110, 30);
-        bottom->addWidget(b);
-    }
-    outer->addLayout(bottom);
+    const TOkCancelRow okRow = OkCancelRow(this);
+    bottom_ = okRow.row;
+    XiButton1 = okRow.ok;
+    XiButton2 = okRow.cancel;
+    outer->addLayout(bottom_);
     connect(XiButton1, &QAbstractButton::clicked, this, [this] { XiButton1Click(); });
     connect(XiButton2, &QAbstractButton::clicked, this, [this] { XiButton2Click(); });
 }

@@ -316,6 +316,7 @@ int TIUC::write(tdb::Transaction* tra, bool update)
         return 0;
     }
     if (tra) {
+        versionBeforeWrite_ = recordVersion_;
         try {
             if (!tra->isActive())
                 tra->start();

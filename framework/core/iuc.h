@@ -119,6 +119,9 @@ public:
     // failure); with tra inside the caller's transaction (started when not
     // active), neither committed nor rolled back.
     int OK(tdb::Transaction* tra = nullptr);
+    // The caller rolled back the transaction OK(tra) wrote in: the next
+    // update compares with the row's version read before that write.
+    void WriteRolledBack() { recordVersion_ = versionBeforeWrite_; }
     // The update of row idd in Q's own transaction: idd, or 0.
     int Update();
     // The insert in Q's own transaction: the new id, or 0.
@@ -151,6 +154,7 @@ private:
 
     tdb::Database& db_;
     qint64 recordVersion_ = 0;   // of the row GetData read
+    qint64 versionBeforeWrite_ = 0;   // recordVersion_ before the last write in a caller's transaction
     QString lastError_;
     QString broken_;
 };

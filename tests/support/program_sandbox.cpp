@@ -10,6 +10,7 @@
 #include "platform/db/transaction.h"
 #include "platform/shell/specialfolders.h"
 #include "support/fresh_databases.h"
+#include "support/modal_answer.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,26 @@ void ProgramSandbox::runOnMain(const QStringList& statements) const
         q.exec();
     }
     tra.commit();
+}
+
+bool ProgramSandbox::startFresh(const QStringList& statements)
+{
+    LorkanPlus->CFG->DB.BaseDataBase->disconnect();
+    LorkanPlus->USR->wyloguj();
+    if (!renewDatabases())
+        return false;
+    runOnMain(statements);
+    clearModalAnswers();
+    return true;
+}
+
+int ProgramSandbox::finish()
+{
+    LorkanPlus->USR->wyloguj();
+    LorkanPlus->CFG->DB.BaseDataBase->disconnect();
+    const int waiting = pendingModalAnswers();
+    clearModalAnswers();
+    return waiting;
 }
 
 bool ProgramSandbox::addAdministrator(const QString& password, const QString& surname) const

@@ -52,6 +52,14 @@ public:
     bool renewDatabases();
     // Statements on the main database in one committed transaction of their own.
     void runOnMain(const QStringList& statements) const;
+    // A test's start with the data module: nobody logged in, the main
+    // database detached, both databases renewed, `statements` run on the
+    // main one, no modal answer waiting. False when the databases could not
+    // be renewed.
+    bool startFresh(const QStringList& statements);
+    // A test's end: logged out, the main database detached, waiting modal
+    // answers dropped. How many were waiting.
+    int finish();
 
     // An administrator (profile "Administrator") in the main database, the
     // password stored as its hash, as the set-up tool adds one.

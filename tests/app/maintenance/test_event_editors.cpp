@@ -80,25 +80,15 @@ protected:
 
     void SetUp() override
     {
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(box().renewDatabases());
-        box().runOnMain({
+        ASSERT_TRUE(box().startFresh({
             QStringLiteral("insert into formy (id, nazwa, kod1, counter) values (5, 'Kubek', 'K-7', 12345)"),
             QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (3, 'Wtryskarka', 'W-3', 0)"),
             QStringLiteral("insert into ln_dict (id, typ, kod, fraza) values (61, 16, 'M', 'Mechaniczna')"),
             QStringLiteral("insert into ln_dict (id, typ, kod, fraza) values (62, 18, 'Z', 'Zużycie')"),
-        });
+        }));
         ASSERT_TRUE(box().loginAdministrator());
-        clearModalAnswers();
     }
-    void TearDown() override
-    {
-        LorkanPlus->USR->wyloguj();
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        EXPECT_EQ(pendingModalAnswers(), 0);
-        clearModalAnswers();
-    }
+    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
 
     static ProgramSandbox& box() { return *env->box; }
     static const TLN_USR_c& cu() { return LorkanPlus->USR->CU; }

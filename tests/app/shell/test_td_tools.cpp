@@ -38,27 +38,20 @@ class Tools : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(box().renewDatabases());
-        box().runOnMain({
+        ASSERT_TRUE(box().startFresh({
             QStringLiteral("insert into formy (id, nazwa, kod1, counter) values (5, 'Kubek', 'K-7', 12345)"),
             QStringLiteral("insert into formy (id, nazwa, kod1, counter) values (6, 'Pokrywa <A>', 'P-1', 20)"),
             QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (3, 'Wtryskarka', 'W-3', 0)"),
             QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (4, 'Prasa', 'P-4', 5)"),
             QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (8, 'Stara', 'S-8', 77)"),
-        });
+        }));
         opened.clear();
         TD_Tools->ExploatacjaEdit = [this](int id) { opened << id; };
-        clearModalAnswers();
     }
     void TearDown() override
     {
         TD_Tools->ExploatacjaEdit = nullptr;
-        LorkanPlus->USR->wyloguj();
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        EXPECT_EQ(pendingModalAnswers(), 0);
-        clearModalAnswers();
+        EXPECT_EQ(box().finish(), 0);
     }
 
     static ProgramSandbox& box() { return *env->box; }

@@ -1,0 +1,473 @@
+#include "app/moulds/formy_edit.h"
+
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/ln_vcl.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/multiedit.h"
+#include "framework/dataui/okcancelrow.h"
+#include "framework/dataui/xibutton.h"
+#include "framework/util/code_ean.h"
+#include "framework/util/mytime.h"
+#include "platform/db/database.h"
+#include "platform/db/daycount.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/richtext/richtext.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+constexpr int kCounterRight = 5;
+constexpr int kBookkeepingRestriction = 4;
+
+const QString kRequired = QStringLiteral("Oznaczone pola nie mogą być puste!  ");
+const QString kHelpCaption = QStringLiteral("Szybka Pomoc");
+
+// The company picker is not available yet: its buttons stay disabled.
+constexpr bool kCompanyPickerAvailable = false;
+// Nor is the parameter editor.
+constexpr bool kParameterEditorAvailable = false;
+
+tdb::Database& mainDatabase()
+{
+    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    if (!db)
+        throw tdb::Error(QStringLiteral("Baza danych nie jest podłączona."));
+    return *db;
+}
+
+QString esc(const QString& s) { return richtext::escape(s); }
+
+// A labelled cell of a grid: caption above, control below.
+void addCell(QGridLayout* g, int row, int col, const QString& caption, QWidget* w, QWidget* beside = nullptr)
+{
+    auto* l = new QLabel(caption, w->parentWidget());
+    l->setObjectName(w->objectName() + QStringLiteral("_caption"));
+    l->setBuddy(w);
+    g->addWidget(l, row * 2, col);
+    if (!beside) {
+        g->addWidget(w, row * 2 + 1, col);
+        return;
+    }
+    auto* h = new QHBoxLayout;
+    h->setSpacing(1);
+    h->addWidget(w, 1);
+    h->addWidget(beside);
+    g->addLayout(h, row * 2 + 1, col);
+}
+
+} // namespace
+
+QStringList TFORMY_EDIT::StatusTexts()
+{
+    return {QStringLiteral("W Eksploatacji"), QStringLiteral("Powierzona DLA"), QStringLiteral("Powierzona OD"),
+            QStringLiteral("Wycofana"),       QStringLiteral("Zlikwidowana"),   QStringLiteral("Sprzedana"),
+            QStringLiteral("Zwrócona"),       QStringLiteral("Zaplanowana"),    QStringLiteral("Projektowana"),
+            QStringLiteral("Zamówiona")};
+}
+
+QStringList TFORMY_EDIT::CountModeTexts()
+{
+    return {QStringLiteral("Licznik aktualizowany ręcznie"), QStringLiteral("Licznik aktualizowany przez system Zorvan OEE"),
+            QStringLiteral("Licznik WYŁĄCZONY")};
+}
+
+QStringList TFORMY_EDIT::SelectLines()
+{
+    // The controller compares the row's version on update, so the select carries it.
+    return {QStringLiteral("select F.*, FM1.nazwa as jFirmaw,  FM2.nazwa as jFirmap,  FM3.nazwa as jFirmaprod, "
+                           "F.RDB$RECORD_VERSION from formy F"),
+            QStringLiteral(" left join firmy FM1 on FM1.id = F.FIRMAW_ID"),
+            QStringLiteral(" left join firmy FM2 on FM2.id = F.FIRMAP_ID"),
+            QStringLiteral(" left join firmy FM3 on FM3.id = F.FIRMAPROD_ID"), QStringLiteral(" where F.id=:id")};
+}
+
+TFORMY_EDIT::TFORMY_EDIT(QWidget* parent) : TFORMY_EDIT(parent, mainDatabase()) {}
+
+TFORMY_EDIT::TFORMY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db), db_(db)
+{
+    setObjectName(QStringLiteral("FORMY_EDIT"));
+    setWindowTitle(QStringLiteral("Forma"));
+    setModal(true);
+    build();
+    bind();
+}
+
+TFORMY_EDIT::~TFORMY_EDIT() = default;
+
+// --- Building ------------------------------------------------------------------------------------
+
+void TFORMY_EDIT::build()
+{
+    const auto edit = [this](const char* name, TMultiEditTyp typ, int maxLength = 0) {
+        auto* e = new TMultiEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMeMode(typ);
+        e->setMinimumWidth(200);
+        e->setFixedHeight(22);
+        if (typ == meString || typ == meInteger || typ == meFloat)
+            e->setMeButton(false);
+        if (maxLength > 0)
+            e->edit()->setMaxLength(maxLength);
+        return e;
+    };
+    const auto button = [this](const char* name, const QString& text) {
+        auto* b = new TXiButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setColorScheme(csNeoSilver);
+        return b;
+    };
+
+    auto* outer = new QVBoxLayout(this);
+    Label22 = new QLabel(QStringLiteral("Dodaj nową formę"), this);
+    Label22->setObjectName(QStringLiteral("Label22"));
+    QFont hf = Label22->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    Label22->setFont(hf);
+    outer->addWidget(Label22);
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    auto* p1 = new QHBoxLayout(Panel1);
+    p1->setContentsMargins(6, 2, 6, 2);
+    Panel1Text = new QLabel(QStringLiteral("Ostatnia zmiana: ---- "), Panel1);
+    Panel1Text->setObjectName(QStringLiteral("Panel1Text"));
+    p1->addWidget(Panel1Text);
+    outer->addWidget(Panel1);
+
+    MultiEdit1 = edit("MultiEdit1", meString, 200);
+    MultiEdit1->setDbi_notnull(true);
+    MultiEdit2 = edit("MultiEdit2", meString, 100);
+    MultiEdit2->setDbi_notnull(true);
+    MultiEdit3 = edit("MultiEdit3", meString, 50);
+    MultiEdit4 = edit("MultiEdit4", meString, 50);
+    MultiEdit5 = edit("MultiEdit5", meString, 50);
+    MultiEdit6 = edit("MultiEdit6", meString, 200);
+    MultiEdit7 = edit("MultiEdit7", meStringList);
+    MultiEdit7->setVList(StatusTexts());
+    MultiEdit8 = edit("MultiEdit8", meBool);
+    MultiEdit9 = edit("MultiEdit9", meString, 50);
+    MultiEdit10 = edit("MultiEdit10", meString);
+    MultiEdit11 = edit("MultiEdit11", meString);
+    MultiEdit12 = edit("MultiEdit12", meString);
+    for (TMultiEdit* e : {MultiEdit10, MultiEdit11, MultiEdit12}) {
+        e->setROnly(true);
+        e->setMeButton(true);
+        e->button()->setEnabled(kCompanyPickerAvailable);
+        connect(e, &TMultiEdit::OnButtonClick, this, &TFORMY_EDIT::MultiEdit10ButtonClick);
+    }
+    MultiEdit13 = edit("MultiEdit13", meDate);
+    MultiEdit14 = edit("MultiEdit14", meDate);
+    MultiEdit15 = edit("MultiEdit15", meFloat);
+    MultiEdit16 = edit("MultiEdit16", meString, 100);
+    MultiEdit19 = edit("MultiEdit19", meString, 200);
+    MultiEdit20 = edit("MultiEdit20", meInteger);
+    MultiEdit17 = edit("MultiEdit17", meInteger);
+    MultiEdit47 = edit("MultiEdit47", meString, 200);
+    MultiEdit18 = edit("MultiEdit18", meStringList);
+    MultiEdit18->setVList(CountModeTexts());
+    AdvMemo1 = new QPlainTextEdit(this);
+    AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
+
+    XiButton3 = button("XiButton3", QStringLiteral("X"));
+    XiButton4 = button("XiButton4", QStringLiteral("X"));
+    XiButton5 = button("XiButton5", QStringLiteral("X"));
+    const std::pair<TXiButton*, TMultiEdit*> clears[] = {
+        {XiButton3, MultiEdit10}, {XiButton4, MultiEdit11}, {XiButton5, MultiEdit12}};
+    for (auto [b, e] : clears) {
+        b->setFixedSize(22, 22);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QAbstractButton::clicked, this, [this, e = e] { ClearCompany(e); });
+    }
+    XiButton6 = button("XiButton6", QStringLiteral("?"));
+    XiButton7 = button("XiButton7", QStringLiteral("?"));
+    XiButton8 = button("XiButton8", QStringLiteral("?"));
+    const std::pair<TXiButton*, int> helps[] = {{XiButton6, 10}, {XiButton7, 11}, {XiButton8, 12}};
+    for (auto [b, topic] : helps) {
+        b->setFixedSize(24, 22);
+        connect(b, &QAbstractButton::clicked, this, [topic = topic] { LorkanPlus->D->FastHelp(topic, kHelpCaption); });
+    }
+
+    // The mould's own data, two columns.
+    auto* g = new QGridLayout;
+    g->setVerticalSpacing(1);
+    g->setHorizontalSpacing(12);
+    addCell(g, 0, 0, QStringLiteral("Nazwa"), MultiEdit1);
+    addCell(g, 0, 1, QStringLiteral("Oznaczenie"), MultiEdit2, XiButton6);
+    addCell(g, 1, 0, QStringLiteral("Symbol"), MultiEdit3);
+    addCell(g, 1, 1, QStringLiteral("Nr. Fabryczny"), MultiEdit4);
+    addCell(g, 2, 0, QStringLiteral("Nr Ewidencyjny"), MultiEdit5);
+    addCell(g, 2, 1, QStringLiteral("Krótki opis"), MultiEdit6);
+    addCell(g, 3, 0, QStringLiteral("Status"), MultiEdit7);
+    addCell(g, 3, 1, QStringLiteral("Forma produkcyjna"), MultiEdit8);
+    addCell(g, 4, 0, QStringLiteral("Pomocniczy kod kreskowy"), MultiEdit9);
+    addCell(g, 4, 1, QStringLiteral("Data produkcji"), MultiEdit13);
+    addCell(g, 5, 0, QStringLiteral("Wlaściciel formy"), MultiEdit10, XiButton3);
+    addCell(g, 5, 1, QStringLiteral("Posiadacz formy"), MultiEdit11, XiButton4);
+    addCell(g, 6, 0, QStringLiteral("Producent formy"), MultiEdit12, XiButton5);
+    addCell(g, 6, 1, QStringLiteral("Aktualna lokalizacja (miejsce skladowania) formy"), MultiEdit47);
+    addCell(g, 7, 0, QStringLiteral("Licznik cykli"), MultiEdit20);
+    addCell(g, 7, 1, QStringLiteral("Tryb obslugi licznika"), MultiEdit18);
+    addCell(g, 8, 0, QStringLiteral("Nr ID z systemu Zorvan"), MultiEdit17);
+    outer->addLayout(g);
+
+    AdvPageControl1 = new QTabWidget(this);
+    AdvPageControl1->setObjectName(QStringLiteral("AdvPageControl1"));
+    TabKsiega = new QWidget;
+    TabKsiega->setObjectName(QStringLiteral("TabKsiega"));
+    auto* kg = new QGridLayout(TabKsiega);
+    kg->setVerticalSpacing(1);
+    for (TMultiEdit* e : {MultiEdit14, MultiEdit15, MultiEdit16, MultiEdit19})
+        e->setParent(TabKsiega);
+    XiButton7->setParent(TabKsiega);
+    addCell(kg, 0, 0, QStringLiteral("Data zakupu / sprzedaży"), MultiEdit14);
+    addCell(kg, 0, 1, QStringLiteral("Cena zakupu / sprzedaży"), MultiEdit15, XiButton7);
+    addCell(kg, 1, 0, QStringLiteral("Dokument zakupu / sprzedaży"), MultiEdit16);
+    addCell(kg, 1, 1, QStringLiteral("Uwagi dotyczące sprzedaży"), MultiEdit19);
+    kg->setRowStretch(4, 1);
+    TabOpis = new QWidget;
+    TabOpis->setObjectName(QStringLiteral("TabOpis"));
+    auto* og = new QHBoxLayout(TabOpis);
+    AdvMemo1->setParent(TabOpis);
+    XiButton8->setParent(TabOpis);
+    og->addWidget(AdvMemo1, 1);
+    og->addWidget(XiButton8, 0, Qt::AlignTop);
+    AdvPageControl1->addTab(TabKsiega, QStringLiteral("Dane księgowe"));
+    AdvPageControl1->addTab(TabOpis, QStringLiteral("Opis / uwagi"));
+    AdvPageControl1->setMinimumHeight(160);
+    outer->addWidget(AdvPageControl1, 1);
+
+    const TOkCancelRow okRow = OkCancelRow(this);
+    XiButton1 = okRow.ok;
+    XiButton2 = okRow.cancel;
+    XiButton9 = button("XiButton9", QStringLiteral("Parametry szczegółowe formy"));
+    XiButton9->setFixedHeight(30);
+    XiButton9->setEnabled(kParameterEditorAvailable);
+    okRow.row->insertWidget(0, XiButton9);
+    outer->addLayout(okRow.row);
+    connect(XiButton1, &QAbstractButton::clicked, this, &TFORMY_EDIT::XiButton1Click);
+    connect(XiButton2, &QAbstractButton::clicked, this, &TFORMY_EDIT::XiButton2Click);
+    resize(720, 620);
+}
+
+void TFORMY_EDIT::bind()
+{
+    IU.create();
+    IU.tabela = QStringLiteral("Formy");
+    IU.use_g = false;
+    int i = 0;
+    IU.As_me(i, QStringLiteral("nazwa"), MultiEdit1);
+    IU.As_me(i, QStringLiteral("kod1"), MultiEdit2);
+    IU.As_me(i, QStringLiteral("kod2"), MultiEdit3);
+    IU.As_me(i, QStringLiteral("nrf"), MultiEdit4);
+    IU.As_me(i, QStringLiteral("nre"), MultiEdit5);
+    IU.As_me(i, QStringLiteral("kopis"), MultiEdit6);
+    IU.As_me_slid(i, QStringLiteral("status"), MultiEdit7);
+    IU.As_me(i, QStringLiteral("fp"), MultiEdit8);
+    IU.As_me(i, QStringLiteral("barcod"), MultiEdit9);
+    IU.As_me_join(i, QStringLiteral("jfirmaw"), QStringLiteral("firmaw_id"), MultiEdit10);
+    IU.As_me_join(i, QStringLiteral("jfirmap"), QStringLiteral("firmap_id"), MultiEdit11);
+    IU.As_me_join(i, QStringLiteral("jfirmaprod"), QStringLiteral("firmaprod_id"), MultiEdit12);
+    IU.As_me(i, QStringLiteral("dataprod"), MultiEdit13);
+    IU.As_me(i, QStringLiteral("k_data"), MultiEdit14);
+    IU.As_me(i, QStringLiteral("k_cena"), MultiEdit15);
+    IU.As_me(i, QStringLiteral("k_doc"), MultiEdit16);
+    IU.As_me(i, QStringLiteral("k_uwagi"), MultiEdit19);
+    IU.As_me(i, QStringLiteral("counter"), MultiEdit20);
+    IU.As_me(i, QStringLiteral("id_zorvan"), MultiEdit17);
+    IU.As_me(i, QStringLiteral("lokalizacja"), MultiEdit47);
+    IU.As_me_slid(i, QStringLiteral("countmode"), MultiEdit18);
+    IU.As_advmemo(i, QStringLiteral("uwagi"), AdvMemo1);
+    LorkanPlus->VCL->ADVTab(AdvPageControl1, 3);
+}
+
+// --- Opening -------------------------------------------------------------------------------------
+
+bool TFORMY_EDIT::counterRight() { return LorkanPlus->USR->TUNR(kCounterRight); }
+
+bool TFORMY_EDIT::bookkeepingHidden() { return LorkanPlus->USR->TUNR(kBookkeepingRestriction); }
+
+int TFORMY_EDIT::exec()
+{
+    FormActivate();
+    if (readFailed_) {
+        LorkanPlus->D->OK_Stop(readMessage_);
+        Tag = 0;
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+bool TFORMY_EDIT::readRow(QString& message)
+{
+    try {
+        tdb::DataSet& ds = IU.DS;
+        ds.close();
+        if (ds.transaction().isActive())
+            ds.transaction().rollbackQuietly();
+        ds.setSql(SelectLines().join(u'\n'));
+        ds.query().setParam(QStringLiteral("id"), idd);
+        ds.open(1);
+        if (ds.currentRow() < 0) {
+            message = QStringLiteral("Nie znaleziono formy nr %1.<br>Mogła zostać usunięta przez innego użytkownika.")
+                          .arg(idd);
+            return false;
+        }
+        oldcounter = ds.field(ds.currentRow(), QStringLiteral("counter")).asInt();
+        if (IU.GetData(true))
+            return true;
+        message = QStringLiteral("Nie udało się odczytać formy<br>") + esc(IU.lastError());
+    } catch (const std::exception& e) {
+        message = QStringLiteral("Nie udało się odczytać formy<br>") + esc(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void TFORMY_EDIT::FormActivate()
+{
+    if (first)
+        return;
+    first = true;
+    no_set = true;
+    LorkanPlus->VCL->ADVMemoSet(AdvMemo1);
+    XiButton9->setVisible(mode == 1);
+    static const QString headings[] = {QStringLiteral("Dodaj nową formę"), QStringLiteral("Edytuj formę"),
+                                       QStringLiteral("Sklonuj formę")};
+    Label22->setText(headings[mode <= 2 ? mode : 0]);
+    IU.mode = mode;
+    if (mode == 1 || mode == 2) {
+        IU.idd = idd;
+        readFailed_ = !readRow(readMessage_);
+        if (!readFailed_) {
+            const tdb::DataSet& ds = IU.DS;
+            const int row = ds.currentRow();
+            Panel1Text->setText(QStringLiteral("Ostatnia zmiana: ")
+                                + Tmytime::DateTimeText(ds.field(row, QStringLiteral("statustch")).asDays()));
+            old_status = ds.field(row, QStringLiteral("status")).asInt();
+        }
+    } else {
+        MultiEdit7->SetIDSList(0);
+        MultiEdit18->SetIDSList(0);
+        Panel1Text->setText(QStringLiteral("Ostatnia zmiana: ---- "));
+        old_status = 0;
+        oldcounter = 0;
+    }
+    MultiEdit20->setROnly(!counterRight());
+    if (bookkeepingHidden()) {
+        AdvPageControl1->setTabVisible(AdvPageControl1->indexOf(TabKsiega), false);
+        AdvPageControl1->setCurrentWidget(TabOpis);
+    }
+    no_set = false;
+}
+
+// --- Controls ------------------------------------------------------------------------------------
+
+void TFORMY_EDIT::MultiEdit10ButtonClick(TMultiEdit* sender)
+{
+    // The company picker opens from here once the company register exists;
+    // the buttons stay disabled until then.
+    (void)sender;
+}
+
+void TFORMY_EDIT::ClearCompany(TMultiEdit* me)
+{
+    me->Tag = 0;
+    me->setVString(QString());
+}
+
+// --- Saving --------------------------------------------------------------------------------------
+
+int TFORMY_EDIT::save(QString& message)
+{
+    tdb::Transaction& t = IU.Q.transaction();
+    const bool mayCount = counterRight();
+    if (!mayCount)
+        MultiEdit20->setVInt(oldcounter);
+    const int counter = MultiEdit20->vInt();
+    const int status = MultiEdit7->idd;
+    try {
+        IU.Q.close();
+        if (t.isActive())
+            t.rollbackQuietly();
+        t.start();
+        const int id = IU.OK(&t);
+        if (id == 0)
+            throw tdb::Error(IU.lastError());
+        const double now = Tmytime::Now();
+        tdb::Query q(db_, t);
+        const auto stamp = [&](const char* column) {
+            q.setSql(QStringLiteral("update formy set %1 = :t where id = :id").arg(QLatin1String(column)));
+            q.setParam(QStringLiteral("t"), tdb::dateTimeFromDays(now));
+            q.setParam(QStringLiteral("id"), id);
+            q.exec();
+        };
+        if (status != old_status)
+            stamp("statustch");
+        if (mayCount && counter != oldcounter) {
+            stamp("counttch");
+            const TLN_USR_c& cu = LorkanPlus->USR->CU;
+            q.setSql(QStringLiteral("Insert into FORMY_LICZNIKI (id_f,stan,ostan,opis,id_p,lm   ) "
+                                    "Values ( :id_f,:stan,:ostan,:opis,:id_p,:lm )"));
+            q.setParam(QStringLiteral("id_f"), id);
+            q.setParam(QStringLiteral("stan"), counter);
+            q.setParam(QStringLiteral("ostan"), oldcounter);
+            q.setParam(QStringLiteral("opis"), QStringLiteral("Edycja parametrów formy"));
+            q.setParam(QStringLiteral("id_p"), cu.em_pass ? 0 : cu.id);
+            q.setParam(QStringLiteral("lm"), 0);
+            q.exec();
+        }
+        q.setSql(QStringLiteral("update formy set barcodean = :code where id = :id"));
+        q.setParam(QStringLiteral("code"), Code_Ean->Ean13Create(id));
+        q.setParam(QStringLiteral("id"), id);
+        q.exec();
+        q.close();
+        t.commit();
+        return id;
+    } catch (const tdb::Error& e) {
+        message = e.message();
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    t.rollbackQuietly();
+    IU.WriteRolledBack();
+    return 0;
+}
+
+void TFORMY_EDIT::XiButton1Click()
+{
+    if (IU.ME_NotNullTest()) {
+        LorkanPlus->D->OK_Info(kRequired);
+        return;
+    }
+    QString message;
+    const int id = save(message);
+    if (id == 0) {
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + esc(message));
+        return;
+    }
+    idd = id;
+    Tag = 10;
+    accept();
+}
+
+void TFORMY_EDIT::XiButton2Click()
+{
+    idd = 0;
+    Tag = 0;
+    reject();
+}

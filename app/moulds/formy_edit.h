@@ -1,0 +1,123 @@
+#pragma once
+// TFORMY_EDIT: the modal dialog that adds, edits and clones one mould of
+// table FORMY. The caller creates it, sets mode (0 add, 1 edit, 2 clone) and
+// idd (the mould to edit or clone), exec()s it and reads idd: the saved
+// mould's id, 0 after "Anuluj"; Tag is 10 after a save. Closing by the frame
+// leaves idd as the caller set it.
+//
+// The edit fields are bound through TIUC; an edited or cloned mould is read
+// by the dialog's own statement, which joins the three company names.
+//
+// "OK" saves in one transaction: the row (insert or update), the status
+// stamp when the status changed, the counter stamp and a FORMY_LICZNIKI row
+// when the counter changed, and the mould's EAN-13 code, then one commit. A
+// failure rolls all of it back, is reported, and the dialog stays open.
+//
+// Rights: without right 5 (counter changes) the counter is read-only, is
+// written back unchanged and makes no history row; under restriction right 4
+// the bookkeeping tab is hidden (its values are written back unchanged).
+#include "framework/core/iuc.h"
+#include "framework/dataui/formbase.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+class TMultiEdit;
+class TXiButton;
+namespace tdb { class Database; }
+
+class TFORMY_EDIT : public TFormBase {
+    Q_OBJECT
+public:
+    // On the configuration's main database; tdb::Error when it has none.
+    explicit TFORMY_EDIT(QWidget* parent);
+    TFORMY_EDIT(QWidget* parent, tdb::Database& db);
+    ~TFORMY_EDIT() override;
+
+    // The ten status texts, by code.
+    static QStringList StatusTexts();
+    // The three counter modes, by code.
+    static QStringList CountModeTexts();
+    // The dialog's statement reading mould :id with its company names.
+    static QStringList SelectLines();
+
+    bool first = false;     // the first activation has run
+    bool no_set = false;    // on while the fields are being filled
+    TIUC IU;
+    int old_status = 0;
+    int oldcounter = 0;
+    int idd = 0;            // in: the mould (edit, clone); out: the saved id, 0 when cancelled
+    uint8_t mode = 0;       // 0 add, 1 edit, 2 clone
+
+    QLabel* Label22;        // heading
+    QFrame* Panel1;         // last status change
+    QLabel* Panel1Text;
+    QTabWidget* AdvPageControl1;
+    QWidget* TabMain;
+    QWidget* TabKsiega;     // "Dane księgowe"
+    QWidget* TabOpis;       // "Opis / uwagi"
+    TMultiEdit* MultiEdit1;   // nazwa
+    TMultiEdit* MultiEdit2;   // kod1
+    TMultiEdit* MultiEdit3;   // kod2
+    TMultiEdit* MultiEdit4;   // nrf
+    TMultiEdit* MultiEdit5;   // nre
+    TMultiEdit* MultiEdit6;   // kopis
+    TMultiEdit* MultiEdit7;   // status
+    TMultiEdit* MultiEdit8;   // fp
+    TMultiEdit* MultiEdit9;   // barcod
+    TMultiEdit* MultiEdit10;  // owner company, Tag = firmaw_id
+    TMultiEdit* MultiEdit11;  // holder company, Tag = firmap_id
+    TMultiEdit* MultiEdit12;  // maker company, Tag = firmaprod_id
+    TMultiEdit* MultiEdit13;  // dataprod
+    TMultiEdit* MultiEdit14;  // k_data
+    TMultiEdit* MultiEdit15;  // k_cena
+    TMultiEdit* MultiEdit16;  // k_doc
+    TMultiEdit* MultiEdit19;  // k_uwagi
+    TMultiEdit* MultiEdit20;  // counter
+    TMultiEdit* MultiEdit17;  // id_zorvan
+    TMultiEdit* MultiEdit47;  // lokalizacja
+    TMultiEdit* MultiEdit18;  // countmode
+    QPlainTextEdit* AdvMemo1; // uwagi
+    TXiButton* XiButton1;     // "OK"
+    TXiButton* XiButton2;     // "Anuluj"
+    TXiButton* XiButton3;     // "X" of the owner company
+    TXiButton* XiButton4;     // "X" of the holder company
+    TXiButton* XiButton5;     // "X" of the maker company
+    TXiButton* XiButton6;     // help 10
+    TXiButton* XiButton7;     // help 11
+    TXiButton* XiButton8;     // help 12
+    TXiButton* XiButton9;     // "Parametry szczegółowe formy"
+
+    // Runs the first activation before the dialog shows; a mould that
+    // cannot be read is reported and ends the dialog as it was called.
+    int exec() override;
+
+    void FormActivate();
+    void XiButton1Click();   // OK
+    void XiButton2Click();   // Anuluj
+    void MultiEdit10ButtonClick(TMultiEdit* sender);
+    void ClearCompany(TMultiEdit* me);   // XiButton3..5
+
+private:
+    void build();
+    void bind();
+    // Reads mould idd with the dialog's statement; false with the message.
+    bool readRow(QString& message);
+    // The whole save in IU.Q's transaction; the saved id, 0 on failure with
+    // the message.
+    int save(QString& message);
+    // Right 5: the counter may be changed here.
+    static bool counterRight();
+    // Restriction right 4: bookkeeping data are hidden.
+    static bool bookkeepingHidden();
+
+    tdb::Database& db_;
+    bool readFailed_ = false;
+    QString readMessage_;
+};
