@@ -1,5 +1,6 @@
 #include "app/moulds/formy.h"
 
+#include "app/moulds/formy_edit.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
@@ -27,12 +28,6 @@
 
 namespace {
 
-const QString kStatus[] = {
-    QStringLiteral("W Eksploatacji"), QStringLiteral("Powierzona DLA"), QStringLiteral("Powierzona OD"),
-    QStringLiteral("Wycofana"),       QStringLiteral("Zlikwidowana"),   QStringLiteral("Sprzedana"),
-    QStringLiteral("Zwrócona"),       QStringLiteral("Zaplanowana"),    QStringLiteral("Projektowana"),
-    QStringLiteral("Zamówiona"),
-};
 const QString kCountMode[] = {
     QStringLiteral("aktualizowany ręcznie"),
     QStringLiteral("aktualizowany przez system Zorvan OEE"),
@@ -132,10 +127,7 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     MultiEdit1 = new TMultiEdit(AdvTabSheet_nav);
     MultiEdit1->setObjectName(QStringLiteral("MultiEdit1"));
     MultiEdit1->setMeMode(meStringList);
-    QStringList statuses{QStringLiteral("WSZYSTKIE")};
-    for (const QString& s : kStatus)
-        statuses << s;
-    MultiEdit1->setVList(statuses);
+    MultiEdit1->setVList(QStringList{QStringLiteral("WSZYSTKIE")} + TFORMY_EDIT::StatusTexts());
     MultiEdit1->SetIDSList(0);
     MultiEdit1->setFixedSize(170, 22);
     CheckBox_FP = new QCheckBox(QStringLiteral("Formy produkcyjne"), AdvTabSheet_nav);
@@ -330,7 +322,11 @@ void TFORMY::DeclareColumns(TVarlenDataObject& d)
     d.VGValue2 = 0;
 }
 
-QString TFORMY::StatusText(int code) { return code >= 0 && code < 10 ? kStatus[code] : QString(); }
+QString TFORMY::StatusText(int code)
+{
+    static const QStringList texts = TFORMY_EDIT::StatusTexts();
+    return texts.value(code);
+}
 
 QString TFORMY::CountModeText(int code) { return code >= 0 && code < 3 ? kCountMode[code] : QString(); }
 
@@ -482,8 +478,11 @@ int TFORMY::RunEditor(int mode, int id)
         LorkanPlus->D->OK_Info(kSF1RRefused);
         return 0;
     }
-    Q_UNUSED(id);
-    return 0;
+    const std::unique_ptr<TFORMY_EDIT> editor(new TFORMY_EDIT(TFormBase::activeParent()));
+    editor->mode = uint8_t(mode);
+    editor->idd = id;
+    editor->exec();
+    return editor->idd;
 }
 
 bool TFORMY::DeleteCheck(int id)

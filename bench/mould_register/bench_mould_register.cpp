@@ -24,12 +24,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QPointer>
-#include <QThread>
-#include <QTimer>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -87,26 +83,10 @@ void fill(tdb::Database& db)
 
 // Opens the register; once its modal loop runs, the window is painted, the
 // grid, count and card are checked and the window closes. The rows shown.
-// Runs work on w once w's own modal loop runs: the register's first
-// activation runs pending events inside its show, before that loop exists.
-void inItsLoop(QWidget* w, int outerLevel, const std::function<void(QWidget*)>& work)
-{
-    if (QThread::currentThread()->loopLevel() > outerLevel) {
-        work(w);
-        return;
-    }
-    QPointer<QWidget> p(w);
-    QTimer::singleShot(0, w, [p, outerLevel, work] {
-        if (p)
-            inItsLoop(p, outerLevel, work);
-    });
-}
-
 long long layerLoop()
 {
     long long rows = -1;
-    const int level = QThread::currentThread()->loopLevel();
-    testsupport::answerNextModal([&rows, level](QWidget* modal) { inItsLoop(modal, level, [&rows](QWidget* w) {
+    testsupport::answerNextModal(testsupport::inItsOwnLoop([&rows](QWidget* w) {
         auto* reg = dynamic_cast<TFORMY*>(w);
         if (!reg) {
             const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
@@ -120,7 +100,7 @@ long long layerLoop()
             && reg->sgvg->rowCount() > 0;
         rows = shown ? reg->DSA->A[1].DS->rowCount() : -1;
         reg->close();
-    }); });
+    }));
     TD_FO->BazaForm(0);
     if (rows < 0)
         std::fprintf(stderr, "the register did not show its rows, count and card\n");

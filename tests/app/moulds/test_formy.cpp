@@ -3,6 +3,7 @@
 // filters, the bar-code search with SF1R, the guarded delete, the
 // bookkeeping right, the wheel, selection and the card.
 #include "app/moulds/formy.h"
+#include "app/moulds/formy_edit.h"
 #include "app/moulds/moulds.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/wfdm.h"
@@ -28,10 +29,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -64,21 +62,6 @@ const QString kSF1RRefused = QStringLiteral(
 
 // The text a message window shows for markup.
 QString shown(const QString& markup) { return richtext::toQt(markup); }
-
-// Runs work on w once w's own modal loop runs: the register's first
-// activation runs pending events inside its show, before that loop exists.
-void inItsLoop(QWidget* w, int outerLevel, const std::function<void(QWidget*)>& work)
-{
-    if (QThread::currentThread()->loopLevel() > outerLevel) {
-        work(w);
-        return;
-    }
-    QPointer<QWidget> p(w);
-    QTimer::singleShot(0, w, [p, outerLevel, work] {
-        if (p)
-            inItsLoop(p, outerLevel, work);
-    });
-}
 
 // Message windows: their texts, each answered by a button.
 struct Messages {
@@ -123,6 +106,8 @@ protected:
             QStringLiteral("insert into formy_l (idf, ids) values (5, 101)"),
             QStringLiteral("insert into formy_liczniki (id_f, stan, ostan) values (1, 100, 0)"),
             QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (1, 'Prasa', 'A1', 1)"),
+            // New moulds take ids after the fixture's.
+            QStringLiteral("alter sequence GEN_FORMY_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
         LorkanPlus->WF->L[1] = TWindowsArrayRecord{};
@@ -182,20 +167,17 @@ protected:
     static void open(int idf, const std::function<void(TFORMY&)>& work)
     {
         bool ran = false;
-        const int level = QThread::currentThread()->loopLevel();
-        answerNextModal([&, level](QWidget* modal) {
-            inItsLoop(modal, level, [&](QWidget* w) {
-                auto* reg = dynamic_cast<TFORMY*>(w);
-                if (!reg) {
-                    ADD_FAILURE() << "not the mould register: " << w->metaObject()->className();
-                    w->close();
-                    return;
-                }
-                ran = true;
-                work(*reg);
-                reg->close();
-            });
-        });
+        answerNextModal(inItsOwnLoop([&](QWidget* w) {
+            auto* reg = dynamic_cast<TFORMY*>(w);
+            if (!reg) {
+                ADD_FAILURE() << "not the mould register: " << w->metaObject()->className();
+                w->close();
+                return;
+            }
+            ran = true;
+            work(*reg);
+            reg->close();
+        }));
         TD_FO->BazaForm(idf);
         EXPECT_TRUE(ran);
     }
@@ -345,6 +327,63 @@ TEST_F(Formy, BarCodeSearchPositionsOnTheMouldOrTellsWhyNot)
     }
 }
 
+// Answers the edit dialog: the name set to name, then "OK".
+ModalAnswer editAndSave(const QString& name)
+{
+    return [=](QWidget* w) {
+        auto* e = qobject_cast<TFORMY_EDIT*>(w);
+        ASSERT_NE(e, nullptr) << w->metaObject()->className();
+        e->MultiEdit1->setVString(name);
+        e->XiButton1->click();
+    };
+}
+
+TEST_F(Formy, AddEditAndCloneGoThroughTheEditDialogAndStandOnTheSavedMould)
+{
+    struct Case {
+        const char* name;
+        TXiButton* TFORMY::*button;
+        int mode;
+        QString nazwa;    // typed into the dialog, "" none
+        QString listed;   // the name of the row the register stands on afterwards
+        bool newRow;
+    };
+    // In order: the clone copies the edited mould.
+    const Case cases[] = {
+        {"add", &TFORMY::XiButton_Add, 0, QStringLiteral("Nowa forma"), QStringLiteral("Nowa forma"), true},
+        {"edit", &TFORMY::XiButton_edit, 1, QStringLiteral("Kubek zmieniony"), QStringLiteral("Kubek zmieniony"), false},
+        {"clone", &TFORMY::XiButton_Clone, 2, QString(), QStringLiteral("Kubek zmieniony"), true},
+    };
+    for (const Case& c : cases) {
+        open(2, [&](TFORMY& r) {
+            ASSERT_EQ(r.DSA->ID(1), 2) << c.name;
+            int mode = -1, idd = -1;
+            answerNextModal([&](QWidget* w) {
+                auto* e = qobject_cast<TFORMY_EDIT*>(w);
+                ASSERT_NE(e, nullptr) << w->metaObject()->className();
+                mode = e->mode;
+                idd = e->idd;
+                // A new mould needs a code as well as a name.
+                if (c.mode == 0) {
+                    e->MultiEdit2->setVString(QStringLiteral("N-1"));
+                    e->MultiEdit8->setVBool(true);
+                }
+                if (!c.nazwa.isEmpty())
+                    e->MultiEdit1->setVString(c.nazwa);
+                e->XiButton1->click();
+            });
+            (r.*c.button)->click();
+            EXPECT_EQ(mode, c.mode) << c.name;
+            if (c.mode != 0)
+                EXPECT_EQ(idd, 2) << c.name;
+            const int now = r.DSA->ID(1);
+            EXPECT_EQ(now != 2, c.newRow) << c.name;
+            EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("nazwa")), c.listed) << c.name;
+        });
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from formy")), 7);
+}
+
 TEST_F(Formy, SingleRecordModeShowsTheFoundMouldAloneUntilSwitchedOff)
 {
     open(0, [&](TFORMY& r) {
@@ -370,6 +409,11 @@ TEST_F(Formy, SingleRecordModeShowsTheFoundMouldAloneUntilSwitchedOff)
         }
         EXPECT_EQ(msgs.texts.mid(1), QStringList({shown(kSF1RRefused), shown(kSF1RRefused)}));
         EXPECT_EQ(count(QStringLiteral("select count(*) from formy")), 5);
+        // Edit works, and the edited mould stays the one shown.
+        answerNextModal(editAndSave(QStringLiteral("Pokrywa nowa")));
+        r.XiButton_edit->click();
+        EXPECT_EQ(ids(r), QList<int>{3});
+        EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("nazwa")), QStringLiteral("Pokrywa nowa"));
 
         r.XiButton_SFoff->click();
         EXPECT_FALSE(r.Panel_SF->isVisible());
@@ -534,16 +578,13 @@ TEST_F(Formy, GetFormStandsOnTheMouldAndGivesTheChosenOneOrZero)
     for (const Case& c : {Case{0, "Anuluj", 0, 0}, Case{4, "OK", 4, 4}, Case{2, "Anuluj", 2, 0}}) {
         int stoodOn = -1;
         QString caption;
-        const int level = QThread::currentThread()->loopLevel();
-        answerNextModal([&, level](QWidget* modal) {
-            inItsLoop(modal, level, [&](QWidget* w) {
-                auto* r = dynamic_cast<TFORMY*>(w);
-                ASSERT_NE(r, nullptr);
-                stoodOn = r->DSA->ID(1);
-                caption = r->Label_mode_select->text();
-                clickButton(QString::fromLatin1(c.button))(w);
-            });
-        });
+        answerNextModal(inItsOwnLoop([&](QWidget* w) {
+            auto* r = dynamic_cast<TFORMY*>(w);
+            ASSERT_NE(r, nullptr);
+            stoodOn = r->DSA->ID(1);
+            caption = r->Label_mode_select->text();
+            clickButton(QString::fromLatin1(c.button))(w);
+        }));
         EXPECT_EQ(TD_FO->GetForm(c.fid), c.result) << c.fid;
         if (c.standsOn)
             EXPECT_EQ(stoodOn, c.standsOn) << c.fid;
