@@ -90,12 +90,6 @@ const richtext::IconList& productionIcons()
     return list;
 }
 
-void setCalc(tdb::DataSet& ds, int row, const QString& name, const QString& value)
-{
-    if (ds.fieldIndex(name) >= 0)
-        ds.setCalcValue(row, name, value);
-}
-
 } // namespace
 
 TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
@@ -332,18 +326,25 @@ QString TFORMY::CountModeText(int code) { return code >= 0 && code < 3 ? kCountM
 
 void TFORMY::ds1_calcfields(tdb::DataSet& ds, int row)
 {
-    const auto text = [&ds, row](const char* name) {
-        const int c = ds.fieldIndex(QLatin1String(name));
-        return c >= 0 ? ds.field(row, c).asString() : QString();
+    // Column numbers are looked up once per query, not per row.
+    CalcColumns& c = calcColumns_;
+    if (c.data != &ds || c.fields != ds.fieldCount()) {
+        const auto col = [&ds](const char* name) { return ds.fieldIndex(QLatin1String(name)); };
+        c = {&ds,           ds.fieldCount(),  col("status"),   col("kod1"),    col("k_doc"),
+             col("countmode"), col("cStatus"), col("cNumery"), col("cKsiega"), col("cCMode")};
+    }
+    const auto text = [&ds, row](int col) { return col >= 0 ? ds.field(row, col).asString() : QString(); };
+    const auto number = [&ds, row](int col) {
+        return col >= 0 && !ds.field(row, col).isNull() ? ds.field(row, col).asInt() : -1;
     };
-    const auto number = [&ds, row](const char* name) {
-        const int c = ds.fieldIndex(QLatin1String(name));
-        return c >= 0 && !ds.field(row, c).isNull() ? ds.field(row, c).asInt() : -1;
+    const auto set = [&ds, row](int col, const QString& value) {
+        if (col >= 0)
+            ds.setCalcValue(row, col, value);
     };
-    setCalc(ds, row, QStringLiteral("cStatus"), StatusText(number("status")));
-    setCalc(ds, row, QStringLiteral("cNumery"), text("kod1"));
-    setCalc(ds, row, QStringLiteral("cKsiega"), text("k_doc"));
-    setCalc(ds, row, QStringLiteral("cCMode"), CountModeText(number("countmode")));
+    set(c.cStatus, StatusText(number(c.status)));
+    set(c.cNumery, text(c.kod1));
+    set(c.cKsiega, text(c.k_doc));
+    set(c.cCMode, CountModeText(number(c.countmode)));
 }
 
 // --- Query and filters ---------------------------------------------------------------------------------
@@ -356,6 +357,7 @@ void TFORMY::AddFilters(TRegisterQuery& q)
     q.lines = SelectLines;
     q.add(BaseClause);
     q.params.clear();
+    calcColumns_ = {};
     if (one_select_mode) {
         q.add(QStringLiteral("and F.id=:fid"));
         q.bind(QStringLiteral("fid"), FindId());

@@ -78,4 +78,12 @@ private:
     // The filter controls other than those SF1R leaves on.
     void setFiltersEnabled(bool on);
     bool hideBooks_ = false;
+    // The columns the calculated fields read and write, in the open data set.
+    struct CalcColumns {
+        const tdb::DataSet* data = nullptr;
+        int fields = -1;
+        int status = -1, kod1 = -1, k_doc = -1, countmode = -1;
+        int cStatus = -1, cNumery = -1, cKsiega = -1, cCMode = -1;
+    };
+    CalcColumns calcColumns_;
 };
