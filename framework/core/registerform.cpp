@@ -460,10 +460,33 @@ int TRegisterForm::WindowKey() const
 
 // --- Build --------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The hour-glass and the array's flag (no queries) while a build runs, however it ends.
+class BuildScope {
+public:
+    explicit BuildScope(TDSARRAY* dsa) : dsa_(dsa)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        dsa_->flag = true;
+    }
+    ~BuildScope()
+    {
+        dsa_->flag = false;
+        QApplication::restoreOverrideCursor();
+    }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+private:
+    TDSARRAY* dsa_;
+};
+
+} // namespace
+
 void TRegisterForm::BuildForm()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    DSA->flag = true;
+    BuildScope scope(DSA);
     inikey = QString::number(WindowKey());
     if (variant_ == Variant::Registry) {
         XiButton2->setVisible(LorkanPlus->CFG->S.useGuide);
@@ -484,21 +507,16 @@ void TRegisterForm::BuildForm()
         XiButton_SF->setEnabled(true);
         XiButton_SF->setToolTip(QStringLiteral("Szukaj: ") + FindCaption());
     }
-    if (variant_ == Variant::Direct) {
+    if (variant_ == Variant::Direct)
         BuildForm_CS();
-    } else {
+    else
         buildCommon();
-        DSA->flag = false;
-        QApplication::restoreOverrideCursor();
-    }
 }
 
 void TRegisterForm::BuildForm_CS()
 {
-    DSA->flag = true;
+    BuildScope scope(DSA);
     buildCommon();
-    DSA->flag = false;
-    QApplication::restoreOverrideCursor();
 }
 
 void TRegisterForm::buildCommon()

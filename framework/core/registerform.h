@@ -26,7 +26,7 @@
 //                               column, caption, filter condition (:indeks1)
 //   EditRight                   the right number of editing (0: none needed)
 //   DeleteProcedure             stored procedure deleting one row (:p = id)
-//   DirectKey                   direct variant: the fixed window key (120, ...)
+//   DirectKey                   direct variant: the fixed window key (TRegisterKeys)
 //   OrderMap                    direct variant: grid field -> SQL expression
 //                               for the ORDER BY ("kategoria" -> "S.fraza")
 //   DefaultOrder                "nazwa DESC" unless the register says otherwise
@@ -93,6 +93,18 @@ struct TRegisterIndex {
     // Condition of the index filter, parameter :indeks1 bound to the filter's id.
     QString condition;        // e.g. "and F.id  in ( select idf from formy_l L where L.ids = :indeks1 )"
 };
+
+// Fixed window keys of the direct-variant registers (their INI section,
+// export window number and find-box key).
+namespace TRegisterKeys {
+constexpr int Firmy = 120;
+constexpr int Historia = 140;
+constexpr int Czesci = 150;
+constexpr int Harmonogram = 160;
+constexpr int Zasoby = 170;
+constexpr int Dokumenty = 190;
+constexpr int SlownikDcp = 333;
+} // namespace TRegisterKeys
 
 class TRegisterForm : public TFormBase, public ILN_WF_Form_Interface {
     Q_OBJECT
