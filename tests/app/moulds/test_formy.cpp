@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -543,6 +544,26 @@ TEST_F(Formy, TheCardShowsTheMouldWithItsCompaniesAndCodedTexts)
         ASSERT_TRUE(r.DSA->LocateId(1, 5));
         EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("cStatus")), QString());
         EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("cNumery")), QStringLiteral("KUB-5"));
+    });
+}
+
+TEST_F(Formy, TheIndexTabShowsTheMouldsPhrasesOnTheNinthTickAfterAMove)
+{
+    open(1, [](TFORMY& r) {
+        r.Timer1->stop();
+        ASSERT_EQ(r.AdvPageControl2->tabText(0), QStringLiteral("Indeks"));
+        r.AdvPageControl2->setCurrentIndex(0);
+        ASSERT_TRUE(r.DSA->LocateId(1, 2));
+        ASSERT_TRUE(r.DSA->LocateId(1, 5));
+        tdb::DataSet& phrases = *r.DSA->A[2].DS;
+        phrases.close();
+        for (int tick = 1; tick <= 8; ++tick)
+            r.Timer1Timer();
+        EXPECT_FALSE(phrases.isOpen());
+        r.Timer1Timer();
+        ASSERT_TRUE(phrases.isOpen());
+        ASSERT_EQ(phrases.rowCount(), 1);
+        EXPECT_EQ(phrases.field(0, QStringLiteral("fraza")).asString(), QStringLiteral("Zimny kanał"));
     });
 }
 
