@@ -446,6 +446,7 @@ void TFORMY::XiButton3Click()
     if (!ds)
         return;
     bool found = false;
+    const int before = DSA->ID(1);
     DSA->D_SEvent(1);
     const bool ran = RegisterHandlerGuard([&] {
         if (!ds->isOpen())
@@ -456,7 +457,8 @@ void TFORMY::XiButton3Click()
         if (!found)
             found = ds->locate(QStringLiteral("barcod"), code);
     });
-    DSA->E_SEvent(1, found);
+    // The card and the lower tabs follow the row the search left current.
+    DSA->E_SEvent(1, DSA->ID(1) != before);
     if (found || !ran)
         return;
     tdb::Query& q = *DSA->A[1].Q;

@@ -322,6 +322,9 @@ TEST_F(Formy, BarCodeSearchPositionsOnTheMouldOrTellsWhyNot)
                 answerNextModal(msgs.record());
             r.XiButton3->click();
             EXPECT_EQ(r.DSA->ID(1), c.on ? c.on : first) << c.name;
+            // The card follows the row the search left current.
+            ASSERT_GT(r.sgvg->rowCount(), 0);
+            EXPECT_EQ(r.sgvg->html(0, 1), richtext::escape(r.DSA->FBN(1, QStringLiteral("nazwa")))) << c.name;
             EXPECT_EQ(msgs.texts, c.message.isEmpty() ? QStringList() : QStringList{shown(c.message)}) << c.name;
             EXPECT_EQ(r.XiButton_SF2->isEnabled(), c.code == QLatin1String("UKRYTY-3")) << c.name;
         });
