@@ -1,8 +1,9 @@
 #include "app/moulds/moulds.h"
 
+#include "app/moulds/formy.h"
 #include "app/shell/utd_fo.h"
 
 void MouldsModule(TTD_FO& fo)
 {
-    (void)fo;
+    fo.RegisterFormClass(QStringLiteral("TFORMY"), formClassOf<TFORMY>());
 }

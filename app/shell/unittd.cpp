@@ -360,7 +360,7 @@ void TFormTD::wireActions()
     // does. A control without an action yet stays disabled.
     actions_.wire({
         // Section buttons.
-        {AdvGlowButton1, R::realLogin(), {}},    // mould register
+        {AdvGlowButton1, R::realLogin(), [] { TD_FO->BazaForm(0); }},   // mould register
         {AdvGlowButton2, R::realLogin(), {}},    // history register
         {AdvGlowButton3, R::realLogin(), opensItsMenu},   // menu "Historia"
         {AdvGlowButton4, R::realLogin(), {}},    // schedule register
@@ -778,17 +778,22 @@ void TFormTD::sg1AnchorClick(int row, int col, const QString& anchor)
 {
     Q_UNUSED(col);
     // Only a real login acts; after an emergency login the grid's links do
-    // nothing. "FORMAI" and "FORMAD" (right 14) install and remove a mould;
-    // "MAS" and "FORM" come with the machine and mould registers.
+    // nothing. "FORM" opens the mould register on the installed mould;
+    // "FORMAI" and "FORMAD" (right 14) install and remove a mould; "MAS"
+    // comes with the machine register.
     if (!realLogin())
-        return;
-    const bool install = anchor == QLatin1String("FORMAI");
-    if (!install && anchor != QLatin1String("FORMAD"))
         return;
     const auto idAt = [this, row](int c) {
         const QTableWidgetItem* it = sg1->item(row, c);
         return it ? it->text().toInt() : 0;
     };
+    if (anchor == QLatin1String("FORM")) {
+        TD_FO->BazaForm(idAt(5));
+        return;
+    }
+    const bool install = anchor == QLatin1String("FORMAI");
+    if (!install && anchor != QLatin1String("FORMAD"))
+        return;
     const int machine = idAt(4);
     if (!usr().TU(14, false))
         return;

@@ -151,6 +151,14 @@ bool TTD_FO::OpenDirect(const QString& className, const TFoPreset& preset, TFoRe
     });
 }
 
+// --- Registers --------------------------------------------------------------------------------------
+
+void TTD_FO::BazaForm(int idf)
+{
+    LorkanPlus->WF->L[1].ex_id_find = idf;
+    ShowRegistered(1);
+}
+
 // --- Pickers ----------------------------------------------------------------------------------------
 
 int TTD_FO::GetForm(int fid) { return SelectRegistered(1, fid, QStringLiteral("Wybierz formę")); }

@@ -128,6 +128,10 @@ public:
     // left as it was when the form could not be opened.
     bool OpenDirect(const QString& className, const TFoPreset& preset = {}, TFoResult* result = nullptr);
 
+    // --- Registers -----------------------------------------------------------------------
+    // The mould register (window 1), positioned on mould idf (0 none).
+    void BazaForm(int idf);
+
     // --- Pickers -------------------------------------------------------------------------
     // The mould register (window 1) in selection mode, "Wybierz formę",
     // positioned on fid (0 none); the chosen mould id, 0 when none.

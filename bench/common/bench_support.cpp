@@ -81,6 +81,28 @@ Firebird::ITransaction* Bare::startReadOnly()
     return t;
 }
 
+long long Bare::fetchAll(const char* sql)
+{
+    Firebird::ITransaction* tra = startReadOnly();
+    Firebird::IStatement* stmt = att->prepare(&st, tra, 0, sql, 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    check();
+    Firebird::IMessageMetadata* meta = stmt->getOutputMetadata(&st);
+    check();
+    std::vector<unsigned char> buf(meta->getMessageLength(&st));
+    Firebird::IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
+    check();
+    long long n = 0;
+    while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK)
+        ++n;
+    check();
+    rs->close(&st);
+    meta->release();
+    stmt->free(&st);
+    tra->commit(&st);
+    check();
+    return n;
+}
+
 namespace {
 struct Spread {
     double median, min, max;

@@ -39,6 +39,9 @@ struct Bare {
     void check();
     // Read committed, read-only, wait: the transaction the layer's readers use.
     Firebird::ITransaction* startReadOnly();
+    // A SELECT without parameters, every row fetched into one reused buffer
+    // in a read-only transaction of its own; the number of rows.
+    long long fetchAll(const char* sql);
 };
 
 // The whole comparison: a fresh database filled through an attachment of its

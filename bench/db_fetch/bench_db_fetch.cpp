@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -15,27 +14,7 @@ constexpr int kRows = 200000;
 constexpr int kRuns = 7;
 const char* const kSelect = "select id, i, b, d, n, s, c, ts, dt, k from bench_rows";
 
-long long bareLoop(bench::Bare& bare)
-{
-    Firebird::ITransaction* tra = bare.startReadOnly();
-    Firebird::IStatement* stmt = bare.att->prepare(&bare.st, tra, 0, kSelect, 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-    bare.check();
-    Firebird::IMessageMetadata* meta = stmt->getOutputMetadata(&bare.st);
-    bare.check();
-    std::vector<unsigned char> buf(meta->getMessageLength(&bare.st));
-    Firebird::IResultSet* rs = stmt->openCursor(&bare.st, tra, nullptr, nullptr, meta, 0);
-    bare.check();
-    int n = 0;
-    while (rs->fetchNext(&bare.st, buf.data()) == Firebird::IStatus::RESULT_OK)
-        ++n;
-    bare.check();
-    rs->close(&bare.st);
-    meta->release();
-    stmt->free(&bare.st);
-    tra->commit(&bare.st);
-    bare.check();
-    return n;
-}
+long long bareLoop(bench::Bare& bare) { return bare.fetchAll(kSelect); }
 
 long long layerLoop(tdb::Database& db)
 {

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
@@ -73,6 +74,29 @@ ModalAnswer clickButton(const QString& text)
         ADD_FAILURE_AT(__FILE__, __LINE__) << "no button " << text.toStdString() << " on " << w->objectName().toStdString();
         w->close();
     };
+}
+
+namespace {
+
+void runInItsLoop(QWidget* w, int openerLevel, const ModalAnswer& answer)
+{
+    if (QThread::currentThread()->loopLevel() > openerLevel) {
+        answer(w);
+        return;
+    }
+    QPointer<QWidget> p(w);
+    QTimer::singleShot(0, w, [p, openerLevel, answer] {
+        if (p)
+            runInItsLoop(p, openerLevel, answer);
+    });
+}
+
+} // namespace
+
+ModalAnswer inItsOwnLoop(ModalAnswer answer)
+{
+    const int openerLevel = QThread::currentThread()->loopLevel();
+    return [openerLevel, answer = std::move(answer)](QWidget* w) { runInItsLoop(w, openerLevel, answer); };
 }
 
 ModalAnswer recordTexts(QStringList* seen, const QString& button)

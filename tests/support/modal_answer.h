@@ -21,6 +21,11 @@ ModalAnswer acceptModal();   // QDialog::accept(), or close() for other windows
 ModalAnswer rejectModal();   // QDialog::reject(), or close()
 // Clicks the first visible child button (QAbstractButton) whose text equals `text`.
 ModalAnswer clickButton(const QString& text);
+// answer, run once the modal window's own loop runs: for windows that run
+// pending events while they show (a register's first activation does), so
+// the answer's zero-delay turn comes before their loop exists. Wrap it when
+// queueing, before the window opens: the loop level then is the opener's.
+ModalAnswer inItsOwnLoop(ModalAnswer answer);
 // Appends the texts of all the window's labels, as one text, to *seen, then clicks `button`.
 ModalAnswer recordTexts(QStringList* seen, const QString& button = QStringLiteral("OK"));
 

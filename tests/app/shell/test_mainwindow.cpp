@@ -298,7 +298,8 @@ TEST_P(LoginRights, AfterLoginEnablesTheSectionsByRights)
         EXPECT_TRUE(w.isAllowed(b)) << b->objectName().toStdString();
     EXPECT_EQ(w.AdvGlowButton14->text(), QString::fromUtf8(c.button14));
     // A control whose action does not exist yet is never enabled.
-    EXPECT_FALSE(w.AdvGlowButton1->isEnabled());
+    EXPECT_FALSE(w.AdvGlowButton2->isEnabled());
+    EXPECT_EQ(w.AdvGlowButton1->isEnabled(), c.sections);
     EXPECT_TRUE(w.AdvGlowButton14->isEnabled());
     EXPECT_TRUE(w.isVisible());
     ASSERT_EQ(w.statusPanelCount(), 6);
@@ -789,6 +790,53 @@ const AnchorCase kAnchorCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Anchors, MouldAnchors, ::testing::ValuesIn(kAnchorCases),
                          [](const ::testing::TestParamInfo<AnchorCase>& i) { return std::string(i.param.name); });
+
+// --- Opening the mould register ---------------------------------------------------------
+
+struct OpenCase {
+    const char* name;
+    const char* password;   // "pelmo4217" the emergency login
+    bool anchor;            // "FORM" of machine 2's row; else the "Tandrel" button
+    const char* seen;       // what the register was opened with, "" not opened
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
+class MouldRegisterOpens : public MainWindow, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(MouldRegisterOpens, TandrelAndFormOpenTheRegisterForARealLogin)
+{
+    const OpenCase& c = GetParam();
+    addUser(7, 2, QStringLiteral("SIEDEM"));
+    sql({
+        QStringLiteral("insert into formy (id, nazwa, kod1) values (11, 'Kubek', 'K-11')"),
+        QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (1, 'Prasa', 'A1', 0)"),
+        QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (2, 'Wtryskarka', 'B2', 11)"),
+    });
+    const MouldRegisterInstalled reg(false);
+    startTyping(c.password);
+    const bool opens = *c.seen != 0;
+    int shownOn = -1;
+    if (opens)
+        answerNextModal(pickMould(0, &shownOn));
+    if (c.anchor)
+        emit window->sg1->anchorClicked(1, 2, QStringLiteral("FORM"));
+    else
+        emit window->AdvGlowButton1->clicked();
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(TestMouldRegister::seen.join(u'|'), QString::fromUtf8(c.seen));
+    if (opens)
+        EXPECT_EQ(shownOn, c.anchor ? 11 : 0);
+}
+
+const OpenCase kOpenCases[] = {
+    {"tandrel", "siedem", false, "find 0 select 0 "},
+    {"formAnchor", "siedem", true, "find 11 select 0 "},
+    {"tandrelAfterEmergencyLogin", "pelmo4217", false, ""},
+    {"formAfterEmergencyLogin", "pelmo4217", true, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Logins, MouldRegisterOpens, ::testing::ValuesIn(kOpenCases),
+                         [](const ::testing::TestParamInfo<OpenCase>& i) { return std::string(i.param.name); });
 
 // --- Plan board ----------------------------------------------------------------------
 

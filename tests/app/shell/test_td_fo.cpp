@@ -235,6 +235,17 @@ TEST_F(Navigation, GetFormSelectsInTheMouldRegisterPositionedOnTheMould)
     }
 }
 
+TEST_F(Navigation, BazaFormOpensTheMouldRegisterPlainPositionedOnTheMould)
+{
+    for (int idf : {0, 7}) {
+        Seen::log.clear();
+        wf().L[1].ex_id_find = 99;
+        answerNextModal(clickButton(QStringLiteral("Anuluj")));
+        fo.BazaForm(idf);
+        EXPECT_EQ(Seen::log, QStringList{QStringLiteral("build tag 1 find %1 select 0 ").arg(idf)}) << idf;
+    }
+}
+
 TEST_F(Navigation, AWindowOpenedAgainInsideItselfIsRefusedWithTheNote)
 {
     QStringList notes;

@@ -1,0 +1,552 @@
+#include "app/moulds/formy.h"
+
+#include "app/moulds/formy_edit.h"
+#include "framework/core/dsarray.h"
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/ibtimer.h"
+#include "framework/dataui/multiedit.h"
+#include "framework/dataui/multifiltr.h"
+#include "framework/dataui/vxdbgrid.h"
+#include "framework/dataui/xibutton.h"
+#include "framework/util/code_ean.h"
+#include "framework/util/myfibdatabase.h"
+#include "framework/util/vsys.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/richtext/richtext.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <memory>
+
+namespace {
+
+const QString kCountMode[] = {
+    QStringLiteral("aktualizowany ręcznie"),
+    QStringLiteral("aktualizowany przez system Zorvan OEE"),
+    QStringLiteral("WYŁĄCZONY"),
+};
+
+const QString kSF1RRefused = QStringLiteral(
+    "Nie można dodawać i klonować rekordów w trybie pojedyńczego, wyselekcjonowanego rekordu (SF1R)");
+const QString kCodeHidden = QStringLiteral(
+    "Poszukiwany kod został odszukany w bazie danych ale nie można go wskazać w tabeli<br>prawdopodobnie z powodu "
+    "ustawienia filtrów<br><br>Możesz użyć przycisku SF1R w celu dokonania selekcji poszukiwanego rekordu z całego "
+    "zbioru danych ");
+const QString kInUse = QStringLiteral("</b> jest powiązana z innymi informacjami w bazie danych.<br>");
+const QString kInUseRefused = QStringLiteral(
+    "Twoje uprawnienia są za niskie aby usunąć obiekt z bazy danych<br>Operację tę może wykonać tylko urzytkownik z "
+    "profilem <b>ADMINISTRATOR</b>");
+const QString kInUseWarning = QStringLiteral(
+    "Usuniecie objektu spowoduje usunięcie tych danych. Alternatywą jest <b>zmiana statusu</b> formy<br>Za chwilę "
+    "zostaniesz poproszony o potwierdzenie");
+
+constexpr int kRightEdit = 3;
+constexpr int kRightHideBooks = 4;
+
+// The status icons: one coloured disc per code.
+const richtext::IconList& statusIcons()
+{
+    static const richtext::IconList list = [] {
+        const QColor colours[] = {Qt::darkGreen, QColor(0x00, 0x80, 0xFF), QColor(0x80, 0x40, 0xFF), Qt::gray,
+                                  Qt::black,     QColor(0xC0, 0x80, 0x00), QColor(0x00, 0xA0, 0xA0), Qt::yellow,
+                                  QColor(0xFF, 0x80, 0xC0), Qt::red};
+        richtext::IconList l;
+        for (const QColor& c : colours) {
+            QPixmap p(16, 16);
+            p.fill(Qt::transparent);
+            QPainter g(&p);
+            g.setRenderHint(QPainter::Antialiasing);
+            g.setBrush(c);
+            g.setPen(Qt::NoPen);
+            g.drawEllipse(3, 3, 10, 10);
+            l << p;
+        }
+        return l;
+    }();
+    return list;
+}
+
+// The production-flag icons: none for 0, a green mark for 1.
+const richtext::IconList& productionIcons()
+{
+    static const richtext::IconList list = [] {
+        QPixmap off(16, 16);
+        off.fill(Qt::transparent);
+        QPixmap on = off;
+        QPainter g(&on);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(Qt::darkGreen, 2.5));
+        g.drawPolyline(QPolygon({QPoint(3, 8), QPoint(7, 12), QPoint(13, 4)}));
+        return richtext::IconList{off, on};
+    }();
+    return list;
+}
+
+} // namespace
+
+TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
+{
+    setObjectName(QStringLiteral("TFORMY"));
+    DO_FORMY = WDO;
+    Table = QStringLiteral("formy");
+    SelectLines = {
+        QStringLiteral("select F.*, FM1.nazwa as jFirmaw,  FM2.nazwa as jFirmap,  FM3.nazwa as jFirmaprod from formy F"),
+        QStringLiteral(" left join firmy FM1 on FM1.id = F.FIRMAW_ID"),
+        QStringLiteral(" left join firmy FM2 on FM2.id = F.FIRMAP_ID"),
+        QStringLiteral(" left join firmy FM3 on FM3.id = F.FIRMAPROD_ID"),
+    };
+    BaseClause = QStringLiteral("where F.id >0");
+    MarkCondition = QStringLiteral("and F.M=1");
+    Index.dictionary = 1;
+    Index.linkTable = QStringLiteral("formy_l");
+    Index.ownerColumn = QStringLiteral("IDF");
+    Index.caption = QStringLiteral(
+        "Słowa kluczowe dla indeksu form<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
+    Index.condition = QStringLiteral("and F.id  in ( select idf from formy_l L where L.ids = :indeks1 )");
+    EditRight = kRightEdit;
+    DeleteProcedure = QStringLiteral("DELETE_FORMY");
+    LowerTabStyle = 4;
+    ibtimer1->setDelay(8);
+    AddIndexTab(QStringLiteral("Indeks"));
+
+    // Filters: status, production moulds, company on the first row.
+    MultiEdit1 = new TMultiEdit(AdvTabSheet_nav);
+    MultiEdit1->setObjectName(QStringLiteral("MultiEdit1"));
+    MultiEdit1->setMeMode(meStringList);
+    MultiEdit1->setVList(QStringList{QStringLiteral("WSZYSTKIE")} + TFORMY_EDIT::StatusTexts());
+    MultiEdit1->SetIDSList(0);
+    MultiEdit1->setFixedSize(170, 22);
+    CheckBox_FP = new QCheckBox(QStringLiteral("Formy produkcyjne"), AdvTabSheet_nav);
+    CheckBox_FP->setObjectName(QStringLiteral("CheckBox_FP"));
+    CheckBox_FP->setChecked(true);
+    MultiFiltr1 = new TMultiFiltr(AdvTabSheet_nav);
+    MultiFiltr1->setObjectName(QStringLiteral("MultiFiltr1"));
+    MultiFiltr1->setFCaption(QStringLiteral("Firma"));
+    MultiFiltr1->setFixedSize(260, 20);
+    // The company register picks the company once it exists.
+    MultiFiltr1->Fbutton1->setEnabled(false);
+    FiltersLayout->insertWidget(1, MultiEdit1);
+    FiltersLayout->insertWidget(2, CheckBox_FP);
+    FiltersLayout->insertWidget(3, MultiFiltr1);
+    FiltersLayout->addStretch();
+
+    // Second row: the text boxes, the bar-code search and SF1R.
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("nazwa/oznaczenie"), AdvTabSheet_nav);
+    Edit1 = new QLineEdit(AdvTabSheet_nav);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2 = new QLineEdit(AdvTabSheet_nav);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    for (QLineEdit* e : {Edit1, Edit2}) {
+        e->setFixedWidth(150);
+        RegisterTextFilter(e);
+    }
+    const auto button = [this](QWidget* parent, const char* name, const QString& caption, int tag = 0) {
+        auto* b = new TXiButton(parent);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setProperty("Tag", tag);
+        b->setColorScheme(csNeoSilver);
+        b->setImages(ImageList1);
+        return b;
+    };
+    XiButton_TxtReset = button(AdvTabSheet_nav, "XiButton_TxtReset", QStringLiteral("X"));
+    XiButton3 = button(AdvTabSheet_nav, "XiButton3", QStringLiteral("Kod kreskowy"));
+    XiButton_SF2 = button(AdvTabSheet_nav, "XiButton_SF2", QStringLiteral("SF1R"), 1);
+    XiButton_SF2->setEnabled(false);
+    Panel_SF = new QWidget(AdvTabSheet_nav);
+    Panel_SF->setObjectName(QStringLiteral("Panel_SF"));
+    auto* sf = new QHBoxLayout(Panel_SF);
+    sf->setContentsMargins(0, 0, 0, 0);
+    Label_SF = new QLabel(QStringLiteral(" Dostępny jest tylko jeden rekord - inne filtry są nieaktywne!"), Panel_SF);
+    Label_SF->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    XiButton_SFoff = button(Panel_SF, "XiButton_SFoff", QStringLiteral("wyłącz"));
+    sf->addWidget(Label_SF);
+    sf->addWidget(XiButton_SFoff);
+    Panel_SF->hide();
+    for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
+                       static_cast<QWidget*>(XiButton_TxtReset), static_cast<QWidget*>(XiButton3),
+                       static_cast<QWidget*>(XiButton_SF2), Panel_SF})
+        row->addWidget(w);
+    row->addStretch();
+    if (auto* nav = qobject_cast<QBoxLayout*>(AdvTabSheet_nav->layout()))
+        nav->insertLayout(1, row);
+
+    // Edit tab: the register's own buttons, each waiting for its window.
+    XiButton_params = button(AdvTabSheet_edit, "XiButton_params", QStringLiteral("Edytuj parametry"));
+    XiButton_MarkOp = button(AdvTabSheet_edit, "XiButton_MarkOp", QStringLiteral("Linki lokalne"));
+    XiButton_MarkOp->setToolTip(QStringLiteral("Operacje na zaznaczonych rekordach"));
+    XiButton_import = button(AdvTabSheet_edit, "XiButton_import", QStringLiteral("IMPORT"));
+    XiButton_pcalc = button(AdvTabSheet_edit, "XiButton_pcalc", QStringLiteral("kalkulator produkcyjny"));
+    for (TXiButton* b : {XiButton_params, XiButton_MarkOp, XiButton_import, XiButton_pcalc}) {
+        b->setEnabled(false);
+        EditLayout->insertWidget(EditLayout->count() - 1, b);
+    }
+
+    // Index tab: quick help.
+    auto* help = button(AdvTabSheet_indeks, "XiButton_indexhelp", QStringLiteral("?"));
+    if (auto* il = qobject_cast<QBoxLayout*>(AdvTabSheet_indeks->layout()))
+        il->addWidget(help);
+    connect(help, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(8, QStringLiteral("Szybka Pomoc")); });
+
+    // The machines of the mould: their tab comes with the machine links.
+    XDBGrid_IndeksM = new TVXDBGrid(this);
+    XDBGrid_IndeksM->setObjectName(QStringLiteral("XDBGrid_IndeksM"));
+    XDBGrid_IndeksM->hide();
+    DSA->CreateDS(3, [this](tdb::DataSet* ds) { ds_indexM_scroll(ds); }, XDBGrid_IndeksM, QString());
+
+    // Every filter control re-queries on change.
+    connect(MultiEdit1, &TMultiEdit::OnChangeV, this, [this] { Button_GoRefreshClick(); });
+    connect(CheckBox_FP, &QCheckBox::toggled, this, [this] { Button_GoRefreshClick(); });
+    MultiFiltr1->OnB2Click = [this](QObject*) { Button_GoRefreshClick(); };
+    for (QLineEdit* e : {Edit1, Edit2})
+        connect(e, &QLineEdit::textChanged, this, [this] { Button_GoRefreshClick(); });
+    connect(XiButton_TxtReset, &QAbstractButton::clicked, this, [this] { XiButton_TxtResetClick(); });
+    connect(XiButton3, &QAbstractButton::clicked, this, [this] { XiButton3Click(); });
+    connect(XiButton_SF2, &QAbstractButton::clicked, this, [this] { XiButton_SF2Click(); });
+    connect(XiButton_SFoff, &QAbstractButton::clicked, this, [this] { XiButton_SFoffClick(); });
+}
+
+TFORMY::~TFORMY() = default;
+
+// --- Columns -------------------------------------------------------------------------------------------
+
+void TFORMY::DeclareColumns(TVarlenDataObject& d)
+{
+    hideBooks_ = LorkanPlus->USR->TUNR(kRightHideBooks);
+    int i = 0;
+    const auto card = [&d](int n, bool separator = false) {
+        d.F[n].VGrid.Use = true;
+        d.F[n].VGrid.AddSeparator = separator;
+    };
+    const auto sortable = [&d](int n) { d.F[n].Grid1.use_as_order = true; };
+    // A card label linked to anchor, shown as a link once switch nr is on.
+    const auto link = [&d](int n, const char* anchor, int nr) {
+        d.F[n].VGrid.NameLink = QLatin1String(anchor);
+        d.F[n].VGrid.NrsValue = nr;
+    };
+
+    d.FasBool(++i, QStringLiteral("m"), QStringLiteral("MK"), true, 0);
+    d.F[i].Grid1.width = 22;
+    d.FasBool(++i, QStringLiteral("fp"), QStringLiteral("Forma produkcyjna"), true, 2);
+    d.F[i].Grid1.width = 22;
+    d.F[i].Grid1.Img = productionIcons();
+    d.FasString(++i, QStringLiteral("nazwa"), QStringLiteral("Nazwa formy"), true, 200, 0, 0);
+    card(i);
+    sortable(i);
+    d.PESet(i, true, true, true, 200, 0);
+    d.FasInteger(++i, QStringLiteral("status"), QStringLiteral("S"), true, 22);
+    d.F[i].Grid1.column_as_ico = true;
+    d.F[i].Grid1.Img = statusIcons();
+    d.FasCalc(++i, QStringLiteral("cStatus"), QStringLiteral("Status"), true, vfString, 100, 0);
+    card(i);
+    sortable(i);
+    d.PESet(i, true, false, true, 100, 0);
+    d.FasDateTime(++i, QStringLiteral("statustch"), QStringLiteral("Ostatnia zmiana statusu"), false);
+    card(i);
+    d.FasCalc(++i, QStringLiteral("cNumery"), QStringLiteral("Symbole i numery"), true, vfString, 100, 4);
+    const struct {
+        const char* field;
+        const char* caption;
+    } numbers[] = {{"kod1", "Oznaczenie"}, {"kod2", "Symbol"}, {"nrf", "Nr. Fabryczny"}, {"nre", "Nr. Ewidencyjny"}};
+    for (const auto& n : numbers) {
+        d.FasString(++i, QLatin1String(n.field), QString::fromUtf8(n.caption), true, 100, 0, 0);
+        card(i);
+        sortable(i);
+        d.PESet(i, true, true, true, 100, 0);
+    }
+    d.FasString(++i, QStringLiteral("kopis"), QStringLiteral("Krótki opis formy"), true, 200, 0, 0);
+    card(i);
+    const struct {
+        const char* field;
+        const char* caption;
+        const char* anchor;
+    } companies[] = {{"jFirmaW", "Właściciel formy", "FW"},
+                     {"jFirmaP", "Posiadacz formy", "FP"},
+                     {"jFirmaPROD", "Producet formy", "FPR"}};
+    // The company links open the company register once it exists: switch 1 stays off.
+    for (const auto& c : companies) {
+        d.FasString(++i, QLatin1String(c.field), QString::fromUtf8(c.caption), false, 0, 0, 0);
+        card(i);
+        link(i, c.anchor, 1);
+        d.PESet(i, true, true, false, 0, 0);
+    }
+    d.FasString(++i, QStringLiteral("lokalizacja"), QStringLiteral("Lokalizacja"), false, 0, 0, 0);
+    card(i);
+    // The counter history opens from its link once it exists: switch 2 stays off.
+    d.FasInteger(++i, QStringLiteral("counter"), QStringLiteral("Licznik cykli"), false, 0);
+    card(i, true);
+    d.F[i].VGrid.HtmlField = QStringLiteral("<b><font color=\"clblue\">$$$</font></b>");
+    link(i, "COUNT", 2);
+    d.FasDateTime(++i, QStringLiteral("counttch"), QStringLiteral("Ost. Zmiana licznika"), false);
+    card(i);
+    d.FasCalc(++i, QStringLiteral("cCMode"), QStringLiteral("Tryb licznika"), false, vfString, 0, 0);
+    card(i);
+    if (!hideBooks_) {
+        d.FasCalc(++i, QStringLiteral("cKsiega"), QStringLiteral("Dane księgowe"), true, vfString, 150, 4);
+        d.FasDateTime(++i, QStringLiteral("k_data"), QStringLiteral("Data zakupu / sprzedaży"), true);
+        card(i, true);
+        d.PESet(i, true, true, false, 0, 0);
+        d.FasFloat(++i, QStringLiteral("k_cena"), QStringLiteral("Cena"), true, 100, QStringLiteral("### ##0.00"));
+        d.F[i].Grid1.aRight = true;
+        card(i);
+        d.PESet(i, true, false, false, 0, 0);
+        d.FasString(++i, QStringLiteral("k_doc"), QStringLiteral("Dokument"), true, 120, 0, 0);
+        card(i);
+        d.PESet(i, true, true, false, 0, 0);
+        d.FasString(++i, QStringLiteral("k_uwagi"), QStringLiteral("Uwagi księgowe"), true, 200, 0, 0);
+        card(i);
+        d.PESet(i, true, false, false, 0, 0);
+    }
+    d.FasInteger(++i, QStringLiteral("id"), QStringLiteral("ID rekordu"), false, 0);
+    card(i, true);
+    d.FasString(++i, QStringLiteral("barcodean"), QStringLiteral("Kod kreskowy EAN"), false, 0, 0, 0);
+    card(i);
+    d.FasString(++i, QStringLiteral("barcod"), QStringLiteral("Kod kreskowy 2"), false, 0, 0, 0);
+    card(i);
+    d.VGValue1 = 0;
+    d.VGValue2 = 0;
+}
+
+QString TFORMY::StatusText(int code)
+{
+    static const QStringList texts = TFORMY_EDIT::StatusTexts();
+    return texts.value(code);
+}
+
+QString TFORMY::CountModeText(int code) { return code >= 0 && code < 3 ? kCountMode[code] : QString(); }
+
+void TFORMY::ds1_calcfields(tdb::DataSet& ds, int row)
+{
+    // Column numbers are looked up once per query, not per row.
+    CalcColumns& c = calcColumns_;
+    if (c.data != &ds || c.fields != ds.fieldCount()) {
+        const auto col = [&ds](const char* name) { return ds.fieldIndex(QLatin1String(name)); };
+        c = {&ds,           ds.fieldCount(),  col("status"),   col("kod1"),    col("k_doc"),
+             col("countmode"), col("cStatus"), col("cNumery"), col("cKsiega"), col("cCMode")};
+    }
+    const auto text = [&ds, row](int col) { return col >= 0 ? ds.field(row, col).asString() : QString(); };
+    const auto number = [&ds, row](int col) {
+        return col >= 0 && !ds.field(row, col).isNull() ? ds.field(row, col).asInt() : -1;
+    };
+    const auto set = [&ds, row](int col, const QString& value) {
+        if (col >= 0)
+            ds.setCalcValue(row, col, value);
+    };
+    set(c.cStatus, StatusText(number(c.status)));
+    set(c.cNumery, text(c.kod1));
+    set(c.cKsiega, text(c.k_doc));
+    set(c.cCMode, CountModeText(number(c.countmode)));
+}
+
+// --- Query and filters ---------------------------------------------------------------------------------
+
+void TFORMY::AddFilters(TRegisterQuery& q)
+{
+    // The register lays out all its conditions in its own order: SF1R keeps
+    // only the find id, so the template's MARK and index conditions are
+    // rebuilt here in their place.
+    q.lines = SelectLines;
+    q.add(BaseClause);
+    q.params.clear();
+    calcColumns_ = {};
+    if (one_select_mode) {
+        q.add(QStringLiteral("and F.id=:fid"));
+        q.bind(QStringLiteral("fid"), FindId());
+        return;
+    }
+    if (MultiEdit1->idd != 0) {
+        q.add(QStringLiteral("and status= :status"));
+        q.bind(QStringLiteral("status"), MultiEdit1->idd - 1);
+    }
+    if (CheckBox_FP->isChecked())
+        q.add(QStringLiteral("and F.FP=1"));
+    if (MultiFiltr1->filtr_on()) {
+        q.add(QStringLiteral(
+            "and ( firmaw_id= :firmaid  or firmap_id= :firmaid  or firmaprod_id= :firmaid  )  "));
+        q.bind(QStringLiteral("firmaid"), MultiFiltr1->idd);
+    }
+    if (CheckBox_Mark->isChecked())
+        q.add(MarkCondition);
+    if (MultiFiltr2->filtr_on()) {
+        q.add(Index.condition);
+        q.bind(QStringLiteral("indeks1"), MultiFiltr2->idd);
+    }
+    if (!Edit1->text().isEmpty()) {
+        q.add(QStringLiteral("and upper (F.nazwa) containing upper(:snazwa)"));
+        q.bind(QStringLiteral("snazwa"), Edit1->text());
+    }
+    if (!Edit2->text().isEmpty()) {
+        q.add(QStringLiteral("and upper (F.kod1) containing upper(:skod1)"));
+        q.bind(QStringLiteral("skod1"), Edit2->text());
+    }
+}
+
+void TFORMY::ResetFilters()
+{
+    MultiFiltr1->reset_filtr();
+    MultiEdit1->SetIDSList(0);
+    Edit1->clear();
+    Edit2->clear();
+}
+
+void TFORMY::XiButton_TxtResetClick()
+{
+    DSA->flag = true;
+    Edit1->clear();
+    Edit2->clear();
+    DSA->flag = false;
+    GoRefresh();
+}
+
+void TFORMY::setFiltersEnabled(bool on)
+{
+    for (QWidget* w : {static_cast<QWidget*>(MultiEdit1), static_cast<QWidget*>(CheckBox_FP),
+                       static_cast<QWidget*>(MultiFiltr1), static_cast<QWidget*>(CheckBox_Mark),
+                       static_cast<QWidget*>(MultiFiltr2), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
+                       static_cast<QWidget*>(XiButton_TxtReset), static_cast<QWidget*>(XiButton_FD)})
+        w->setEnabled(on);
+    MultiFiltr1->Fbutton1->setEnabled(false);
+}
+
+void TFORMY::XiButton_SF2Click()
+{
+    if (FindId() <= 0)
+        return;
+    one_select_mode = true;
+    Panel_SF->show();
+    setFiltersEnabled(false);
+    GetData_1(false);
+}
+
+void TFORMY::XiButton_SFoffClick()
+{
+    one_select_mode = false;
+    Panel_SF->hide();
+    setFiltersEnabled(true);
+    GetData_1(false);
+}
+
+// --- Bar-code search -----------------------------------------------------------------------------------
+
+void TFORMY::XiButton3Click()
+{
+    const QString code = LorkanPlus->D->GetBarCode(QStringLiteral("Wprowadź kod"));
+    if (code.isEmpty())
+        return;
+    tdb::DataSet* ds = DSA->A[1].DS.get();
+    if (!ds)
+        return;
+    bool found = false;
+    const int before = DSA->ID(1);
+    DSA->D_SEvent(1);
+    const bool ran = RegisterHandlerGuard([&] {
+        if (!ds->isOpen())
+            return;
+        ds->first();
+        if (Code_Ean->EAN13Validator(code))
+            found = ds->locate(QStringLiteral("barcodean"), code);
+        if (!found)
+            found = ds->locate(QStringLiteral("barcod"), code);
+    });
+    // The card and the lower tabs follow the row the search left current.
+    DSA->E_SEvent(1, DSA->ID(1) != before);
+    if (found || !ran)
+        return;
+    tdb::Query& q = *DSA->A[1].Q;
+    int id = Vsys->myFib.FindID(q, code, QStringLiteral("formy"), QStringLiteral("barcod"));
+    if (id <= 0)
+        id = Vsys->myFib.FindID(q, code, QStringLiteral("formy"), QStringLiteral("barcodean"));
+    if (id > 0) {
+        LorkanPlus->D->OK_Info(kCodeHidden);
+        SetFindId(id);
+        XiButton_SF2->setEnabled(true);
+    } else {
+        LorkanPlus->D->OK_Info(QStringLiteral("Nie znaleziono kodu"));
+    }
+}
+
+// --- Editing -------------------------------------------------------------------------------------------
+
+int TFORMY::RunEditor(int mode, int id)
+{
+    if (one_select_mode && mode != 1) {
+        LorkanPlus->D->OK_Info(kSF1RRefused);
+        return 0;
+    }
+    const std::unique_ptr<TFORMY_EDIT> editor(new TFORMY_EDIT(TFormBase::activeParent()));
+    editor->mode = uint8_t(mode);
+    editor->idd = id;
+    editor->exec();
+    return editor->idd;
+}
+
+bool TFORMY::DeleteCheck(int id)
+{
+    const QString name = richtext::escape(DSA->FBN(1, QStringLiteral("nazwa")));
+    tdb::Query& q = *DSA->A[1].Q;
+    int inUse = 0;
+    // A failed check deletes nothing: the error is shown.
+    const bool checked = RegisterHandlerGuard([&] {
+        try {
+            if (q.transaction().isActive())
+                q.transaction().rollbackQuietly();
+            q.transaction().start();
+            q.setSql(QStringLiteral("select r from ID_FORMY_IN_USE(:idm)"));
+            q.setParam(QStringLiteral("idm"), id);
+            q.exec();
+            inUse = q.eof() ? 0 : q.field(0).asInt();
+            q.close();
+            q.transaction().commit();
+        } catch (...) {
+            q.close();
+            q.transaction().rollbackQuietly();
+            throw;
+        }
+    });
+    if (!checked)
+        return false;
+    if (inUse == 0)
+        return true;
+    const QString head = QStringLiteral("informacja o <b>") + name + kInUse;
+    if (LorkanPlus->USR->CU.profil != 1) {
+        LorkanPlus->D->OK_Stop(head + kInUseRefused);
+        return false;
+    }
+    LorkanPlus->D->OK_Info(head + kInUseWarning);
+    return true;
+}
+
+// --- Selection, card, build ----------------------------------------------------------------------------
+
+QString TFORMY::RowDisplayText()
+{
+    return DSA->FBN(1, QStringLiteral("nazwa")) + QStringLiteral(" [") + DSA->FBN(1, QStringLiteral("kod1"))
+        + QStringLiteral("]");
+}
+
+void TFORMY::sgvgAnchorClick(const QString&)
+{
+    // "COUNT", "FW", "FP" and "FPR" open the counter history and the company
+    // register; their links stay off until those windows exist.
+}
+
+void TFORMY::AfterBuild()
+{
+    XDBGrid1->setWheelRows(3);
+    XDBGrid_IndeksM->SetStyl(1, true);
+    XDBGrid_IndeksM->setColumns({QStringLiteral("nazwa"), QStringLiteral("Symbol1")});
+    XDBGrid_IndeksM->Column_As_string(QStringLiteral("nazwa"), QStringLiteral("Maszyna"), 200, 0, 0);
+    XDBGrid_IndeksM->Column_As_string(QStringLiteral("Symbol1"), QStringLiteral("Oznaczenie"), 120, 0, 0);
+    XiButton_import->setVisible(LorkanPlus->USR->CU.profil == 1);
+}
+
+void TFORMY::ds_indexM_scroll(tdb::DataSet*) {}

@@ -1,0 +1,89 @@
+#pragma once
+// TFORMY: the mould register, registered window 1 (key 100) of the window
+// registry. The register template gives the window; this class fills in the
+// moulds of table formy with their owner companies, the seven filters, the
+// single-record mode SF1R reached through the bar-code search, the guarded
+// delete through ID_FORMY_IN_USE and DELETE_FORMY, the index tab of
+// dictionary 1 and the edit dialog TFORMY_EDIT.
+//
+// Right 4 ("Rejestr form - ukryj dane księgowe") leaves the bookkeeping
+// columns out of grid, card, export, find and print; right 3 is the edit
+// right. In SF1R mode only the find id's mould is queried and every other
+// filter is switched off until "wyłącz".
+#include "framework/core/registerform.h"
+
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class TMultiEdit;
+class TMultiFiltr;
+class TVXDBGrid;
+class TXiButton;
+
+class TFORMY : public TRegisterForm {
+    Q_OBJECT
+public:
+    explicit TFORMY(QWidget* parent);
+    ~TFORMY() override;
+
+    // Always true: the bookkeeping columns and buttons are present.
+    bool ceny = true;
+    TVarlenDataObject* DO_FORMY;
+
+    void DeclareColumns(TVarlenDataObject& d) override;
+    void AddFilters(TRegisterQuery& q) override;
+    void ResetFilters() override;
+    int RunEditor(int mode, int id) override;
+    bool DeleteCheck(int id) override;
+    void ds1_calcfields(tdb::DataSet& ds, int row) override;
+    QString RowDisplayText() override;
+    void sgvgAnchorClick(const QString& anchor) override;
+    void AfterBuild() override;
+
+    // Bar-code search.
+    void XiButton3Click();
+    // SF1R on, and "wyłącz".
+    void XiButton_SF2Click();
+    void XiButton_SFoffClick();
+    // "X" beside the text boxes.
+    void XiButton_TxtResetClick();
+    // Scroll of the machines list (slot 3).
+    void ds_indexM_scroll(tdb::DataSet* ds);
+
+    // Status texts by code; an empty text for any other code.
+    static QString StatusText(int code);
+    static QString CountModeText(int code);
+
+    // --- Controls of the mould register --------------------------------------------------
+    TMultiEdit* MultiEdit1;        // status list: "WSZYSTKIE", then the ten statuses
+    QCheckBox* CheckBox_FP;        // "Formy produkcyjne"
+    TMultiFiltr* MultiFiltr1;      // "Firma"
+    QLineEdit* Edit1;              // name
+    QLineEdit* Edit2;              // code
+    TXiButton* XiButton_TxtReset;  // "X" beside the boxes
+    TXiButton* XiButton3;          // bar-code search
+    TXiButton* XiButton_SF2;       // "SF1R"
+    QWidget* Panel_SF;
+    QLabel* Label_SF;
+    TXiButton* XiButton_SFoff;     // "wyłącz"
+    TXiButton* XiButton_params;    // "Edytuj parametry"
+    TXiButton* XiButton_MarkOp;    // "Linki lokalne"
+    TXiButton* XiButton_import;    // "IMPORT"
+    TXiButton* XiButton_pcalc;     // "kalkulator produkcyjny"
+    TVXDBGrid* XDBGrid_IndeksM;    // machines of the mould (slot 3)
+
+private:
+    // The filter controls other than those SF1R leaves on.
+    void setFiltersEnabled(bool on);
+    bool hideBooks_ = false;
+    // The columns the calculated fields read and write, in the open data set.
+    struct CalcColumns {
+        const tdb::DataSet* data = nullptr;
+        int fields = -1;
+        int status = -1, kod1 = -1, k_doc = -1, countmode = -1;
+        int cStatus = -1, cNumery = -1, cKsiega = -1, cCMode = -1;
+    };
+    CalcColumns calcColumns_;
+};

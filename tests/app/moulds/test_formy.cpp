@@ -1,0 +1,621 @@
+// The mould register TFORMY on fresh embedded databases with the program's
+// data module, opened for real through the navigation object offscreen: its
+// filters, the bar-code search with SF1R, the guarded delete, the
+// bookkeeping right, the wheel, selection and the card.
+#include "app/moulds/formy.h"
+#include "app/moulds/formy_edit.h"
+#include "app/moulds/moulds.h"
+#include "app/shell/utd_fo.h"
+#include "app/shell/wfdm.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/ln_wf.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/htmlgrid.h"
+#include "framework/dataui/multiedit.h"
+#include "framework/dataui/multifiltr.h"
+#include "framework/dataui/vxdbgrid.h"
+#include "framework/dataui/xibutton.h"
+#include "framework/util/code_ean.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "platform/richtext/richtext.h"
+#include "support/modal_answer.h"
+#include "support/program_environment.h"
+#include "support/program_sandbox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace testsupport;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+ProgramEnvironment<TWFDM>* env = nullptr;
+const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
+
+const QString kInUse = QStringLiteral("informacja o <b>Kubek &lt;1&gt;</b> jest powiązana z innymi informacjami w "
+                                      "bazie danych.<br>");
+const QString kRefused = kInUse + QStringLiteral(
+    "Twoje uprawnienia są za niskie aby usunąć obiekt z bazy danych<br>Operację tę może wykonać tylko urzytkownik "
+    "z profilem <b>ADMINISTRATOR</b>");
+const QString kWarned = kInUse + QStringLiteral(
+    "Usuniecie objektu spowoduje usunięcie tych danych. Alternatywą jest <b>zmiana statusu</b> formy<br>Za chwilę "
+    "zostaniesz poproszony o potwierdzenie");
+const QString kCodeHidden = QStringLiteral(
+    "Poszukiwany kod został odszukany w bazie danych ale nie można go wskazać w tabeli<br>prawdopodobnie z powodu "
+    "ustawienia filtrów<br><br>Możesz użyć przycisku SF1R w celu dokonania selekcji poszukiwanego rekordu z "
+    "całego zbioru danych ");
+const QString kSF1RRefused = QStringLiteral(
+    "Nie można dodawać i klonować rekordów w trybie pojedyńczego, wyselekcjonowanego rekordu (SF1R)");
+
+// The text a message window shows for markup.
+QString shown(const QString& markup) { return richtext::toQt(markup); }
+
+// Message windows: their texts, each answered by a button.
+struct Messages {
+    QStringList texts;
+    ModalAnswer record(const QString& button = QStringLiteral("OK"))
+    {
+        return [this, button](QWidget* w) {
+            const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
+            texts << (label ? label->text() : QStringLiteral("?"));
+            clickButton(button)(w);
+        };
+    }
+};
+
+class Formy : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { TD_FO->RegisterModules({MouldsModule}); }
+
+    void SetUp() override
+    {
+        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
+        LorkanPlus->USR->wyloguj();
+        ASSERT_TRUE(box().renewDatabases());
+        const QString ean1 = Code_Ean->Ean13Create(1);
+        box().runOnMain({
+            QStringLiteral("insert into firmy (id, nazwa) values (5, 'Firma <Pięć>')"),
+            QStringLiteral("insert into firmy (id, nazwa) values (6, 'Inna')"),
+            QStringLiteral("insert into formy (id, nazwa, kod1, fp, status, firmaw_id, counter, countmode, k_cena,"
+                           " k_doc, barcodean) values (1, 'Kubek <1>', 'K-1', 1, 0, 5, 100, 1, 1234.5, 'FV/1', '%1')")
+                .arg(ean1),
+            QStringLiteral("insert into formy (id, nazwa, kod1, fp, status, firmap_id, barcod) "
+                           "values (2, 'Kubek duży', 'X-2', 1, 2, 5, '5901234123457')"),
+            QStringLiteral("insert into formy (id, nazwa, kod1, fp, status, firmaprod_id, barcod) "
+                           "values (3, 'Pokrywa', 'K-3', 0, 0, 5, 'UKRYTY-3')"),
+            QStringLiteral("insert into formy (id, nazwa, kod1, fp, status, m, barcod) "
+                           "values (4, 'Pokrywa kubka', 'P-4', 1, 3, 1, 'ABC-4')"),
+            QStringLiteral("insert into formy (id, nazwa, kod1, fp, status, firmaw_id) "
+                           "values (5, 'Obudowa', 'KUB-5', 1, 12, 6)"),
+            QStringLiteral("insert into ln_dict (id, typ, fraza) values (101, 1, 'Zimny kanał')"),
+            QStringLiteral("insert into formy_l (idf, ids) values (1, 101)"),
+            QStringLiteral("insert into formy_l (idf, ids) values (3, 101)"),
+            QStringLiteral("insert into formy_l (idf, ids) values (5, 101)"),
+            QStringLiteral("insert into formy_liczniki (id_f, stan, ostan) values (1, 100, 0)"),
+            QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (1, 'Prasa', 'A1', 1)"),
+            // New moulds take ids after the fixture's.
+            QStringLiteral("alter sequence GEN_FORMY_ID restart with 100"),
+        });
+        ASSERT_TRUE(box().loginAdministrator());
+        LorkanPlus->WF->L[1] = TWindowsArrayRecord{};
+        TD_FO->WindowRegister();
+        clearModalAnswers();
+    }
+    void TearDown() override
+    {
+        LorkanPlus->USR->wyloguj();
+        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
+        EXPECT_EQ(pendingModalAnswers(), 0);
+        clearModalAnswers();
+    }
+
+    static ProgramSandbox& box() { return *env->box; }
+
+    // A user of profile storedProfil + 1 holding rights, logged in instead.
+    static void loginUser(int storedProfil, const std::vector<int>& rights)
+    {
+        QString cols = QStringLiteral("id, nazwisko, imie, profil, pass, status");
+        QString vals = QStringLiteral("77, 'Nowak', 'Jan', %1, 'TAJNE', 0").arg(storedProfil);
+        for (int r : rights) {
+            cols += QStringLiteral(", u%1").arg(r);
+            vals += QStringLiteral(", 1");
+        }
+        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
+        q.transaction().start();
+        q.setSql(QStringLiteral("insert into ln_users (%1) values (%2)").arg(cols, vals));
+        q.exec();
+        q.transaction().commit();
+        LorkanPlus->USR->wyloguj();
+        ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
+    }
+
+    static void sql(const QString& statement)
+    {
+        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
+        q.transaction().start();
+        q.setSql(statement);
+        q.exec();
+        q.transaction().commit();
+    }
+    static int count(const QString& select)
+    {
+        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
+        q.transaction().start();
+        q.setSql(select);
+        q.exec();
+        const int n = q.eof() ? -1 : q.field(0).asInt();
+        q.close();
+        q.transaction().commit();
+        return n;
+    }
+
+    // Opens the register through BazaForm(idf); work runs once its loop
+    // runs, then the register closes.
+    static void open(int idf, const std::function<void(TFORMY&)>& work)
+    {
+        bool ran = false;
+        answerNextModal(inItsOwnLoop([&](QWidget* w) {
+            auto* reg = dynamic_cast<TFORMY*>(w);
+            if (!reg) {
+                ADD_FAILURE() << "not the mould register: " << w->metaObject()->className();
+                w->close();
+                return;
+            }
+            ran = true;
+            work(*reg);
+            reg->close();
+        }));
+        TD_FO->BazaForm(idf);
+        EXPECT_TRUE(ran);
+    }
+
+    // The ids of the rows listed, in id order.
+    static QList<int> ids(TFORMY& r)
+    {
+        QList<int> out;
+        tdb::DataSet& ds = *r.DSA->A[1].DS;
+        ds.fetchAll();
+        for (int row = 0; row < ds.rowCount(); ++row)
+            out << ds.field(row, QStringLiteral("id")).asInt();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    Messages msgs;
+};
+
+// --- Filters -------------------------------------------------------------------------------------------
+
+struct FilterCase {
+    const char* name;
+    std::function<void(TFORMY&)> set;
+    QList<int> listed;
+};
+
+TEST_F(Formy, EachFilterAndTheirCombinationsNarrowTheList)
+{
+    const FilterCase cases[] = {
+        {"opened", [](TFORMY&) {}, {1, 2, 4, 5}},
+        {"statusPowierzonaOD",
+         [](TFORMY& r) {
+             r.MultiEdit1->SetIDSList(3);
+             r.GoRefresh();
+         },
+         {2}},
+        {"allMoulds", [](TFORMY& r) { r.CheckBox_FP->setChecked(false); }, {1, 2, 3, 4, 5}},
+        {"companyInAnyColumn",
+         [](TFORMY& r) {
+             r.MultiFiltr1->set_filtr(QStringLiteral("Firma"), 5);
+             r.GoRefresh();
+         },
+         {1, 2}},
+        {"companyAllMoulds",
+         [](TFORMY& r) {
+             r.MultiFiltr1->set_filtr(QStringLiteral("Firma"), 5);
+             r.CheckBox_FP->setChecked(false);
+         },
+         {1, 2, 3}},
+        {"mark", [](TFORMY& r) { r.CheckBox_Mark->setChecked(true); }, {4}},
+        {"index",
+         [](TFORMY& r) {
+             r.MultiFiltr2->set_filtr(QStringLiteral("Zimny kanał"), 101);
+             r.GoRefresh();
+         },
+         {1, 5}},
+        {"name", [](TFORMY& r) { r.Edit1->setText(QStringLiteral("kub")); }, {1, 2, 4}},
+        {"code", [](TFORMY& r) { r.Edit2->setText(QStringLiteral("k-")); }, {1}},
+        {"nameAndCode",
+         [](TFORMY& r) {
+             r.Edit1->setText(QStringLiteral("kub"));
+             r.Edit2->setText(QStringLiteral("x"));
+         },
+         {2}},
+        {"xClearsBothBoxes",
+         [](TFORMY& r) {
+             r.Edit1->setText(QStringLiteral("kub"));
+             r.Edit2->setText(QStringLiteral("x"));
+             r.XiButton_TxtReset->click();
+             EXPECT_TRUE(r.Edit1->text().isEmpty());
+             EXPECT_TRUE(r.Edit2->text().isEmpty());
+         },
+         {1, 2, 4, 5}},
+        // FD resets status, company, MARK and the boxes; the production box and the index stay.
+        {"fdKeepsProductionAndIndex",
+         [](TFORMY& r) {
+             r.CheckBox_FP->setChecked(false);
+             r.MultiFiltr2->set_filtr(QStringLiteral("Zimny kanał"), 101);
+             r.MultiEdit1->SetIDSList(1);
+             r.MultiFiltr1->set_filtr(QStringLiteral("Firma"), 6);
+             r.CheckBox_Mark->setChecked(true);
+             r.Edit1->setText(QStringLiteral("o"));
+             r.XiButton_FD->click();
+             EXPECT_EQ(r.MultiEdit1->idd, 0);
+             EXPECT_FALSE(r.MultiFiltr1->filtr_on());
+             EXPECT_FALSE(r.CheckBox_Mark->isChecked());
+             EXPECT_TRUE(r.Edit1->text().isEmpty());
+             EXPECT_FALSE(r.CheckBox_FP->isChecked());
+             EXPECT_TRUE(r.MultiFiltr2->filtr_on());
+         },
+         {1, 3, 5}},
+    };
+    for (const FilterCase& c : cases) {
+        open(0, [&c](TFORMY& r) {
+            EXPECT_TRUE(r.CheckBox_FP->isChecked()) << c.name;
+            c.set(r);
+            EXPECT_EQ(ids(r), c.listed) << c.name;
+        });
+    }
+}
+
+// --- Bar-code search and SF1R ---------------------------------------------------------------------------
+
+// Answers the bar-code dialog with code.
+ModalAnswer typeCode(const QString& code)
+{
+    return [code](QWidget* w) {
+        auto* e = w->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        ASSERT_NE(e, nullptr);
+        QTest::keyClicks(e, code);
+        // Enter confirms: the form's shortcut needs it to be the active window.
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(e, Qt::Key_Return);
+    };
+}
+
+TEST_F(Formy, BarCodeSearchPositionsOnTheMouldOrTellsWhyNot)
+{
+    struct Case {
+        const char* name;
+        QString code;
+        int on;               // the mould the register stands on afterwards, 0: the first row
+        QString message;      // "" none
+    };
+    const Case cases[] = {
+        {"eanInBarcodean", Code_Ean->Ean13Create(1), 1, QString()},
+        {"eanInBarcod", QStringLiteral("5901234123457"), 2, QString()},
+        {"plainTextInBarcod", QStringLiteral("ABC-4"), 4, QString()},
+        {"filteredOut", QStringLiteral("UKRYTY-3"), 0, kCodeHidden},
+        {"unknown", QStringLiteral("NIEMA-9"), 0, QStringLiteral("Nie znaleziono kodu")},
+    };
+    for (const Case& c : cases) {
+        open(0, [&](TFORMY& r) {
+            tdb::DataSet& ds = *r.DSA->A[1].DS;
+            const int first = ds.field(0, QStringLiteral("id")).asInt();
+            ds.last();
+            msgs.texts.clear();
+            answerNextModal(typeCode(c.code));
+            if (!c.message.isEmpty())
+                answerNextModal(msgs.record());
+            r.XiButton3->click();
+            EXPECT_EQ(r.DSA->ID(1), c.on ? c.on : first) << c.name;
+            // The card follows the row the search left current.
+            ASSERT_GT(r.sgvg->rowCount(), 0);
+            EXPECT_EQ(r.sgvg->html(0, 1), richtext::escape(r.DSA->FBN(1, QStringLiteral("nazwa")))) << c.name;
+            EXPECT_EQ(msgs.texts, c.message.isEmpty() ? QStringList() : QStringList{shown(c.message)}) << c.name;
+            EXPECT_EQ(r.XiButton_SF2->isEnabled(), c.code == QLatin1String("UKRYTY-3")) << c.name;
+        });
+    }
+}
+
+// Answers the edit dialog: the name set to name, then "OK".
+ModalAnswer editAndSave(const QString& name)
+{
+    return [=](QWidget* w) {
+        auto* e = qobject_cast<TFORMY_EDIT*>(w);
+        ASSERT_NE(e, nullptr) << w->metaObject()->className();
+        e->MultiEdit1->setVString(name);
+        e->XiButton1->click();
+    };
+}
+
+TEST_F(Formy, AddEditAndCloneGoThroughTheEditDialogAndStandOnTheSavedMould)
+{
+    struct Case {
+        const char* name;
+        TXiButton* TFORMY::*button;
+        int mode;
+        QString nazwa;    // typed into the dialog, "" none
+        QString listed;   // the name of the row the register stands on afterwards
+        bool newRow;
+    };
+    // In order: the clone copies the edited mould.
+    const Case cases[] = {
+        {"add", &TFORMY::XiButton_Add, 0, QStringLiteral("Nowa forma"), QStringLiteral("Nowa forma"), true},
+        {"edit", &TFORMY::XiButton_edit, 1, QStringLiteral("Kubek zmieniony"), QStringLiteral("Kubek zmieniony"), false},
+        {"clone", &TFORMY::XiButton_Clone, 2, QString(), QStringLiteral("Kubek zmieniony"), true},
+    };
+    for (const Case& c : cases) {
+        open(2, [&](TFORMY& r) {
+            ASSERT_EQ(r.DSA->ID(1), 2) << c.name;
+            int mode = -1, idd = -1;
+            answerNextModal([&](QWidget* w) {
+                auto* e = qobject_cast<TFORMY_EDIT*>(w);
+                ASSERT_NE(e, nullptr) << w->metaObject()->className();
+                mode = e->mode;
+                idd = e->idd;
+                // A new mould needs a code as well as a name.
+                if (c.mode == 0) {
+                    e->MultiEdit2->setVString(QStringLiteral("N-1"));
+                    e->MultiEdit8->setVBool(true);
+                }
+                if (!c.nazwa.isEmpty())
+                    e->MultiEdit1->setVString(c.nazwa);
+                e->XiButton1->click();
+            });
+            (r.*c.button)->click();
+            EXPECT_EQ(mode, c.mode) << c.name;
+            if (c.mode != 0)
+                EXPECT_EQ(idd, 2) << c.name;
+            const int now = r.DSA->ID(1);
+            EXPECT_EQ(now != 2, c.newRow) << c.name;
+            EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("nazwa")), c.listed) << c.name;
+        });
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from formy")), 7);
+}
+
+TEST_F(Formy, SingleRecordModeShowsTheFoundMouldAloneUntilSwitchedOff)
+{
+    open(0, [&](TFORMY& r) {
+        r.Edit1->setText(QStringLiteral("u"));
+        answerNextModal(typeCode(QStringLiteral("UKRYTY-3")));
+        answerNextModal(msgs.record());
+        r.XiButton3->click();
+        ASSERT_TRUE(r.XiButton_SF2->isEnabled());
+
+        r.XiButton_SF2->click();
+        EXPECT_EQ(ids(r), QList<int>{3});
+        EXPECT_TRUE(r.Panel_SF->isVisible());
+        EXPECT_EQ(r.Label_SF->text(), QStringLiteral(" Dostępny jest tylko jeden rekord - inne filtry są nieaktywne!"));
+        for (QWidget* f : {static_cast<QWidget*>(r.MultiEdit1), static_cast<QWidget*>(r.CheckBox_FP),
+                           static_cast<QWidget*>(r.CheckBox_Mark), static_cast<QWidget*>(r.Edit1),
+                           static_cast<QWidget*>(r.Edit2), static_cast<QWidget*>(r.MultiFiltr1)})
+            EXPECT_FALSE(f->isEnabled()) << f->objectName().toStdString();
+
+        // Add and clone are refused there.
+        for (TXiButton* b : {r.XiButton_Add, r.XiButton_Clone}) {
+            answerNextModal(msgs.record());
+            b->click();
+        }
+        EXPECT_EQ(msgs.texts.mid(1), QStringList({shown(kSF1RRefused), shown(kSF1RRefused)}));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from formy")), 5);
+        // Edit works, and the edited mould stays the one shown.
+        answerNextModal(editAndSave(QStringLiteral("Pokrywa nowa")));
+        r.XiButton_edit->click();
+        EXPECT_EQ(ids(r), QList<int>{3});
+        EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("nazwa")), QStringLiteral("Pokrywa nowa"));
+
+        r.XiButton_SFoff->click();
+        EXPECT_FALSE(r.Panel_SF->isVisible());
+        EXPECT_TRUE(r.Edit1->isEnabled());
+        EXPECT_EQ(ids(r), QList<int>({1, 2, 4, 5}));
+    });
+}
+
+// --- Delete -------------------------------------------------------------------------------------------
+
+struct DeleteCase {
+    const char* name;
+    int storedProfil;       // -1: the administrator
+    int mould;
+    QStringList answers;    // buttons of the windows shown, in order
+    QStringList texts;      // their texts ("?" not compared)
+    bool deleted;
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+
+class FormyDelete : public Formy, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(FormyDelete, AMouldInUseIsForTheAdministratorAfterAWarning)
+{
+    const DeleteCase& c = GetParam();
+    if (c.storedProfil >= 0)
+        loginUser(c.storedProfil, {3});
+    open(c.mould, [&](TFORMY& r) {
+        ASSERT_EQ(r.DSA->ID(1), c.mould);
+        for (const QString& b : c.answers)
+            answerNextModal(msgs.record(b));
+        r.XiButton_delete->click();
+        ASSERT_EQ(msgs.texts.size(), c.texts.size());
+        for (int i = 0; i < c.texts.size(); ++i)
+            if (c.texts[i] != QLatin1String("?"))
+                EXPECT_EQ(msgs.texts[i], c.texts[i]);
+        EXPECT_EQ(ids(r).contains(c.mould), !c.deleted);
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from formy where id = %1").arg(c.mould)), c.deleted ? 0 : 1);
+    if (c.mould == 1) {
+        // DELETE_FORMY takes the dependants and frees the machine.
+        const int left = c.deleted ? 0 : 1;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from formy_l where idf = 1")), left);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from formy_liczniki where id_f = 1")), left);
+        EXPECT_EQ(count(QStringLiteral("select formaz from maszyny where id = 1")), left);
+    }
+}
+
+const DeleteCase kDeleteCases[] = {
+    {"inUseOrdinaryUser", 2, 1, {"OK"}, {shown(kRefused)}, false},
+    {"inUseAdministratorNo", -1, 1, {"OK", "Nie"}, {shown(kWarned), "?"}, false},
+    {"inUseAdministratorYes", -1, 1, {"OK", "Tak"}, {shown(kWarned), "?"}, true},
+    {"freeOrdinaryUser", 2, 2, {"Tak"}, {"?"}, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, FormyDelete, ::testing::ValuesIn(kDeleteCases),
+                         [](const ::testing::TestParamInfo<DeleteCase>& i) { return std::string(i.param.name); });
+
+TEST_F(Formy, AFailingInUseCheckIsReportedAndDeletesNothing)
+{
+    sql(QStringLiteral("create exception formy_test_check 'kontrola nie działa'"));
+    sql(QStringLiteral("alter procedure ID_FORMY_IN_USE (ID INTEGER) returns (R INTEGER) as "
+                       "begin exception formy_test_check; suspend; end"));
+    loginUser(2, {3});
+    open(2, [&](TFORMY& r) {
+        answerNextModal(msgs.record());
+        r.XiButton_delete->click();
+        ASSERT_EQ(msgs.texts.size(), 1);
+        EXPECT_TRUE(msgs.texts[0].contains(QStringLiteral("kontrola nie działa")));
+        EXPECT_TRUE(ids(r).contains(2));
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from formy where id = 2")), 1);
+}
+
+// --- Rights, card, wheel, selection ----------------------------------------------------------------------
+
+TEST_F(Formy, TheBookkeepingRightLeavesTheBookkeepingOutOfGridCardExportFindAndPrint)
+{
+    const QStringList books = {QStringLiteral("cKsiega"), QStringLiteral("k_data"), QStringLiteral("k_cena"),
+                               QStringLiteral("k_doc"), QStringLiteral("k_uwagi")};
+    for (const bool hidden : {false, true}) {
+        if (hidden)
+            loginUser(2, {3, 4});
+        open(1, [&](TFORMY& r) {
+            for (const QString& f : books)
+                EXPECT_EQ(r.XDBGrid1->columnIndex(f) >= 0, !hidden) << f.toStdString();
+            QString card;
+            for (int row = 0; row < r.sgvg->rowCount(); ++row)
+                card += r.sgvg->html(row, 0) + u'=' + r.sgvg->html(row, 1) + u'\n';
+            EXPECT_EQ(card.contains(QStringLiteral("Cena=")), !hidden);
+            EXPECT_EQ(card.contains(QStringLiteral("Dokument=FV/1")), !hidden);
+            QStringList outputs;
+            for (const TVDOFindColumn& f : r.DO_FORMY->FindColumns())
+                outputs << f.field;
+            for (const TVDOPrintColumn& p : r.DO_FORMY->PreparePrint())
+                outputs << p.field;
+            r.DO_FORMY->PrepareExport();
+            for (int i = 0; i < LorkanPlus->WF->DSE.c_fields; ++i)
+                outputs << LorkanPlus->WF->DSE.f[i].field;
+            for (const QString& f : books)
+                EXPECT_EQ(outputs.contains(f), !hidden && f != QLatin1String("cKsiega")) << f.toStdString();
+        });
+    }
+}
+
+TEST_F(Formy, TheCardShowsTheMouldWithItsCompaniesAndCodedTexts)
+{
+    open(1, [](TFORMY& r) {
+        QStringList card;
+        for (int row = 0; row < r.sgvg->rowCount(); ++row)
+            if (!r.sgvg->html(row, 0).isEmpty())
+                card << r.sgvg->html(row, 0) + u'=' + r.sgvg->html(row, 1);
+        const QStringList expected = {
+            QStringLiteral("Nazwa formy=Kubek &lt;1&gt;"),
+            QStringLiteral("Status=W Eksploatacji"),
+            QStringLiteral("Właściciel formy=Firma &lt;Pięć&gt;"),
+            QStringLiteral("Licznik cykli=<b><font color=\"clblue\">100</font></b>"),
+            QStringLiteral("Tryb licznika=aktualizowany przez system Zorvan OEE"),
+            QStringLiteral("ID rekordu=1"),
+            QStringLiteral("Kod kreskowy EAN=") + Code_Ean->Ean13Create(1),
+        };
+        for (const QString& line : expected)
+            EXPECT_TRUE(card.contains(line)) << line.toStdString() << "\n" << card.join(u'\n').toStdString();
+        // The company and counter links wait for their windows.
+        EXPECT_FALSE(card.join(u'\n').contains(QStringLiteral("href")));
+        // A status code outside the list has no text; the code column heads its group.
+        ASSERT_TRUE(r.DSA->LocateId(1, 5));
+        EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("cStatus")), QString());
+        EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("cNumery")), QStringLiteral("KUB-5"));
+    });
+}
+
+TEST_F(Formy, TheIndexTabShowsTheMouldsPhrasesOnTheNinthTickAfterAMove)
+{
+    open(1, [](TFORMY& r) {
+        r.Timer1->stop();
+        ASSERT_EQ(r.AdvPageControl2->tabText(0), QStringLiteral("Indeks"));
+        r.AdvPageControl2->setCurrentIndex(0);
+        ASSERT_TRUE(r.DSA->LocateId(1, 2));
+        ASSERT_TRUE(r.DSA->LocateId(1, 5));
+        tdb::DataSet& phrases = *r.DSA->A[2].DS;
+        phrases.close();
+        for (int tick = 1; tick <= 8; ++tick)
+            r.Timer1Timer();
+        EXPECT_FALSE(phrases.isOpen());
+        r.Timer1Timer();
+        ASSERT_TRUE(phrases.isOpen());
+        ASSERT_EQ(phrases.rowCount(), 1);
+        EXPECT_EQ(phrases.field(0, QStringLiteral("fraza")).asString(), QStringLiteral("Zimny kanał"));
+    });
+}
+
+TEST_F(Formy, TwoWheelNotchesMoveSixRows)
+{
+    for (int i = 10; i < 40; ++i)
+        sql(QStringLiteral("insert into formy (id, nazwa, kod1, fp) values (%1, 'Forma %1', 'F%1', 1)").arg(i));
+    open(0, [](TFORMY& r) {
+        r.resize(1010, 710);
+        QTest::qWaitForWindowExposed(&r);
+        tdb::DataSet& ds = *r.DSA->A[1].DS;
+        ds.setCurrentRow(0);
+        const auto wheel = [&r] {
+            const QPointF at(40, 40);
+            QWheelEvent ev(at, r.XDBGrid1->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(r.XDBGrid1->viewport(), &ev);
+        };
+        wheel();
+        wheel();
+        EXPECT_EQ(ds.currentRow(), 6);
+    });
+}
+
+TEST_F(Formy, GetFormStandsOnTheMouldAndGivesTheChosenOneOrZero)
+{
+    struct Case {
+        int fid;
+        const char* button;
+        int standsOn;   // 0: not positioned
+        int result;
+    };
+    for (const Case& c : {Case{0, "Anuluj", 0, 0}, Case{4, "OK", 4, 4}, Case{2, "Anuluj", 2, 0}}) {
+        int stoodOn = -1;
+        QString caption;
+        answerNextModal(inItsOwnLoop([&](QWidget* w) {
+            auto* r = dynamic_cast<TFORMY*>(w);
+            ASSERT_NE(r, nullptr);
+            stoodOn = r->DSA->ID(1);
+            caption = r->Label_mode_select->text();
+            clickButton(QString::fromLatin1(c.button))(w);
+        }));
+        EXPECT_EQ(TD_FO->GetForm(c.fid), c.result) << c.fid;
+        if (c.standsOn)
+            EXPECT_EQ(stoodOn, c.standsOn) << c.fid;
+        EXPECT_EQ(caption, QStringLiteral("Wybierz formę"));
+        if (c.result)
+            EXPECT_EQ(LorkanPlus->WF->L[1].OutText, QStringLiteral("Pokrywa kubka [P-4]"));
+    }
+}
+
+} // namespace
