@@ -356,8 +356,10 @@ void TFORMY_EDIT::FormActivate()
         if (!readFailed_) {
             const tdb::DataSet& ds = IU.DS;
             const int row = ds.currentRow();
-            Panel1Text->setText(QStringLiteral("Ostatnia zmiana: ")
-                                + Tmytime::DateTimeText(ds.field(row, QStringLiteral("statustch")).asDays()));
+            // A mould whose status never changed has no stamp: the label leaves it empty.
+            const tdb::Field stamp = ds.field(row, QStringLiteral("statustch"));
+            const double days = stamp.isNull() ? 0 : stamp.asDays();
+            Panel1Text->setText(QStringLiteral("Ostatnia zmiana: ") + (days == 0 ? QString() : Tmytime::DateTimeText(days)));
             old_status = ds.field(row, QStringLiteral("status")).asInt();
         }
     } else {

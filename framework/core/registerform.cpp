@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSize>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
@@ -50,6 +51,8 @@ const QString kEditNotFound = QStringLiteral(
 
 constexpr int kCardDesignWidth = 276;
 constexpr int kPanelDownDesignHeight = 235;
+constexpr int kDesignWidth = 1010;
+constexpr int kDesignHeight = 710;
 
 TMemIniFile* localIni() { return LorkanPlus->CFG ? LorkanPlus->CFG->A.AppLIniFile.get() : nullptr; }
 
@@ -488,6 +491,14 @@ void TRegisterForm::BuildForm()
 {
     BuildScope scope(DSA);
     inikey = QString::number(WindowKey());
+    // The design size; a saved position replaces it at the first activation.
+    QSize size(kDesignWidth, kDesignHeight);
+    if (variant_ == Variant::Registry && TLN_WF::validSlot(Tag)) {
+        const TWindowsArrayRecord& s = LorkanPlus->WF->L[Tag];
+        if (s.default_width > 0 && s.default_height > 0)
+            size = QSize(s.default_width, s.default_height);
+    }
+    resize(size);
     if (variant_ == Variant::Registry) {
         XiButton2->setVisible(LorkanPlus->CFG->S.useGuide);
         LorkanPlus->WF->WC_SetCaptions(Tag, this, Panel_header);
@@ -1121,8 +1132,8 @@ void TRegisterForm::XiButton_wdefaultClick()
         return;
     }
     setWindowState(Qt::WindowNoState);
-    resize(1010, 710);
-    setPanelDownHeight(235);
+    resize(kDesignWidth, kDesignHeight);
+    setPanelDownHeight(kPanelDownDesignHeight);
     if (const QScreen* sc = screen())
         move(sc->availableGeometry().center() - rect().center());
 }

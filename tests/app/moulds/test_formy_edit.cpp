@@ -194,6 +194,9 @@ TEST_F(MouldEdit, ShowsItsModeAndTheMould)
             EXPECT_EQ(d->AdvMemo1->toPlainText(), QStringLiteral("opis formy"));
         });
     }
+    // A mould whose status never changed has no stamp to show.
+    box().runOnMain({QStringLiteral("update formy set statustch = null where id = 5")});
+    run(1, 5, [](TFORMY_EDIT* d) { EXPECT_EQ(d->Panel1Text->text(), QStringLiteral("Ostatnia zmiana: ")); });
 }
 
 // A new mould: the status and counter stamps and the history row only when

@@ -833,6 +833,8 @@ TEST_F(Register, CloseAndReopenRestoreTabsCardPanelOrderAndPosition)
 {
     {
         RegistryRegister& f = openRegistry();
+        // Without a saved position the window opens at its slot's default size.
+        EXPECT_EQ(f.size(), QSize(1010, 710));
         f.setGeometry(60, 50, 900, 640);
         f.AdvPageControl2->setCurrentIndex(1);
         f.XiButton_vgClick();
