@@ -351,13 +351,7 @@ void TFORMY::ds1_calcfields(tdb::DataSet& ds, int row)
 
 void TFORMY::AddFilters(TRegisterQuery& q)
 {
-    // The register lays out all its conditions in its own order: SF1R keeps
-    // only the find id, so the template's MARK and index conditions are
-    // rebuilt here in their place.
-    q.lines = SelectLines;
-    q.add(BaseClause);
-    q.params.clear();
-    calcColumns_ = {};
+    // SF1R keeps only the find id; otherwise MARK and the index come after the company.
     if (one_select_mode) {
         q.add(QStringLiteral("and F.id=:fid"));
         q.bind(QStringLiteral("fid"), FindId());
@@ -374,12 +368,7 @@ void TFORMY::AddFilters(TRegisterQuery& q)
             "and ( firmaw_id= :firmaid  or firmap_id= :firmaid  or firmaprod_id= :firmaid  )  "));
         q.bind(QStringLiteral("firmaid"), MultiFiltr1->idd);
     }
-    if (CheckBox_Mark->isChecked())
-        q.add(MarkCondition);
-    if (MultiFiltr2->filtr_on()) {
-        q.add(Index.condition);
-        q.bind(QStringLiteral("indeks1"), MultiFiltr2->idd);
-    }
+    AddMarkAndIndexFilters(q);
     if (!Edit1->text().isEmpty()) {
         q.add(QStringLiteral("and upper (F.nazwa) containing upper(:snazwa)"));
         q.bind(QStringLiteral("snazwa"), Edit1->text());

@@ -362,7 +362,17 @@ void TRegisterForm::createControls()
 // --- What a register fills in: the defaults -------------------------------------------------------------------
 
 void TRegisterForm::DeclareColumns(TVarlenDataObject&) {}
-void TRegisterForm::AddFilters(TRegisterQuery&) {}
+void TRegisterForm::AddFilters(TRegisterQuery& q) { AddMarkAndIndexFilters(q); }
+
+void TRegisterForm::AddMarkAndIndexFilters(TRegisterQuery& q)
+{
+    if (CheckBox_Mark->isChecked())
+        q.add(MarkCondition);
+    if (Index.use && MultiFiltr2->filtr_on() && !Index.condition.isEmpty()) {
+        q.add(Index.condition);
+        q.bind(QStringLiteral("indeks1"), MultiFiltr2->idd);
+    }
+}
 void TRegisterForm::ResetFilters() {}
 int TRegisterForm::RunEditor(int mode, int id) { return WDO ? WDO->GoEditor(uint8_t(mode), id, 0) : 0; }
 bool TRegisterForm::DeleteCheck(int) { return true; }
@@ -693,12 +703,6 @@ void TRegisterForm::GetData_1(bool no_scroll)
     TRegisterQuery q;
     q.lines = SelectLines;
     q.add(BaseClause);
-    if (CheckBox_Mark->isChecked())
-        q.add(MarkCondition);
-    if (Index.use && MultiFiltr2->filtr_on() && !Index.condition.isEmpty()) {
-        q.add(Index.condition);
-        q.bind(QStringLiteral("indeks1"), MultiFiltr2->idd);
-    }
     AddFilters(q);
     if (variant_ == Variant::Direct) {
         const QString order = OrderByClause();

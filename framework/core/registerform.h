@@ -40,7 +40,11 @@
 // Override:
 //   DeclareColumns(TVarlenDataObject&)   column declarations of slot 1
 //   AddFilters(TRegisterQuery&)          one condition per active filter,
-//                                        values bound
+//                                        values bound, after the base clause;
+//                                        the default adds the MARK and index
+//                                        conditions (AddMarkAndIndexFilters),
+//                                        an override calls that where its
+//                                        order needs them, or leaves it out
 //   ResetFilters()                       what "FD" resets (MARK is always)
 //   RunEditor(mode, id)                  a bound dialog; default GoEditor
 //   DeleteCheck(id)                      links that forbid a delete
@@ -135,6 +139,8 @@ public:
 
     virtual void DeclareColumns(TVarlenDataObject& d);
     virtual void AddFilters(TRegisterQuery& q);
+    // The MARK box's condition and the index filter's, when they are on.
+    void AddMarkAndIndexFilters(TRegisterQuery& q);
     virtual void ResetFilters();
     // The id the editor wrote, 0 when cancelled. mode 0 add, 1 edit, 2 clone.
     virtual int RunEditor(int mode, int id);

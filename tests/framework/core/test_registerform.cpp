@@ -116,6 +116,7 @@ public:
     }
     void AddFilters(TRegisterQuery& q) override
     {
+        AddMarkAndIndexFilters(q);
         if (!Edit_nazwa->text().isEmpty()) {
             q.add(QStringLiteral("and upper(R.nazwa) like upper(:fnazwa)"));
             q.bind(QStringLiteral("fnazwa"), QStringLiteral("%") + Edit_nazwa->text() + QStringLiteral("%"));
