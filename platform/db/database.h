@@ -5,6 +5,7 @@
 // dialect is chosen per attachment. A Database outlives the transactions,
 // queries and data sets made on it.
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <vector>
 
@@ -13,6 +14,14 @@ namespace Firebird { class IAttachment; }
 namespace tdb {
 
 class Error;
+
+// Statements run on one attachment: prepares, executes (a cursor opened or a
+// statement run) and rows fetched from cursors.
+struct StatementCounts {
+    quint64 prepares = 0;
+    quint64 executes = 0;
+    quint64 rows = 0;
+};
 
 struct ConnectParams {
     QString database;            // path, "host:path" or "host/port:path"
@@ -70,6 +79,21 @@ public:
     // a cache of prepared statements lets them go here.
     void atRelease(std::function<void()> once) { releaseHooks_.push_back(std::move(once)); }
 
+    // The statement counter, off until switched on; switching it on starts
+    // from zero, switching it off keeps the counts for reading.
+    void setCountStatements(bool on)
+    {
+        if (on)
+            counts_ = StatementCounts();
+        counting_ = on;
+    }
+    bool countStatements() const { return counting_; }
+    const StatementCounts& statementCounts() const { return counts_; }
+    // Called by the statements of this attachment.
+    void countPrepare() { if (counting_) ++counts_.prepares; }
+    void countExecute() { if (counting_) ++counts_.executes; }
+    void countRow() { if (counting_) ++counts_.rows; }
+
 private:
     void release();
     void runReleaseHooks();
@@ -82,6 +106,8 @@ private:
     ConnectParams params_;
     std::function<void()> lostHandler_;
     std::vector<std::function<void()>> releaseHooks_;
+    bool counting_ = false;
+    StatementCounts counts_;
 };
 
 } // namespace tdb

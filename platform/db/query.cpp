@@ -352,6 +352,7 @@ void Query::prepare()
                                                         unsigned(db_.dialect()), Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     if (st.failed())
         fail(st);
+    db_.countPrepare();
     stmt_ = s;
     stmtGeneration_ = db_.generation();
     inMeta_ = stmt_->getInputMetadata(&st);
@@ -450,6 +451,7 @@ void Query::openCursor()
     Status& st = status();
     Firebird::IMessageMetadata* meta = bindMeta_;
     const bool ownMeta = meta != inMeta_;
+    db_.countExecute();
     if (hasCursor_) {
         rs_ = stmt_->openCursor(&st, tra_->handle(), meta, inBuf_.data(), outMeta_, 0);
         eof_ = false;
@@ -479,8 +481,10 @@ bool Query::fetchInto(unsigned char* buffer)
         eof_ = true;
         fail(st);
     }
-    if (r == Firebird::IStatus::RESULT_OK)
+    if (r == Firebird::IStatus::RESULT_OK) {
+        db_.countRow();
         return true;
+    }
     eof_ = true;
     return false;
 }

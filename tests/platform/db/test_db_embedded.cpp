@@ -1,12 +1,15 @@
 // The layer on a real embedded database: types, Polish order, RETURNING,
-// parameters, errors and transactions.
+// parameters, errors, transactions and the statement counter.
 #include "support/db_fixture.h"
 
+#include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
 #include "platform/db/transaction.h"
 
 #include <ibase.h>
 #include <iberror.h>
+
+#include <functional>
 
 using namespace tdb;
 
@@ -324,4 +327,59 @@ TEST_F(EmbeddedDb, AdoptedAttachmentIsUsedButNeverDetached)
     q.setSql("select count(*) from qver");
     EXPECT_NO_THROW(q.exec());
     EXPECT_EQ(q.field(0).asInt(), 1);
+}
+
+TEST_F(EmbeddedDb, StatementCounterCountsPreparesExecutesAndRowsOnlyWhileOn)
+{
+    run({"create table sc (x integer)"});
+    Query q(db);
+    q.transaction().start();
+    q.setSql("insert into sc (x) values (:x)");
+    q.setParam("x", 0);
+    q.exec();   // not counted: the counter is off
+    EXPECT_FALSE(db.countStatements());
+
+    db.setCountStatements(true);
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        quint64 prepares, executes, rows;   // totals after the step
+    };
+    const Step steps[] = {
+        {"an insert prepared before, run four times", [&] {
+             for (int i = 1; i < 5; ++i) {
+                 q.setParam("x", i);
+                 q.exec();
+             }
+             q.transaction().commit();   // for the data set's own transaction
+             q.transaction().start();
+         }, 0, 4, 0},
+        {"a new text prepares once; every row fetched", [&] {
+             q.setSql("select x from sc order by x");
+             for (q.exec(); !q.eof(); q.next()) {}
+         }, 1, 5, 5},
+        {"the same select again keeps its prepare", [&] { q.exec(); q.close(); }, 1, 6, 6},
+        {"a data set fetched completely", [&] {
+             DataSet ds(db);
+             ds.setSql("select x from sc");
+             ds.open();
+             ds.fetchAll();
+         }, 2, 7, 11},
+        {"a failed prepare counts nothing", [&] { q.setSql("select nothing from sc"); EXPECT_THROW(q.exec(), Error); }, 2, 7, 11},
+    };
+    for (const Step& s : steps) {
+        s.run();
+        const StatementCounts& c = db.statementCounts();
+        EXPECT_EQ(c.prepares, s.prepares) << s.what;
+        EXPECT_EQ(c.executes, s.executes) << s.what;
+        EXPECT_EQ(c.rows, s.rows) << s.what;
+    }
+
+    db.setCountStatements(false);
+    q.setSql("select x from sc");
+    q.exec();
+    EXPECT_EQ(db.statementCounts().executes, 7u) << "off again: the counts stay, nothing more is counted";
+    db.setCountStatements(true);
+    EXPECT_EQ(db.statementCounts().executes, 0u) << "switched on, it starts from zero";
+    q.transaction().commit();
 }
