@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <ibase.h>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
@@ -95,6 +98,9 @@ long long Bare::fetchAll(const char* sql)
     while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK)
         ++n;
     check();
+    ++counts.prepares;
+    ++counts.executes;
+    counts.rows += quint64(n);
     rs->close(&st);
     meta->release();
     stmt->free(&st);
@@ -103,7 +109,63 @@ long long Bare::fetchAll(const char* sql)
     return n;
 }
 
+int sizeArgument(int fallback)
+{
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2)
+        return fallback;
+    bool ok = false;
+    const int n = args[1].toInt(&ok);
+    if (ok && n >= 1)
+        return n;
+    std::fprintf(stderr, "the size must be a whole number from 1 on, not \"%s\"\n", qPrintable(args[1]));
+    return 0;
+}
+
+long long residentBytes()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
 namespace {
+// Peak resident memory (VmHWM) in bytes; resetPeak() brings it down to the current size.
+long long peakResidentBytes()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+bool resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// Statements of one run of f: on db when given, else on the bare attachment.
+tdb::StatementCounts counted(tdb::Database* db, Bare& bare, const std::function<long long()>& f)
+{
+    if (db) {
+        db->setCountStatements(true);
+        f();
+        const tdb::StatementCounts c = db->statementCounts();
+        db->setCountStatements(false);
+        return c;
+    }
+    const tdb::StatementCounts before = bare.counts;
+    f();
+    return {bare.counts.prepares - before.prepares, bare.counts.executes - before.executes,
+            bare.counts.rows - before.rows};
+}
+
 struct Spread {
     double median, min, max;
 };
@@ -120,12 +182,26 @@ void printSpread(const char* name, const Spread& s)
                 100.0 * (s.min / s.median - 1.0), 100.0 * (s.max / s.median - 1.0));
 }
 
-double timedMs(const std::function<long long()>& f)
+// Processor time of the whole process (every thread, user and system) in ms.
+double processCpuMs()
 {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3
+        + (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) / 1e3;
+}
+
+struct Timed {
+    double wallMs, cpuMs;
+};
+
+Timed timed(const std::function<long long()>& f)
+{
+    const double cpu = processCpuMs();
     QElapsedTimer t;
     t.start();
     f();
-    return double(t.nsecsElapsed()) / 1e6;
+    return {double(t.nsecsElapsed()) / 1e6, processCpuMs() - cpu};
 }
 } // namespace
 
@@ -151,20 +227,42 @@ int compare(const char* ratioName, int runs, const std::function<void(tdb::Datab
         db.connect(p);
         Bare bare(scratch.path());
         const Loops l = loops(db, bare);
-        if (l.floor() != l.layer()) { // also warms the caches
+        // The first runs also warm the caches.
+        const long long floorResult = l.floor();
+        const long long residentBefore = residentBytes();
+        const bool peak = resetPeak();
+        const long long layerResult = l.layer();
+        const long long growth = (peak ? peakResidentBytes() : residentBytes()) - residentBefore;
+        if (floorResult != layerResult) {
             std::fprintf(stderr, "the two loops disagree\n");
             return 1;
         }
+        std::printf("resident memory growth of the %s's first run: %s%.1f MB\n", layerName, peak ? "peak " : "",
+                    double(growth) / (1024.0 * 1024.0));
         // Interleaved, so both see the same cache and machine load.
-        std::vector<double> floorMs, layerMs;
+        std::vector<double> floorMs, layerMs, floorCpu, layerCpu;
         for (int i = 0; i < runs; ++i) {
-            floorMs.push_back(timedMs(l.floor));
-            layerMs.push_back(timedMs(l.layer));
+            const Timed a = timed(l.floor);
+            const Timed b = timed(l.layer);
+            floorMs.push_back(a.wallMs);
+            floorCpu.push_back(a.cpuMs);
+            layerMs.push_back(b.wallMs);
+            layerCpu.push_back(b.cpuMs);
         }
         const Spread f = spread(floorMs), m = spread(layerMs);
         std::printf("runs %d\n", runs);
+        if (l.layerDb) {
+            const tdb::StatementCounts lc = counted(l.layerDb, bare, l.layer);
+            const tdb::StatementCounts fc = counted(l.floorDb, bare, l.floor);
+            std::printf("statements %s %llu, %s %llu (prepares %llu, %llu; rows fetched %llu, %llu)\n", layerName,
+                        lc.executes, floorName, fc.executes, lc.prepares, fc.prepares, lc.rows, fc.rows);
+        }
         printSpread(floorName, f);
         printSpread(layerName, m);
+        // Processor time does not count the waits of a busy machine.
+        const double fc = spread(floorCpu).median, mc = spread(layerCpu).median;
+        std::printf("processor time: %s median %.1f ms, %s median %.1f ms, ratio %.2f\n", floorName, fc, layerName,
+                    mc, fc > 0 ? mc / fc : 0.0);
         std::printf("ratio %s = %.2f\n", ratioName, m.median / f.median);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

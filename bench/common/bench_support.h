@@ -42,15 +42,30 @@ struct Bare {
     // A SELECT without parameters, every row fetched into one reused buffer
     // in a read-only transaction of its own; the number of rows.
     long long fetchAll(const char* sql);
+    // What this attachment ran; a floor loop of its own adds its statements here.
+    tdb::StatementCounts counts;
 };
+
+// The size a benchmark was asked for: its first argument, else `fallback`;
+// 0 (after a message) when the argument is not a whole number from 1 on.
+int sizeArgument(int fallback);
+
+// Resident memory of the process in bytes.
+long long residentBytes();
 
 // The whole comparison: a fresh database filled through an attachment of its
 // own, then `runs` interleaved timings of the floor and the layer loop on fresh
-// attachments; prints both medians with their min..max and "ratio NAME = X"
-// last. Returns the exit code.
+// attachments; prints both medians with their min..max, the medians of the
+// process's processor time (which a busy machine's waits do not inflate) and
+// "ratio NAME = X" last. Before the timings it prints the peak resident-memory
+// growth of the layer's first run; after them the statements of one more run
+// of each side, counted on floorDb and layerDb (the bare attachment where
+// floorDb is null). Returns the exit code.
 struct Loops {
     std::function<long long()> floor;   // results of both loops must agree
     std::function<long long()> layer;
+    tdb::Database* layerDb = nullptr;   // no counts without it
+    tdb::Database* floorDb = nullptr;
 };
 int compare(const char* ratioName, int runs, const std::function<void(tdb::Database&)>& fill,
             const std::function<Loops(tdb::Database& db, Bare& bare)>& loops, const char* floorName = "bare OO API",

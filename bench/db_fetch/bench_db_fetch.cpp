@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kRows = 200000;
+int nRows = 200000;   // the first argument sets it
 constexpr int kRuns = 7;
 const char* const kSelect = "select id, i, b, d, n, s, c, ts, dt, k from bench_rows";
 
@@ -32,8 +32,12 @@ long long layerLoop(tdb::Database& db)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::printf("rows %d, columns 10\n", kRows);
-    return bench::compare("db_fetch", kRuns, [](tdb::Database& db) { bench::fillMixedRows(db, kRows); }, [](tdb::Database& db, bench::Bare& bare) {
-        return bench::Loops{[&] { return bareLoop(bare); }, [&] { return layerLoop(db); }};
+    const int asked = bench::sizeArgument(nRows);
+    if (asked == 0)
+        return 2;
+    nRows = asked;
+    std::printf("rows %d, columns 10\n", nRows);
+    return bench::compare("db_fetch", kRuns, [](tdb::Database& db) { bench::fillMixedRows(db, nRows); }, [](tdb::Database& db, bench::Bare& bare) {
+        return bench::Loops{[&] { return bareLoop(bare); }, [&] { return layerLoop(db); }, &db};
     });
 }

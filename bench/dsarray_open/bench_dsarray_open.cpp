@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+int nRows = 100000;   // the first argument sets it
 constexpr int kRuns = 7;
 const char* const kSelect = "select id, i, b, d, n, s, c, ts, dt, k from bench_rows order by id";
 
@@ -59,7 +59,7 @@ long long arrayLoop(tdb::Database& db)
     dsa.LocalSort(1, &grid);
     dsa.LabelCount(1, &label, 30);
     dsa.E_SEvent(1, true);
-    if (!dsa.LocateId(1, kRows - 10) || dsa.ID(1) != kRows - 10 || scrolls != 3) {
+    if (!dsa.LocateId(1, nRows - 10) || dsa.ID(1) != nRows - 10 || scrolls != 3) {
         std::fprintf(stderr, "the array did not end on the row looked for\n");
         return -1;
     }
@@ -73,9 +73,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::printf("rows %d, columns 10, local sort on a text column\n", kRows);
-    return bench::compare("dsarray_open", kRuns, [](tdb::Database& db) { bench::fillMixedRows(db, kRows); },
+    const int asked = bench::sizeArgument(nRows);
+    if (asked == 0)
+        return 2;
+    nRows = asked;
+    std::printf("rows %d, columns 10, local sort on a text column\n", nRows);
+    return bench::compare("dsarray_open", kRuns, [](tdb::Database& db) { bench::fillMixedRows(db, nRows); },
                           [](tdb::Database& db, bench::Bare&) {
-        return bench::Loops{[&] { return floorLoop(db); }, [&] { return arrayLoop(db); }};
+        return bench::Loops{[&] { return floorLoop(db); }, [&] { return arrayLoop(db); }, &db, &db};
     }, "data set and std::sort", "data-set array");
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+int nRows = 100000;   // the first argument sets it
 constexpr int kRuns = 7;
 constexpr int kPageUps = 50;
 const char* const kSelect = "select id, i, b, d, n, s, c, ts, dt, k from bench_rows order by id";
@@ -61,7 +61,7 @@ long long gridLoop(tdb::Database& db)
         press(&grid, Qt::Key_PageUp);
         grid.viewport()->repaint();
     }
-    const int expected = kRows - 1 - kPageUps * (grid.viewport()->height() / grid.rowHeight());
+    const int expected = nRows - 1 - kPageUps * (grid.viewport()->height() / grid.rowHeight());
     if (ds.currentRow() != expected) {
         std::fprintf(stderr, "the grid ended on row %d, not %d\n", ds.currentRow(), expected);
         return -1;
@@ -76,8 +76,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::printf("rows %d, columns 10, %d page-ups\n", kRows, kPageUps);
-    return bench::compare("grid_scroll", kRuns, [](tdb::Database& db) { bench::fillMixedRows(db, kRows); }, [](tdb::Database& db, bench::Bare&) {
-        return bench::Loops{[&] { return floorLoop(db); }, [&] { return gridLoop(db); }};
+    const int asked = bench::sizeArgument(nRows);
+    if (asked == 0)
+        return 2;
+    nRows = asked;
+    std::printf("rows %d, columns 10, %d page-ups\n", nRows, kPageUps);
+    return bench::compare("grid_scroll", kRuns, [](tdb::Database& db) { bench::fillMixedRows(db, nRows); }, [](tdb::Database& db, bench::Bare&) {
+        return bench::Loops{[&] { return floorLoop(db); }, [&] { return gridLoop(db); }, &db, &db};
     }, "data set without a grid", "grid");
 }

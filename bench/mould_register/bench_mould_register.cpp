@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kMoulds = 10000;
+int nMoulds = 10000;   // the first argument sets it
 constexpr int kCompanies = 60;
 constexpr int kPhrases = 40;
 constexpr int kRuns = 7;
@@ -76,7 +76,7 @@ void fill(tdb::Database& db)
         "  n = n + 1; end end")
                  .arg(kCompanies)
                  .arg(kPhrases)
-                 .arg(kMoulds));
+                 .arg(nMoulds));
     q.exec();
     q.transaction().commit();
 }
@@ -114,6 +114,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int asked = bench::sizeArgument(nMoulds);
+    if (asked == 0)
+        return 2;
+    nMoulds = asked;
     testsupport::ProgramSandbox box{{.databases = false}};
     if (!box.ok() || !QDir().mkpath(box.userFolder())) {
         std::fprintf(stderr, "cannot prepare the program folder\n");
@@ -123,7 +127,7 @@ int main(int argc, char** argv)
     box.startDataModule<TWFDM>(&appWindow);
     TD_FO->RegisterModules({MouldsModule});
     TD_FO->WindowRegister();
-    std::printf("moulds %d (production), companies %d, index phrases %d\n", kMoulds, kCompanies, kPhrases);
+    std::printf("moulds %d (production), companies %d, index phrases %d\n", nMoulds, kCompanies, kPhrases);
     return bench::compare("mould_register", kRuns, &fill, [](tdb::Database& db, bench::Bare& bare) {
         // The program's main database is the benchmark's, with an administrator logged in.
         tdb::Database& base = *LorkanPlus->CFG->DB.BaseDataBase;
@@ -132,6 +136,6 @@ int main(int argc, char** argv)
                                                            kPassword, QStringLiteral("SYSDBA"), QString());
         if (!error.isEmpty() || !LorkanPlus->USR->logowanie_s(kPassword))
             std::fprintf(stderr, "no administrator logged in %s\n", qPrintable(error));
-        return bench::Loops{[&bare] { return bare.fetchAll(kSelect); }, [] { return layerLoop(); }};
+        return bench::Loops{[&bare] { return bare.fetchAll(kSelect); }, [] { return layerLoop(); }, &base};
     }, "bare SELECT", "mould register");
 }

@@ -16,7 +16,6 @@
 #include "platform/db/query.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -27,18 +26,18 @@
 #include <cstring>
 #include <memory>
 #include <ibase.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kEvents = 1000000;
+int nEvents = 1000000;   // the first argument sets it
 constexpr int kRuns = 5;
 const char* const kYearFloorSql = "select id,mode,ok,p_status,dz,mc,rok,timeA,glabel from EV  where ev.rok = :rok  \n"
                                   "order by gorder, timea";
 
-// Ten years from 2015 on, one event every 315 seconds; modes, states and
-// gorder as the writers give them; a label of about 300 characters.
+// One event every 315 seconds from 2015 on (ten years at the default count);
+// modes, states and gorder as the writers give them; a label of about 300
+// characters.
 void fillEvents(tdb::Database& db)
 {
     tdb::Query q(db);
@@ -64,7 +63,7 @@ void fillEvents(tdb::Database& db)
         "wymiana uszczelek i przegląd węży zasilających po stronie ruchomej formy<br>Zg: 2024-03-05 (wt) "
         "08:15:00<br>Rp: 2024-03-05 (wt) 09:00:00<br>Zk: 2024-03-05 (wt) 13:40:00<br>Uwagi: sprawdzić szczelność "
         "po pierwszej zmianie.<br>');"
-        "  n = n + 1; end end").arg(kEvents));
+        "  n = n + 1; end end").arg(nEvents));
     q.exec();
     q.transaction().commit();
 }
@@ -91,16 +90,6 @@ Month busiest(tdb::Database& db)
     q.close();
     q.transaction().commit();
     return m;
-}
-
-// Resident memory in bytes.
-long long residentBytes()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
 // Card counts by the board's rules from the rows of one bare read.
@@ -145,9 +134,13 @@ void bareRead(bench::Bare& bare, Firebird::ITransaction* tra, const char* sql, c
     Firebird::IResultSet* rs = stmt->openCursor(&bare.st, tra, in, inBuf.data(), out, 0);
     bare.check();
     // Columns: id, mode, ok, p_status, dz, mc, rok, timeA, ... ; timeA's date is its first word.
-    while (rs->fetchNext(&bare.st, buf.data()) == Firebird::IStatus::RESULT_OK)
+    while (rs->fetchNext(&bare.st, buf.data()) == Firebird::IStatus::RESULT_OK) {
         row(intAt(1), intAt(2), intAt(3), intAt(7));
+        ++bare.counts.rows;
+    }
     bare.check();
+    ++bare.counts.prepares;
+    ++bare.counts.executes;
     rs->close(&bare.st);
     out->release();
     in->release();
@@ -250,7 +243,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::printf("events %d over ten years, labels of about 300 characters\n", kEvents);
+    const int asked = bench::sizeArgument(nEvents);
+    if (asked == 0)
+        return 2;
+    nEvents = asked;
+    std::printf("events %d over ten years, labels of about 300 characters\n", nEvents);
     // The pages and their data set live in the loops, which end before the attachment.
     return bench::compare("plan_board", kRuns, &fillEvents, [](tdb::Database& db, bench::Bare& bare) {
         const Month month = busiest(db);
@@ -259,15 +256,15 @@ int main(int argc, char** argv)
         // The month read's memory, after a read of an empty month has set the pages up.
         pages->readMonth(month.rok + 20, month.mc);
         Pages::paint(*pages->sg);
-        const long long before = residentBytes();
+        const long long before = bench::residentBytes();
         pages->readMonth(month.rok, month.mc);
-        const long long after = residentBytes();
+        const long long after = bench::residentBytes();
         long long cards = 0;
         for (int d = 1; d <= 31; ++d)
             cards += pages->board.pb_rows[size_t(d)];
         std::printf("busiest month %d-%02d (%lld cards), strip day %d; resident memory growth of the month read "
                     "%.1f MB\n", month.rok, month.mc, cards, month.dz, double(after - before) / (1024.0 * 1024.0));
         return bench::Loops{[&bare, month] { return floorLoop(bare, month); },
-                            [source, pages, month] { return pages->run(month); }};
+                            [source, pages, month] { return pages->run(month); }, &db};
     }, "three bare SELECTs", "plan board");
 }
