@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
 
@@ -24,11 +25,38 @@ namespace {
 // page fault per 4 kB of rows.
 constexpr size_t kSmallBlockBytes = 64 * 1024;
 constexpr size_t kBigBlockBytes = 2 * 1024 * 1024;
+// VARCHARs of this many bytes or more keep only their used bytes in a row.
+constexpr unsigned kLongTextBytes = 16;
+
+// Freed big blocks wait here for the next fetch, so that a register that
+// queries again pays neither the page faults nor the unmapping once more.
+constexpr size_t kKeptBlocks = 16;
+
+struct KeptBlocks {
+    std::mutex lock;
+    std::vector<unsigned char*> blocks;
+};
+
+// Never destroyed: a data set that outlives the statics can still give its blocks back.
+KeptBlocks& keptBlocks()
+{
+    static KeptBlocks* kept = new KeptBlocks;
+    return *kept;
+}
 
 unsigned char* allocateBlock(size_t bytes)
 {
     if (bytes < kBigBlockBytes)
         return static_cast<unsigned char*>(std::malloc(bytes));
+    if (bytes == kBigBlockBytes) {
+        KeptBlocks& kept = keptBlocks();
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        if (!kept.blocks.empty()) {
+            unsigned char* p = kept.blocks.back();
+            kept.blocks.pop_back();
+            return p;
+        }
+    }
     void* p = std::aligned_alloc(kBigBlockBytes, bytes);
     if (p)
         madvise(p, bytes, MADV_HUGEPAGE);
@@ -134,27 +162,114 @@ DataSet::DataSet(Database& db, Transaction& tra, QObject* parent)
 
 DataSet::~DataSet() = default;
 
-void DataSet::FreeBlock::operator()(unsigned char* p) const { std::free(p); }
-
-unsigned char* DataSet::rowPtr(int row) const
+void DataSet::FreeBlock::operator()(unsigned char* p) const
 {
-    if (row < smallRows_)
-        return blocks_[0].get() + size_t(row) * rowSize_;
-    const int r = row - smallRows_;
-    return blocks_[size_t(1 + r / bigRows_)].get() + size_t(r % bigRows_) * rowSize_;
+    if (bytes == kBigBlockBytes) {
+        KeptBlocks& kept = keptBlocks();
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        if (kept.blocks.size() < kKeptBlocks) {
+            kept.blocks.push_back(p);
+            return;
+        }
+    }
+    std::free(p);
 }
 
-unsigned char* DataSet::appendSlot()
+unsigned char* DataSet::reserveRow(size_t bytes)
 {
-    const size_t needed = rows_ < smallRows_ ? 1 : size_t(2 + (rows_ - smallRows_) / bigRows_);
-    if (blocks_.size() < needed) {
-        const size_t bytes = blocks_.empty() ? size_t(smallRows_) * rowSize_ : kBigBlockBytes;
-        unsigned char* p = allocateBlock(bytes);
+    bytes = alignUp(unsigned(bytes), 8);
+    if (blocks_.empty() || blockUsed_ + bytes > blockSize_) {
+        size_t size = blocks_.empty() ? kSmallBlockBytes : kBigBlockBytes;
+        if (bytes > size)
+            size = (bytes + kBigBlockBytes - 1) / kBigBlockBytes * kBigBlockBytes;
+        unsigned char* p = allocateBlock(size);
         if (!p)
             throw std::bad_alloc();
-        blocks_.emplace_back(p);
+        blocks_.emplace_back(p, FreeBlock{size});
+        blockSize_ = size;
+        blockUsed_ = 0;
     }
-    return rowPtr(rows_);
+    unsigned char* row = blocks_.back().get() + blockUsed_;
+    blockUsed_ += bytes;
+    return row;
+}
+
+void DataSet::buildRowLayout()
+{
+    const RowLayout& m = query_.layout();
+    message_.assign(m.bufferSize(), 0);
+    runs_.clear();
+    texts_.clear();
+    // Each long VARCHAR leaves a 4-byte slot in the fixed part; the bytes it
+    // gives up are taken off everything behind it in multiples of 8, which
+    // keeps the alignment of the message.
+    std::vector<int> longs;
+    for (int i = 0; i < m.count(); ++i)
+        if (m.field(i).type == SQL_VARYING && m.field(i).length >= kLongTextBytes)
+            longs.push_back(i);
+    std::sort(longs.begin(), longs.end(), [&m](int a, int b) { return m.field(a).offset < m.field(b).offset; });
+    struct Cut { unsigned from, end, saved; };
+    std::vector<Cut> cuts;
+    for (int i : longs) {
+        const FieldInfo& f = m.field(i);
+        const unsigned end = f.offset + 2 + f.length;
+        cuts.push_back({f.offset, end, (end - f.offset - 4) / 8 * 8});
+    }
+    const auto moved = [&cuts](unsigned x) {
+        unsigned saved = 0;
+        for (const Cut& c : cuts)
+            if (c.end <= x)
+                saved += c.saved;
+        return x - saved;
+    };
+    unsigned start = 0;
+    for (size_t k = 0; k < cuts.size(); ++k) {
+        if (cuts[k].from > start)
+            runs_.push_back({start, moved(start), cuts[k].from - start});
+        const FieldInfo& f = m.field(longs[k]);
+        texts_.push_back({f.offset, f.nullOffset, moved(f.offset)});
+        start = cuts[k].end;
+    }
+    if (m.bufferSize() > start)
+        runs_.push_back({start, moved(start), m.bufferSize() - start});
+    stored_.clear();
+    for (int i = 0; i < m.count(); ++i) {
+        FieldInfo f = m.field(i);
+        f.indirect = std::find(longs.begin(), longs.end(), i) != longs.end();
+        f.offset = moved(f.offset);
+        f.nullOffset = moved(f.nullOffset);
+        stored_.push_back(f);
+    }
+    buildCalcLayout(moved(m.bufferSize()));
+}
+
+unsigned char* DataSet::storeRow()
+{
+    const unsigned char* msg = message_.data();
+    const auto textLength = [msg](const LongText& t) {
+        short null;
+        std::memcpy(&null, msg + t.nullFrom, sizeof null);
+        unsigned short n = 0;
+        if (!null)
+            std::memcpy(&n, msg + t.from, sizeof n);
+        return n;
+    };
+    size_t bytes = rowSize_;
+    for (const LongText& t : texts_)
+        bytes += 2 + textLength(t);
+    unsigned char* row = reserveRow(bytes);
+    for (const Run& r : runs_)
+        std::memcpy(row + r.to, msg + r.from, r.size);
+    quint32 at = rowSize_;
+    for (const LongText& t : texts_) {
+        const unsigned short n = textLength(t);
+        store<quint32>(row + t.slot, at);
+        store<unsigned short>(row + at, n);
+        std::memcpy(row + at + 2, msg + t.from + 2, n);
+        at += 2u + n;
+    }
+    rowStarts_.push_back(row);
+    return row;
 }
 
 void DataSet::buildCalcLayout(unsigned messageSize)
@@ -224,9 +339,7 @@ void DataSet::open(int firstRows)
             transaction().start();
         query_.openCursor();
     }
-    buildCalcLayout(query_.layout().bufferSize());
-    smallRows_ = int(qMax<size_t>(1, kSmallBlockBytes / rowSize_));
-    bigRows_ = int(qMax<size_t>(1, kBigBlockBytes / rowSize_));
+    buildRowLayout();
     resolveFieldFormats();
     open_ = true;
     atEnd_ = false;
@@ -250,6 +363,8 @@ void DataSet::close()
     rows_ = 0;
     current_ = -1;
     blocks_.clear();
+    blockSize_ = blockUsed_ = 0;
+    rowStarts_.clear();
     order_.clear();
     if (was)
         notifyReset();
@@ -263,11 +378,11 @@ int DataSet::fetchMore(int count)
     {
         WaitScope wait(*this);
         for (int i = 0; i < count; ++i) {
-            unsigned char* slot = appendSlot();
-            if (!query_.fetchInto(slot)) {
+            if (!query_.fetchInto(message_.data())) {
                 atEnd_ = true;
                 break;
             }
+            unsigned char* slot = storeRow();
             for (const FieldInfo& f : calc_)
                 store<short>(slot + f.nullOffset, -1);
             if (!order_.empty())
@@ -331,8 +446,9 @@ qint64 DataSet::serverCount()
 const FieldInfo& DataSet::info(int col) const
 {
     const int data = dataFieldCount();
+    // Rows exist only while the set is open; then they hold the stored layout.
     if (col >= 0 && col < data)
-        return query_.layout().field(col);
+        return open_ && size_t(col) < stored_.size() ? stored_[size_t(col)] : query_.layout().field(col);
     if (col >= data && col < fieldCount())
         return calc_[size_t(col - data)];
     throw Error(QStringLiteral("Brak kolumny %1 w zbiorze danych.").arg(col));

@@ -1,7 +1,8 @@
 #pragma once
-// A buffered data set over a SELECT: rows are kept in their fetched form and
-// converted on access, fetched incrementally, so that an item model can sit
-// on it (row count so far, fetch more, value at row and column). One current
+// A buffered data set over a SELECT: rows are kept in their fetched form
+// (long VARCHARs with their used bytes only) and converted on access,
+// fetched incrementally, so that an item model can sit on it (row count so
+// far, fetch more, value at row and column). One current
 // row is shared by the views and the code; while code moves it with the
 // controls disabled, no change is signalled until they are enabled again.
 //
@@ -162,8 +163,10 @@ private:
     class WaitScope;
     const FieldInfo& info(int col) const;
     int physical(int row) const { return order_.empty() ? row : order_[size_t(row)]; }
-    unsigned char* rowPtr(int physicalRow) const;
-    unsigned char* appendSlot();
+    unsigned char* rowPtr(int physicalRow) const { return rowStarts_[size_t(physicalRow)]; }
+    unsigned char* reserveRow(size_t bytes);
+    void buildRowLayout();
+    unsigned char* storeRow();
     void buildCalcLayout(unsigned messageSize);
     void notifyRows(int first, int last);
     void notifyCurrent();
@@ -181,11 +184,24 @@ private:
     bool pending_ = false;
     bool scrollEvents_ = true;
     int quietScrolls_ = 0;   // inside refresh(): one scroll at the end
-    struct FreeBlock { void operator()(unsigned char* p) const; };
+    struct FreeBlock {
+        size_t bytes = 0;
+        void operator()(unsigned char* p) const;
+    };
+    // A row keeps the fetched message without the unused room of its long
+    // VARCHARs: their bytes follow the fixed part, which ends with the
+    // calculated values (rowSize_ bytes).
     unsigned rowSize_ = 0;
-    int smallRows_ = 1;   // rows of the first, small block
-    int bigRows_ = 1;     // rows of each later block
+    std::vector<FieldInfo> stored_;   // the query's columns as a row holds them
+    struct Run { unsigned from, to, size; };
+    std::vector<Run> runs_;           // message bytes copied as they are
+    struct LongText { unsigned from, nullFrom, slot; };
+    std::vector<LongText> texts_;
+    std::vector<unsigned char> message_;
     std::vector<std::unique_ptr<unsigned char, FreeBlock>> blocks_;
+    size_t blockSize_ = 0;   // bytes of the last block
+    size_t blockUsed_ = 0;
+    std::vector<unsigned char*> rowStarts_;   // physical row -> its bytes
     std::vector<int> order_;   // row -> physical row; empty for the fetch order
     struct CalcDecl { QString name; FieldKind kind; int size; };
     std::vector<CalcDecl> calcDecl_;

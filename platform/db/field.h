@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <cstring>
+
 namespace Firebird { class IMessageMetadata; }
 
 namespace tdb {
@@ -26,6 +28,9 @@ struct FieldInfo {
     unsigned offset = 0;
     unsigned nullOffset = 0;
     FieldKind kind = FieldKind::Null;
+    // The value lives elsewhere in the row: at offset is the 32-bit row offset
+    // of its bytes (a data set's compact row).
+    bool indirect = false;
 };
 
 // Offsets, types and names of one message; name look-up ignores case.
@@ -66,7 +71,14 @@ public:
     QVariant asVariant() const;    // invalid QVariant for NULL
 
 private:
-    const unsigned char* data() const { return row_ + info_->offset; }
+    const unsigned char* data() const
+    {
+        if (!info_->indirect)
+            return row_ + info_->offset;
+        quint32 at;
+        std::memcpy(&at, row_ + info_->offset, sizeof at);
+        return row_ + at;
+    }
     QByteArray rawText() const;
     QByteArray readBlob() const;
     [[noreturn]] void conversionError(const char* target) const;

@@ -1,6 +1,6 @@
 // The buffered data set on a real embedded database: incremental fetch,
 // cursor and navigation, scroll events, formats, calculated columns, row
-// order and the server's count.
+// order, the server's count and rows with long texts.
 #include "support/db_fixture.h"
 
 #include "platform/db/dataset.h"
@@ -379,4 +379,59 @@ TEST_F(DataSetTest, DateTimesShowAsStoredWhateverTheLocalClock)
         qunsetenv("TZ");
     else
         qputenv("TZ", savedTz);
+}
+
+TEST_F(DataSetTest, LongTextsKeepTheirValuesBesideTheColumnsAroundThem)
+{
+    // Long VARCHARs, full, empty, NULL and Polish, between short text, numbers,
+    // a date and a blob; enough rows to fill more than the first row block.
+    run({"create table w (id integer not null primary key, a varchar(200), k varchar(10), n double precision,"
+         " b varchar(4000), c char(3), ts timestamp, m blob sub_type text, z varchar(16))"});
+    const int kRows = 3000;
+    const auto a = [](int i) { return i % 7 == 0 ? QString() : QStringLiteral("Łódź ").repeated(i % 40); };
+    const auto b = [](int i) { return i % 500 == 1 ? QStringLiteral("ż").repeated(4000) : QString::number(i); };
+    Query q(db);
+    q.transaction().start();
+    q.setSql("insert into w values (:id, :a, :k, :n, :b, :c, :ts, :m, :z)");
+    for (int i = 1; i <= kRows; ++i) {
+        q.setParam("id", i);
+        q.setParam("a", i % 7 == 0 ? QVariant() : QVariant(a(i)));
+        q.setParam("k", QStringLiteral("k%1").arg(i % 1000));
+        q.setParam("n", i / 4.0);
+        q.setParam("b", b(i));
+        q.setParam("c", "żół");
+        q.setParam("ts", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)).addSecs(i));
+        q.setParam("m", i % 3 ? QVariant() : QVariant(QStringLiteral("notatka %1").arg(i)));
+        q.setParam("z", QStringLiteral("0123456789abcdef"));
+        q.exec();
+    }
+    q.transaction().commit();
+
+    DataSet ds(db);
+    ds.addCalcField("cA", FieldKind::Text);
+    ds.setCalcHandler([](DataSet& d, int row) { d.setCalcValue(row, "cA", d.field(row, "A").asString().left(5)); });
+    ds.setSql("select * from w order by id");
+    ds.open();
+    ds.fetchAll();
+    ASSERT_EQ(ds.rowCount(), kRows);
+    for (int r = 0; r < kRows; ++r) {
+        const int i = r + 1;
+        ASSERT_EQ(ds.field(r, "ID").asInt(), i);
+        EXPECT_EQ(ds.field(r, "A").isNull(), i % 7 == 0) << i;
+        EXPECT_EQ(ds.field(r, "A").asString(), a(i)) << i;
+        EXPECT_EQ(ds.field(r, "K").asString(), QStringLiteral("k%1").arg(i % 1000)) << i;
+        EXPECT_EQ(ds.field(r, "N").asDouble(), i / 4.0) << i;
+        EXPECT_EQ(ds.field(r, "B").asString(), b(i)) << i;
+        EXPECT_EQ(ds.field(r, "C").asString(), "żół") << i;
+        EXPECT_EQ(ds.field(r, "TS").asDateTime().time(), QTime(23, 59, 58).addSecs(i)) << i;
+        EXPECT_EQ(ds.field(r, "M").asString(), i % 3 ? QString() : QStringLiteral("notatka %1").arg(i)) << i;
+        EXPECT_EQ(ds.field(r, "Z").asString(), "0123456789abcdef") << i;
+        EXPECT_EQ(ds.field(r, "cA").asString(), a(i).left(5)) << i;
+    }
+    // A local sort on the long text keeps every row's values together.
+    ds.sortRows({{ds.fieldIndex("A"), true}, {ds.fieldIndex("ID"), false}});
+    EXPECT_EQ(ds.field(0, "A").asString(), a(39));
+    EXPECT_EQ(ds.field(0, "ID").asInt(), 39);
+    EXPECT_EQ(ds.field(0, "B").asString(), b(39));
+    EXPECT_TRUE(ds.field(kRows - 1, "A").isNull());
 }
