@@ -308,6 +308,7 @@ int TFORMY_EDIT::exec()
     if (readFailed_) {
         LorkanPlus->D->OK_Stop(readMessage_);
         Tag = 0;
+        idd = 0;
         return QDialog::Rejected;
     }
     return QDialog::exec();

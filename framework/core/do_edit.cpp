@@ -189,8 +189,10 @@ TDO_EDIT::TDO_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(d
 
 TDO_EDIT::~TDO_EDIT() = default;
 
-int TDO_EDIT::GoEditor(TVarlenDataObject& DOE, uint8_t mode, int idd, int idetail)
+int TDO_EDIT::GoEditor(TVarlenDataObject& DOE, uint8_t mode, int idd, int idetail, bool* notRead)
 {
+    if (notRead)
+        *notRead = false;
     tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
     if (!db) {
         dialogs().OK_Stop(QStringLiteral("Brak połączenia z bazą danych."));
@@ -201,8 +203,11 @@ int TDO_EDIT::GoEditor(TVarlenDataObject& DOE, uint8_t mode, int idd, int idetai
     form->mode = mode;
     form->id_detail = idetail;
     form->DOE = &DOE;
-    if (!form->BuildForm())
+    if (!form->BuildForm()) {
+        if (notRead)
+            *notRead = form->readFailed_;
         return 0;
+    }
     form->exec();
     return form->Tag == 10 ? form->idd : 0;
 }
@@ -247,6 +252,7 @@ bool TDO_EDIT::readRecord()
         error = QString::fromLocal8Bit(e.what());
     }
     dialogs().OK_Stop(QStringLiteral("Nie udało się odczytać rekordu<br>") + esc(error));
+    readFailed_ = true;
     return false;
 }
 

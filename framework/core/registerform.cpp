@@ -34,6 +34,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -374,7 +375,14 @@ void TRegisterForm::AddMarkAndIndexFilters(TRegisterQuery& q)
     }
 }
 void TRegisterForm::ResetFilters() {}
-int TRegisterForm::RunEditor(int mode, int id) { return WDO ? WDO->GoEditor(uint8_t(mode), id, 0) : 0; }
+int TRegisterForm::RunEditor(int mode, int id)
+{
+    if (!WDO)
+        return 0;
+    bool notRead = false;
+    const int written = WDO->GoEditor(uint8_t(mode), id, 0, &notRead);
+    return notRead ? kRowNotRead : written;
+}
 bool TRegisterForm::DeleteCheck(int) { return true; }
 void TRegisterForm::ds1_calcfields(tdb::DataSet&, int) {}
 void TRegisterForm::FillImmediateTabs() {}
@@ -422,7 +430,11 @@ void TRegisterForm::AddPaneTab(int nr, const QString& caption, int ico)
     lowerTabs_ << t;
 }
 
-void TRegisterForm::RegisterTextFilter(QLineEdit* box) { textFilters_ << box; }
+void TRegisterForm::RegisterTextFilter(QLineEdit* box, int maxLength)
+{
+    box->setMaxLength(maxLength);
+    textFilters_ << box;
+}
 
 // --- Find id and selection state of both variants ---------------------------------------------------------------
 
@@ -439,12 +451,17 @@ int TRegisterForm::FindId() const
     return variant_ == Variant::Registry ? (s ? s->ex_id_find : 0) : ex_id_find;
 }
 
-void TRegisterForm::SetFindId(int id)
+void TRegisterForm::SetFindId(int id, const QString& caption)
 {
-    if (variant_ == Variant::Direct)
+    if (variant_ == Variant::Direct) {
         ex_id_find = id;
-    else if (TWindowsArrayRecord* s = slotRecord())
+        ex_id_find_caption = caption;
+    } else if (TWindowsArrayRecord* s = slotRecord()) {
         s->ex_id_find = id;
+        s->ex_id_find_caption = caption;
+    }
+    XiButton_SF->setEnabled(id != 0);
+    XiButton_SF->setToolTip(id != 0 ? QStringLiteral("Szukaj: ") + caption : QString());
 }
 
 QString TRegisterForm::FindCaption() const
@@ -726,12 +743,19 @@ void TRegisterForm::GetData_1(bool no_scroll)
     const bool ok = RegisterHandlerGuard([&] { open(q); });
     if (ok) {
         lastQuery_ = q;
+        shownFilterTexts_.clear();
+        for (QLineEdit* box : textFilters_)
+            shownFilterTexts_ << box->text();
     } else {
-        // The grid keeps the rows and the row it showed.
+        // The grid keeps the rows and the row it showed, the boxes their texts.
         try {
             open(lastQuery_);
             Vsys->myFib.LocateTable(*ds, previousId);
         } catch (...) {
+        }
+        for (int k = 0; k < textFilters_.size() && k < shownFilterTexts_.size(); ++k) {
+            const QSignalBlocker quiet(textFilters_[k]);
+            textFilters_[k]->setText(shownFilterTexts_[k]);
         }
     }
     const int count = ds->isOpen() ? ds->rowCount() : 0;
@@ -990,7 +1014,23 @@ void TRegisterForm::XiButton_AddClick(QObject* sender)
     int written = 0;
     if (!RegisterHandlerGuard([&] { written = RunEditor(mode, DSA->ID(1)); }) || written == 0)
         return;
+    if (written == kRowNotRead) {
+        dropVanishedRow();
+        return;
+    }
     relocateAfterEdit(written, mode == 1);
+}
+
+void TRegisterForm::dropVanishedRow()
+{
+    // The neighbour below, or above for the last row, is current afterwards.
+    tdb::DataSet* ds = ds1();
+    if (ds && ds->isOpen() && ds->currentRow() >= 0) {
+        const int row = ds->currentRow();
+        const int next = row + 1 < ds->rowCount() ? row + 1 : row - 1;
+        DSA->A[1].LockId = next >= 0 ? ds->field(next, QStringLiteral("ID")).asInt() : 0;
+    }
+    RegisterRelocateAfterDelete(*DSA, [this] { GetData_1(true); });
 }
 
 void TRegisterForm::relocateAfterEdit(int id, bool edit)
@@ -999,8 +1039,7 @@ void TRegisterForm::relocateAfterEdit(int id, bool edit)
         XDBGrid1->DisablePosition();
     GetData_1(true);
     if (locateSlot1(id) == 0) {
-        XiButton_SF->setEnabled(true);
-        SetFindId(id);
+        SetFindId(id, QString::number(id));
         LorkanPlus->D->OK_Info(kEditNotFound);
     }
     if (edit)

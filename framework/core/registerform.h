@@ -34,7 +34,7 @@
 //                               zakladki at once instead
 //   UpperTabHeights             {101, 55, 73} unless the register says otherwise
 // and add its own filter controls to FiltersLayout (call RegisterTextFilter
-// for free-text boxes), its own buttons to EditLayout / ReportsLayout
+// for free-text boxes with their column's length), its own buttons to EditLayout / ReportsLayout
 // (EditButtons for those that need the edit right), its lower tabs with
 // AddIndexTab, AddListTab (page + loader) and AddPaneTab (window number).
 // Override:
@@ -46,7 +46,9 @@
 //                                        an override calls that where its
 //                                        order needs them, or leaves it out
 //   ResetFilters()                       what "FD" resets (MARK is always)
-//   RunEditor(mode, id)                  a bound dialog; default GoEditor
+//   RunEditor(mode, id)                  a bound dialog; default GoEditor;
+//                                        kRowNotRead when the row to edit
+//                                        or clone could not be read
 //   DeleteCheck(id)                      links that forbid a delete
 //   ds1_calcfields(ds, row)              calculated fields
 //   CardFill()                           card of a register without a data object
@@ -143,6 +145,9 @@ public:
     void AddMarkAndIndexFilters(TRegisterQuery& q);
     virtual void ResetFilters();
     // The id the editor wrote, 0 when cancelled. mode 0 add, 1 edit, 2 clone.
+    // kRowNotRead: the row could not be read (another user may have deleted
+    // it); the register re-queries once and says nothing more.
+    static constexpr int kRowNotRead = kRegisterRowNotRead;
     virtual int RunEditor(int mode, int id);
     // False refuses the delete (the register tells why).
     virtual bool DeleteCheck(int id);
@@ -164,8 +169,10 @@ public:
     // A docked pane: window slot nr of TLN_WF, given a tab only when that slot
     // has a form class.
     void AddPaneTab(int nr, const QString& caption, int ico = -1);
-    // Free-text filter boxes, coloured by the row count after each query.
-    void RegisterTextFilter(QLineEdit* box);
+    // Free-text filter boxes, coloured by the row count after each query and
+    // holding at most maxLength characters (the length of their column). A
+    // query the database refuses puts them back to the texts of the rows shown.
+    void RegisterTextFilter(QLineEdit* box, int maxLength);
     // Buttons of the register that edit (enabled unless noedit; refused at run time too).
     QList<QWidget*> EditButtons;
 
@@ -196,7 +203,9 @@ public:
 
     // --- The find id and selection state of either variant -----------------------------
     int FindId() const;
-    void SetFindId(int id);
+    // The find id and the text naming its record; SF is enabled with the
+    // hint "Szukaj: " + caption (disabled for 0).
+    void SetFindId(int id, const QString& caption);
     QString FindCaption() const;
     bool SelectMode() const;
     QString SelectCaption() const;
@@ -329,6 +338,8 @@ private:
     // 1 found, 0 not found, -1 an error (already shown).
     int locateSlot1(int id);
     void relocateAfterEdit(int id, bool edit);
+    // The edited row could not be read: re-query, on its neighbour.
+    void dropVanishedRow();
     void applyRights();
     void buildLowerTabs();
     void undockPanes();
@@ -340,6 +351,7 @@ private:
     std::unique_ptr<TVarlenDataObject> ownDO_;
     QList<LowerTab*> lowerTabs_;
     QList<QLineEdit*> textFilters_;
+    QStringList shownFilterTexts_;   // the boxes' texts of the query shown
     TRegisterQuery lastQuery_;   // the last statement that opened
     int cardWidth_ = 276;
     int pdh_ = 235;

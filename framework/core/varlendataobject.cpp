@@ -453,4 +453,7 @@ bool TVarlenDataObject::Find(int ini_id, tdb::DataSet& DS) const
 
 // --- Editor ------------------------------------------------------------------------------------
 
-int TVarlenDataObject::GoEditor(uint8_t mode, int idd, int idetail) { return TDO_EDIT::GoEditor(*this, mode, idd, idetail); }
+int TVarlenDataObject::GoEditor(uint8_t mode, int idd, int idetail, bool* notRead)
+{
+    return TDO_EDIT::GoEditor(*this, mode, idd, idetail, notRead);
+}

@@ -20,7 +20,9 @@ TXLorkanPlus::TXLorkanPlus()
 {
     CFG = new TLNConfig;
     D = new TLN_Dialog;
-    SelectSQLErrorHook = [](const QString& message) { LorkanPlus->D->SQLError(message); };
+    SelectSQLErrorHook = [](const QString& message, bool connectionLost) {
+        LorkanPlus->D->SQLError(message, connectionLost);
+    };
     Tools = new TLN_Tools;
     DBTools = new TLN_DBTools;
     DIC = new TLN_DICTIONARY;

@@ -34,6 +34,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,12 +58,14 @@ constexpr int kEditRight = 5;
 // What the test registers did, and what their editor does.
 struct Script {
     static inline std::function<int(int mode, int id)> editor;
+    static inline bool generatedEditor = false;   // the template's own editor road
     static inline int editorCalls = 0;
     static inline int listLoads = 0;
     static inline bool badFilter = false;
     static void reset()
     {
         editor = {};
+        generatedEditor = false;
         editorCalls = listLoads = 0;
         badFilter = false;
     }
@@ -93,7 +97,7 @@ public:
         Edit_nazwa = new QLineEdit(this);
         Edit_nazwa->setObjectName(QStringLiteral("Edit_nazwa"));
         FiltersLayout->addWidget(Edit_nazwa);
-        RegisterTextFilter(Edit_nazwa);
+        RegisterTextFilter(Edit_nazwa, 50);
         connect(Edit_nazwa, &QLineEdit::textChanged, this, [this] { Button_GoRefreshClick(); });
         AddIndexTab(QStringLiteral("Indeks"));
         listPage = new QLabel(QStringLiteral("lista"));
@@ -112,6 +116,7 @@ public:
         d.FasString(5, QStringLiteral("kategoria"), QStringLiteral("Kategoria"), true, 100, 0, 0);
         for (int i = 2; i <= 5; ++i)
             d.F[i].Grid1.use_as_order = true;
+        d.EditorSet(2, false, true, 150);
         d.F[2].VGrid.Use = d.F[3].VGrid.Use = true;
     }
     void AddFilters(TRegisterQuery& q) override
@@ -128,6 +133,8 @@ public:
     int RunEditor(int mode, int id) override
     {
         ++Script::editorCalls;
+        if (Script::generatedEditor)
+            return TRegisterForm::RunEditor(mode, id);
         return Script::editor ? Script::editor(mode, id) : 0;
     }
 
@@ -534,6 +541,8 @@ TEST_F(Register, AnAddedRowOutsideTheFiltersIsToldAndSFFindsItACancelledEditorCh
                                  "aktualnym ustawieniem filtrów<br>Zmień ustawienia filtrów i ponów wyszukiwanie "
                                  "przyciskiem <b>SF</b> ")) << seen[0].toStdString();
     EXPECT_TRUE(f.XiButton_SF->isEnabled());
+    EXPECT_EQ(f.FindId(), 10);
+    EXPECT_EQ(f.XiButton_SF->toolTip(), "Szukaj: 10");
     f.Edit_nazwa->clear();
     f.XiButton_SF->click();
     EXPECT_EQ(f.DSA->ID(1), 10);
@@ -555,6 +564,68 @@ TEST_F(Register, AnAddedRowOutsideTheFiltersIsToldAndSFFindsItACancelledEditorCh
     f.XiButton_edit->click();
     EXPECT_EQ(rows(f), 5);
     EXPECT_EQ(f.DSA->ID(1), 11);
+}
+
+// A row another user deleted while it was current: the editor's failed read
+// counts as cancelled; the register re-queries once, on the row's neighbour,
+// with no relocation message and no find id. Both editor roads.
+TEST_F(Register, AnEditedRowThatCannotBeReadLeavesTheListWithoutARelocation)
+{
+    struct Case {
+        const char* name;
+        bool generated;
+        QString message;   // the one message shown
+    };
+    const Case cases[] = {
+        {"registersEditor", false, QString()},
+        {"generatedEditor", true, QStringLiteral("Nie udało się odczytać rekordu")},
+    };
+    for (const Case& c : cases) {
+        RegistryRegister& f = openRegistry();
+        standOn(f, 3);
+        const int neighbour = [&] {
+            tdb::DataSet& ds = *f.DSA->A[1].DS;
+            const int row = ds.currentRow();
+            return ds.field(row + 1 < ds.rowCount() ? row + 1 : row - 1, QStringLiteral("ID")).asInt();
+        }();
+        box->runOnMain({QStringLiteral("delete from rej where id = 3")});
+        Script::generatedEditor = c.generated;
+        Script::editor = [](int, int) { return TRegisterForm::kRowNotRead; };
+        QStringList seen;
+        if (c.generated)
+            answerNextModal(message(&seen));
+        f.XiButton_edit->click();
+        EXPECT_EQ(pendingModalAnswers(), 0) << c.name;
+        ASSERT_EQ(seen.size(), c.generated ? 1 : 0) << c.name;
+        if (c.generated)
+            EXPECT_TRUE(seen[0].contains(c.message)) << seen[0].toStdString();
+        EXPECT_EQ(ids(f), QList<int>({1, 2})) << c.name;
+        EXPECT_EQ(f.DSA->ID(1), neighbour) << c.name;
+        EXPECT_FALSE(f.XiButton_SF->isEnabled()) << c.name;
+        EXPECT_EQ(f.FindId(), 0) << c.name;
+        box->runOnMain({QStringLiteral("insert into rej values (3, 'Gamma', 'G-3', 0, 63, '2026-01-02 10:00:00')")});
+        form.reset();
+    }
+}
+
+// Events waiting when a query starts are handled without user input: a key
+// the window system queued reaches its box after the query, not inside it.
+TEST_F(Register, AKeyWaitingWhenAQueryStartsReachesItsBoxAfterTheQuery)
+{
+    RegistryRegister& f = openRegistry();
+    QApplication::setActiveWindow(&f);
+    f.Edit_nazwa->setFocus();
+    QWindow* window = f.windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, t, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
+    f.XiButton_refresh->click();
+    EXPECT_EQ(f.Edit_nazwa->text(), "");
+    EXPECT_EQ(rows(f), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(f.Edit_nazwa->text(), "m");
+    EXPECT_EQ(ids(f), QList<int>({3}));
 }
 
 // --- Markers ----------------------------------------------------------------------------------------------------
