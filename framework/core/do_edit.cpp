@@ -7,6 +7,7 @@
 #include "framework/core/varlendataobject.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/numberboxes.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/vsys.h"
 #include "platform/db/dberror.h"
@@ -293,6 +294,7 @@ void TDO_EDIT::buildRow(int k)
         IU.As_me(idx, f.FieldName, me, true);
     }
     me->setGeometry(kEditX, 3, width, kEditHeight);
+    me->setProperty("caption", LabelA[size_t(k)]->text());
     me->setMeButton(!e.noButton);
     me->setDbi_notnull(e.notNull);
 
@@ -382,6 +384,11 @@ void TDO_EDIT::XiButton1Click()
 {
     if (IU.ME_NotNullTest()) {
         dialogs().OK_Info(kRequired);
+        return;
+    }
+    // A number box in error would save a value nobody sees.
+    if (const QString numbers = numberErrorsMessage(this); !numbers.isEmpty()) {
+        dialogs().OK_Info(numbers);
         return;
     }
     const int id = IU.OK();
