@@ -260,25 +260,44 @@ bool copyDbTree(const QString& to, int last = -1)
     return true;
 }
 
+// A folder holding both databases of the last release (made from the scripts
+// up to kReleaseLastScript), made once for the tests that upgrade copies of them.
+QString releaseDatabases()
+{
+    static QTemporaryDir dir;
+    static const bool made = [] {
+        const QString tree = dir.filePath(QStringLiteral("db"));
+        const QString folder = dir.filePath(QStringLiteral("databases"));
+        return dir.isValid() && copyDbTree(tree, kReleaseLastScript)
+            && scriptNames(tree + "/main").value(scriptNames(tree + "/main").size() - 1).left(3).toInt()
+                   == kReleaseLastScript   // the release's last script is still in db/main
+            && upgrade(tree, folder).exitCode == 0;
+    }();
+    return made ? dir.filePath(QStringLiteral("databases")) : QString();
+}
+
+// Copies of the release databases in `folder`.
+bool copyReleaseDatabases(const QString& folder)
+{
+    const QString from = releaseDatabases();
+    if (from.isEmpty())
+        return false;
+    for (const QString& name : {QStringLiteral("formy_db.fdb"), QStringLiteral("fotobase.fdb")})
+        if (!testsupport::copyFile(from + QLatin1Char('/') + name, folder + QLatin1Char('/') + name))
+            return false;
+    return true;
+}
+
 } // namespace
 
-// A database of the last release (its scripts up to kReleaseLastScript),
-// upgraded with every script of this tree, has a new database's tables,
-// columns, indexes, triggers, procedures and generators, whatever number
-// ranges the later scripts use.
+// A database of the last release, upgraded with every script of this tree,
+// has a new database's tables, columns, indexes, triggers, procedures and
+// generators, whatever number ranges the later scripts use.
 TEST(SchemaUpgrade, UpgradedReleaseDatabaseEndsLikeANewOne)
 {
-    QTemporaryDir tree;
-    ASSERT_TRUE(tree.isValid());
-    const QString release = tree.filePath(QStringLiteral("release"));
-    ASSERT_TRUE(copyDbTree(release, kReleaseLastScript));
-    ASSERT_FALSE(scriptNames(release + "/main").isEmpty());
-    EXPECT_EQ(scriptNames(release + "/main").constLast().left(3).toInt(), kReleaseLastScript)
-        << "the release's last script is missing from db/main";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const ToolRun made = upgrade(release, dir.path());
-    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    ASSERT_TRUE(copyReleaseDatabases(dir.path())) << "no databases of the scripts up to " << kReleaseLastScript;
     const ToolRun upgraded = upgrade(sourceDb(), dir.path());
     ASSERT_EQ(upgraded.exitCode, 0) << upgraded.err.toStdString();
 
@@ -296,50 +315,40 @@ TEST(SchemaUpgrade, UpgradedReleaseDatabaseEndsLikeANewOne)
     EXPECT_EQ(metadataDifference(d, n), QString());
 }
 
-// The comparison itself: a later script in a low range that keeps to the
-// rule leaves the databases alike although it ran in another order; one that
-// replaces a procedure a higher release script also defines does not.
+// The comparison itself, on a tree with two later scripts in low ranges: 215
+// keeps to the rule and leaves the databases alike although it runs in
+// another order; 525 redefines a procedure that release script 530 defines
+// too, so the upgraded and the new database end with different sources.
 TEST(SchemaUpgrade, ComparisonFindsWhatTheOrderOfScriptsChanged)
 {
-    struct Case {
-        const char* file;
-        QByteArray text;
-        const char* difference;   // null: alike
-    };
-    const Case cases[] = {
-        {"215_late.sql",
-         "CREATE TABLE T215 (ID INTEGER DEFAULT 0 NOT NULL, N VARCHAR(20) DEFAULT 'x');\n"
-         "CREATE INDEX T215_N ON T215 (N);\nCREATE GENERATOR GEN_T215;\nALTER TABLE FORMY ADD T215_REF INTEGER DEFAULT 0;\n",
-         nullptr},
-        {"525_in_use.sql",
-         "SET TERM ^ ;\nALTER PROCEDURE ID_FORMY_IN_USE (ID INTEGER) RETURNS (R INTEGER) AS\nBEGIN\n  R = 9;\n"
-         "  SUSPEND;\nEND^\nSET TERM ; ^\n",
-         "procedures only upgraded: ID_FORMY_IN_USE|"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        QTemporaryDir tree;
-        ASSERT_TRUE(tree.isValid());
-        const QString release = tree.filePath(QStringLiteral("release"));
-        const QString later = tree.filePath(QStringLiteral("later"));
-        ASSERT_TRUE(copyDbTree(release, kReleaseLastScript));
-        ASSERT_TRUE(copyDbTree(later));
-        ASSERT_TRUE(writeText(later + "/main/" + c.file, c.text));
-        QTemporaryDir upgradedDir;
-        QTemporaryDir newDir;
-        ASSERT_EQ(upgrade(release, upgradedDir.path()).exitCode, 0);
-        const ToolRun up = upgrade(later, upgradedDir.path());
-        ASSERT_EQ(up.exitCode, 0) << up.err.toStdString();
-        const ToolRun made = upgrade(later, newDir.path());
-        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-        Db d(upgradedDir.filePath(QStringLiteral("formy_db.fdb")));
-        Db n(newDir.filePath(QStringLiteral("formy_db.fdb")));
-        const QString difference = metadataDifference(d, n);
-        if (c.difference)
-            EXPECT_TRUE(difference.contains(QString::fromUtf8(c.difference))) << difference.toStdString();
-        else
-            EXPECT_EQ(difference, QString());
-    }
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    const QString later = tree.filePath(QStringLiteral("db"));
+    ASSERT_TRUE(copyDbTree(later));
+    ASSERT_TRUE(writeText(later + "/main/215_late.sql",
+                          "CREATE TABLE T215 (ID INTEGER DEFAULT 0 NOT NULL, N VARCHAR(20) DEFAULT 'x');\n"
+                          "CREATE INDEX T215_N ON T215 (N);\nCREATE GENERATOR GEN_T215;\n"
+                          "ALTER TABLE FORMY ADD T215_REF INTEGER DEFAULT 0;\n"));
+    ASSERT_TRUE(writeText(later + "/main/525_in_use.sql",
+                          "SET TERM ^ ;\nALTER PROCEDURE ID_FORMY_IN_USE (ID INTEGER) RETURNS (R INTEGER) AS\n"
+                          "BEGIN\n  R = 9;\n  SUSPEND;\nEND^\nSET TERM ; ^\n"));
+    QTemporaryDir upgradedDir;
+    QTemporaryDir newDir;
+    ASSERT_TRUE(copyReleaseDatabases(upgradedDir.path()));
+    const ToolRun up = upgrade(later, upgradedDir.path());
+    ASSERT_EQ(up.exitCode, 0) << up.err.toStdString();
+    const ToolRun made = upgrade(later, newDir.path());
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    Db d(upgradedDir.filePath(QStringLiteral("formy_db.fdb")));
+    Db n(newDir.filePath(QStringLiteral("formy_db.fdb")));
+    const QString difference = metadataDifference(d, n);
+    // Each entry opens a line with its kind; a source may span lines.
+    const QRegularExpression entry(QStringLiteral("^[a-z]+ only (upgraded|new): "),
+                                   QRegularExpression::MultilineOption);
+    EXPECT_EQ(difference.count(entry), 2) << difference.toStdString();
+    EXPECT_TRUE(difference.startsWith(QStringLiteral("procedures only upgraded: ID_FORMY_IN_USE|BEGIN\n  R = 9;")))
+        << difference.toStdString();
+    EXPECT_TRUE(difference.contains(QStringLiteral("\nprocedures only new: ID_FORMY_IN_USE|"))) << difference.toStdString();
 }
 
 TEST(SchemaUpgrade, TemplatesRecordEveryScript)
