@@ -2,6 +2,7 @@
 
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_filtry.h"
 #include "framework/core/ln_tools.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
@@ -616,7 +617,7 @@ void TRegisterForm::buildCommon()
     // Roads that later work wires in: list print, export, find.
     XiButton_print->setEnabled(false);
     XiButton_export->setEnabled(false);
-    XiButton_find->setEnabled(false);
+    XiButton_find->setEnabled(HasFindColumns());
 
     buildLowerTabs();
     vcl.ADVTabPI(AdvPageControl2, ini ? ini->readInteger(inikey, QStringLiteral("pc2"), 0) : 0);
@@ -1070,7 +1071,29 @@ void TRegisterForm::XiButton_exportClick()
         return;
 }
 
-void TRegisterForm::XiButton_findClick() {}
+bool TRegisterForm::HasFindColumns() const
+{
+    if (variant_ == Variant::Registry)
+        return WDO && !WDO->FindColumns().isEmpty();
+    return !FindList.isEmpty();
+}
+
+void TRegisterForm::XiButton_findClick()
+{
+    tdb::DataSet* ds = ds1();
+    if (!ds || !HasFindColumns())
+        return;
+    if (variant_ == Variant::Registry) {
+        WDO->Find(WindowKey(), *ds);
+        return;
+    }
+    QStringList names, fields;
+    for (const TVDOFindColumn& c : FindList) {
+        names << c.name;
+        fields << c.field;
+    }
+    LorkanPlus->Filtry->FindBox(WindowKey(), *ds, FindSl, names, fields);
+}
 
 // --- Index tab --------------------------------------------------------------------------------------------------
 

@@ -33,6 +33,8 @@
 //   ibtimer1->setDelay(n)       debounce ticks; UseDebounce = false calls
 //                               zakladki at once instead
 //   UpperTabHeights             {101, 55, 73} unless the register says otherwise
+//   FindList, FindSl            direct variant: the find box's columns and dictionary
+//                               (the registry variant finds through its data object)
 // and add its own filter controls to FiltersLayout (call RegisterTextFilter
 // for free-text boxes with their column's length), its own buttons to EditLayout / ReportsLayout
 // (EditButtons for those that need the edit right), its lower tabs with
@@ -138,6 +140,11 @@ public:
     int LowerTabStyle = 3;
     // Register title: list printout header and export caption.
     QString ListName;
+    // Direct variant: the find box's columns (field, caption) and its dictionary (0: none).
+    QList<TVDOFindColumn> FindList;
+    int FindSl = 0;
+    // "Szukaj" has columns: the data object's (registry variant) or FindList.
+    bool HasFindColumns() const;
 
     virtual void DeclareColumns(TVarlenDataObject& d);
     virtual void AddFilters(TRegisterQuery& q);

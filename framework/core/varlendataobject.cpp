@@ -22,7 +22,7 @@ bool isDateType(TVfTyp t) { return t == vfDate || t == vfDateTime || t == vfTime
 
 } // namespace
 
-TVarlenDataObject::FindBoxLauncher TVarlenDataObject::FindBox;
+// TVarlenDataObject::FindBox is defined in xlorkanplus.cpp, before the root object that sets it.
 
 TVarlenDataObject::TVarlenDataObject() { ResetF(); }
 

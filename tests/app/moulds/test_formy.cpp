@@ -7,6 +7,7 @@
 #include "app/moulds/moulds.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/wfdm.h"
+#include "framework/core/ln_filtry_findbox1.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
@@ -28,8 +29,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -718,6 +721,41 @@ TEST_F(Formy, GetFormStandsOnTheMouldAndGivesTheChosenOneOrZero)
         if (c.result)
             EXPECT_EQ(LorkanPlus->WF->L[1].OutText, QStringLiteral("Pokrywa kubka [P-4]"));
     }
+}
+
+TEST_F(Formy, SearchFindsAMouldByNameThroughTheFindBoxWithTheWindowKey)
+{
+    open(1, [](TFORMY& r) {
+        ASSERT_TRUE(r.XiButton_find->isEnabled());
+        tdb::DataSet& ds = *r.DSA->A[1].DS;
+        ds.last();
+        const QString name = ds.field(ds.currentRow(), QStringLiteral("nazwa")).asString();
+        const int id = ds.field(ds.currentRow(), QStringLiteral("id")).asInt();
+        ds.first();
+        QStringList columns;
+        for (const TVDOFindColumn& c : r.DO_FORMY->FindColumns())
+            columns << c.field.toLower();
+        bool shown = false;
+        answerNextModal([&](QWidget* w) {
+            auto* b = qobject_cast<TLN_Filtry_Findbox1*>(w);
+            ASSERT_NE(b, nullptr) << w->metaObject()->className();
+            shown = true;
+            EXPECT_EQ(b->idx, r.WindowKey());
+            EXPECT_EQ(b->ComboBox_kolumna->count(), columns.size());
+            const int column = columns.indexOf(QStringLiteral("nazwa"));
+            ASSERT_GE(column, 0) << columns.join(u',').toStdString();
+            b->ComboBox_kolumna->setCurrentIndex(column);
+            b->RadioButton_ow[0]->setChecked(true);
+            b->CheckBox_case->setChecked(true);
+            b->Edit_fraza->setText(name.toLower());
+            b->XiButton_next->click();
+            EXPECT_EQ(b->look(), TLN_Filtry_Findbox1::Found);
+            b->XiButton_close->click();
+        });
+        r.XiButton_find->click();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(r.DSA->ID(1), id);
+    });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // file, the find id and relocation messages, markers, rights, errors, the
 // debounced lower tabs, selection, and what a close leaves in the file.
 #include "framework/core/do_edit.h"
+#include "framework/core/ln_filtry_findbox1.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
@@ -25,11 +26,13 @@
 #include "support/program_sandbox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -969,6 +972,94 @@ TEST_F(Register, DirectVariantKeepsItsKeyLayoutAndRefreshColours)
     d.close();
     reloadIni();
     EXPECT_FALSE(ini().readString("120_XDBGrid1", "nazwa").isEmpty());
+}
+
+
+// --- Find box -------------------------------------------------------------------------------------------
+
+// The registry register whose name and code are find columns.
+class FindRegistry : public RegistryRegister {
+public:
+    explicit FindRegistry(QWidget* parent) : RegistryRegister(parent) {}
+    void DeclareColumns(TVarlenDataObject& d) override
+    {
+        RegistryRegister::DeclareColumns(d);
+        d.PESet(2, true, true, true, 150, 0);
+        d.PESet(3, true, true, true, 80, 0);
+    }
+};
+
+// Answers the find box: checks its key, columns and dictionary, finds phrase
+// as a whole value in column 0 and closes.
+ModalAnswer findIn(int key, const QStringList& columns, int sl, const QString& phrase, bool* shown)
+{
+    return [=](QWidget* w) {
+        auto* b = qobject_cast<TLN_Filtry_Findbox1*>(w);
+        ASSERT_NE(b, nullptr) << w->metaObject()->className();
+        *shown = true;
+        EXPECT_EQ(b->idx, key);
+        EXPECT_EQ(b->sl, sl);
+        QStringList names;
+        for (int i = 0; i < b->ComboBox_kolumna->count(); ++i)
+            names << b->ComboBox_kolumna->itemText(i);
+        EXPECT_EQ(names, columns);
+        b->ComboBox_kolumna->setCurrentIndex(0);
+        b->RadioButton_ow[0]->setChecked(true);
+        b->Edit_fraza->setText(phrase);
+        b->XiButton_next->click();
+        EXPECT_EQ(b->look(), TLN_Filtry_Findbox1::Found);
+        b->XiButton_close->click();
+    };
+}
+
+// The value of column of the last row and its id; the cursor back on the first row.
+int lastRow(TRegisterForm& f, const char* column, QString* value)
+{
+    tdb::DataSet& ds = *f.DSA->A[1].DS;
+    ds.last();
+    *value = ds.field(ds.currentRow(), QString::fromLatin1(column)).asString();
+    const int id = ds.field(ds.currentRow(), QStringLiteral("ID")).asInt();
+    ds.first();
+    return id;
+}
+
+TEST_F(Register, SearchOpensTheFindBoxWithTheWindowKeyInBothVariantsOnlyWithFindColumns)
+{
+    // Without find columns the button stays off and the handler opens nothing.
+    RegistryRegister& plain = openRegistry();
+    EXPECT_FALSE(plain.XiButton_find->isEnabled());
+    plain.XiButton_findClick();
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    plain.close();
+
+    form = std::make_unique<FindRegistry>(nullptr);
+    form->Tag = kRegistrySlot;
+    form->BuildForm();
+    form->show();
+    form->Timer1->stop();
+    ASSERT_TRUE(form->XiButton_find->isEnabled());
+    bool shown = false;
+    QString target;
+    int targetId = lastRow(*form, "nazwa", &target);
+    answerNextModal(findIn(form->WindowKey(), {"Nazwa", "Kod"}, 0, target, &shown));
+    form->XiButton_find->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form->DSA->ID(1), targetId);
+    form->close();
+
+    DirectRegister& d = openDirect([](DirectRegister& r) {
+        r.FindList = {{QStringLiteral("Kod"), QStringLiteral("kod")}, {QStringLiteral("Nazwa"), QStringLiteral("nazwa")}};
+        r.FindSl = 1;
+    });
+    ASSERT_TRUE(d.XiButton_find->isEnabled());
+    shown = false;
+    targetId = lastRow(d, "kod", &target);
+    answerNextModal(findIn(kDirectKey, {"Kod", "Nazwa"}, 1, target, &shown));
+    d.XiButton_find->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(d.DSA->ID(1), targetId);
+    d.close();
+    EXPECT_TRUE(openDirect().XiButton_find->isEnabled() == false);
 }
 
 } // namespace
