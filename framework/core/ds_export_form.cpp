@@ -58,6 +58,9 @@ private:
     const report::Table& cells_;
 };
 
+// "%.2f" of a float.
+QString twoDecimals(double d) { return QString::number(d, 'f', 2); }
+
 report::TableCell typedCell(const QVariant& v, uint8_t mode, const QString& text)
 {
     if (mode == 1) {
@@ -70,7 +73,7 @@ report::TableCell typedCell(const QVariant& v, uint8_t mode, const QString& text
         if (!v.isValid())
             return {};
         const double d = v.toDouble();
-        return {QVariant(d), QString::asprintf("%.2f", d)};
+        return {QVariant(d), twoDecimals(d)};
     }
     return {QVariant(text), text};
 }
@@ -209,7 +212,7 @@ void TDS_Export_form::BuildForm()
                 else if (mode == 1)
                     row.append({QVariant(fld.asInt64()), QString::number(fld.asInt64())});
                 else if (mode == 2)
-                    row.append({QVariant(fld.asDouble()), QString::asprintf("%.2f", fld.asDouble())});
+                    row.append({QVariant(fld.asDouble()), twoDecimals(fld.asDouble())});
                 else {
                     const QString t = ds.displayText(r, c);
                     row.append({QVariant(t), t});
@@ -245,9 +248,12 @@ report::Table TDS_Export_form::VisibleTable(bool withTitles) const
     for (int i = 0; i < lp1->count(); ++i)
         if (lp1->item(i)->checkState() == Qt::Checked)
             shown.push_back(i);
+    const int first = withTitles ? 0 : 1;
+    if (int(shown.size()) == lp1->count())
+        return cells_.mid(qMin<qsizetype>(first, cells_.size()));   // rows shared, not copied
     report::Table out;
     out.reserve(cells_.size());
-    for (int r = withTitles ? 0 : 1; r < cells_.size(); ++r) {
+    for (int r = first; r < cells_.size(); ++r) {
         report::TableRow row;
         row.reserve(int(shown.size()));
         for (int c : shown)
