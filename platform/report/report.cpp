@@ -65,8 +65,6 @@ public:
     {
         const int rows = (r_.source && master_) ? r_.source->rowCount() : 0;
         newPage();
-        if (title_)
-            place(*title_, -1, left_);
         if (master_) {
             const int across = qMax(1, master_->across);
             for (int first = 0; first < rows; first += across) {
@@ -109,6 +107,15 @@ private:
     {
         out_.pages.append(PreparedPage{page_, {}});
         y_ = top_;
+        // The title opens the first page, above the headers.
+        if (out_.pages.size() == 1 && title_) {
+            Band b = *title_;
+            if (b.beforePrint)
+                b.beforePrint(r_, b, -1);
+            const double h = bandHeight(b, -1);
+            draw(b, -1, left_, h);
+            y_ += h;
+        }
         if (pageHeader_)
             place(*pageHeader_, -1, left_);
         if (columnHeader_) {

@@ -197,6 +197,16 @@ TEST(ColumnList, SixColumnsOverThreePages)
             EXPECT_TRUE(texts.contains(QStringLiteral("O'Brien <forma>")));
     }
     EXPECT_EQ(rows, 120);
+    // The title, then the captions, then the first row.
+    auto topOf = [&](const QString& text) {
+        for (const report::DrawnItem& it : p.pages[0].items)
+            if (it.text == text)
+                return it.rect.top();
+        return -1.0;
+    };
+    EXPECT_LT(topOf(QStringLiteral("Tandrel")), topOf(QStringLiteral("2026-03-07 09:05")));
+    EXPECT_LT(topOf(QStringLiteral("2026-03-07 09:05")), topOf(QStringLiteral("Nazwa")));
+    EXPECT_LT(topOf(QStringLiteral("Nazwa")), topOf(QStringLiteral("O'Brien <forma>")));
     ASSERT_EQ(p.rows.size(), 120);
     ASSERT_EQ(p.rows[0].size(), 6);
     EXPECT_EQ(p.rows[0][2].value, QVariant(qint64(12345)));
