@@ -3,13 +3,19 @@
 #include "framework/core/lnconfig.h"
 #include "framework/core/lninifile.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/frtool.h"
 #include "framework/util/myfibdatabase.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
-Ttd_set& td_set = *new Ttd_set;
+// Printed lists take their footer from the settings.
+Ttd_set& td_set = [] () -> Ttd_set& {
+    auto* s = new Ttd_set;
+    FR_Tool()->FooterSource = [s] { return s->stopka1; };
+    return *s;
+}();
 
 const QString& Ttd_set::SettingsTable()
 {

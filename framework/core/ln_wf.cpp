@@ -1,5 +1,6 @@
 #include "framework/core/ln_wf.h"
 
+#include "framework/core/ds_export_form.h"
 #include "framework/core/dll_params.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
@@ -13,6 +14,7 @@
 #include "platform/shell/clipboard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -706,4 +708,10 @@ int TLN_WF::SSQLEdit(int mode, int idd, int master_id, const QString& aTable, co
     Q_UNUSED(call);
     // The dialogs library offers no record editor yet: nothing opens and no row is written.
     return 0;
+}
+
+void TLN_WF::DS_Exporter()
+{
+    TDS_Export_form form(QApplication::activeWindow());
+    form.exec();
 }

@@ -30,6 +30,7 @@ class QWidget;
 class THtmlGrid;
 class TXiButton;
 namespace tdb { class DataSet; }
+namespace report { class DataSource; }
 
 // One registered window.
 struct TWindowsArrayRecord {
@@ -74,6 +75,8 @@ struct TDS_Export_set_field {
 struct TDS_Export_set {
     static constexpr int kFields = 21;   // entries 0..20
     tdb::DataSet* DS = nullptr;
+    // Rows of a source that is no data set; when set, read instead of DS.
+    report::DataSource* Source = nullptr;
     QString w_name;   // dialog caption
     int w_nr = 0;     // window key of the caller
     int c_fields = 0; // entries used
@@ -246,6 +249,8 @@ public:
     void DSE_SetString(int& idx, const QString& aField, const QString& aLabel);
     void DSE_SetInteger(int& idx, const QString& aField, const QString& aLabel);
     void DSE_SetFloat(int& idx, const QString& aField, const QString& aLabel);
+    // The export dialog over DSE, parented to the active window, modal.
+    void DS_Exporter();
 
     // --- Library record editor ------------------------------------------------------
     void SSQLEdit_reset();

@@ -20,11 +20,13 @@
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/vsys.h"
 #include "platform/db/dataset.h"
+#include "platform/report/datasetsource.h"
 #include "platform/ini/meminifile.h"
 #include "platform/richtext/richtext.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -614,9 +616,8 @@ void TRegisterForm::buildCommon()
 
     applyRights();
 
-    // Roads that later work wires in: list print, export, find.
-    XiButton_print->setEnabled(false);
-    XiButton_export->setEnabled(false);
+    XiButton_print->setEnabled(true);
+    XiButton_export->setEnabled(true);
     XiButton_find->setEnabled(HasFindColumns());
 
     buildLowerTabs();
@@ -1058,17 +1059,56 @@ void TRegisterForm::XiButton_deleteClick()
     RegisterRelocateAfterDelete(*DSA, [this] { GetData_1(true); });
 }
 
-// Roads that later work wires in; each checks its right already.
+QList<TVDOPrintColumn> TRegisterForm::PrintColumns() { return WDO ? WDO->PreparePrint() : QList<TVDOPrintColumn>{}; }
+
+void TRegisterForm::ExportColumns()
+{
+    if (WDO)
+        WDO->PrepareExport();
+    else
+        LorkanPlus->WF->DSE.c_fields = 0;
+}
+
 void TRegisterForm::XiButton_printClick()
 {
-    if (noPrint)
+    if (noPrint || !DSA->A[1].DS)
         return;
+    if (!frxReport1)
+        frxReport1 = CreateColumnListReport();
+    FRXC.frx = frxReport1.get();
+    FRXC.header = !PrintHeading.isEmpty() ? PrintHeading : !ListName.isEmpty() ? ListName : windowTitle();
+    FRXC.header2 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    FRXC.stopka = FR_Tool()->Footer();
+    const QList<TVDOPrintColumn> columns = PrintColumns();
+    FRXC.ccount = int(qMin<qsizetype>(columns.size(), TFRXCC::kColumns));
+    for (int n = 1; n <= FRXC.ccount; ++n) {
+        const TVDOPrintColumn& c = columns[n - 1];
+        FRXC.cc[n] = {c.field, c.fname, c.width, c.styl};
+    }
+    FRXC.TableWidth(TVarlenDataObject::kPrintTableWidth);
+    FRXC.GenerateVariable();
+    FR_Tool()->Sets(frxReport1.get(), 0);
+    report::DataSetSource source(*DSA->A[1].DS);
+    frxReport1->source = &source;
+    DSA->D_SEvent(1);
+    FR_Tool()->ShowPreview(frxReport1.get(), this);
+    frxReport1->source = nullptr;
+    DSA->E_SEvent(1, true);
 }
 
 void TRegisterForm::XiButton_exportClick()
 {
-    if (noPrint)
+    if (noPrint || !DSA->A[1].DS)
         return;
+    TLN_WF& wf = *LorkanPlus->WF;
+    wf.DSE = TDS_Export_set{};
+    ExportColumns();
+    wf.DSE.w_name = !ListName.isEmpty() ? ListName : windowTitle();
+    wf.DSE.w_nr = WindowKey();
+    wf.DSE.DS = DSA->A[1].DS.get();
+    DSA->D_SEvent(1);
+    wf.DS_Exporter();
+    DSA->E_SEvent(1, true);
 }
 
 bool TRegisterForm::HasFindColumns() const

@@ -61,6 +61,7 @@
 #include "framework/core/registerquery.h"
 #include "framework/core/varlendataobject.h"
 #include "framework/dataui/formbase.h"
+#include "framework/dataui/frtool.h"
 
 #include <QList>
 #include <QMap>
@@ -138,8 +139,10 @@ public:
     bool UseDebounce = true;
     QList<int> UpperTabHeights{101, 55, 73};
     int LowerTabStyle = 3;
-    // Register title: list printout header and export caption.
+    // Register title: the export caption, and the list printout's heading
+    // unless PrintHeading is set; the window caption when both are empty.
     QString ListName;
+    QString PrintHeading;
     // Direct variant: the find box's columns (field, caption) and its dictionary (0: none).
     QList<TVDOFindColumn> FindList;
     int FindSl = 0;
@@ -169,6 +172,12 @@ public:
     // FormClose (saved filters and the like; inikey is set).
     virtual void AfterBuild();
     virtual void BeforeClose();
+    // The columns of the list printout (at most 16 are printed) and the
+    // export field list (LorkanPlus->WF->DSE entries and c_fields); the
+    // defaults take them from the data object, a register without one
+    // overrides them.
+    virtual QList<TVDOPrintColumn> PrintColumns();
+    virtual void ExportColumns();
 
     // Lower tabs, in the order they are declared; created by BuildForm.
     void AddIndexTab(const QString& caption);
@@ -203,6 +212,8 @@ public:
     bool noadd = false;
     bool nodelete = false;
     bool noPrint = false;
+    TFRXCC FRXC;                                 // the list printout's columns
+    std::unique_ptr<report::Report> frxReport1;  // the column-list report
     bool is_closed = false;
     bool one_select_mode = false;
     // The first activation has run to its end (query, find id, timer).

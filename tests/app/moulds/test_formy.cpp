@@ -7,6 +7,7 @@
 #include "app/moulds/moulds.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/wfdm.h"
+#include "framework/core/ds_export_form.h"
 #include "framework/core/ln_filtry_findbox1.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
@@ -21,6 +22,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/report/previewwindow.h"
 #include "platform/richtext/richtext.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -626,6 +629,38 @@ TEST_F(Formy, TheBookkeepingRightLeavesTheBookkeepingOutOfGridCardExportFindAndP
                 EXPECT_EQ(outputs.contains(f), !hidden && f != QLatin1String("cKsiega")) << f.toStdString();
         });
     }
+}
+
+TEST_F(Formy, TheListPrintsAndTheGridExportsUnderTheRegistersName)
+{
+    open(1, [](TFORMY& r) {
+        QStringList texts;
+        int rows = -1;
+        answerNextModal([&](QWidget* w) {
+            auto* p = qobject_cast<report::PreviewWindow*>(w);
+            ASSERT_NE(p, nullptr);
+            rows = int(p->preview()->prepared().rows.size());
+            for (const report::DrawnItem& it : p->preview()->prepared().pages.first().items)
+                texts << it.text;
+            p->reject();
+        });
+        r.XiButton_printClick();
+        EXPECT_EQ(rows, r.DSA->A[1].DS->rowCount());
+        EXPECT_TRUE(texts.contains(QStringLiteral("Tandrel")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Kubek <1>")));
+        QString caption;
+        int gridRows = -1;
+        answerNextModal([&](QWidget* w) {
+            auto* d = qobject_cast<TDS_Export_form*>(w);
+            ASSERT_NE(d, nullptr);
+            caption = d->windowTitle();
+            gridRows = d->sg1->model()->rowCount();
+            d->reject();
+        });
+        r.XiButton_exportClick();
+        EXPECT_EQ(caption, QStringLiteral("Tandrel"));
+        EXPECT_EQ(gridRows, 1 + r.DSA->A[1].DS->rowCount());
+    });
 }
 
 TEST_F(Formy, TheCardShowsTheMouldWithItsCompaniesAndCodedTexts)

@@ -4,6 +4,7 @@
 // file, the find id and relocation messages, markers, rights, errors, the
 // debounced lower tabs, selection, and what a close leaves in the file.
 #include "framework/core/do_edit.h"
+#include "framework/core/ds_export_form.h"
 #include "framework/core/ln_filtry_findbox1.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
@@ -22,11 +23,13 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
+#include "platform/report/previewwindow.h"
 #include "support/modal_answer.h"
 #include "support/program_sandbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,6 +40,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
@@ -121,6 +125,9 @@ public:
             d.F[i].Grid1.use_as_order = true;
         d.EditorSet(2, false, true, 150);
         d.F[2].VGrid.Use = d.F[3].VGrid.Use = true;
+        d.PESet(2, true, false, true, 200, 0);
+        d.PESet(3, true, false, true, 100, 1);
+        d.PESet(5, true, false, true, 100, 0);
     }
     void AddFilters(TRegisterQuery& q) override
     {
@@ -394,10 +401,10 @@ TEST_F(Register, ControlsCarryTheirCaptionsHintsAndUpperTabHeights)
         f.AdvPageControl1->setCurrentIndex(page);
         EXPECT_EQ(f.AdvPageControl1->height(), heights[page]) << page;
     }
-    // Roads that later work wires in.
+    // Find waits for its road; the list printout and the export are on.
     EXPECT_FALSE(f.XiButton_find->isEnabled());
-    EXPECT_FALSE(f.XiButton_print->isEnabled());
-    EXPECT_FALSE(f.XiButton_export->isEnabled());
+    EXPECT_TRUE(f.XiButton_print->isEnabled());
+    EXPECT_TRUE(f.XiButton_export->isEnabled());
     // Columns refuse to move.
     EXPECT_FALSE(f.XDBGrid1ColumnMoving(1, 3));
 }
@@ -1063,3 +1070,90 @@ TEST_F(Register, SearchOpensTheFindBoxWithTheWindowKeyInBothVariantsOnlyWithFind
 }
 
 } // namespace
+
+// --- List printout and export -----------------------------------------------------------------------------------
+
+TEST_F(Register, ListPrintoutShowsHeadingDateFooterAndThePrintedColumns)
+{
+    FR_Tool()->FooterSource = [] { return QStringLiteral("Stopka zakładu"); };
+    RegistryRegister& f = openRegistry();
+    QStringList columns;
+    for (const TVDOPrintColumn& c : f.WDO->PreparePrint())
+        columns << c.fname;
+    ASSERT_FALSE(columns.isEmpty());
+    QStringList texts;
+    int pages = 0, tableRows = 0;
+    bool printShown = false;
+    answerNextModal([&](QWidget* w) {
+        auto* p = qobject_cast<report::PreviewWindow*>(w);
+        ASSERT_NE(p, nullptr);
+        printShown = !p->printButton->isHidden();
+        const report::PreparedReport& r = p->preview()->prepared();
+        pages = int(r.pages.size());
+        tableRows = int(r.rows.size());
+        for (const report::DrawnItem& it : r.pages.first().items)
+            texts << it.text;
+        p->reject();
+    });
+    f.XiButton_printClick();
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(tableRows, 3);
+    EXPECT_TRUE(printShown);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rejestr próbny")));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ');
+    EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^") + today + QStringLiteral("\\d\\d:\\d\\d$"))).size(), 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Stopka zakładu")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1 z 1")));
+    for (const QString& c : columns)
+        EXPECT_TRUE(texts.contains(c)) << c.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Gamma")));
+    // A heading of its own wins over the list name.
+    f.PrintHeading = QStringLiteral("Maszyny");
+    answerNextModal([&](QWidget* w) {
+        texts.clear();
+        for (const report::DrawnItem& it : qobject_cast<report::PreviewWindow*>(w)->preview()->prepared().pages[0].items)
+            texts << it.text;
+        w->close();
+    });
+    f.XiButton_printClick();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Maszyny")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Rejestr próbny")));
+    FR_Tool()->FooterSource = {};
+}
+
+TEST_F(Register, ExportOpensTheDialogWithTheListNameKeyAndRows)
+{
+    RegistryRegister& f = openRegistry();
+    QString caption;
+    int gridRows = -1;
+    answerNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<TDS_Export_form*>(w);
+        ASSERT_NE(d, nullptr);
+        caption = d->windowTitle();
+        gridRows = d->sg1->model()->rowCount();
+        d->reject();
+    });
+    f.XiButton_exportClick();
+    EXPECT_EQ(caption, QStringLiteral("Rejestr próbny"));
+    EXPECT_EQ(gridRows, 1 + 3);
+    const TDS_Export_set& dse = LorkanPlus->WF->DSE;
+    EXPECT_EQ(dse.w_nr, kRegistryKey);
+    EXPECT_EQ(dse.DS, f.DSA->A[1].DS.get());
+    EXPECT_GT(dse.c_fields, 0);
+    EXPECT_TRUE(f.DSA->A[1].DS->scrollEvents());
+}
+
+TEST_F(Register, PrintAndExportAreRefusedWithoutTheRightWhenCalledDirectly)
+{
+    setRights(true, true);
+    RegistryRegister& f = openRegistry();
+    bool opened = false;
+    answerNextModal([&](QWidget* w) {
+        opened = true;
+        w->close();
+    });
+    f.XiButton_printClick();
+    f.XiButton_exportClick();
+    EXPECT_FALSE(opened);
+    clearModalAnswers();
+}
