@@ -137,25 +137,26 @@ TIUCSql TIUC::statement(const std::function<QStringList()>& lines) const
 
 QStringList TIUC::boundColumns() const
 {
-    QStringList columns{C[0].field};
-    for (int i = 1; i < kBindings; ++i) {
-        const TCg& c = C[size_t(i)];
-        if (!c.use)
-            continue;
-        columns << c.field;
-        if (c.join)
-            columns << c.fieldj;
-    }
+    QStringList columns{columnName(0)};
+    for (int i = 1; i < kBindings; ++i)
+        if (C[size_t(i)].use)
+            columns << columnName(i);
     return columns;
 }
 
 TIUCSql TIUC::SelectSQL() const
 {
     return statement([this] {
-        QString list;
-        for (const QString& column : boundColumns())
-            list += name(column) + u',';
-        return QStringList{QStringLiteral("select ") + list + kVersion + QStringLiteral(" from ") + name(tabela)
+        QString list = name(C[0].field);
+        for (int i = 1; i < kBindings; ++i) {
+            const TCg& c = C[size_t(i)];
+            if (!c.use)
+                continue;
+            list += u',' + name(c.field);
+            if (c.join)
+                list += u',' + name(c.fieldj);
+        }
+        return QStringList{QStringLiteral("select ") + list + u',' + kVersion + QStringLiteral(" from ") + name(tabela)
                            + QStringLiteral(" where id=:id")};
     });
 }
@@ -269,11 +270,12 @@ void TIUC::fillParams(tdb::Query& q, bool withKey) const
 
 TIUC::StoredRow TIUC::readStored(tdb::Transaction& tra) const
 {
-    const TIUCSql s = SelectSQL();
-    if (!s.ok())
-        throw tdb::Error(s.error);
+    QString list;
+    for (const QString& column : boundColumns())
+        list += name(column) + u',';
     tdb::Query probe(db_, tra);
-    probe.setSql(s.text());
+    probe.setSql(QStringLiteral("select ") + list + kVersion + QStringLiteral(" from ") + name(tabela)
+                 + QStringLiteral(" where id = :id"));
     probe.setParam(QStringLiteral("id"), idd);
     probe.exec();
     StoredRow row;

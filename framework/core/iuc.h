@@ -14,7 +14,7 @@
 // the row in the version GetData read (RDB$RECORD_VERSION), so a save of
 // another workstation in between is never silently undone. A row changed
 // meanwhile only in columns the dialog does not bind (a marker) is no
-// conflict: when its bound columns, read again in the writing transaction,
+// conflict: when the columns it writes, read again in the writing transaction,
 // still hold what GetData read, the update goes over the new version.
 #include "framework/dataui/boundwidget.h"
 #include "platform/db/dataset.h"
@@ -156,7 +156,7 @@ private:
     TCg* bind(int& idx, const QString& field, uint8_t mode, bool no_inc);
     void fillParams(tdb::Query& q, bool withKey) const;
     int write(tdb::Transaction* tra, bool update);
-    // Binding 0, then the used bindings' columns, joined ones with their id column.
+    // The columns the dialog writes: columnName of binding 0 and of the used bindings.
     QStringList boundColumns() const;
     struct StoredRow {
         bool exists = false;

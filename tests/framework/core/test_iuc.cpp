@@ -460,7 +460,7 @@ TEST_F(Iuc, ChangesMeanwhileToColumnsTheDialogDoesNotBindAreNoConflict)
     TIUC c(db);
     openEdit(c, d, 20);
     d.nazwa->setVString("Zapisana");
-    otherRuns({"update IUC_T set m = 1 where id = 20", "update IUC_T set firma = 'Firma C' where id = 20"});
+    otherRuns({"update IUC_T set m = 1 where id = 20", "update IUC_T set firma_id = 4 where id = 20"});
     EXPECT_EQ(c.OK(), 0);
     EXPECT_EQ(c.lastError(), "Rekord został zmieniony przez innego użytkownika. Zamknij okno i otwórz rekord ponownie.");
     EXPECT_EQ(nazwaOf(20), QStringLiteral("Kubek"));
