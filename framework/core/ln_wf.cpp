@@ -43,7 +43,8 @@ TMemIniFile* localIni() { return LorkanPlus->CFG->A.AppLIniFile.get(); }
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-// Four comma-separated whole numbers left, top, right, bottom; false for any other text.
+// Four comma-separated whole numbers left, top, right, bottom with right > left and
+// bottom > top; false for any other text.
 bool parseFormSize(const QString& text, QRect& rect)
 {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -56,6 +57,8 @@ bool parseFormSize(const QString& text, QRect& rect)
         if (!ok)
             return false;
     }
+    if (v[2] <= v[0] || v[3] <= v[1])
+        return false;
     rect = QRect(QPoint(v[0], v[1]), QSize(v[2] - v[0], v[3] - v[1]));
     return true;
 }
@@ -245,7 +248,8 @@ void TLN_WF::WShow(int nr)
     }
     TWindowsArrayRecord& s = L[nr];
     if (!s.aF) {
-        std::unique_ptr<TFormBase> form = createForm(s, nr, TFormBase::activeParent());
+        // No parent: a kept form outlives the window it was opened from.
+        std::unique_ptr<TFormBase> form = createForm(s, nr, nullptr);
         form->setWindowTitle(s.Caption);
         buildForm(form.get());
         s.aF = form.release();

@@ -179,7 +179,9 @@ public:
     int WShowModalWithSelect(int nr, int find_id, const QString& questions, int command_n1, int command_n2);
     // The form's result into MResult of the slot given by its Tag.
     void WModalEnd(QWidget* aF, int mr);
-    // Non-modal show of the slot's form, created once and kept in aF.
+    // Non-modal show of the slot's form, created once and kept in aF until
+    // WDestroy; it has no parent window, so closing the window it was opened
+    // from leaves it alive.
     void WShow(int nr);
     void WHide(int nr);
     void WDestroy(int nr);
@@ -213,7 +215,7 @@ public:
     // output.
     void WindowPositionSave(QWidget* aF, const QString& ex_inikey);
     // The same section: the rectangle when "FormSize" holds four whole
-    // numbers (else the window keeps its bounds), maximised for "FormState"
+    // numbers of a non-empty rectangle (else the window keeps its bounds), maximised for "FormState"
     // 2, else normal. On Wayland only size and state apply.
     void WindowPositionLoad(QWidget* aF, const QString& ex_inikey);
     // The slot's default size where given, centred, normal state.
