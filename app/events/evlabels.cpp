@@ -24,7 +24,23 @@ QString boldLine(const char* prefix, const QString& value)
 // prefix + plain text + "<br>"
 QString line(const char* prefix, const QString& text) { return QString::fromUtf8(prefix) + text + QStringLiteral("<br>"); }
 
-TEvLabel label(const QString& text, int gorder) { return {leftChars(text, kLabelLength), gorder}; }
+// The label cut to the column, at a boundary of what it shows: never inside
+// an entity ("&lt;") or a tag, which would show as stray text.
+QString cutLabel(const QString& text)
+{
+    QString cut = leftChars(text, kLabelLength);
+    if (cut.size() == text.size())
+        return cut;
+    const qsizetype amp = cut.lastIndexOf(u'&');
+    if (amp >= 0 && cut.indexOf(u';', amp) < 0)
+        cut.truncate(amp);
+    const qsizetype open = cut.lastIndexOf(u'<');
+    if (open >= 0 && cut.indexOf(u'>', open) < 0)
+        cut.truncate(open);
+    return cut;
+}
+
+TEvLabel label(const QString& text, int gorder) { return {cutLabel(text), gorder}; }
 
 // Failures and exploitation events differ only in the word before the name.
 TEvLabel workLabel(const char* what, const QString& mould, const QString& person, const QString& name,

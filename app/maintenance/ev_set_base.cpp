@@ -9,16 +9,20 @@
 #include "framework/core/ln_vcl.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/memolimit.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/numberboxes.h"
 #include "framework/dataui/okcancelrow.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/charcut.h"
 #include "framework/util/vsys.h"
 #include "platform/db/database.h"
+#include "platform/db/daycount.h"
 #include "platform/db/query.h"
 #include "platform/richtext/richtext.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +40,31 @@ namespace {
 // The user picker of the person field is not available yet.
 constexpr bool kUserPickerAvailable = false;
 
-// Whole seconds of a day count, so that added spans stay exact.
+// Whole seconds of a day count.
 qint64 secondsOf(double days) { return qint64(std::llround(days * 86400.0)); }
+
+// The present moment in whole seconds, as a new event's times are kept.
+double nowInWholeSeconds()
+{
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return Tmytime::FromQDateTime(now);
+}
+
+// The person of a read row: the statement's name without the blank an empty
+// first name leaves, or, where it is NULL for a user that exists (no first
+// name), the user's display name.
+QString personOf(const tdb::Query& q, const QString& nameColumn, const QString& idColumn)
+{
+    const tdb::Field name = q.field(nameColumn);
+    const int id = q.field(idColumn).asInt();
+    if (name.isNull() && id > 0)
+        return LorkanPlus->USR->GetUserNameOnID(id);
+    QString s = name.asString();
+    if (s.endsWith(u' '))
+        s.chop(1);
+    return s;
+}
 
 } // namespace
 
@@ -81,6 +108,7 @@ TEV_SET_BASE::TEV_SET_BASE(QWidget* parent, const Texts& texts, bool work) : TFo
     MultiEdit10->edit()->setMaxLength(ev::kNameLength);
     AdvMemo1 = new QPlainTextEdit(this);
     AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
+    limitMemoLength(AdvMemo1, ev::kTextLength);
     connect(MultiEdit1, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit1ButtonClick(); });
     connect(MultiEdit2, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit2ButtonClick(); });
 
@@ -202,6 +230,7 @@ void TEV_SET_BASE::layOutWork(const QString& statusCaption, const QString& onTex
         auto* cell = new QVBoxLayout;
         auto* l = new QLabel(QString::fromUtf8(caption), this);
         l->setObjectName(e->objectName() + QStringLiteral("_caption"));
+        l->setBuddy(e);
         e->setMinimumWidth(80);
         cell->addWidget(l);
         cell->addWidget(e);
@@ -313,7 +342,7 @@ bool TEV_SET_BASE::readRow(QString& message)
         }
         MultiEdit1->setVString(q.field(QStringLiteral("forma")).asString());
         MultiEdit1->Tag = q.field(QStringLiteral("forma_id")).asInt();
-        MultiEdit2->setVString(q.field(QStringLiteral("po")).asString());
+        MultiEdit2->setVString(personOf(q, QStringLiteral("po"), QStringLiteral("po_id")));
         MultiEdit2->Tag = q.field(QStringLiteral("po_id")).asInt();
         MultiEdit3->setVString(q.field(QStringLiteral("name")).asString());
         MultiEdit6->setVDateTime(q.field(QStringLiteral("timea")).asDays());
@@ -342,7 +371,7 @@ bool TEV_SET_BASE::readRow(QString& message)
 void TEV_SET_BASE::prepareNew()
 {
     const TLN_USR_c& cu = LorkanPlus->USR->CU;
-    MultiEdit6->setVDateTime(Tmytime::Now());
+    MultiEdit6->setVDateTime(nowInWholeSeconds());
     MultiEdit2->setVString(cu.user2);
     MultiEdit2->Tag = cu.id;
     if (MultiEdit9) {
@@ -404,7 +433,12 @@ void TEV_SET_BASE::durationClick(TMultiEdit* from, TMultiEdit* to, const QString
     const double later = to->vDateTime();
     const qint64 start = later == 0 ? 0 : secondsOf(later) - secondsOf(base);
     const int chosen = LorkanPlus->D->DGMToSec(windowTitle(), label, int(std::max<qint64>(start, 0)));
-    to->setVDateTime(double(secondsOf(base) + chosen) / 86400.0);
+    // The span is added to the base's own date and time of day, milliseconds kept.
+    QDate d;
+    QTime t;
+    tdb::dateAndTimeFromDays(base, &d, &t);
+    const QDateTime sum = QDateTime(d, t, Qt::UTC).addSecs(chosen);
+    to->setVDateTime(tdb::daysFromDate(sum.date(), sum.time()));
 }
 
 void TEV_SET_BASE::StartDurationClick()
@@ -429,9 +463,19 @@ QStringList TEV_SET_BASE::Errors() const
     if (MultiEdit3->vString().trimmed().isEmpty())
         lines << QStringLiteral("imgx3 Nie podano opisu zdarzenia<br>");
     lines << OwnErrors();
+    // A number box in error would save a value nobody sees.
+    for (const TMultiEdit* e : numberBoxesInError(this))
+        lines << QStringLiteral("imgx3 ") + numberErrorLine(e) + QStringLiteral("<br>");
     // Negative hours otherwise.
-    if (MultiEdit9 && timeb() != 0 && timee() != 0 && timee() < timeb())
-        lines << QStringLiteral("imgx3 Czas zakończenia jest wcześniejszy niż czas rozpoczęcia.<br>");
+    if (MultiEdit9) {
+        const double a = timea(), b = timeb(), e = timee();
+        if (b != 0 && e != 0 && e < b)
+            lines << QStringLiteral("imgx3 Czas zakończenia jest wcześniejszy niż czas rozpoczęcia.<br>");
+        if (a != 0 && b != 0 && b < a)
+            lines << QStringLiteral("imgx3 Czas rozpoczęcia jest wcześniejszy niż czas zgłoszenia.<br>");
+        if (a != 0 && e != 0 && e < a)
+            lines << QStringLiteral("imgx3 Czas zakończenia jest wcześniejszy niż czas zgłoszenia.<br>");
+    }
     return lines;
 }
 

@@ -10,7 +10,8 @@
 // closes as cancelled before it shows.
 //
 // "OK" collects every error line of the input first and shows them together
-// ("Niepoprawne dane"); nothing is written while any exists. Otherwise the
+// ("Niepoprawne dane"), a number box in error among them; nothing is written
+// while any exists. Otherwise the
 // row is written through TEvWriter: Tag 10, idd_out the new id or idd. A
 // failed write is reported, leaves the editor open and idd_out 0.
 //

@@ -20,6 +20,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -34,6 +35,7 @@ const QString kCountMode[] = {
     QStringLiteral("WYŁĄCZONY"),
 };
 
+const QString kSFText = QStringLiteral(" Dostępny jest tylko jeden rekord - inne filtry są nieaktywne!");
 const QString kSF1RRefused = QStringLiteral(
     "Nie można dodawać i klonować rekordów w trybie pojedyńczego, wyselekcjonowanego rekordu (SF1R)");
 const QString kCodeHidden = QStringLiteral(
@@ -145,10 +147,11 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(AdvTabSheet_nav);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    for (QLineEdit* e : {Edit1, Edit2}) {
-        e->setFixedWidth(150);
-        RegisterTextFilter(e);
-    }
+    // The boxes take at most their column's length (nazwa 200, kod1 100).
+    Edit1->setFixedWidth(150);
+    Edit2->setFixedWidth(150);
+    RegisterTextFilter(Edit1, 200);
+    RegisterTextFilter(Edit2, 100);
     const auto button = [this](QWidget* parent, const char* name, const QString& caption, int tag = 0) {
         auto* b = new TXiButton(parent);
         b->setObjectName(QLatin1String(name));
@@ -162,20 +165,34 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     XiButton3 = button(AdvTabSheet_nav, "XiButton3", QStringLiteral("Kod kreskowy"));
     XiButton_SF2 = button(AdvTabSheet_nav, "XiButton_SF2", QStringLiteral("SF1R"), 1);
     XiButton_SF2->setEnabled(false);
+    // The panel takes the room the row has left: its label is elided rather
+    // than widening the window, and "wyłącz" stays beside it.
     Panel_SF = new QWidget(AdvTabSheet_nav);
     Panel_SF->setObjectName(QStringLiteral("Panel_SF"));
     auto* sf = new QHBoxLayout(Panel_SF);
     sf->setContentsMargins(0, 0, 0, 0);
-    Label_SF = new QLabel(QStringLiteral(" Dostępny jest tylko jeden rekord - inne filtry są nieaktywne!"), Panel_SF);
-    Label_SF->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    Label_SF = new QLabel(kSFText, Panel_SF);
+    Label_SF->setObjectName(QStringLiteral("Label_SF"));
+    Label_SF->setToolTip(kSFText);
+    QFont bold = Label_SF->font();
+    bold.setBold(true);
+    Label_SF->setFont(bold);
+    QPalette red = Label_SF->palette();
+    red.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+    Label_SF->setPalette(red);
+    Label_SF->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Label_SF->setMaximumWidth(Label_SF->sizeHint().width());
+    Label_SF->installEventFilter(this);
     XiButton_SFoff = button(Panel_SF, "XiButton_SFoff", QStringLiteral("wyłącz"));
-    sf->addWidget(Label_SF);
+    sf->addWidget(Label_SF, 1);
     sf->addWidget(XiButton_SFoff);
+    sf->addStretch();
     Panel_SF->hide();
     for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
                        static_cast<QWidget*>(XiButton_TxtReset), static_cast<QWidget*>(XiButton3),
-                       static_cast<QWidget*>(XiButton_SF2), Panel_SF})
+                       static_cast<QWidget*>(XiButton_SF2)})
         row->addWidget(w);
+    row->addWidget(Panel_SF, 1);
     row->addStretch();
     if (auto* nav = qobject_cast<QBoxLayout*>(AdvTabSheet_nav->layout()))
         nav->insertLayout(1, row);
@@ -216,6 +233,14 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
 }
 
 TFORMY::~TFORMY() = default;
+
+bool TFORMY::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label_SF && event->type() == QEvent::Resize)
+        Label_SF->setText(
+            Label_SF->fontMetrics().elidedText(kSFText, Qt::ElideRight, Label_SF->contentsRect().width()));
+    return TRegisterForm::eventFilter(watched, event);
+}
 
 // --- Columns -------------------------------------------------------------------------------------------
 
@@ -456,7 +481,7 @@ void TFORMY::XiButton3Click()
         id = Vsys->myFib.FindID(q, code, QStringLiteral("formy"), QStringLiteral("barcodean"));
     if (id > 0) {
         LorkanPlus->D->OK_Info(kCodeHidden);
-        SetFindId(id);
+        SetFindId(id, code);
         XiButton_SF2->setEnabled(true);
     } else {
         LorkanPlus->D->OK_Info(QStringLiteral("Nie znaleziono kodu"));
@@ -475,7 +500,7 @@ int TFORMY::RunEditor(int mode, int id)
     editor->mode = uint8_t(mode);
     editor->idd = id;
     editor->exec();
-    return editor->idd;
+    return editor->ReadFailed() ? kRowNotRead : editor->idd;
 }
 
 bool TFORMY::DeleteCheck(int id)

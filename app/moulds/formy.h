@@ -41,6 +41,8 @@ public:
     QString RowDisplayText() override;
     void sgvgAnchorClick(const QString& anchor) override;
     void AfterBuild() override;
+    // Elides the SF1R label to the room it has.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Bar-code search.
     void XiButton3Click();

@@ -6,6 +6,7 @@
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/numberboxes.h"
 #include "framework/dataui/okcancelrow.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/code_ean.h"
@@ -308,6 +309,7 @@ int TFORMY_EDIT::exec()
     if (readFailed_) {
         LorkanPlus->D->OK_Stop(readMessage_);
         Tag = 0;
+        idd = 0;
         return QDialog::Rejected;
     }
     return QDialog::exec();
@@ -454,6 +456,11 @@ void TFORMY_EDIT::XiButton1Click()
 {
     if (IU.ME_NotNullTest()) {
         LorkanPlus->D->OK_Info(kRequired);
+        return;
+    }
+    // A number box in error would save a value nobody sees.
+    if (const QString numbers = numberErrorsMessage(this); !numbers.isEmpty()) {
+        LorkanPlus->D->OK_Info(numbers);
         return;
     }
     QString message;

@@ -2,8 +2,8 @@
 // TFORMY_EDIT: the modal dialog that adds, edits and clones one mould of
 // table FORMY. The caller creates it, sets mode (0 add, 1 edit, 2 clone) and
 // idd (the mould to edit or clone), exec()s it and reads idd: the saved
-// mould's id, 0 after "Anuluj"; Tag is 10 after a save. Closing by the frame
-// leaves idd as the caller set it.
+// mould's id, 0 after "Anuluj" and when the mould could not be read; Tag is
+// 10 after a save. Closing by the frame leaves idd as the caller set it.
 //
 // The edit fields are bound through TIUC; an edited or cloned mould is read
 // by the dialog's own statement, which joins the three company names.
@@ -97,6 +97,9 @@ public:
     // Runs the first activation before the dialog shows; a mould that
     // cannot be read is reported and ends the dialog as it was called.
     int exec() override;
+    // The mould to edit or clone could not be read: the dialog did not open
+    // and idd is 0.
+    bool ReadFailed() const { return readFailed_; }
 
     void FormActivate();
     void XiButton1Click();   // OK

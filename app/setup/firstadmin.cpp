@@ -62,8 +62,9 @@ QString addAdministrator(const QString& database, const QString& name, const QSt
             tr.rollbackQuietly();
             return QStringLiteral("To hasło ma już inny użytkownik.");
         }
-        q.setSql(QStringLiteral("insert into LN_USERS (NAZWISKO, PROFIL, PROFILN, STATUS, PASS) "
-                                "values (:n, 0, :pn, 0, :h)"));
+        // An empty first name, not NULL: statements join surname and first name.
+        q.setSql(QStringLiteral("insert into LN_USERS (NAZWISKO, IMIE, PROFIL, PROFILN, STATUS, PASS) "
+                                "values (:n, '', 0, :pn, 0, :h)"));
         q.setParam(QStringLiteral("n"), who);
         q.setParam(QStringLiteral("pn"), QStringLiteral("Administrator"));
         q.setParam(QStringLiteral("h"), hash);

@@ -155,7 +155,13 @@ bool TTD_FO::OpenDirect(const QString& className, const TFoPreset& preset, TFoRe
 
 void TTD_FO::BazaForm(int idf)
 {
-    LorkanPlus->WF->L[1].ex_id_find = idf;
+    TLN_WF& wf = *LorkanPlus->WF;
+    // Refused before the find id of the register already open is replaced.
+    if (wf.L[1].licznik_instancji >= 1) {
+        LorkanPlus->D->OK_Note(QStringLiteral("Zbyt wiele kolejno otwartych okien"));
+        return;
+    }
+    wf.L[1].ex_id_find = idf;
     ShowRegistered(1);
 }
 

@@ -3,8 +3,19 @@
 #include "framework/core/lnconfig.h"
 #include "framework/core/lninifile.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/frtool.h"
+#include "framework/util/myfibdatabase.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
-Ttd_set& td_set = *new Ttd_set;
+// Printed lists take their footer from the settings.
+Ttd_set& td_set = [] () -> Ttd_set& {
+    auto* s = new Ttd_set;
+    FR_Tool()->FooterSource = [s] { return s->stopka1; };
+    return *s;
+}();
 
 const QString& Ttd_set::SettingsTable()
 {
@@ -43,17 +54,62 @@ bool Ttd_set::LoadSettings(TLNIniFile& ini, QString* error)
     return false;
 }
 
-bool Ttd_set::SaveSettings(TLNIniFile& ini, QString* error)
+bool Ttd_set::ChangeSettings(const std::function<void(TLNIniFile&)>& change, TLNIniFile* saved, QString* error)
 {
-    tdb::Query* q = toolQuery();
-    if (!q) {
+    tdb::Query* tool = toolQuery();
+    if (!tool) {
         *error = kNoDatabase;
         return false;
     }
-    if (ini.SaveToBlob(*q, SettingsRow, SettingsTable(), SettingsField()))
-        return true;
-    *error = ini.lastError();
-    return false;
+    tdb::Database& db = tool->database();
+    const QString table = TmyFibDataBase::checkedName(SettingsTable());
+    const QString field = TmyFibDataBase::checkedName(SettingsField());
+    // A second round only when another workstation made the missing row meanwhile.
+    for (int round = 0;; ++round) {
+        tdb::Transaction tra(db);
+        bool inserting = false;
+        try {
+            tra.start();
+            tdb::Query q(db, tra);
+            q.setSql("select " + field + " from " + table + " where id = :id with lock");
+            q.setParam(0, SettingsRow);
+            q.exec();
+            TLNIniFile ini;
+            if (q.eof()) {
+                q.close();
+                inserting = true;
+                q.setSql("insert into " + table + " (id) values (:id)");
+                q.setParam(0, SettingsRow);
+                q.exec();
+                inserting = false;
+            } else {
+                ini.setStoredBytes(q.field(0).asBytes());
+                q.close();
+            }
+            change(ini);
+            QByteArray bytes;
+            if (!ini.storedBytes(&bytes, error))
+                return false;
+            q.setSql("update " + table + " set " + field + " = :ini where id = :id");
+            q.setParam(0, bytes);
+            q.setParam(1, SettingsRow);
+            q.exec();
+            tra.commit();
+            if (saved)
+                *saved = ini;
+            return true;
+        } catch (const tdb::Error& e) {
+            tra.rollbackQuietly();
+            if (inserting && round == 0 && !e.isConnectionLost())
+                continue;
+            *error = e.message();
+            return false;
+        } catch (const std::exception& e) {
+            tra.rollbackQuietly();
+            *error = QString::fromUtf8(e.what());
+            return false;
+        }
+    }
 }
 
 TMemIniFile* Ttd_set::SerwerIni()
@@ -98,7 +154,10 @@ bool Ttd_set::ZmienPrzelicznik(double aValue)
     TLNIniFile ini;
     if (!LoadSettings(ini, &lastError_))
         return false;
-    ini.writeFloat(QStringLiteral("czesci"), QStringLiteral("przelicznik"), aValue);
+    if (!ChangeSettings([aValue](TLNIniFile& current) {
+            current.writeFloat(QStringLiteral("czesci"), QStringLiteral("przelicznik"), aValue);
+        }, nullptr, &lastError_))
+        return false;
     czesci_przelicznik = aValue;
-    return SaveSettings(ini, &lastError_);
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class TLNIniFile;
 class TMemIniFile;
@@ -47,7 +48,13 @@ public:
 
     // The settings text of row 3 on the configuration's tool query.
     static bool LoadSettings(TLNIniFile& ini, QString* error);
-    static bool SaveSettings(TLNIniFile& ini, QString* error);
+    // Reads the settings text of row 3, lets `change` edit it and writes it
+    // back in one transaction that locks the row before the read, so no save
+    // of another workstation comes between the read and the write. A row held
+    // elsewhere past the lock time-out gives the lock-conflict message. The
+    // text as written goes to `saved` (may be null). False, with nothing
+    // written, when the text cannot be read, changed or written.
+    static bool ChangeSettings(const std::function<void(TLNIniFile&)>& change, TLNIniFile* saved, QString* error);
     // "serwer.ini" as the configuration holds it; null when the program names
     // its server itself and reads no such file.
     static TMemIniFile* SerwerIni();

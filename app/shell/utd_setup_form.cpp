@@ -290,8 +290,10 @@ void TTD_Setup_Form::build()
     XiButton_no->setCancel(true);
     root->addLayout(bottom);
 
-    // Waiting for the user list, the auto-login password and ViveVeru.
+    // Waiting for the user list, the auto-login password and ViveVeru. Auto-login
+    // without a way to store its password would ask for it at every start.
     XiButton_personel->setEnabled(false);
+    CheckBox_al->setEnabled(false);
     XiButton_haslo->setEnabled(false);
     XiButton_viveveru->setEnabled(false);
     // Neither read nor saved: they must not look as if they did something.
@@ -468,7 +470,6 @@ void TTD_Setup_Form::XiButton_yesClick()
     QStringList failures;
     writeFolder(failures);
     td_set.GetData();
-    root.USR->uset.autologowanie = CheckBox_al->isChecked();
     writeLocal(failures);
     if (!failures.isEmpty())
         root.D->OK_Stop(failures.join(QStringLiteral("<br>")));
@@ -486,12 +487,10 @@ bool TTD_Setup_Form::saveShared()
         return true;
     TLNIniFile current;
     QString error;
-    bool saved = Ttd_set::LoadSettings(current, &error);
-    if (saved) {
+    const bool saved = Ttd_set::ChangeSettings([&changed](TLNIniFile& ini) {
         for (const Binding* b : changed)
-            current.writeString(b->section, b->key, b->value());
-        saved = Ttd_set::SaveSettings(current, &error);
-    }
+            ini.writeString(b->section, b->key, b->value());
+    }, &current, &error);
     if (!saved) {
         LorkanPlus->D->OK_Stop(kNotSaved + esc(error));
         return false;
@@ -530,7 +529,6 @@ void TTD_Setup_Form::writeLocal(QStringList& failures)
     TMemIniFile* local = cfg().A.AppLIniFile.get();
     if (!local)
         return;
-    local->writeBool(QStringLiteral("gs"), QStringLiteral("al"), CheckBox_al->isChecked());
     local->writeBool(QStringLiteral("gs"), QStringLiteral("close_afl"), CheckBox_close_afl->isChecked());
     local->writeBool(QStringLiteral("LMM"), QStringLiteral("testMM"), CheckBox_testMM->isChecked());
     local->writeInteger(QStringLiteral("LMM"), QStringLiteral("testMMTime"), SpinEdit_testMMTime->value());

@@ -3,11 +3,12 @@
 // settings text of row 3 (every workstation's), the local keys of this copy
 // of the program and the resources folder of "serwer.ini".
 //
-// "OK" reads the shared text again just before it writes, and writes only
-// the keys whose control changed since the dialog read them, so that a change
-// another workstation saved meanwhile stays. When the dialog could not read
+// "OK" reads the shared text again, with its row locked until the write, and
+// writes only the keys whose control changed since the dialog read them, so
+// that a change another workstation saved meanwhile stays. When the dialog could not read
 // the shared text it says so and saves none of it. A failed database save
-// keeps the dialog open and writes nothing else.
+// keeps the dialog open and writes nothing else. The auto-login box shows its
+// stored value and is not offered: nothing is written from it.
 #include <QDialog>
 #include <QList>
 #include <QString>

@@ -7,6 +7,7 @@
 #include "framework/core/varlendataobject.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/numberboxes.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/vsys.h"
 #include "platform/db/dberror.h"
@@ -189,8 +190,10 @@ TDO_EDIT::TDO_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(d
 
 TDO_EDIT::~TDO_EDIT() = default;
 
-int TDO_EDIT::GoEditor(TVarlenDataObject& DOE, uint8_t mode, int idd, int idetail)
+int TDO_EDIT::GoEditor(TVarlenDataObject& DOE, uint8_t mode, int idd, int idetail, bool* notRead)
 {
+    if (notRead)
+        *notRead = false;
     tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
     if (!db) {
         dialogs().OK_Stop(QStringLiteral("Brak połączenia z bazą danych."));
@@ -201,8 +204,11 @@ int TDO_EDIT::GoEditor(TVarlenDataObject& DOE, uint8_t mode, int idd, int idetai
     form->mode = mode;
     form->id_detail = idetail;
     form->DOE = &DOE;
-    if (!form->BuildForm())
+    if (!form->BuildForm()) {
+        if (notRead)
+            *notRead = form->readFailed_;
         return 0;
+    }
     form->exec();
     return form->Tag == 10 ? form->idd : 0;
 }
@@ -247,6 +253,7 @@ bool TDO_EDIT::readRecord()
         error = QString::fromLocal8Bit(e.what());
     }
     dialogs().OK_Stop(QStringLiteral("Nie udało się odczytać rekordu<br>") + esc(error));
+    readFailed_ = true;
     return false;
 }
 
@@ -287,6 +294,7 @@ void TDO_EDIT::buildRow(int k)
         IU.As_me(idx, f.FieldName, me, true);
     }
     me->setGeometry(kEditX, 3, width, kEditHeight);
+    me->setProperty("caption", LabelA[size_t(k)]->text());
     me->setMeButton(!e.noButton);
     me->setDbi_notnull(e.notNull);
 
@@ -376,6 +384,11 @@ void TDO_EDIT::XiButton1Click()
 {
     if (IU.ME_NotNullTest()) {
         dialogs().OK_Info(kRequired);
+        return;
+    }
+    // A number box in error would save a value nobody sees.
+    if (const QString numbers = numberErrorsMessage(this); !numbers.isEmpty()) {
+        dialogs().OK_Info(numbers);
         return;
     }
     const int id = IU.OK();

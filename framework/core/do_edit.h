@@ -49,8 +49,9 @@ public:
 
     // Creates the dialog with the active window as parent, sets idd, mode,
     // id_detail and DOE, builds it, shows it modally and frees it. The id it
-    // saved; 0 when cancelled or when it did not open.
-    static int GoEditor(TVarlenDataObject& DOE, uint8_t mode, int idd, int idetail);
+    // saved; 0 when cancelled or when it did not open. *notRead (when given)
+    // is true when it did not open because record idd could not be read.
+    static int GoEditor(TVarlenDataObject& DOE, uint8_t mode, int idd, int idetail, bool* notRead = nullptr);
 
     // Builds the rows, binds them and reads the record (edit, clone). False,
     // after reporting why, when the dialog must not open.
@@ -97,6 +98,7 @@ private:
     void buildRow(int k);
     bool drawNewId();
     bool readRecord();
+    bool readFailed_ = false;   // readRecord failed
 
     int rows_ = 0;
 };

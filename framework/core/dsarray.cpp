@@ -315,8 +315,10 @@ void TDSARRAY::LabelCount(int nr, THTMLabel* hl, int idx)
     TDSARRAYI* s = slot(nr);
     if (!s || !hl)
         return;
-    DSE(nr);
     tdb::DataSet& ds = *s->DS;
+    // A caller's silenced bracket stays silenced.
+    const bool scrollEvents = ds.scrollEvents();
+    DSE(nr);
     qint64 count = 0;
     if (ds.isOpen()) {
         count = ds.rowCount();
@@ -335,7 +337,8 @@ void TDSARRAY::LabelCount(int nr, THTMLabel* hl, int idx)
     else
         paintGradient(hl, 0x8A8AFF, 0x3535FF);
     hl->setToolTip(LorkanPlus->Tools->pomiar_stop_txt());
-    ESE(nr);
+    ds.enableControls();
+    ds.setScrollEvents(scrollEvents);
 }
 
 // --- Deleting -----------------------------------------------------------------------------------
@@ -429,9 +432,11 @@ void TDSARRAY::MarkerReset_before(int nr, const QString& afield)
         return;
     LockId(nr);
     try {
+        // Only marked rows get a new version.
+        const QString field = TmyFibDataBase::checkedName(afield);
         Vsys->myFib.CommandSQL(*s->Q, QStringLiteral(" UPDATE ") + TmyFibDataBase::checkedName(s->table)
-                                          + QStringLiteral("  SET ") + TmyFibDataBase::checkedName(afield)
-                                          + QStringLiteral("=0"));
+                                          + QStringLiteral("  SET ") + field + QStringLiteral("=0 WHERE ") + field
+                                          + QStringLiteral(" <> 0"));
     } catch (const tdb::Error&) {
         // A refused name writes nothing; marker writes stay silent.
     }

@@ -135,6 +135,15 @@ TIUCSql TIUC::statement(const std::function<QStringList()>& lines) const
     return s;
 }
 
+QStringList TIUC::boundColumns() const
+{
+    QStringList columns{columnName(0)};
+    for (int i = 1; i < kBindings; ++i)
+        if (C[size_t(i)].use)
+            columns << columnName(i);
+    return columns;
+}
+
 TIUCSql TIUC::SelectSQL() const
 {
     return statement([this] {
@@ -223,6 +232,9 @@ bool TIUC::GetData(bool external_select)
         if (!DS.isOpen() || row < 0)
             return fail(QStringLiteral("Brak rekordu o id = %1 w tabeli %2.").arg(idd).arg(tabela));
         recordVersion_ = DS.field(row, kVersion).asInt64();
+        readValues_.clear();
+        for (const QString& column : boundColumns())
+            readValues_ << DS.field(row, column).asVariant();
         for (int i = 0; i < kBindings; ++i) {
             TCg& c = C[size_t(i)];
             if (!c.use)
@@ -256,6 +268,27 @@ void TIUC::fillParams(tdb::Query& q, bool withKey) const
         q.setParam(id_key_field, id_key);
 }
 
+TIUC::StoredRow TIUC::readStored(tdb::Transaction& tra) const
+{
+    QString list;
+    for (const QString& column : boundColumns())
+        list += name(column) + u',';
+    tdb::Query probe(db_, tra);
+    probe.setSql(QStringLiteral("select ") + list + kVersion + QStringLiteral(" from ") + name(tabela)
+                 + QStringLiteral(" where id = :id"));
+    probe.setParam(QStringLiteral("id"), idd);
+    probe.exec();
+    StoredRow row;
+    row.exists = !probe.eof();
+    if (row.exists) {
+        row.version = probe.field(kVersion).asInt64();
+        for (const QString& column : boundColumns())
+            row.values << probe.field(column).asVariant();
+    }
+    probe.close();
+    return row;
+}
+
 int TIUC::runUpdate(tdb::Query& q)
 {
     const TIUCSql s = UpdateSQL();
@@ -266,24 +299,27 @@ int TIUC::runUpdate(tdb::Query& q)
     q.setParam(QStringLiteral("id"), idd);
     q.setParam(QStringLiteral("RV"), recordVersion_);
     q.exec();
-    const bool changed = q.rowsAffected() > 0;
+    bool changed = q.rowsAffected() > 0;
 
-    // The row's version now, in the same transaction: after a save it is the
-    // one a next save compares with; none means the row is gone.
-    tdb::Query probe(db_, q.transaction());
-    probe.setSql(QStringLiteral("select ") + kVersion + QStringLiteral(" from ") + name(tabela)
-                 + QStringLiteral(" where id = :id"));
-    probe.setParam(QStringLiteral("id"), idd);
-    probe.exec();
-    const bool exists = !probe.eof();
-    const qint64 version = exists ? probe.field(0).asInt64() : 0;
-    probe.close();
+    // The row now, in the same transaction: after a save it is what a next
+    // save compares with; none means the row is gone.
+    StoredRow now = readStored(q.transaction());
+    // Changed meanwhile only in columns the dialog does not bind (a marker):
+    // no conflict, the save goes over the new version.
+    if (!changed && now.exists && now.values == readValues_) {
+        q.setParam(QStringLiteral("RV"), now.version);
+        q.exec();
+        changed = q.rowsAffected() > 0;
+        if (changed)
+            now = readStored(q.transaction());
+    }
     if (changed) {
-        recordVersion_ = version;
+        recordVersion_ = now.version;
+        readValues_ = now.values;
         return idd;
     }
-    fail(exists ? QStringLiteral("Rekord został zmieniony przez innego użytkownika. Zamknij okno i otwórz rekord ponownie.")
-                : QStringLiteral("Rekord został usunięty przez innego użytkownika"));
+    fail(now.exists ? QStringLiteral("Rekord został zmieniony przez innego użytkownika. Zamknij okno i otwórz rekord ponownie.")
+                    : QStringLiteral("Rekord został usunięty przez innego użytkownika"));
     return 0;
 }
 
@@ -317,6 +353,7 @@ int TIUC::write(tdb::Transaction* tra, bool update)
     }
     if (tra) {
         versionBeforeWrite_ = recordVersion_;
+        valuesBeforeWrite_ = readValues_;
         try {
             if (!tra->isActive())
                 tra->start();

@@ -12,13 +12,17 @@
 // Writing is honest: OK gives 0 when the insert or the update failed or the
 // update changed no row, the reason in lastError(). An update only changes
 // the row in the version GetData read (RDB$RECORD_VERSION), so a save of
-// another workstation in between is never silently undone.
+// another workstation in between is never silently undone. A row changed
+// meanwhile only in columns the dialog does not bind (a marker) is no
+// conflict: when the columns it writes, read again in the writing transaction,
+// still hold what GetData read, the update goes over the new version.
 #include "framework/dataui/boundwidget.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <array>
 #include <cstdint>
@@ -121,7 +125,11 @@ public:
     int OK(tdb::Transaction* tra = nullptr);
     // The caller rolled back the transaction OK(tra) wrote in: the next
     // update compares with the row's version read before that write.
-    void WriteRolledBack() { recordVersion_ = versionBeforeWrite_; }
+    void WriteRolledBack()
+    {
+        recordVersion_ = versionBeforeWrite_;
+        readValues_ = valuesBeforeWrite_;
+    }
     // The update of row idd in Q's own transaction: idd, or 0.
     int Update();
     // The insert in Q's own transaction: the new id, or 0.
@@ -148,6 +156,15 @@ private:
     TCg* bind(int& idx, const QString& field, uint8_t mode, bool no_inc);
     void fillParams(tdb::Query& q, bool withKey) const;
     int write(tdb::Transaction* tra, bool update);
+    // The columns the dialog writes: columnName of binding 0 and of the used bindings.
+    QStringList boundColumns() const;
+    struct StoredRow {
+        bool exists = false;
+        qint64 version = 0;
+        QVariantList values;   // of boundColumns()
+    };
+    // Row idd's bound columns and version as tra sees them.
+    StoredRow readStored(tdb::Transaction& tra) const;
     int runUpdate(tdb::Query& q);
     int runInsert(tdb::Query& q);
     bool fail(const QString& message);
@@ -155,6 +172,8 @@ private:
     tdb::Database& db_;
     qint64 recordVersion_ = 0;   // of the row GetData read
     qint64 versionBeforeWrite_ = 0;   // recordVersion_ before the last write in a caller's transaction
+    QVariantList readValues_;         // the bound columns as GetData read them
+    QVariantList valuesBeforeWrite_;  // readValues_ before that write
     QString lastError_;
     QString broken_;
 };

@@ -314,9 +314,12 @@ void TLN_Dialog::DBError(const QString& WN, const QString& aBaseName, const QStr
     QDLLDBError1(p);
 }
 
-void TLN_Dialog::SQLError(const QString& message)
+const QString TLN_Dialog::kConnectionLost =
+    QStringLiteral("Brak połączenia z serwerem bazy danych. Spróbuj ponownie.");
+
+void TLN_Dialog::SQLError(const QString& message, bool connectionLost)
 {
-    OK_Stop(richtext::escape(message));
+    OK_Stop((connectionLost ? kConnectionLost + QStringLiteral("<br>") : QString()) + richtext::escape(message));
 }
 
 QString TLN_Dialog::GetFolder(const QString& aDirectory, const QString& aCaption, const QString& aTitle)

@@ -45,8 +45,10 @@ public:
     bool IniEdytor(const QString& WN, const QString& aCaption, const QString& FileName, bool ReadOnly);
     void DBError(const QString& WN, const QString& aBaseName, const QString& aError, const QString& aIniFile);
     // The error of a statement the statement helpers could not run, as a
-    // stop message: the root object makes this their error hook.
-    void SQLError(const QString& message);
+    // stop message: the root object makes this their error hook. The text is
+    // shown literally; a lost connection puts kConnectionLost above it.
+    void SQLError(const QString& message, bool connectionLost = false);
+    static const QString kConnectionLost;
 
     // --- Platform services -------------------------------------------------
     // Folder dialog; the chosen folder, or "" when cancelled.

@@ -96,6 +96,11 @@ void TLN_Usr::stopMessage(const QString& text)
     LorkanPlus->D->OK_Stop(text);
 }
 
+QString TLN_Usr::DisplayName(const QString& nazwisko, const QString& imie)
+{
+    return imie.trimmed().isEmpty() ? nazwisko : nazwisko + QLatin1Char(' ') + imie;
+}
+
 void TLN_Usr::wyloguj()
 {
     CU.id = 0;
@@ -338,7 +343,7 @@ void TLN_Usr::acceptUser(const UserRow& row)
     CU.zalogowany = true;
     CU.id = row.id;
     CU.user = row.nazwisko;
-    CU.user2 = row.nazwisko + QLatin1Char(' ') + row.imie;
+    CU.user2 = DisplayName(row.nazwisko, row.imie);
     CU.usser_full = CU.user2 + QStringLiteral("  ") + row.funkcja + QLatin1Char(' ') + row.wydzial;
     loadRights(row.id);
     CU.em_pass = false;
@@ -574,7 +579,7 @@ QString TLN_Usr::GetUserNameOnID(int id)
         q.exec();
         if (!q.eof()) {
             RU.user = q.field(0).asString();
-            RU.user2 = RU.user + QLatin1Char(' ') + q.field(1).asString();
+            RU.user2 = DisplayName(RU.user, q.field(1).asString());
             RU.funkcja = q.field(2).asString();
             RU.wydzial = q.field(3).asString();
         }
@@ -602,7 +607,7 @@ int TLN_Usr::ApplyUserResult(const TDLL_UserResult& r)
         const QString s0 = DLLText(r.s0);
         const QString s1 = DLLText(r.s1);
         RU.user = s0;
-        RU.user2 = s0 + QLatin1Char(' ') + s1;
+        RU.user2 = DisplayName(s0, s1);
         RU.usser_full = DLLText(r.s2);
         RU.id = r.id;
     }

@@ -59,6 +59,9 @@ struct TLN_usr_rtu {
 class TLN_Usr {
 public:
     static constexpr int RightCount = 30;
+    // A user's display name: surname and first name, one blank between, none
+    // after a surname without a first name.
+    static QString DisplayName(const QString& nazwisko, const QString& imie);
 
     TLN_Usr();
 

@@ -1,5 +1,6 @@
 #include "framework/core/ln_wf.h"
 
+#include "framework/core/ds_export_form.h"
 #include "framework/core/dll_params.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
@@ -13,6 +14,7 @@
 #include "platform/shell/clipboard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -41,7 +43,8 @@ TMemIniFile* localIni() { return LorkanPlus->CFG->A.AppLIniFile.get(); }
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-// Four comma-separated whole numbers left, top, right, bottom; false for any other text.
+// Four comma-separated whole numbers left, top, right, bottom with right > left and
+// bottom > top; false for any other text.
 bool parseFormSize(const QString& text, QRect& rect)
 {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -54,6 +57,8 @@ bool parseFormSize(const QString& text, QRect& rect)
         if (!ok)
             return false;
     }
+    if (v[2] <= v[0] || v[3] <= v[1])
+        return false;
     rect = QRect(QPoint(v[0], v[1]), QSize(v[2] - v[0], v[3] - v[1]));
     return true;
 }
@@ -243,7 +248,8 @@ void TLN_WF::WShow(int nr)
     }
     TWindowsArrayRecord& s = L[nr];
     if (!s.aF) {
-        std::unique_ptr<TFormBase> form = createForm(s, nr, TFormBase::activeParent());
+        // No parent: a kept form outlives the window it was opened from.
+        std::unique_ptr<TFormBase> form = createForm(s, nr, nullptr);
         form->setWindowTitle(s.Caption);
         buildForm(form.get());
         s.aF = form.release();
@@ -706,4 +712,10 @@ int TLN_WF::SSQLEdit(int mode, int idd, int master_id, const QString& aTable, co
     Q_UNUSED(call);
     // The dialogs library offers no record editor yet: nothing opens and no row is written.
     return 0;
+}
+
+void TLN_WF::DS_Exporter()
+{
+    TDS_Export_form form(QApplication::activeWindow());
+    form.exec();
 }

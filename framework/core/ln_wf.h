@@ -30,6 +30,7 @@ class QWidget;
 class THtmlGrid;
 class TXiButton;
 namespace tdb { class DataSet; }
+namespace report { class DataSource; }
 
 // One registered window.
 struct TWindowsArrayRecord {
@@ -74,6 +75,8 @@ struct TDS_Export_set_field {
 struct TDS_Export_set {
     static constexpr int kFields = 21;   // entries 0..20
     tdb::DataSet* DS = nullptr;
+    // Rows of a source that is no data set; when set, read instead of DS.
+    report::DataSource* Source = nullptr;
     QString w_name;   // dialog caption
     int w_nr = 0;     // window key of the caller
     int c_fields = 0; // entries used
@@ -176,7 +179,9 @@ public:
     int WShowModalWithSelect(int nr, int find_id, const QString& questions, int command_n1, int command_n2);
     // The form's result into MResult of the slot given by its Tag.
     void WModalEnd(QWidget* aF, int mr);
-    // Non-modal show of the slot's form, created once and kept in aF.
+    // Non-modal show of the slot's form, created once and kept in aF until
+    // WDestroy; it has no parent window, so closing the window it was opened
+    // from leaves it alive.
     void WShow(int nr);
     void WHide(int nr);
     void WDestroy(int nr);
@@ -210,7 +215,7 @@ public:
     // output.
     void WindowPositionSave(QWidget* aF, const QString& ex_inikey);
     // The same section: the rectangle when "FormSize" holds four whole
-    // numbers (else the window keeps its bounds), maximised for "FormState"
+    // numbers of a non-empty rectangle (else the window keeps its bounds), maximised for "FormState"
     // 2, else normal. On Wayland only size and state apply.
     void WindowPositionLoad(QWidget* aF, const QString& ex_inikey);
     // The slot's default size where given, centred, normal state.
@@ -246,6 +251,8 @@ public:
     void DSE_SetString(int& idx, const QString& aField, const QString& aLabel);
     void DSE_SetInteger(int& idx, const QString& aField, const QString& aLabel);
     void DSE_SetFloat(int& idx, const QString& aField, const QString& aLabel);
+    // The export dialog over DSE, parented to the active window, modal.
+    void DS_Exporter();
 
     // --- Library record editor ------------------------------------------------------
     void SSQLEdit_reset();

@@ -2,6 +2,7 @@
 
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_filtry.h"
 #include "framework/core/ln_tools.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
@@ -19,11 +20,13 @@
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/vsys.h"
 #include "platform/db/dataset.h"
+#include "platform/report/datasetsource.h"
 #include "platform/ini/meminifile.h"
 #include "platform/richtext/richtext.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +37,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -374,7 +378,14 @@ void TRegisterForm::AddMarkAndIndexFilters(TRegisterQuery& q)
     }
 }
 void TRegisterForm::ResetFilters() {}
-int TRegisterForm::RunEditor(int mode, int id) { return WDO ? WDO->GoEditor(uint8_t(mode), id, 0) : 0; }
+int TRegisterForm::RunEditor(int mode, int id)
+{
+    if (!WDO)
+        return 0;
+    bool notRead = false;
+    const int written = WDO->GoEditor(uint8_t(mode), id, 0, &notRead);
+    return notRead ? kRowNotRead : written;
+}
 bool TRegisterForm::DeleteCheck(int) { return true; }
 void TRegisterForm::ds1_calcfields(tdb::DataSet&, int) {}
 void TRegisterForm::FillImmediateTabs() {}
@@ -422,7 +433,11 @@ void TRegisterForm::AddPaneTab(int nr, const QString& caption, int ico)
     lowerTabs_ << t;
 }
 
-void TRegisterForm::RegisterTextFilter(QLineEdit* box) { textFilters_ << box; }
+void TRegisterForm::RegisterTextFilter(QLineEdit* box, int maxLength)
+{
+    box->setMaxLength(maxLength);
+    textFilters_ << box;
+}
 
 // --- Find id and selection state of both variants ---------------------------------------------------------------
 
@@ -439,12 +454,17 @@ int TRegisterForm::FindId() const
     return variant_ == Variant::Registry ? (s ? s->ex_id_find : 0) : ex_id_find;
 }
 
-void TRegisterForm::SetFindId(int id)
+void TRegisterForm::SetFindId(int id, const QString& caption)
 {
-    if (variant_ == Variant::Direct)
+    if (variant_ == Variant::Direct) {
         ex_id_find = id;
-    else if (TWindowsArrayRecord* s = slotRecord())
+        ex_id_find_caption = caption;
+    } else if (TWindowsArrayRecord* s = slotRecord()) {
         s->ex_id_find = id;
+        s->ex_id_find_caption = caption;
+    }
+    XiButton_SF->setEnabled(id != 0);
+    XiButton_SF->setToolTip(id != 0 ? QStringLiteral("Szukaj: ") + caption : QString());
 }
 
 QString TRegisterForm::FindCaption() const
@@ -596,10 +616,9 @@ void TRegisterForm::buildCommon()
 
     applyRights();
 
-    // Roads that later work wires in: list print, export, find.
-    XiButton_print->setEnabled(false);
-    XiButton_export->setEnabled(false);
-    XiButton_find->setEnabled(false);
+    XiButton_print->setEnabled(true);
+    XiButton_export->setEnabled(true);
+    XiButton_find->setEnabled(HasFindColumns());
 
     buildLowerTabs();
     vcl.ADVTabPI(AdvPageControl2, ini ? ini->readInteger(inikey, QStringLiteral("pc2"), 0) : 0);
@@ -726,12 +745,19 @@ void TRegisterForm::GetData_1(bool no_scroll)
     const bool ok = RegisterHandlerGuard([&] { open(q); });
     if (ok) {
         lastQuery_ = q;
+        shownFilterTexts_.clear();
+        for (QLineEdit* box : textFilters_)
+            shownFilterTexts_ << box->text();
     } else {
-        // The grid keeps the rows and the row it showed.
+        // The grid keeps the rows and the row it showed, the boxes their texts.
         try {
             open(lastQuery_);
             Vsys->myFib.LocateTable(*ds, previousId);
         } catch (...) {
+        }
+        for (int k = 0; k < textFilters_.size() && k < shownFilterTexts_.size(); ++k) {
+            const QSignalBlocker quiet(textFilters_[k]);
+            textFilters_[k]->setText(shownFilterTexts_[k]);
         }
     }
     const int count = ds->isOpen() ? ds->rowCount() : 0;
@@ -990,7 +1016,23 @@ void TRegisterForm::XiButton_AddClick(QObject* sender)
     int written = 0;
     if (!RegisterHandlerGuard([&] { written = RunEditor(mode, DSA->ID(1)); }) || written == 0)
         return;
+    if (written == kRowNotRead) {
+        dropVanishedRow();
+        return;
+    }
     relocateAfterEdit(written, mode == 1);
+}
+
+void TRegisterForm::dropVanishedRow()
+{
+    // The neighbour below, or above for the last row, is current afterwards.
+    tdb::DataSet* ds = ds1();
+    if (ds && ds->isOpen() && ds->currentRow() >= 0) {
+        const int row = ds->currentRow();
+        const int next = row + 1 < ds->rowCount() ? row + 1 : row - 1;
+        DSA->A[1].LockId = next >= 0 ? ds->field(next, QStringLiteral("ID")).asInt() : 0;
+    }
+    RegisterRelocateAfterDelete(*DSA, [this] { GetData_1(true); });
 }
 
 void TRegisterForm::relocateAfterEdit(int id, bool edit)
@@ -999,8 +1041,7 @@ void TRegisterForm::relocateAfterEdit(int id, bool edit)
         XDBGrid1->DisablePosition();
     GetData_1(true);
     if (locateSlot1(id) == 0) {
-        XiButton_SF->setEnabled(true);
-        SetFindId(id);
+        SetFindId(id, QString::number(id));
         LorkanPlus->D->OK_Info(kEditNotFound);
     }
     if (edit)
@@ -1018,20 +1059,81 @@ void TRegisterForm::XiButton_deleteClick()
     RegisterRelocateAfterDelete(*DSA, [this] { GetData_1(true); });
 }
 
-// Roads that later work wires in; each checks its right already.
+QList<TVDOPrintColumn> TRegisterForm::PrintColumns() { return WDO ? WDO->PreparePrint() : QList<TVDOPrintColumn>{}; }
+
+void TRegisterForm::ExportColumns()
+{
+    if (WDO)
+        WDO->PrepareExport();
+    else
+        LorkanPlus->WF->DSE.c_fields = 0;
+}
+
 void TRegisterForm::XiButton_printClick()
 {
-    if (noPrint)
+    if (noPrint || !DSA->A[1].DS)
         return;
+    if (!frxReport1)
+        frxReport1 = CreateColumnListReport();
+    FRXC.frx = frxReport1.get();
+    FRXC.header = !PrintHeading.isEmpty() ? PrintHeading : !ListName.isEmpty() ? ListName : windowTitle();
+    FRXC.header2 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    FRXC.stopka = FR_Tool()->Footer();
+    const QList<TVDOPrintColumn> columns = PrintColumns();
+    FRXC.ccount = int(qMin<qsizetype>(columns.size(), TFRXCC::kColumns));
+    for (int n = 1; n <= FRXC.ccount; ++n) {
+        const TVDOPrintColumn& c = columns[n - 1];
+        FRXC.cc[n] = {c.field, c.fname, c.width, c.styl};
+    }
+    FRXC.TableWidth(TVarlenDataObject::kPrintTableWidth);
+    FRXC.GenerateVariable();
+    FR_Tool()->Sets(frxReport1.get(), 0);
+    report::DataSetSource source(*DSA->A[1].DS);
+    frxReport1->source = &source;
+    DSA->D_SEvent(1);
+    FR_Tool()->ShowPreview(frxReport1.get(), this);
+    frxReport1->source = nullptr;
+    DSA->E_SEvent(1, true);
 }
 
 void TRegisterForm::XiButton_exportClick()
 {
-    if (noPrint)
+    if (noPrint || !DSA->A[1].DS)
         return;
+    TLN_WF& wf = *LorkanPlus->WF;
+    wf.DSE = TDS_Export_set{};
+    ExportColumns();
+    wf.DSE.w_name = !ListName.isEmpty() ? ListName : windowTitle();
+    wf.DSE.w_nr = WindowKey();
+    wf.DSE.DS = DSA->A[1].DS.get();
+    DSA->D_SEvent(1);
+    wf.DS_Exporter();
+    DSA->E_SEvent(1, true);
 }
 
-void TRegisterForm::XiButton_findClick() {}
+bool TRegisterForm::HasFindColumns() const
+{
+    if (variant_ == Variant::Registry)
+        return WDO && !WDO->FindColumns().isEmpty();
+    return !FindList.isEmpty();
+}
+
+void TRegisterForm::XiButton_findClick()
+{
+    tdb::DataSet* ds = ds1();
+    if (!ds || !HasFindColumns())
+        return;
+    if (variant_ == Variant::Registry) {
+        WDO->Find(WindowKey(), *ds);
+        return;
+    }
+    QStringList names, fields;
+    for (const TVDOFindColumn& c : FindList) {
+        names << c.name;
+        fields << c.field;
+    }
+    LorkanPlus->Filtry->FindBox(WindowKey(), *ds, FindSl, names, fields);
+}
 
 // --- Index tab --------------------------------------------------------------------------------------------------
 

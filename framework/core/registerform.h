@@ -33,8 +33,10 @@
 //   ibtimer1->setDelay(n)       debounce ticks; UseDebounce = false calls
 //                               zakladki at once instead
 //   UpperTabHeights             {101, 55, 73} unless the register says otherwise
+//   FindList, FindSl            direct variant: the find box's columns and dictionary
+//                               (the registry variant finds through its data object)
 // and add its own filter controls to FiltersLayout (call RegisterTextFilter
-// for free-text boxes), its own buttons to EditLayout / ReportsLayout
+// for free-text boxes with their column's length), its own buttons to EditLayout / ReportsLayout
 // (EditButtons for those that need the edit right), its lower tabs with
 // AddIndexTab, AddListTab (page + loader) and AddPaneTab (window number).
 // Override:
@@ -46,7 +48,9 @@
 //                                        an override calls that where its
 //                                        order needs them, or leaves it out
 //   ResetFilters()                       what "FD" resets (MARK is always)
-//   RunEditor(mode, id)                  a bound dialog; default GoEditor
+//   RunEditor(mode, id)                  a bound dialog; default GoEditor;
+//                                        kRowNotRead when the row to edit
+//                                        or clone could not be read
 //   DeleteCheck(id)                      links that forbid a delete
 //   ds1_calcfields(ds, row)              calculated fields
 //   CardFill()                           card of a register without a data object
@@ -57,6 +61,7 @@
 #include "framework/core/registerquery.h"
 #include "framework/core/varlendataobject.h"
 #include "framework/dataui/formbase.h"
+#include "framework/dataui/frtool.h"
 
 #include <QList>
 #include <QMap>
@@ -134,8 +139,15 @@ public:
     bool UseDebounce = true;
     QList<int> UpperTabHeights{101, 55, 73};
     int LowerTabStyle = 3;
-    // Register title: list printout header and export caption.
+    // Register title: the export caption, and the list printout's heading
+    // unless PrintHeading is set; the window caption when both are empty.
     QString ListName;
+    QString PrintHeading;
+    // Direct variant: the find box's columns (field, caption) and its dictionary (0: none).
+    QList<TVDOFindColumn> FindList;
+    int FindSl = 0;
+    // "Szukaj" has columns: the data object's (registry variant) or FindList.
+    bool HasFindColumns() const;
 
     virtual void DeclareColumns(TVarlenDataObject& d);
     virtual void AddFilters(TRegisterQuery& q);
@@ -143,6 +155,9 @@ public:
     void AddMarkAndIndexFilters(TRegisterQuery& q);
     virtual void ResetFilters();
     // The id the editor wrote, 0 when cancelled. mode 0 add, 1 edit, 2 clone.
+    // kRowNotRead: the row could not be read (another user may have deleted
+    // it); the register re-queries once and says nothing more.
+    static constexpr int kRowNotRead = kRegisterRowNotRead;
     virtual int RunEditor(int mode, int id);
     // False refuses the delete (the register tells why).
     virtual bool DeleteCheck(int id);
@@ -157,6 +172,12 @@ public:
     // FormClose (saved filters and the like; inikey is set).
     virtual void AfterBuild();
     virtual void BeforeClose();
+    // The columns of the list printout (at most 16 are printed) and the
+    // export field list (LorkanPlus->WF->DSE entries and c_fields); the
+    // defaults take them from the data object, a register without one
+    // overrides them.
+    virtual QList<TVDOPrintColumn> PrintColumns();
+    virtual void ExportColumns();
 
     // Lower tabs, in the order they are declared; created by BuildForm.
     void AddIndexTab(const QString& caption);
@@ -164,8 +185,10 @@ public:
     // A docked pane: window slot nr of TLN_WF, given a tab only when that slot
     // has a form class.
     void AddPaneTab(int nr, const QString& caption, int ico = -1);
-    // Free-text filter boxes, coloured by the row count after each query.
-    void RegisterTextFilter(QLineEdit* box);
+    // Free-text filter boxes, coloured by the row count after each query and
+    // holding at most maxLength characters (the length of their column). A
+    // query the database refuses puts them back to the texts of the rows shown.
+    void RegisterTextFilter(QLineEdit* box, int maxLength);
     // Buttons of the register that edit (enabled unless noedit; refused at run time too).
     QList<QWidget*> EditButtons;
 
@@ -189,6 +212,8 @@ public:
     bool noadd = false;
     bool nodelete = false;
     bool noPrint = false;
+    TFRXCC FRXC;                                 // the list printout's columns
+    std::unique_ptr<report::Report> frxReport1;  // the column-list report
     bool is_closed = false;
     bool one_select_mode = false;
     // The first activation has run to its end (query, find id, timer).
@@ -196,7 +221,9 @@ public:
 
     // --- The find id and selection state of either variant -----------------------------
     int FindId() const;
-    void SetFindId(int id);
+    // The find id and the text naming its record; SF is enabled with the
+    // hint "Szukaj: " + caption (disabled for 0).
+    void SetFindId(int id, const QString& caption);
     QString FindCaption() const;
     bool SelectMode() const;
     QString SelectCaption() const;
@@ -329,6 +356,8 @@ private:
     // 1 found, 0 not found, -1 an error (already shown).
     int locateSlot1(int id);
     void relocateAfterEdit(int id, bool edit);
+    // The edited row could not be read: re-query, on its neighbour.
+    void dropVanishedRow();
     void applyRights();
     void buildLowerTabs();
     void undockPanes();
@@ -340,6 +369,7 @@ private:
     std::unique_ptr<TVarlenDataObject> ownDO_;
     QList<LowerTab*> lowerTabs_;
     QList<QLineEdit*> textFilters_;
+    QStringList shownFilterTexts_;   // the boxes' texts of the query shown
     TRegisterQuery lastQuery_;   // the last statement that opened
     int cardWidth_ = 276;
     int pdh_ = 235;

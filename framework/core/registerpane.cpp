@@ -73,7 +73,12 @@ TRegisterPane::~TRegisterPane()
 }
 
 void TRegisterPane::DeclareColumns(TVarlenDataObject&) {}
-int TRegisterPane::RunEditor(int mode, int id) { return WDO->GoEditor(uint8_t(mode), id, detail_id); }
+int TRegisterPane::RunEditor(int mode, int id)
+{
+    bool notRead = false;
+    const int written = WDO->GoEditor(uint8_t(mode), id, detail_id, &notRead);
+    return notRead ? kRegisterRowNotRead : written;
+}
 void TRegisterPane::ds1_calcfields(tdb::DataSet&, int) {}
 void TRegisterPane::ds1_scroll(tdb::DataSet*) {}
 
@@ -160,7 +165,9 @@ void TRegisterPane::XiButton_AddClick(QObject* sender)
     if (!RegisterHandlerGuard([&] { written = RunEditor(mode, DSA->ID(1)); }) || written == 0)
         return;
     GetData_1(true);
-    RegisterHandlerGuard([&] { Vsys->myFib.LocateTable(*DSA->A[1].DS, written); });
+    // A row that could not be read only leaves the list.
+    if (written != kRegisterRowNotRead)
+        RegisterHandlerGuard([&] { Vsys->myFib.LocateTable(*DSA->A[1].DS, written); });
 }
 
 void TRegisterPane::XiButton_deleteClick()

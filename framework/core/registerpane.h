@@ -55,7 +55,8 @@ public:
     QString DefaultOrder = QStringLiteral("nazwa DESC");
 
     virtual void DeclareColumns(TVarlenDataObject& d);
-    // The id the editor wrote, 0 when cancelled.
+    // The id the editor wrote, 0 when cancelled, kRegisterRowNotRead when the
+    // row could not be read (the pane re-queries).
     virtual int RunEditor(int mode, int id);
     virtual void ds1_calcfields(tdb::DataSet& ds, int row);
 

@@ -19,15 +19,17 @@ void TRegisterQuery::applyTo(tdb::DataSet& ds) const
 bool RegisterHandlerGuard(const std::function<void()>& f)
 {
     QString message;
+    bool lost = false;
     try {
         f();
         return true;
     } catch (const tdb::Error& e) {
         message = e.message();
+        lost = e.isConnectionLost();
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
     }
-    LorkanPlus->D->OK_Stop(richtext::escape(message));
+    LorkanPlus->D->SQLError(message, lost);
     return false;
 }
 

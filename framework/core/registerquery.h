@@ -25,6 +25,10 @@ struct TRegisterQuery {
     void applyTo(tdb::DataSet& ds) const;
 };
 
+// What a register's or pane's editor road gives when the row to edit or
+// clone could not be read (another user may have deleted it).
+constexpr int kRegisterRowNotRead = -1;
+
 // Runs f inside a window's handler: a database or other error is shown once
 // through the dialog service (its text escaped) and gives false; nothing
 // leaves the handler.

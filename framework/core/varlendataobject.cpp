@@ -22,7 +22,7 @@ bool isDateType(TVfTyp t) { return t == vfDate || t == vfDateTime || t == vfTime
 
 } // namespace
 
-TVarlenDataObject::FindBoxLauncher TVarlenDataObject::FindBox;
+// TVarlenDataObject::FindBox is defined in xlorkanplus.cpp, before the root object that sets it.
 
 TVarlenDataObject::TVarlenDataObject() { ResetF(); }
 
@@ -453,4 +453,7 @@ bool TVarlenDataObject::Find(int ini_id, tdb::DataSet& DS) const
 
 // --- Editor ------------------------------------------------------------------------------------
 
-int TVarlenDataObject::GoEditor(uint8_t mode, int idd, int idetail) { return TDO_EDIT::GoEditor(*this, mode, idd, idetail); }
+int TVarlenDataObject::GoEditor(uint8_t mode, int idd, int idetail, bool* notRead)
+{
+    return TDO_EDIT::GoEditor(*this, mode, idd, idetail, notRead);
+}

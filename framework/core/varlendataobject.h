@@ -205,8 +205,9 @@ public:
     // filterable entry (or no dialog installed) it opens nothing. False then.
     bool Find(int ini_id, tdb::DataSet& DS) const;
     // The generated edit dialog: mode 0 add, 1 edit, 2 clone, record idd,
-    // detail id idetail. The id it saved, 0 when cancelled or not opened.
-    int GoEditor(uint8_t mode, int idd, int idetail);
+    // detail id idetail. The id it saved, 0 when cancelled or not opened;
+    // *notRead (when given) tells whether record idd could not be read.
+    int GoEditor(uint8_t mode, int idd, int idetail, bool* notRead = nullptr);
 
     // The find dialog Find opens.
     using FindBoxLauncher =

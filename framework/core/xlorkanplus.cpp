@@ -13,6 +13,7 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
 #include "framework/core/ln_wf.h"
+#include "framework/core/varlendataobject.h"
 #include "framework/core/xlndebug.h"
 #include "framework/util/myfibdatabase.h"
 
@@ -20,7 +21,9 @@ TXLorkanPlus::TXLorkanPlus()
 {
     CFG = new TLNConfig;
     D = new TLN_Dialog;
-    SelectSQLErrorHook = [](const QString& message) { LorkanPlus->D->SQLError(message); };
+    SelectSQLErrorHook = [](const QString& message, bool connectionLost) {
+        LorkanPlus->D->SQLError(message, connectionLost);
+    };
     Tools = new TLN_Tools;
     DBTools = new TLN_DBTools;
     DIC = new TLN_DICTIONARY;
@@ -31,8 +34,14 @@ TXLorkanPlus::TXLorkanPlus()
     VCL = new TLN_VCL;
     WF = new TLN_WF;
     Filtry = new TLN_Filtry;
+    TVarlenDataObject::FindBox = [](int idx, tdb::DataSet& DS, const QStringList& names, const QStringList& fields) {
+        LorkanPlus->Filtry->FindBox(idx, DS, 0, names, fields);
+    };
     QDebug = new TXLNDebug;
     Users = new TLN_Users;
 }
+
+// Made before the root object below, which sets it (one file keeps the order).
+TVarlenDataObject::FindBoxLauncher TVarlenDataObject::FindBox;
 
 TXLorkanPlus* const LorkanPlus = new TXLorkanPlus;

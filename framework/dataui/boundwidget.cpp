@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -66,11 +67,11 @@ QVariant TMultiEditBinding::value() const
     switch (me_->MeMode()) {
     case meString: return joinedText() ? QVariant(me_->Tag) : QVariant(me_->vString());
     case meStringList: return listId() ? QVariant(me_->idd) : QVariant(me_->edit()->text());
-    case meInteger: return me_->vInt();
-    case meFloat: return me_->vFloat();
+    case meInteger: return keptNull() ? QVariant() : QVariant(me_->vInt());
+    case meFloat: return keptNull() ? QVariant() : QVariant(me_->vFloat());
     case meBool: return me_->vBool() ? 1 : 0;
-    case meDate: return tdb::dateTimeFromDays(me_->vDate());
-    case meDateTime: return tdb::dateTimeFromDays(me_->vDateTime());
+    case meDate: return me_->vDate() == 0 ? QVariant() : QVariant(tdb::dateTimeFromDays(me_->vDate()));
+    case meDateTime: return me_->vDateTime() == 0 ? QVariant() : QVariant(tdb::dateTimeFromDays(me_->vDateTime()));
     }
     return {};
 }
@@ -96,13 +97,23 @@ void TMultiEditBinding::setValue(const QVariant& v)
                 showText(v.toString());
         }
         break;
-    case meInteger: me_->setVInt(v.toInt()); break;
-    case meFloat: me_->setVFloat(v.toDouble()); break;
+    case meInteger:
+    case meFloat:
+        me_->MeMode() == meInteger ? me_->setVInt(v.toInt()) : me_->setVFloat(v.toDouble());
+        // NULL shows as an empty box holding 0.
+        heldNull_ = !v.isValid();
+        if (heldNull_) {
+            const QSignalBlocker quiet(me_->edit());
+            me_->edit()->clear();
+        }
+        break;
     case meBool: me_->setVBool(v.toInt() != 0); break;
     case meDate: me_->setVDate(daysOf(v)); break;
     case meDateTime: me_->setVDateTime(daysOf(v)); break;
     }
 }
+
+bool TMultiEditBinding::keptNull() const { return heldNull_ && me_->edit()->text().trimmed().isEmpty(); }
 
 bool TMultiEditBinding::isEmpty() const
 {

@@ -7,7 +7,9 @@
 //
 // Values are those of the column's type: text as QString, integers as int,
 // floats as double, yes/no as 1 or 0, dates and date-times as QDateTime made
-// from the day count (a day count of 0 is 1899-12-30, "not given").
+// from the day count. An empty date box (day count 0; a stored 1899-12-30
+// reads as such) writes NULL; a number box shows NULL as empty and, left
+// empty, writes NULL again.
 #include <QColor>
 #include <QString>
 #include <QVariant>
@@ -84,10 +86,13 @@ private:
     bool joinedText() const;
     bool listId() const;
     void showText(const QString& text);
+    // A number box that was given NULL and is still empty.
+    bool keptNull() const;
 
     TMultiEdit* me_;
     Kind kind_;
     QString fieldj_;
+    bool heldNull_ = false;   // the last value a number box was given was NULL
 };
 
 // A plain-text memo (also the rich memo): its text.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <optional>
@@ -78,6 +79,24 @@ QPixmap sideGlyph(TMultiEditTyp mode)
     return pm;
 }
 
+// A decimal separator of a float box: its own, and the Polish comma.
+bool isDecimalSeparator(QChar c) { return c == g_decimalSeparator || c == u','; }
+
+// A float text as the box shows it: "1 234,50" -> "1234.50" (with the box's
+// separator). Blanks pass only as thousands groups ("1 234"); anything else
+// is left alone for the parser to refuse.
+QString normalizedFloatText(const QString& text)
+{
+    static const QRegularExpression grouped(
+        QStringLiteral("^\\s*[+-]?\\d{1,3}([ \\x{00A0}\\x{202F}]\\d{3})+([.,]\\d*)?\\s*$"));
+    QString t = text;
+    if (grouped.match(t).hasMatch())
+        t.remove(QRegularExpression(QStringLiteral("[ \\x{00A0}\\x{202F}]")));
+    for (QChar& c : t)
+        if (isDecimalSeparator(c)) c = g_decimalSeparator;
+    return t;
+}
+
 // A number of the number modes; nothing for a text that is none or out of range.
 std::optional<double> parseNumber(const QString& text, bool integer)
 {
@@ -88,7 +107,8 @@ std::optional<double> parseNumber(const QString& text, bool integer)
         const int v = t.toInt(&ok);
         return ok ? std::optional<double>(v) : std::nullopt;
     }
-    // Only digits and one separator: no exponents or group separators.
+    // Only digits and one separator: no exponents; blanks only as thousands groups.
+    t = normalizedFloatText(t);
     int seps = 0, digits = 0;
     for (int k = 0; k < t.size(); ++k) {
         const QChar c = t[k];
@@ -389,8 +409,14 @@ void TMultiEdit::textChanged()
                     fsilent = false;
                 }
             } else {
-                // The text stays as typed.
+                // The text stays as typed; a comma or thousands blanks (a paste) show as the box's form.
                 fvFloat = *v;
+                const QString shown = normalizedFloatText(text);
+                if (shown != text) {
+                    fsilent = true;
+                    Fedit->setText(shown);
+                    fsilent = false;
+                }
             }
         }
     }
@@ -469,8 +495,13 @@ bool TMultiEdit::filterKey(QKeyEvent* ke)
             const int k = ke->key();
             if (k == Qt::Key_C || k == Qt::Key_V || k == Qt::Key_X) return false;
         }
-        if (c == g_decimalSeparator) {
-            if (!Fedit->text().contains(g_decimalSeparator)) return false;
+        // A typed comma is the decimal separator too; a second one is refused.
+        if (isDecimalSeparator(c)) {
+            if (!Fedit->text().contains(g_decimalSeparator)) {
+                if (c == g_decimalSeparator) return false;
+                Fedit->insert(QString(g_decimalSeparator));
+                return true;
+            }
             refuseKey(false);
             return true;
         }

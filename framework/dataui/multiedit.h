@@ -93,7 +93,8 @@ public:
     QColor boxColor() const;
     void setBoxColor(const QColor& c);
 
-    // The decimal separator of the number modes (the program's settings).
+    // The decimal separator of the number modes (the program's settings). A float box also
+    // takes a comma as the separator and shows it as this one; a pasted "1 234,50" reads 1234.5.
     static QChar decimalSeparator();
     static void setDecimalSeparator(QChar c);
     // Keys refused with the system beep since start (a refused second decimal

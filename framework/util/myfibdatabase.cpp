@@ -190,6 +190,7 @@ quint64 TmyFibDataBase::statementsPrepared() const { return cache_->prepared(); 
 size_t TmyFibDataBase::begin(tdb::Query& q)
 {
     lastError_.clear();
+    lastErrorLost_ = false;
     q.close();   // the cursor a reader left open ends before its transaction
     if (q.transaction().isActive())
         q.transaction().rollbackQuietly();
@@ -247,6 +248,8 @@ bool TmyFibDataBase::run(tdb::Query& q, Kind kind, const std::function<QString()
         return true;
     } catch (const std::exception& e) {
         lastError_ = QString::fromUtf8(e.what());
+        const auto* dbError = dynamic_cast<const tdb::Error*>(&e);
+        lastErrorLost_ = dbError && dbError->isConnectionLost();
         endRun(mark, true);
         if (own)
             q.setSql(q.sql());   // prepared afresh next time
@@ -574,27 +577,28 @@ void TmyFibDataBase::DefaultsDataSet(tdb::DataSet& IBds)
     IBds.setLocaleCompare(true);
 }
 
-static void showSelectError(bool hide, const QString& sql, const QString& message)
+static void showSelectError(bool hide, const QString& sql, const QString& message, bool connectionLost)
 {
     if (hide)
         return;
     LastSQLText = sql;
     LastSQLError = message;
     if (SelectSQLErrorHook)
-        SelectSQLErrorHook(message);
+        SelectSQLErrorHook(message, connectionLost);
 }
 
 bool TmyFibDataBase::SelectSQL(tdb::Query& IBQ, const QString& txt)
 {
     const bool ok = run(IBQ, Kind::Reader, [&] { return txt; }, {}, {}, true);
     if (!ok)
-        showSelectError(Hide_error, txt, lastError_);
+        showSelectError(Hide_error, txt, lastError_, lastErrorLost_);
     return ok;
 }
 
 bool TmyFibDataBase::SelectSQL(tdb::DataSet& IBds, const QString& txt)
 {
     lastError_.clear();
+    lastErrorLost_ = false;
     try {
         IBds.setSql(txt);
         if (IBds.transaction().isActive())
@@ -604,8 +608,9 @@ bool TmyFibDataBase::SelectSQL(tdb::DataSet& IBds, const QString& txt)
         return true;
     } catch (const tdb::Error& e) {
         lastError_ = e.message();
+        lastErrorLost_ = e.isConnectionLost();
         IBds.transaction().rollbackQuietly();
-        showSelectError(Hide_error, txt, lastError_);
+        showSelectError(Hide_error, txt, lastError_, lastErrorLost_);
         return false;
     }
 }

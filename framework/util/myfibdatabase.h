@@ -37,7 +37,7 @@ extern TReportedText LastComment;
 // Shows the message of a statement that SelectSQL could not run. The dialog
 // service of the program installs it; while it is unset nothing is shown
 // (LastSQLText and LastSQLError are filled all the same).
-using TSQLErrorHook = void (*)(const QString& message);
+using TSQLErrorHook = void (*)(const QString& message, bool connectionLost);
 extern TSQLErrorHook SelectSQLErrorHook;
 
 class TmyFibDataBase {
@@ -146,6 +146,7 @@ private:
     void endRun(size_t mark, bool failed);
 
     QString lastError_;
+    bool lastErrorLost_ = false;   // lastError_ is a lost connection
     std::shared_ptr<StatementCache> cache_;
     std::vector<std::shared_ptr<tdb::Query>> inUse_;   // statements of the running helper
 };

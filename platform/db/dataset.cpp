@@ -232,13 +232,13 @@ void DataSet::buildRowLayout()
     }
     if (m.bufferSize() > start)
         runs_.push_back({start, moved(start), m.bufferSize() - start});
-    stored_.clear();
+    rowFields_.clear();
     for (int i = 0; i < m.count(); ++i) {
         FieldInfo f = m.field(i);
         f.indirect = std::find(longs.begin(), longs.end(), i) != longs.end();
         f.offset = moved(f.offset);
         f.nullOffset = moved(f.nullOffset);
-        stored_.push_back(f);
+        rowFields_.push_back(f);
     }
     buildCalcLayout(moved(m.bufferSize()));
 }
@@ -344,7 +344,9 @@ void DataSet::open(int firstRows)
     open_ = true;
     atEnd_ = false;
     rows_ = 0;
+    stored_ = 0;
     order_.clear();
+    sortOrder_.clear();
     fetchMore(firstRows);
     current_ = rows_ > 0 ? 0 : -1;
     notifyReset();
@@ -361,11 +363,13 @@ void DataSet::close()
     open_ = false;
     atEnd_ = true;
     rows_ = 0;
+    stored_ = 0;
     current_ = -1;
     blocks_.clear();
     blockSize_ = blockUsed_ = 0;
     rowStarts_.clear();
     order_.clear();
+    sortOrder_.clear();
     if (was)
         notifyReset();
 }
@@ -377,7 +381,8 @@ int DataSet::fetchMore(int count)
     const int first = rows_;
     {
         WaitScope wait(*this);
-        for (int i = 0; i < count; ++i) {
+        // Under the filter a row counts once kept; its calculated fields are filled before the filter reads it.
+        while (rows_ - first < count) {
             if (!query_.fetchInto(message_.data())) {
                 atEnd_ = true;
                 break;
@@ -385,11 +390,18 @@ int DataSet::fetchMore(int count)
             unsigned char* slot = storeRow();
             for (const FieldInfo& f : calc_)
                 store<short>(slot + f.nullOffset, -1);
-            if (!order_.empty())
-                order_.push_back(rows_);
+            const int stored = stored_++;
+            if (!sortOrder_.empty())
+                sortOrder_.push_back(stored);
+            if (!order_.empty() || filterOn_)
+                order_.push_back(stored);
             ++rows_;
             if (calcHandler_ && !calc_.empty())
                 calcHandler_(*this, rows_ - 1);
+            if (filterOn_ && !keptByFilter(stored)) {
+                order_.pop_back();
+                --rows_;
+            }
         }
     }
     if (rows_ > first)
@@ -448,7 +460,7 @@ const FieldInfo& DataSet::info(int col) const
     const int data = dataFieldCount();
     // Rows exist only while the set is open; then they hold the stored layout.
     if (col >= 0 && col < data)
-        return open_ && size_t(col) < stored_.size() ? stored_[size_t(col)] : query_.layout().field(col);
+        return open_ && size_t(col) < rowFields_.size() ? rowFields_[size_t(col)] : query_.layout().field(col);
     if (col >= data && col < fieldCount())
         return calc_[size_t(col - data)];
     throw Error(QStringLiteral("Brak kolumny %1 w zbiorze danych.").arg(col));
@@ -634,26 +646,47 @@ void DataSet::setCalcValue(int row, const QString& name, const QVariant& value)
 bool DataSet::setRowOrder(std::vector<int> order)
 {
     if (!order.empty()) {
-        if (int(order.size()) != rows_)
+        if (int(order.size()) != stored_)
             return false;
-        std::vector<char> seen(size_t(rows_), 0);
+        std::vector<char> seen(size_t(stored_), 0);
         for (int r : order) {
-            if (r < 0 || r >= rows_ || seen[size_t(r)])
+            if (r < 0 || r >= stored_ || seen[size_t(r)])
                 return false;
             seen[size_t(r)] = 1;
         }
     }
-    const int currentPhysical = current_ >= 0 ? physical(current_) : -1;
-    order_ = std::move(order);
-    if (currentPhysical >= 0) {
-        if (order_.empty())
-            current_ = currentPhysical;
-        else
-            current_ = int(std::find(order_.begin(), order_.end(), currentPhysical) - order_.begin());
-    }
+    sortOrder_ = std::move(order);
+    applyRowOrder();
     notifyReset();
     notifyCurrent();
     return true;
+}
+
+void DataSet::applyRowOrder()
+{
+    const int currentPhysical = current_ >= 0 ? physical(current_) : -1;
+    if (!filterOn_) {
+        order_ = sortOrder_;
+        rows_ = stored_;
+    } else {
+        order_.clear();
+        for (int i = 0; i < stored_; ++i) {
+            const int p = sortOrder_.empty() ? i : sortOrder_[size_t(i)];
+            if (keptByFilter(p))
+                order_.push_back(p);
+        }
+        rows_ = int(order_.size());
+    }
+    if (currentPhysical < 0) {
+        current_ = -1;
+        return;
+    }
+    if (order_.empty() && !filterOn_) {
+        current_ = currentPhysical;
+        return;
+    }
+    const auto at = std::find(order_.begin(), order_.end(), currentPhysical);
+    current_ = at != order_.end() ? int(at - order_.begin()) : rows_ > 0 ? 0 : -1;
 }
 
 void DataSet::sortRows(const std::vector<SortKey>& keys)
@@ -674,8 +707,8 @@ void DataSet::sortRows(const std::vector<SortKey>& keys)
             throw Error(QStringLiteral("Brak kolumny %1 w zbiorze danych.").arg(k.column));
         const FieldKind kind = fieldKind(k.column);
         Column c{k.descending, !isNumberKind(kind) && !isDateKind(kind), {}, {}, {}, {}};
-        c.null.reserve(size_t(rows_));
-        for (int p = 0; p < rows_; ++p) {
+        c.null.reserve(size_t(stored_));
+        for (int p = 0; p < stored_; ++p) {
             const Field f(info(k.column), rowPtr(p), &query_.transaction());
             c.null.push_back(f.isNull());
             if (!c.text)
@@ -692,8 +725,8 @@ void DataSet::sortRows(const std::vector<SortKey>& keys)
         }
         cols.push_back(std::move(c));
     }
-    std::vector<int> order(static_cast<size_t>(rows_));
-    for (int i = 0; i < rows_; ++i)
+    std::vector<int> order(static_cast<size_t>(stored_));
+    for (int i = 0; i < stored_; ++i)
         order[size_t(i)] = i;
     std::stable_sort(order.begin(), order.end(), [&cols](int a, int b) {
         for (const Column& c : cols) {
@@ -873,6 +906,119 @@ QString formatFloat(double value, const QString& f)
     if (!decimals.isEmpty())
         out += u'.' + decimals;
     return out;
+}
+
+} // namespace tdb
+
+// --- Finding by text and the local filter ---------------------------------------------------
+
+namespace tdb {
+
+bool DataSet::textMatches(const QString& value, const QString& text, LocateOptions options)
+{
+    const Qt::CaseSensitivity cs = options & CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool partial = options & PartialKey;
+    if (!(options & Wildcards) || !text.contains(QLatin1Char('%')))
+        return partial ? value.startsWith(text, cs) : value.compare(text, cs) == 0;
+    // The pieces between the "%" signs in order: the first at the start, the
+    // last at the end (anywhere after the others for a partial key).
+    const QStringList pieces = text.split(QLatin1Char('%'));
+    if (!value.startsWith(pieces.first(), cs))
+        return false;
+    qsizetype pos = pieces.first().size();
+    const qsizetype last = pieces.size() - 1;
+    for (qsizetype i = 1; i < last; ++i) {
+        if (pieces[i].isEmpty())
+            continue;
+        const qsizetype at = value.indexOf(pieces[i], pos, cs);
+        if (at < 0)
+            return false;
+        pos = at + pieces[i].size();
+    }
+    const QString& tail = pieces[last];
+    if (partial)
+        return value.indexOf(tail, pos, cs) >= 0;
+    return value.size() - tail.size() >= pos && value.endsWith(tail, cs);
+}
+
+int DataSet::searchText(int from, int step, int col, const QString& text, LocateOptions options)
+{
+    const bool plainText = fieldKind(col) == FieldKind::Text && (size_t(col) >= columnFormats_.size() || columnFormats_[size_t(col)].isEmpty());
+    for (int row = from; row >= 0; row += step) {
+        if (row >= rows_ && (step < 0 || fetchMore(kDefaultBatch * 10) == 0))
+            return -1;
+        const Field f = field(row, col);
+        if (f.isNull())
+            continue;
+        if (textMatches(plainText ? f.asString() : displayText(row, col), text, options))
+            return row;
+    }
+    return -1;
+}
+
+bool DataSet::locateNext(const QString& column, const QString& text, LocateOptions options)
+{
+    if (!open_)
+        return false;
+    const int col = fieldIndex(column);
+    if (col < 0)
+        throw noField(column);
+    const int row = searchText(current_ + 1, 1, col, text, options);
+    return row >= 0 && setCurrentRow(row);
+}
+
+bool DataSet::locatePrior(const QString& column, const QString& text, LocateOptions options)
+{
+    if (!open_)
+        return false;
+    const int col = fieldIndex(column);
+    if (col < 0)
+        throw noField(column);
+    if (current_ <= 0)
+        return false;
+    const int row = searchText(current_ - 1, -1, col, text, options);
+    return row >= 0 && setCurrentRow(row);
+}
+
+Field DataSet::storedField(int storedRow, int col) const
+{
+    if (storedRow < 0 || storedRow >= stored_ || col < 0 || col >= fieldCount())
+        throw Error(QStringLiteral("Brak wiersza %1 lub kolumny %2 w zbiorze danych.").arg(storedRow).arg(col));
+    return Field(info(col), rowPtr(storedRow), &query_.transaction());
+}
+
+bool DataSet::keptByFilter(int storedRow) const
+{
+    return !filter_ || filter_(*this, storedRow);
+}
+
+void DataSet::setFilter(const QString& text, RowFilter predicate)
+{
+    filterText_ = text;
+    filter_ = std::move(predicate);
+    if (filterOn_) {
+        filterOn_ = false;
+        setFiltered(true);
+    }
+}
+
+void DataSet::setFiltered(bool on)
+{
+    if (on == filterOn_)
+        return;
+    const int before = current_ >= 0 ? physical(current_) : -1;
+    filterOn_ = on;
+    applyRowOrder();
+    // Rows the filter keeps beyond those fetched, so that a view has some to show.
+    if (filterOn_ && rows_ < kDefaultBatch && canFetchMore())
+        fetchMore(kDefaultBatch - rows_);
+    if (current_ < 0 && rows_ > 0)
+        current_ = 0;
+    const int after = current_ >= 0 ? physical(current_) : -1;
+    notifyReset();
+    notifyCurrent();
+    if (after != before && current_ >= 0 && scrollEvents_ && quietScrolls_ == 0)
+        emit afterScroll(current_);
 }
 
 } // namespace tdb

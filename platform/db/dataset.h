@@ -151,7 +151,35 @@ public:
     // The cursor stays on its row. open() returns to the fetch order.
     void sortRows(const std::vector<SortKey>& keys);
     bool setRowOrder(std::vector<int> order);   // false (nothing changes) when not a permutation
-    bool isReordered() const { return !order_.empty(); }
+    bool isReordered() const { return !sortOrder_.empty(); }
+
+    // Finding by text. From the row after (locatePrior: before) the current
+    // one, in the row order, the rest fetched as needed: moves to the first row
+    // whose display text of column matches text under the options. NULL never
+    // matches. False and no move when none does; an unknown column throws.
+    enum LocateOption : unsigned { CaseInsensitive = 1, PartialKey = 2, Wildcards = 4 };
+    using LocateOptions = unsigned;
+    bool locateNext(const QString& column, const QString& text, LocateOptions options);
+    bool locatePrior(const QString& column, const QString& text, LocateOptions options);
+    // The match locateNext uses: the whole value, its beginning (PartialKey),
+    // "%" as any run of characters (Wildcards); case folded by Qt's
+    // case-insensitive comparison.
+    static bool textMatches(const QString& value, const QString& text, LocateOptions options);
+
+    // Local filter: a predicate over the fetched rows with the text that
+    // describes it. While it is on, the row order, the row count, finding,
+    // sorting and later fetches see only the rows it keeps (fetchMore() adds
+    // count kept rows); it stays on across open() and refresh(). Switching it
+    // keeps the current row when it is still shown, else goes to the first.
+    // The predicate reads a stored row through storedField() and does not throw.
+    using RowFilter = std::function<bool(const DataSet& ds, int storedRow)>;
+    void setFilter(const QString& text, RowFilter predicate);   // reapplied when on
+    QString filterText() const { return filterText_; }
+    void setFiltered(bool on);
+    bool filtered() const { return filterOn_; }
+    // Rows fetched, kept by the filter or not, and their fields in fetch order.
+    int storedRowCount() const { return stored_; }
+    Field storedField(int storedRow, int col) const;
 
 signals:
     void reset();                                  // opened, closed, refreshed, reordered, or changes while disabled
@@ -173,6 +201,10 @@ private:
     void notifyReset();
     void moveTo(int row);
     void resolveFieldFormats();
+    bool keptByFilter(int storedRow) const;
+    // order_ and rows_ again from sortOrder_ and the filter; the cursor stays on its stored row when shown.
+    void applyRowOrder();
+    int searchText(int from, int step, int col, const QString& text, LocateOptions options);
 
     Query query_;
     bool ownTransaction_;
@@ -192,7 +224,7 @@ private:
     // VARCHARs: their bytes follow the fixed part, which ends with the
     // calculated values (rowSize_ bytes).
     unsigned rowSize_ = 0;
-    std::vector<FieldInfo> stored_;   // the query's columns as a row holds them
+    std::vector<FieldInfo> rowFields_;   // the query's columns as a row holds them
     struct Run { unsigned from, to, size; };
     std::vector<Run> runs_;           // message bytes copied as they are
     struct LongText { unsigned from, nullFrom, slot; };
@@ -203,6 +235,11 @@ private:
     size_t blockUsed_ = 0;
     std::vector<unsigned char*> rowStarts_;   // physical row -> its bytes
     std::vector<int> order_;   // row -> physical row; empty for the fetch order
+    std::vector<int> sortOrder_;   // every stored row in sorted order; empty for the fetch order
+    int stored_ = 0;               // rows fetched (rows_ counts those the filter keeps)
+    bool filterOn_ = false;
+    QString filterText_;
+    RowFilter filter_;
     struct CalcDecl { QString name; FieldKind kind; int size; };
     std::vector<CalcDecl> calcDecl_;
     std::vector<FieldInfo> calc_;   // active calculated columns, offsets in the row

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace shell {
 
@@ -13,6 +14,14 @@ QString clipboardText()
 void setClipboardText(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
+}
+
+void setClipboardHtml(const QString& html, const QString& text)
+{
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 } // namespace shell

@@ -1,5 +1,6 @@
 // Schema upgrades: db/upgrade_databases.sh brings an existing database up to
-// the numbered scripts, each in its own transaction, and keeps its rows.
+// the numbered scripts, each in its own transaction, and keeps its rows; a
+// database of the last release, upgraded, ends with a new one's metadata.
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -8,12 +9,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The last script of db/main (and db/foto) in the release this tree follows.
+// Later scripts, in any number range, reach its databases by upgrade only.
+constexpr int kReleaseLastScript = 550;
 
 struct ToolRun {
     int exitCode = -1;
@@ -114,6 +120,23 @@ public:
         q.transaction().rollbackQuietly();
         return out;
     }
+    // Every column of every row, trimmed and joined by "|".
+    QStringList rows(const QString& sql)
+    {
+        tdb::Query q(db);
+        q.transaction().start();
+        q.setSql(sql);
+        QStringList out;
+        for (q.exec(); !q.eof(); q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                cells << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asString().trimmed());
+            out << cells.join(QLatin1Char('|'));
+        }
+        q.close();
+        q.transaction().rollbackQuietly();
+        return out;
+    }
     QStringList tables()
     {
         return column(QStringLiteral("select rdb$relation_name from rdb$relations "
@@ -139,7 +162,194 @@ QStringList numbersOf(const QStringList& names)
     return out;
 }
 
+// The database's metadata by kind, each kind's lines sorted. Names the engine
+// makes up (RDB$..., INTEG_...) and column positions are left out: they
+// follow the order the scripts ran in, which is what an upgrade changes.
+QMap<QString, QStringList> metadata(Db& d)
+{
+    const QString userName = QStringLiteral("case when %1 starting with 'RDB$' or %1 starting with 'INTEG_' "
+                                            "then '' else %1 end");
+    const QString type = QStringLiteral("f.rdb$field_type, coalesce(f.rdb$field_sub_type, 0), f.rdb$field_length, "
+                                        "coalesce(f.rdb$field_precision, 0), coalesce(f.rdb$field_scale, 0), "
+                                        "coalesce(f.rdb$character_length, 0), coalesce(f.rdb$character_set_id, -1)");
+    QMap<QString, QStringList> m;
+    m[QStringLiteral("tables")] = d.rows(QStringLiteral(
+        "select rdb$relation_name, coalesce(rdb$relation_type, 0), rdb$view_source from rdb$relations "
+        "where coalesce(rdb$system_flag, 0) = 0"));
+    m[QStringLiteral("columns")] = d.rows(QStringLiteral(
+        "select rf.rdb$relation_name, rf.rdb$field_name, %1, coalesce(rf.rdb$collation_id, f.rdb$collation_id, -1), "
+        "coalesce(rf.rdb$null_flag, f.rdb$null_flag, 0), coalesce(rf.rdb$default_source, f.rdb$default_source), "
+        "f.rdb$computed_source, %2, coalesce(rf.rdb$identity_type, -1) "
+        "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+        "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name "
+        "where coalesce(r.rdb$system_flag, 0) = 0").arg(type, userName.arg(QStringLiteral("f.rdb$field_name"))));
+    m[QStringLiteral("domains")] = d.rows(QStringLiteral(
+        "select f.rdb$field_name, %1, coalesce(f.rdb$null_flag, 0), f.rdb$default_source, f.rdb$validation_source "
+        "from rdb$fields f where coalesce(f.rdb$system_flag, 0) = 0 and f.rdb$field_name not starting with 'RDB$'")
+        .arg(type));
+    // An index by its table, fields and kind; a foreign key also by the table it refers to.
+    m[QStringLiteral("indexes")] = d.rows(QStringLiteral(
+        "select i.rdb$relation_name, %1, coalesce(i.rdb$unique_flag, 0), coalesce(i.rdb$index_type, 0), "
+        "coalesce(i.rdb$index_inactive, 0), i.rdb$expression_source, "
+        "(select list(x.f) from (select trim(s.rdb$field_name) f from rdb$index_segments s "
+        "  where s.rdb$index_name = i.rdb$index_name order by s.rdb$field_position) x), "
+        "rc.rdb$constraint_type, %2, ri.rdb$relation_name, rfc.rdb$update_rule, rfc.rdb$delete_rule "
+        "from rdb$indices i "
+        "left join rdb$relation_constraints rc on rc.rdb$index_name = i.rdb$index_name "
+        "left join rdb$indices ri on ri.rdb$index_name = i.rdb$foreign_key "
+        "left join rdb$ref_constraints rfc on rfc.rdb$constraint_name = rc.rdb$constraint_name "
+        "where coalesce(i.rdb$system_flag, 0) = 0")
+        .arg(userName.arg(QStringLiteral("i.rdb$index_name")), userName.arg(QStringLiteral("rc.rdb$constraint_name"))));
+    m[QStringLiteral("checks")] = d.rows(QStringLiteral(
+        "select distinct rc.rdb$relation_name, %1, t.rdb$trigger_source from rdb$relation_constraints rc "
+        "join rdb$check_constraints cc on cc.rdb$constraint_name = rc.rdb$constraint_name "
+        "join rdb$triggers t on t.rdb$trigger_name = cc.rdb$trigger_name "
+        "where rc.rdb$constraint_type = 'CHECK'").arg(userName.arg(QStringLiteral("rc.rdb$constraint_name"))));
+    m[QStringLiteral("triggers")] = d.rows(QStringLiteral(
+        "select t.rdb$trigger_name, t.rdb$relation_name, t.rdb$trigger_type, t.rdb$trigger_sequence, "
+        "coalesce(t.rdb$trigger_inactive, 0), t.rdb$trigger_source from rdb$triggers t "
+        "where coalesce(t.rdb$system_flag, 0) = 0 "
+        "and not exists (select 1 from rdb$check_constraints c where c.rdb$trigger_name = t.rdb$trigger_name)"));
+    m[QStringLiteral("procedures")] = d.rows(QStringLiteral(
+        "select rdb$procedure_name, rdb$procedure_source from rdb$procedures where coalesce(rdb$system_flag, 0) = 0"));
+    m[QStringLiteral("parameters")] = d.rows(QStringLiteral(
+        "select pp.rdb$procedure_name, pp.rdb$parameter_name, pp.rdb$parameter_type, pp.rdb$parameter_number, %1, "
+        "coalesce(pp.rdb$null_flag, 0), pp.rdb$default_source from rdb$procedure_parameters pp "
+        "join rdb$fields f on f.rdb$field_name = pp.rdb$field_source where coalesce(pp.rdb$system_flag, 0) = 0")
+        .arg(type));
+    m[QStringLiteral("functions")] = d.rows(QStringLiteral(
+        "select rdb$function_name, rdb$function_source from rdb$functions where coalesce(rdb$system_flag, 0) = 0"));
+    m[QStringLiteral("generators")] = d.rows(QStringLiteral(
+        "select rdb$generator_name, coalesce(rdb$initial_value, 0), coalesce(rdb$generator_increment, 1) "
+        "from rdb$generators where coalesce(rdb$system_flag, 0) = 0"));
+    m[QStringLiteral("exceptions")] = d.rows(QStringLiteral(
+        "select rdb$exception_name, rdb$message from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0"));
+    for (QStringList& lines : m)
+        lines.sort();
+    return m;
+}
+
+// What one database's metadata has and the other's lacks, kind by kind;
+// empty when they are alike.
+QString metadataDifference(Db& upgraded, Db& made)
+{
+    const QMap<QString, QStringList> a = metadata(upgraded);
+    const QMap<QString, QStringList> b = metadata(made);
+    QString out;
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        const QStringList& other = b[it.key()];
+        for (const QString& line : it.value())
+            if (!other.contains(line))
+                out += it.key() + QStringLiteral(" only upgraded: ") + line + QLatin1Char('\n');
+        for (const QString& line : other)
+            if (!it.value().contains(line))
+                out += it.key() + QStringLiteral(" only new: ") + line + QLatin1Char('\n');
+    }
+    return out;
+}
+
+// A scratch copy of db/ with the scripts up to `last`, or every one (-1).
+bool copyDbTree(const QString& to, int last = -1)
+{
+    if (runProcess(QStringLiteral("cp"), {QStringLiteral("-r"), sourceDb(), to}).exitCode != 0)
+        return false;
+    for (const QString& sub : {QStringLiteral("/main/"), QStringLiteral("/foto/")})
+        for (const QString& name : scriptNames(to + sub))
+            if (last >= 0 && name.left(3).toInt() > last && !QFile::remove(to + sub + name))
+                return false;
+    return true;
+}
+
+// A folder holding both databases of the last release (made from the scripts
+// up to kReleaseLastScript), made once for the tests that upgrade copies of them.
+QString releaseDatabases()
+{
+    static QTemporaryDir dir;
+    static const bool made = [] {
+        const QString tree = dir.filePath(QStringLiteral("db"));
+        const QString folder = dir.filePath(QStringLiteral("databases"));
+        return dir.isValid() && copyDbTree(tree, kReleaseLastScript)
+            && scriptNames(tree + "/main").value(scriptNames(tree + "/main").size() - 1).left(3).toInt()
+                   == kReleaseLastScript   // the release's last script is still in db/main
+            && upgrade(tree, folder).exitCode == 0;
+    }();
+    return made ? dir.filePath(QStringLiteral("databases")) : QString();
+}
+
+// Copies of the release databases in `folder`.
+bool copyReleaseDatabases(const QString& folder)
+{
+    const QString from = releaseDatabases();
+    if (from.isEmpty())
+        return false;
+    for (const QString& name : {QStringLiteral("formy_db.fdb"), QStringLiteral("fotobase.fdb")})
+        if (!testsupport::copyFile(from + QLatin1Char('/') + name, folder + QLatin1Char('/') + name))
+            return false;
+    return true;
+}
+
 } // namespace
+
+// A database of the last release, upgraded with every script of this tree,
+// has a new database's tables, columns, indexes, triggers, procedures and
+// generators, whatever number ranges the later scripts use.
+TEST(SchemaUpgrade, UpgradedReleaseDatabaseEndsLikeANewOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(copyReleaseDatabases(dir.path())) << "no databases of the scripts up to " << kReleaseLastScript;
+    const ToolRun upgraded = upgrade(sourceDb(), dir.path());
+    ASSERT_EQ(upgraded.exitCode, 0) << upgraded.err.toStdString();
+
+    testsupport::FreshDatabases fresh;
+    ASSERT_TRUE(fresh.ok());
+    {
+        Db d(dir.filePath(QStringLiteral("formy_db.fdb")));
+        Db n(fresh.mainPath());
+        EXPECT_EQ(recordedNumbers(d), recordedNumbers(n));
+        EXPECT_EQ(metadataDifference(d, n), QString());
+    }
+    Db d(dir.filePath(QStringLiteral("fotobase.fdb")), 1);
+    Db n(fresh.photoPath(), 1);
+    EXPECT_EQ(recordedNumbers(d), recordedNumbers(n));
+    EXPECT_EQ(metadataDifference(d, n), QString());
+}
+
+// The comparison itself, on a tree with two later scripts in low ranges: 215
+// keeps to the rule and leaves the databases alike although it runs in
+// another order; 525 redefines a procedure that release script 530 defines
+// too, so the upgraded and the new database end with different sources.
+TEST(SchemaUpgrade, ComparisonFindsWhatTheOrderOfScriptsChanged)
+{
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    const QString later = tree.filePath(QStringLiteral("db"));
+    ASSERT_TRUE(copyDbTree(later));
+    ASSERT_TRUE(writeText(later + "/main/215_late.sql",
+                          "CREATE TABLE T215 (ID INTEGER DEFAULT 0 NOT NULL, N VARCHAR(20) DEFAULT 'x');\n"
+                          "CREATE INDEX T215_N ON T215 (N);\nCREATE GENERATOR GEN_T215;\n"
+                          "ALTER TABLE FORMY ADD T215_REF INTEGER DEFAULT 0;\n"));
+    ASSERT_TRUE(writeText(later + "/main/525_in_use.sql",
+                          "SET TERM ^ ;\nALTER PROCEDURE ID_FORMY_IN_USE (ID INTEGER) RETURNS (R INTEGER) AS\n"
+                          "BEGIN\n  R = 9;\n  SUSPEND;\nEND^\nSET TERM ; ^\n"));
+    QTemporaryDir upgradedDir;
+    QTemporaryDir newDir;
+    ASSERT_TRUE(copyReleaseDatabases(upgradedDir.path()));
+    const ToolRun up = upgrade(later, upgradedDir.path());
+    ASSERT_EQ(up.exitCode, 0) << up.err.toStdString();
+    const ToolRun made = upgrade(later, newDir.path());
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    Db d(upgradedDir.filePath(QStringLiteral("formy_db.fdb")));
+    Db n(newDir.filePath(QStringLiteral("formy_db.fdb")));
+    const QString difference = metadataDifference(d, n);
+    // Each entry opens a line with its kind; a source may span lines.
+    const QRegularExpression entry(QStringLiteral("^[a-z]+ only (upgraded|new): "),
+                                   QRegularExpression::MultilineOption);
+    EXPECT_EQ(difference.count(entry), 2) << difference.toStdString();
+    EXPECT_TRUE(difference.startsWith(QStringLiteral("procedures only upgraded: ID_FORMY_IN_USE|BEGIN\n  R = 9;")))
+        << difference.toStdString();
+    EXPECT_TRUE(difference.contains(QStringLiteral("\nprocedures only new: ID_FORMY_IN_USE|"))) << difference.toStdString();
+}
 
 TEST(SchemaUpgrade, TemplatesRecordEveryScript)
 {

@@ -1,6 +1,7 @@
 // The layering check: the source tree passes; in a scratch tree each back
 // include fails the check naming its file and line, and includes that keep
 // to the floors pass.
+#include "script_run.h"
 #include "support/fresh_databases.h"
 
 #include <QDir>
@@ -12,24 +13,14 @@
 
 namespace {
 
-struct CheckRun {
-    int code = -1;
-    QString output;
-};
-
-CheckRun checkLayers(const QString& root)
+ScriptRun checkLayers(const QString& root)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("bash"), {testsupport::sourceDir() + QStringLiteral("/scripts/check_layers.sh"), root});
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAll())};
+    return runScript(QStringLiteral("check_layers.sh"), {root});
 }
 
 TEST(CheckLayers, TheSourceTreeKeepsItsFloors)
 {
-    const CheckRun r = checkLayers(testsupport::sourceDir());
+    const ScriptRun r = checkLayers(testsupport::sourceDir());
     EXPECT_EQ(r.code, 0) << r.output.toStdString();
     EXPECT_TRUE(r.output.isEmpty()) << r.output.toStdString();
 }
@@ -74,7 +65,7 @@ TEST(CheckLayers, BackIncludesFailWithFileAndLine)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("// scratch\n#include <QString>\n#include \"") + c.include + "\"\n");
         f.close();
-        const CheckRun r = checkLayers(scratch.path());
+        const ScriptRun r = checkLayers(scratch.path());
         const std::string what = std::string(c.file) + " -> " + c.include;
         if (c.allowed) {
             EXPECT_EQ(r.code, 0) << what << ": " << r.output.toStdString();

@@ -11,6 +11,7 @@
 #include "support/db_fixture.h"
 
 #include <functional>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -104,12 +105,22 @@ TEST(EventLabels, EveryWriterGivesItsLinesAndOrder)
     EXPECT_EQ(ev::orderOk(ev::status::WRealizacji), 0);
 }
 
-TEST(EventLabels, EscapedLabelIsCutToTheColumn)
+TEST(EventLabels, EscapedLabelIsCutToTheColumnBetweenCharacters)
 {
-    const QString name(3000, QLatin1Char('<'));   // 12,000 characters once escaped
-    const ev::TEvLabel l = ev::failureLabel(kMould, kPerson, name, k0800, 0, 0, false);
-    EXPECT_EQ(l.glabel.size(), ev::kLabelLength);
-    EXPECT_FALSE(l.glabel.contains(QStringLiteral("<<")));
+    // Each escaped character, shifted so that the column's end falls on every
+    // place inside its entity once.
+    const QRegularExpression brokenEnd(QStringLiteral("&[A-Za-z#0-9]*$|<[^>]*$"));
+    for (const QChar c : {u'<', u'&', u'"', u'>'}) {
+        for (int shift = 0; shift < 6; ++shift) {
+            const QString name = QString(shift, u'x') + QString(2500, c);   // over 10,000 characters escaped
+            const ev::TEvLabel l = ev::failureLabel(kMould, kPerson, name, k0800, 0, 0, false);
+            SCOPED_TRACE(QString(c).toStdString() + " shifted " + std::to_string(shift));
+            EXPECT_LE(l.glabel.size(), ev::kLabelLength);
+            EXPECT_GT(l.glabel.size(), ev::kLabelLength - 6);
+            EXPECT_FALSE(brokenEnd.match(l.glabel).hasMatch()) << l.glabel.right(12).toStdString();
+            EXPECT_FALSE(l.glabel.contains(c == u'<' ? QStringLiteral("<<") : QStringLiteral("&&")));
+        }
+    }
 }
 
 TEST(EventCodes, KindsWithoutANameAndNamesWithBlanks)

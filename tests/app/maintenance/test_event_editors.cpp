@@ -31,13 +31,16 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -267,30 +270,46 @@ TEST_F(Editors, OpenInBothModesWithTheirTexts)
     EXPECT_TRUE(TEV_SET_BASE::PersonPickAllowed(0, 1));
 }
 
+// Report, start and end time; all 0 leaves the new event's own.
+struct Times {
+    double a = 0, b = 0, e = 0;
+};
+
 struct ErrorCase {
     const char* name;
     Kind kind;
-    bool mould, description, companyOn, companyName, endBeforeStart;
+    bool mould, description, companyOn, companyName;
+    Times times;
     const char* lines;
 };
 
 TEST_F(Editors, ErrorsAreListedTogetherAndNothingIsWritten)
 {
+    const Times none;
+    const Times endBeforeStart{at(8, 0), at(10, 0), at(9, 0)};
     const ErrorCase cases[] = {
-        {"failure: no mould", Kind::Awaria, false, true, false, false, false, "Nie wybrano obiektu"},
-        {"failure: no description", Kind::Awaria, true, false, false, false, false, "Nie podano opisu zdarzenia"},
-        {"failure: company not named", Kind::Awaria, true, true, true, false, false,
+        {"failure: no mould", Kind::Awaria, false, true, false, false, none, "Nie wybrano obiektu"},
+        {"failure: no description", Kind::Awaria, true, false, false, false, none, "Nie podano opisu zdarzenia"},
+        {"failure: company not named", Kind::Awaria, true, true, true, false, none,
          "Wybrano firmę zewnętrzną ale jej nie określono"},
-        {"failure: all", Kind::Awaria, false, false, true, false, true,
+        {"failure: all", Kind::Awaria, false, false, true, false, endBeforeStart,
          "Nie wybrano obiektu\nNie podano opisu zdarzenia\nWybrano firmę zewnętrzną ale jej nie określono\n"
          "Czas zakończenia jest wcześniejszy niż czas rozpoczęcia."},
-        {"failure: end before start", Kind::Awaria, true, true, true, true, true,
+        {"failure: end before start", Kind::Awaria, true, true, true, true, endBeforeStart,
          "Czas zakończenia jest wcześniejszy niż czas rozpoczęcia."},
-        {"exploitation: no mould", Kind::Ekspl, false, true, false, false, false, "Nie wybrano maszyny"},
-        {"exploitation: all", Kind::Ekspl, false, false, false, false, true,
+        {"failure: start before the report", Kind::Awaria, true, true, false, false, {at(10, 0), at(9, 30), at(11, 0)},
+         "Czas rozpoczęcia jest wcześniejszy niż czas zgłoszenia."},
+        {"exploitation: end before the report", Kind::Ekspl, true, true, false, false, {at(10, 0), 0, at(9, 0)},
+         "Czas zakończenia jest wcześniejszy niż czas zgłoszenia."},
+        {"failure: every time before the one it follows", Kind::Awaria, true, true, false, false,
+         {at(11, 0), at(10, 0), at(9, 0)},
+         "Czas zakończenia jest wcześniejszy niż czas rozpoczęcia.\nCzas rozpoczęcia jest wcześniejszy niż czas "
+         "zgłoszenia.\nCzas zakończenia jest wcześniejszy niż czas zgłoszenia."},
+        {"exploitation: no mould", Kind::Ekspl, false, true, false, false, none, "Nie wybrano maszyny"},
+        {"exploitation: all", Kind::Ekspl, false, false, false, false, endBeforeStart,
          "Nie wybrano maszyny\nNie podano opisu zdarzenia\nCzas zakończenia jest wcześniejszy niż czas rozpoczęcia."},
-        {"warning: no mould", Kind::Ostrz, false, true, false, false, false, "Nie wybrano maszyny"},
-        {"warning: both", Kind::Ostrz, false, false, false, false, false, "Nie wybrano maszyny\nNie podano opisu zdarzenia"},
+        {"warning: no mould", Kind::Ostrz, false, true, false, false, none, "Nie wybrano maszyny"},
+        {"warning: both", Kind::Ostrz, false, false, false, false, none, "Nie wybrano maszyny\nNie podano opisu zdarzenia"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,10 +323,11 @@ TEST_F(Editors, ErrorsAreListedTogetherAndNothingIsWritten)
                 a->MultiEdit12->setVBool(c.companyOn);
                 a->MultiEdit13->setVString(c.companyName ? QStringLiteral("Serwis") : QString());
             }
-            if (c.endBeforeStart) {
+            if (c.times.a != 0) {
+                e->MultiEdit6->setVDateTime(c.times.a);
                 e->MultiEdit9->setVBool(true);
-                e->MultiEdit7->setVDateTime(at(10, 0));
-                e->MultiEdit8->setVDateTime(at(9, 0));
+                e->MultiEdit7->setVDateTime(c.times.b);
+                e->MultiEdit8->setVDateTime(c.times.e);
             }
             shown = okShowsBox(e);
             stayed = e->isVisible();
@@ -429,12 +449,110 @@ TEST_F(Editors, DurationButtonsAddExactSeconds)
     }
 }
 
+TEST_F(Editors, ASpanIsAddedToABaseWithMillisecondsExactly)
+{
+    for (Kind kind : {Kind::Awaria, Kind::Ekspl}) {
+        QString shown, mould, person;
+        const int id = open(kind, 0, [&](TEV_SET_BASE* e) {
+            // A new event's report time is whole seconds.
+            const double now = e->MultiEdit6->vDateTime();
+            EXPECT_NEAR(now * 86400, std::round(now * 86400), 1e-4);
+
+            setMould(e);
+            mould = e->MultiEdit1->vString();
+            person = e->MultiEdit2->vString();
+            e->MultiEdit3->setVString(QStringLiteral("Wyciek"));
+            e->MultiEdit6->setVDateTime(tdb::daysFromDate(QDate(2026, 3, 2), QTime(8, 0, 0, 600)));
+            answerNextModal(duration(0, 1, 30, nullptr));
+            e->StartDurationButton->click();
+            shown = e->MultiEdit7->edit()->text();
+            e->XiButton1->click();
+        });
+        ASSERT_GT(id, 0);
+        EXPECT_TRUE(shown.contains(QStringLiteral("09:30:00"))) << shown.toStdString();
+        EXPECT_NEAR((days(id, "timeb") - days(id, "timea")) * 86400, 5400, 1e-3);
+        const QString glabel = row(id, {"glabel"}).value(0);
+        EXPECT_TRUE(glabel.contains(QStringLiteral(" 09:30:00<br>Zk: "))) << glabel.toStdString();
+    }
+}
+
+TEST_F(Editors, TheDescriptionMemoTakesAtMostItsColumn)
+{
+    for (Kind kind : {Kind::Awaria, Kind::Ekspl, Kind::Ostrz}) {
+        open(kind, 0, [](TEV_SET_BASE* e) {
+            QPlainTextEdit* memo = e->AdvMemo1;
+            QGuiApplication::clipboard()->setText(QString(3201, u'a'));
+            memo->paste();
+            EXPECT_EQ(memo->toPlainText(), QString(3200, u'a'));
+            // Typed or pasted inside, the text stays at the limit and keeps its end.
+            memo->moveCursor(QTextCursor::Start);
+            QTest::keyClicks(memo, QStringLiteral("bc"));
+            EXPECT_EQ(memo->toPlainText(), QString(3200, u'a'));
+            memo->setPlainText(QStringLiteral("xyz"));
+            QGuiApplication::clipboard()->setText(QString(3195, u'ł') + QStringLiteral("koniec"));
+            memo->moveCursor(QTextCursor::Start);
+            memo->paste();
+            EXPECT_EQ(memo->toPlainText(), QString(3195, u'ł') + QStringLiteral("koxyz"));
+        });
+    }
+}
+
+TEST_F(Editors, ANumberBoxInErrorIsListedAndNothingIsWritten)
+{
+    struct Case {
+        const char* name;
+        Kind kind;
+        TMultiEdit* TEV_SET_BASE::*box;
+        const char* pasted;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"failure: cost", Kind::Awaria, &TEV_SET_BASE::MultiEdit16, "abc",
+         "W polu Szacowany koszt obsługi zdarzenia nie ma poprawnej liczby z dozwolonego zakresu."},
+        {"failure: downtime", Kind::Awaria, &TEV_SET_BASE::MultiEdit15, "1e400",
+         "W polu Przestoju nie ma poprawnej liczby z dozwolonego zakresu."},
+        {"exploitation: work", Kind::Ekspl, &TEV_SET_BASE::MultiEdit14, "2h",
+         "W polu Pracy nie ma poprawnej liczby z dozwolonego zakresu."},
+    };
+    box().runOnMain({QStringLiteral("insert into ev (id, mode, ok, id_m, name, timea, godzinp, koszt, downtime)"
+                                    " values (96, 0, 0, 5, 'Stara', '2026-03-02 08:00', 1, 2, 3)")});
+    const QStringList columns{"name", "godzinp", "koszt", "downtime", "kosztc"};
+    const QStringList before = row(96, columns);
+    for (const Case& c : cases) {
+        for (int id : {0, 96}) {
+            if (id && c.kind != Kind::Awaria)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (id ? " edited" : " new"));
+            const int count = events();
+            QString shown;
+            bool stayed = false;
+            const int result = open(c.kind, id, [&](TEV_SET_BASE* e) {
+                setMould(e);
+                e->MultiEdit3->setVString(QStringLiteral("Wyciek"));
+                TMultiEdit* b = e->*c.box;
+                b->edit()->clear();
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+                b->edit()->paste();
+                ASSERT_TRUE(b->num_error);
+                shown = okShowsBox(e);
+                stayed = e->isVisible();
+            });
+            EXPECT_EQ(shown, QStringLiteral("\uFFFC ") + QString::fromUtf8(c.line));
+            EXPECT_TRUE(stayed);
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(events(), count);
+            EXPECT_EQ(row(96, columns), before);
+        }
+    }
+}
+
 struct WrittenCase {
     const char* name;
     Kind kind;
     int id;        // 0 new, else the row edited
     QStringList columns;
     QStringList expected;
+    const char* person = nullptr;   // the person the editor shows, where it is fixed
 };
 
 TEST_F(Editors, WrittenRows)
@@ -447,6 +565,9 @@ TEST_F(Editors, WrittenRows)
         QStringLiteral("insert into ev (id, mode, ok, id_m, name, e_typ, a_waga, timea, timeb, timee, godzinp, koszt,"
                        " downtime, kategoria) values (82, 2, 1, 5, 'Luz', -1, -1, '2026-03-02 08:00',"
                        " '2026-03-02 09:00', '2026-03-02 10:00', 1, 2, 3, 61)"),
+        // A failure of a user without a first name.
+        QStringLiteral("insert into ln_users (id, nazwisko, imie, profil, pass, status) values (50, 'Nowak', null, 1, 'N50', 0)"),
+        QStringLiteral("insert into ev (id, mode, ok, id_m, id_po, name, timea) values (83, 0, 0, 5, 50, 'Stara', '2026-03-02 08:00')"),
     });
     const QString uid = QString::number(cu().id);
     const QStringList cols{"mode", "ok", "id_m", "id_pw", "id_po", "name", "txt1", "uwagiw", "kategoria", "a_typ",
@@ -467,6 +588,7 @@ TEST_F(Editors, WrittenRows)
          {"1", "null", "0", "2", "-1", "7", "B81", "PC1", "45"}},
         {"warning edited", Kind::Ostrz, 82, {"mode", "ok", "timeb", "timee", "godzinp", "koszt", "downtime", "kategoria", "gorder", "name"},
          {"2", "1", "1899-12-30 00:00:00", "1899-12-30 00:00:00", "null", "null", "null", "null", "20", "Wyciek"}},
+        {"failure of a user without a first name edited", Kind::Awaria, 83, {"id_po", "id_pw"}, {"50", uid}, "Nowak"},
     };
     for (const WrittenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -503,6 +625,8 @@ TEST_F(Editors, WrittenRows)
             EXPECT_FALSE(e->isVisible());
         });
         ASSERT_GT(id, 0);
+        if (c.person)
+            EXPECT_EQ(person, QString::fromUtf8(c.person));
         if (c.id)
             EXPECT_EQ(id, c.id);
         else
@@ -571,10 +695,7 @@ TEST_F(Editors, FailedWritesAndReadsAreReported)
 
 TEST_F(Editors, InstallationOpensItsEventInTheExploitationEditor)
 {
-    // The statement names a person by surname and first name.
-    box().runOnMain({QStringLiteral("update ln_users set imie = 'Jan'")});
-    LorkanPlus->USR->wyloguj();
-    ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("admin")));
+    // The administrator as the set-up tool makes it: a surname, no first name.
     QString person;
     double timea = 0;
     int category = -2, shownId = 0;
@@ -594,6 +715,7 @@ TEST_F(Editors, InstallationOpensItsEventInTheExploitationEditor)
     EXPECT_GT(shownId, 0);
     EXPECT_EQ(category, 0);
     EXPECT_EQ(person, cu().user2);
+    EXPECT_EQ(person, QStringLiteral("Administrator"));
     EXPECT_EQ(timea, days(shownId, "timea"));
 }
 

@@ -7,6 +7,8 @@
 #include "app/moulds/moulds.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/wfdm.h"
+#include "framework/core/ds_export_form.h"
+#include "framework/core/ln_filtry_findbox1.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
@@ -20,6 +22,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/report/previewwindow.h"
 #include "platform/richtext/richtext.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
@@ -27,8 +30,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -238,6 +245,17 @@ TEST_F(Formy, EachFilterAndTheirCombinationsNarrowTheList)
          {1, 5}},
         {"name", [](TFORMY& r) { r.Edit1->setText(QStringLiteral("kub")); }, {1, 2, 4}},
         {"code", [](TFORMY& r) { r.Edit2->setText(QStringLiteral("k-")); }, {1}},
+        // A text the code page cannot hold is refused; the box shows the query listed.
+        {"refusedTextKeepsTheListedQuery",
+         [this](TFORMY& r) {
+             r.Edit1->setText(QStringLiteral("kub"));
+             msgs.texts.clear();
+             answerNextModal(msgs.record());
+             r.Edit1->setText(QStringLiteral("kub😀"));
+             EXPECT_EQ(msgs.texts.size(), 1);
+             EXPECT_EQ(r.Edit1->text(), QStringLiteral("kub"));
+         },
+         {1, 2, 4}},
         {"nameAndCode",
          [](TFORMY& r) {
              r.Edit1->setText(QStringLiteral("kub"));
@@ -303,14 +321,19 @@ TEST_F(Formy, BarCodeSearchPositionsOnTheMouldOrTellsWhyNot)
         QString code;
         int on;               // the mould the register stands on afterwards, 0: the first row
         QString message;      // "" none
+        int find = 0;         // the find id afterwards
     };
     const Case cases[] = {
         {"eanInBarcodean", Code_Ean->Ean13Create(1), 1, QString()},
         {"eanInBarcod", QStringLiteral("5901234123457"), 2, QString()},
         {"plainTextInBarcod", QStringLiteral("ABC-4"), 4, QString()},
-        {"filteredOut", QStringLiteral("UKRYTY-3"), 0, kCodeHidden},
+        {"filteredOut", QStringLiteral("UKRYTY-3"), 0, kCodeHidden, 3},
         {"unknown", QStringLiteral("NIEMA-9"), 0, QStringLiteral("Nie znaleziono kodu")},
+        // Only an id above 0 is a mould to find.
+        {"rowBelowOne", QStringLiteral("SYSTEM-0"), 0, QStringLiteral("Nie znaleziono kodu")},
     };
+    sql(QStringLiteral("insert into formy (id, nazwa, kod1, fp, barcod, barcodean) "
+                       "values (-1, 'Systemowa', 'S-0', 1, 'SYSTEM-0', 'SYSTEM-0')"));
     for (const Case& c : cases) {
         open(0, [&](TFORMY& r) {
             tdb::DataSet& ds = *r.DSA->A[1].DS;
@@ -326,7 +349,11 @@ TEST_F(Formy, BarCodeSearchPositionsOnTheMouldOrTellsWhyNot)
             ASSERT_GT(r.sgvg->rowCount(), 0);
             EXPECT_EQ(r.sgvg->html(0, 1), richtext::escape(r.DSA->FBN(1, QStringLiteral("nazwa")))) << c.name;
             EXPECT_EQ(msgs.texts, c.message.isEmpty() ? QStringList() : QStringList{shown(c.message)}) << c.name;
-            EXPECT_EQ(r.XiButton_SF2->isEnabled(), c.code == QLatin1String("UKRYTY-3")) << c.name;
+            EXPECT_EQ(r.XiButton_SF2->isEnabled(), c.find != 0) << c.name;
+            EXPECT_EQ(r.FindId(), c.find) << c.name;
+            // SF follows the find id, its hint naming the code.
+            EXPECT_EQ(r.XiButton_SF->isEnabled(), c.find != 0) << c.name;
+            EXPECT_EQ(r.XiButton_SF->toolTip(), c.find ? QStringLiteral("Szukaj: ") + c.code : QString()) << c.name;
         });
     }
 }
@@ -388,6 +415,84 @@ TEST_F(Formy, AddEditAndCloneGoThroughTheEditDialogAndStandOnTheSavedMould)
     EXPECT_EQ(count(QStringLiteral("select count(*) from formy")), 7);
 }
 
+// A mould another user deleted meanwhile: the dialog says so once and does
+// not open, and the register drops the row without pretending a save.
+TEST_F(Formy, EditingAMouldDeletedMeanwhileCountsAsCancelledAndDropsTheRow)
+{
+    open(0, [&](TFORMY& r) {
+        ASSERT_TRUE(r.DSA->LocateId(1, 2));
+        box().runOnMain({QStringLiteral("delete from formy where id = 2")});
+        answerNextModal(msgs.record());
+        r.XiButton_edit->click();
+        ASSERT_EQ(msgs.texts.size(), 1);
+        EXPECT_TRUE(msgs.texts[0].contains(QStringLiteral("Nie znaleziono formy nr 2"))) << msgs.texts[0].toStdString();
+        EXPECT_EQ(ids(r), QList<int>({1, 4, 5}));
+        EXPECT_GT(r.DSA->ID(1), 0);
+        EXPECT_FALSE(r.XiButton_SF->isEnabled());
+        EXPECT_EQ(r.FindId(), 0);
+    });
+}
+
+// An edited mould the filters no longer show becomes the find id, and SF's hint names it.
+TEST_F(Formy, AnEditedMouldOutsideTheFiltersBecomesTheFindIdWithItsHint)
+{
+    open(0, [&](TFORMY& r) {
+        r.Edit1->setText(QStringLiteral("kub"));
+        ASSERT_TRUE(r.DSA->LocateId(1, 2));
+        answerNextModal(editAndSave(QStringLiteral("Obudowa nowa")));
+        answerNextModal(msgs.record());
+        r.XiButton_edit->click();
+        ASSERT_EQ(msgs.texts.size(), 1);
+        EXPECT_TRUE(msgs.texts[0].contains(QStringLiteral("nie został odnaleziony"))) << msgs.texts[0].toStdString();
+        EXPECT_EQ(r.FindId(), 2);
+        EXPECT_TRUE(r.XiButton_SF->isEnabled());
+        EXPECT_EQ(r.XiButton_SF->toolTip(), QStringLiteral("Szukaj: 2"));
+    });
+}
+
+// The text boxes hold at most their column's length, typed or pasted, and the
+// query runs without a message.
+TEST_F(Formy, FilterBoxesTakeAtMostTheirColumnsLength)
+{
+    struct Case {
+        QLineEdit* TFORMY::*box;
+        int length;
+    };
+    for (const Case& c : {Case{&TFORMY::Edit1, 200}, Case{&TFORMY::Edit2, 100}}) {
+        open(0, [&](TFORMY& r) {
+            QLineEdit* box = r.*c.box;
+            QApplication::clipboard()->setText(QString(c.length + 1, u'a'));
+            box->paste();
+            EXPECT_EQ(box->text().size(), c.length);
+            EXPECT_EQ(ids(r), QList<int>());
+        });
+    }
+}
+
+// SF1R's panel takes the room the filter row has: the window keeps its
+// width and "wyłącz" stays inside it.
+TEST_F(Formy, SingleRecordModeKeepsTheWindowsWidth)
+{
+    open(0, [&](TFORMY& r) {
+        r.resize(1010, 710);
+        QApplication::processEvents();
+        ASSERT_EQ(r.width(), 1010);
+        answerNextModal(typeCode(QStringLiteral("UKRYTY-3")));
+        answerNextModal(msgs.record());
+        r.XiButton3->click();
+        r.XiButton_SF2->click();
+        QApplication::processEvents();
+        EXPECT_EQ(r.width(), 1010);
+        ASSERT_TRUE(r.XiButton_SFoff->isVisible());
+        const QRect off(r.XiButton_SFoff->mapTo(&r, QPoint(0, 0)), r.XiButton_SFoff->size());
+        EXPECT_TRUE(r.rect().contains(off)) << off.x() << "+" << off.width();
+        EXPECT_EQ(r.Label_SF->toolTip(), QStringLiteral(" Dostępny jest tylko jeden rekord - inne filtry są nieaktywne!"));
+        r.XiButton_SFoff->click();
+        QApplication::processEvents();
+        EXPECT_EQ(r.width(), 1010);
+    });
+}
+
 TEST_F(Formy, SingleRecordModeShowsTheFoundMouldAloneUntilSwitchedOff)
 {
     open(0, [&](TFORMY& r) {
@@ -400,7 +505,10 @@ TEST_F(Formy, SingleRecordModeShowsTheFoundMouldAloneUntilSwitchedOff)
         r.XiButton_SF2->click();
         EXPECT_EQ(ids(r), QList<int>{3});
         EXPECT_TRUE(r.Panel_SF->isVisible());
-        EXPECT_EQ(r.Label_SF->text(), QStringLiteral(" Dostępny jest tylko jeden rekord - inne filtry są nieaktywne!"));
+        EXPECT_EQ(r.Label_SF->toolTip(), QStringLiteral(" Dostępny jest tylko jeden rekord - inne filtry są nieaktywne!"));
+        EXPECT_TRUE(QStringLiteral(" Dostępny jest tylko jeden rekord - inne filtry są nieaktywne!")
+                        .startsWith(r.Label_SF->text().chopped(r.Label_SF->text().endsWith(u'…') ? 1 : 0)))
+            << r.Label_SF->text().toStdString();
         for (QWidget* f : {static_cast<QWidget*>(r.MultiEdit1), static_cast<QWidget*>(r.CheckBox_FP),
                            static_cast<QWidget*>(r.CheckBox_Mark), static_cast<QWidget*>(r.Edit1),
                            static_cast<QWidget*>(r.Edit2), static_cast<QWidget*>(r.MultiFiltr1)})
@@ -523,6 +631,38 @@ TEST_F(Formy, TheBookkeepingRightLeavesTheBookkeepingOutOfGridCardExportFindAndP
     }
 }
 
+TEST_F(Formy, TheListPrintsAndTheGridExportsUnderTheRegistersName)
+{
+    open(1, [](TFORMY& r) {
+        QStringList texts;
+        int rows = -1;
+        answerNextModal([&](QWidget* w) {
+            auto* p = qobject_cast<report::PreviewWindow*>(w);
+            ASSERT_NE(p, nullptr);
+            rows = int(p->preview()->prepared().rows.size());
+            for (const report::DrawnItem& it : p->preview()->prepared().pages.first().items)
+                texts << it.text;
+            p->reject();
+        });
+        r.XiButton_printClick();
+        EXPECT_EQ(rows, r.DSA->A[1].DS->rowCount());
+        EXPECT_TRUE(texts.contains(QStringLiteral("Tandrel")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Kubek <1>")));
+        QString caption;
+        int gridRows = -1;
+        answerNextModal([&](QWidget* w) {
+            auto* d = qobject_cast<TDS_Export_form*>(w);
+            ASSERT_NE(d, nullptr);
+            caption = d->windowTitle();
+            gridRows = d->sg1->model()->rowCount();
+            d->reject();
+        });
+        r.XiButton_exportClick();
+        EXPECT_EQ(caption, QStringLiteral("Tandrel"));
+        EXPECT_EQ(gridRows, 1 + r.DSA->A[1].DS->rowCount());
+    });
+}
+
 TEST_F(Formy, TheCardShowsTheMouldWithItsCompaniesAndCodedTexts)
 {
     open(1, [](TFORMY& r) {
@@ -616,6 +756,41 @@ TEST_F(Formy, GetFormStandsOnTheMouldAndGivesTheChosenOneOrZero)
         if (c.result)
             EXPECT_EQ(LorkanPlus->WF->L[1].OutText, QStringLiteral("Pokrywa kubka [P-4]"));
     }
+}
+
+TEST_F(Formy, SearchFindsAMouldByNameThroughTheFindBoxWithTheWindowKey)
+{
+    open(1, [](TFORMY& r) {
+        ASSERT_TRUE(r.XiButton_find->isEnabled());
+        tdb::DataSet& ds = *r.DSA->A[1].DS;
+        ds.last();
+        const QString name = ds.field(ds.currentRow(), QStringLiteral("nazwa")).asString();
+        const int id = ds.field(ds.currentRow(), QStringLiteral("id")).asInt();
+        ds.first();
+        QStringList columns;
+        for (const TVDOFindColumn& c : r.DO_FORMY->FindColumns())
+            columns << c.field.toLower();
+        bool shown = false;
+        answerNextModal([&](QWidget* w) {
+            auto* b = qobject_cast<TLN_Filtry_Findbox1*>(w);
+            ASSERT_NE(b, nullptr) << w->metaObject()->className();
+            shown = true;
+            EXPECT_EQ(b->idx, r.WindowKey());
+            EXPECT_EQ(b->ComboBox_kolumna->count(), columns.size());
+            const int column = columns.indexOf(QStringLiteral("nazwa"));
+            ASSERT_GE(column, 0) << columns.join(u',').toStdString();
+            b->ComboBox_kolumna->setCurrentIndex(column);
+            b->RadioButton_ow[0]->setChecked(true);
+            b->CheckBox_case->setChecked(true);
+            b->Edit_fraza->setText(name.toLower());
+            b->XiButton_next->click();
+            EXPECT_EQ(b->look(), TLN_Filtry_Findbox1::Found);
+            b->XiButton_close->click();
+        });
+        r.XiButton_find->click();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(r.DSA->ID(1), id);
+    });
 }
 
 } // namespace

@@ -18,10 +18,13 @@
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -367,6 +370,52 @@ TEST_F(MouldEdit, EmptyNameOrCodeIsRefused)
         EXPECT_EQ(r.tag, 0);
         EXPECT_EQ(r.idd, 0);
         EXPECT_EQ(number(QStringLiteral("select count(*) from formy")), 1);
+    }
+}
+
+// A number box in error (red frame), typed or pasted: "OK" names its field,
+// brings it to view, keeps the dialog open and writes nothing.
+TEST_F(MouldEdit, ANumberBoxInErrorIsNamedAndNothingIsWritten)
+{
+    struct Case {
+        const char* what;
+        TMultiEdit* TFORMY_EDIT::*field;
+        const char* text;
+        bool typed;   // else pasted
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"counter typed beyond an integer", &TFORMY_EDIT::MultiEdit20, "99999999999", true, "Licznik cykli"},
+        {"counter pasted text", &TFORMY_EDIT::MultiEdit20, "abc", false, "Licznik cykli"},
+        {"Zorvan id pasted half a number", &TFORMY_EDIT::MultiEdit17, "12abc", false, "Nr ID z systemu Zorvan"},
+        {"price pasted text", &TFORMY_EDIT::MultiEdit15, "abc", false, "Cena zakupu / sprzedaży"},
+        {"price pasted beyond a double", &TFORMY_EDIT::MultiEdit15, "1e400", false, "Cena zakupu / sprzedaży"},
+    };
+    const QStringList columns{"nazwa", "counter", "id_zorvan", "k_cena"};
+    const QStringList before = mould(5, columns);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = run(1, 5, [&](TFORMY_EDIT* d) {
+            d->MultiEdit1->setVString(QStringLiteral("Zmieniona"));
+            TMultiEdit* box = d->*c.field;
+            box->edit()->clear();
+            if (c.typed) {
+                QTest::keyClicks(box->edit(), QString::fromLatin1(c.text));
+            } else {
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(c.text));
+                box->edit()->paste();
+            }
+            ASSERT_TRUE(box->num_error);
+            d->AdvPageControl1->setCurrentIndex(1);
+            const QString shown = okShowsMessage(d);
+            EXPECT_TRUE(shown.contains(QStringLiteral("W polu %1 nie ma poprawnej liczby").arg(QString::fromUtf8(c.caption))))
+                << shown.toStdString();
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_TRUE(box->isVisible());
+        });
+        EXPECT_EQ(r.tag, 0);
+        EXPECT_EQ(mould(5, columns), before);
+        EXPECT_EQ(historyRows(5), 0);
     }
 }
 

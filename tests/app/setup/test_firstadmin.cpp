@@ -92,8 +92,11 @@ TEST(FirstAdmin, ToolStoresHashAndTheAdministratorLogsIn)
 
     tdb::Database db;
     connectTo(db, fresh.mainPath());
-    readRow(db, QStringLiteral("select NAZWISKO, PROFIL, STATUS, PASS, PASSA from LN_USERS"), [](tdb::Query& q) {
+    readRow(db, QStringLiteral("select NAZWISKO, PROFIL, STATUS, PASS, PASSA, IMIE from LN_USERS"), [](tdb::Query& q) {
         EXPECT_EQ(q.field(0).asString(), QStringLiteral("Kierownik Łęcki"));
+        // An empty first name, so that surname || ' ' || first name is no NULL.
+        EXPECT_FALSE(q.field(5).isNull());
+        EXPECT_EQ(q.field(5).asString().trimmed(), QString());
         EXPECT_EQ(q.field(1).asInt(), 0);
         EXPECT_EQ(q.field(2).asInt(), 0);
         EXPECT_TRUE(passhash::isStoredHash(q.field(3).asString()));
@@ -108,6 +111,7 @@ TEST(FirstAdmin, ToolStoresHashAndTheAdministratorLogsIn)
     TLN_Usr& usr = sessionOn(db);
     ASSERT_TRUE(usr.logowanie_s(QStringLiteral("tajne hasło1")));
     EXPECT_EQ(cfg.CS.profil_c_id, 1);
+    EXPECT_EQ(usr.CU.user2, QStringLiteral("Kierownik Łęcki"));
     EXPECT_TRUE(usr.TUNR(24));
     EXPECT_FALSE(usr.TUNR(2));
     usr.wyloguj();

@@ -8,10 +8,12 @@
 #include "app/shell/wfdm.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/lninifile.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ini/meminifile.h"
@@ -316,7 +318,8 @@ TEST_F(Settings, DialogShowsEveryCaptionAndOnePageAtATime)
     EXPECT_FALSE(f.Label_al->text().isEmpty());
 
     // Waiting for their modules, or neither read nor saved: not offered.
-    for (const QWidget* w : {static_cast<QWidget*>(f.XiButton_personel), static_cast<QWidget*>(f.XiButton_haslo),
+    for (const QWidget* w : {static_cast<QWidget*>(f.XiButton_personel), static_cast<QWidget*>(f.CheckBox_al),
+                             static_cast<QWidget*>(f.XiButton_haslo),
                              static_cast<QWidget*>(f.XiButton_viveveru), static_cast<QWidget*>(f.CheckBox_ukryj_c2),
                              static_cast<QWidget*>(f.CheckBox_zasoby_off)})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
@@ -359,7 +362,7 @@ TEST_F(Settings, EmergencyBlockWarnsWhenCheckedByHandOnly)
 
 TEST_F(Settings, OkWritesTheKeysTheLocalKeysAndTheFolderAndReloads)
 {
-    setFiles("[gs]\r\nal=0\r\n[LMM]\r\nTestMMTime=4\r\n", "[sql]\r\nbaza=\r\n[zasoby]\r\nfolder=/stary/\r\n");
+    setFiles("[gs]\r\nal=1\r\n[LMM]\r\nTestMMTime=4\r\n", "[sql]\r\nbaza=\r\n[zasoby]\r\nfolder=/stary/\r\n");
     loginAs(0);
     td_set.GetData();
     TTD_Setup_Form f;
@@ -378,7 +381,10 @@ TEST_F(Settings, OkWritesTheKeysTheLocalKeysAndTheFolderAndReloads)
     f.SpinEdit_dni->setValue(14);
     answerNextModal(msgs.record());   // the warning of the emergency block
     f.CheckBox6->click();
-    f.CheckBox_al->setChecked(true);
+    // Auto-login shows its stored value and takes no click.
+    EXPECT_TRUE(f.CheckBox_al->isChecked());
+    f.CheckBox_al->click();
+    EXPECT_TRUE(f.CheckBox_al->isChecked());
     f.CheckBox_close_afl->setChecked(true);
     f.CheckBox_testMM->setChecked(true);
     // The minutes read as 4 are shown, and saved, as the lowest allowed.
@@ -408,8 +414,8 @@ TEST_F(Settings, OkWritesTheKeysTheLocalKeysAndTheFolderAndReloads)
     EXPECT_EQ(td_set.alarm_dni, 14);
     EXPECT_TRUE(td_set.hasloa_out);
     EXPECT_EQ(td_set.zpath, chosen.path() + QStringLiteral("/"));
-    // Auto-login at once; the local keys and the folder in their files.
-    EXPECT_TRUE(LorkanPlus->USR->uset.autologowanie);
+    // The local keys and the folder in their files; auto-login as it was.
+    EXPECT_FALSE(LorkanPlus->USR->uset.autologowanie);
     EXPECT_EQ(fileBytes(localIni()), QByteArray("[gs]\r\nal=1\r\nclose_afl=1\r\n[LMM]\r\nTestMMTime=5\r\ntestMM=1\r\n"));
     EXPECT_EQ(fileBytes(serwerIni()), "[sql]\r\nbaza=\r\n[zasoby]\r\nfolder=" + QFile::encodeName(chosen.path()) + "/\r\n");
 }
@@ -476,11 +482,62 @@ TEST_F(Settings, ChangesMadeMeanwhileElsewhereAreKept)
     EXPECT_EQ(td_set.stopka1, QStringLiteral("Stopka C"));
 }
 
+// A save holds row 3 from its read to its write: another workstation's save
+// in between is kept off (here it does not wait), and made afterwards it
+// finds this save's key. Either way both keys stay.
+TEST_F(Settings, ASaveHoldsTheRowFromItsReadToItsWrite)
+{
+    link();
+    putRow3("[names]\r\nfn1=A\r\n");
+    tdb::Database other;
+    other.connect({box->mainPath(), QStringLiteral("SYSDBA"), QString(), 3});
+    // The other workstation's save: its key appended to the text it reads.
+    const auto otherSave = [&] {
+        tdb::TransactionOptions noWait;
+        noWait.lock = tdb::LockResolution::NoWait;
+        tdb::Transaction tra(other, noWait);
+        tra.start();
+        tdb::Query q(other, tra);
+        q.setSql(QStringLiteral("select ini from ln_system where id = 3"));
+        q.exec();
+        const QByteArray text = q.field(0).asBytes();
+        q.close();
+        q.setSql(QStringLiteral("update ln_system set ini = :ini where id = 3"));
+        q.setParam(0, text + "stopka1=B\r\n");
+        q.exec();
+        tra.commit();
+    };
+    std::optional<tdb::Error> refused;
+    TLNIniFile written;
+    QString error;
+    ASSERT_TRUE(Ttd_set::ChangeSettings([&](TLNIniFile& ini) {
+        try {
+            otherSave();
+        } catch (const tdb::Error& e) {
+            refused = e;
+        }
+        ini.writeString(QStringLiteral("names"), QStringLiteral("fsn1"), QStringLiteral("A1"));
+    }, &written, &error)) << error.toStdString();
+    EXPECT_EQ(written.readString(QStringLiteral("names"), QStringLiteral("fsn1")), QStringLiteral("A1"));
+    EXPECT_TRUE(refused) << "the other save came between the read and the write";
+    if (refused) {
+        EXPECT_TRUE(refused->isLockConflict()) << refused->message().toStdString();
+        otherSave();   // once the row is free again
+    }
+    EXPECT_EQ(row3(), QByteArray("[names]\r\nfn1=A\r\nfsn1=A1\r\nstopka1=B\r\n"));
+
+    // A missing row is made by the save.
+    sql({QStringLiteral("delete from ln_system")});
+    ASSERT_TRUE(td_set.ZmienPrzelicznik(3.5)) << td_set.lastError().toStdString();
+    EXPECT_EQ(row3(), QByteArray("[czesci]\r\nprzelicznik=3.5\r\n"));
+}
+
 // OK that cannot save: the reason, the dialog stays, and no file is written.
 struct RefusedCase {
     const char* name;
     int storedProfil;
     bool refuseUpdates;
+    bool rowHeld;   // another workstation holds row 3 past the lock time-out
     const char* message;
 };
 
@@ -506,8 +563,27 @@ TEST_P(SaveRefused, TheDialogStaysOpenAndNoFileIsWritten)
     f.Edit_fn1->setText(QStringLiteral("B"));
     f.CheckBox_al->setChecked(true);
     f.Edit_folder->setText(QStringLiteral("/inny/"));
+    tdb::Database other;
+    std::optional<tdb::Transaction> holder;
+    const int lockTimeout = tdb::defaultLockTimeout();
+    if (c.rowHeld) {
+        other.connect({box->mainPath(), QStringLiteral("SYSDBA"), QString(), 3});
+        holder.emplace(other);
+        holder->start();
+        tdb::Query q(other, *holder);
+        q.setSql(QStringLiteral("select ini from ln_system where id = 3 with lock"));
+        q.exec();
+        q.close();
+        tdb::setDefaultLockTimeout(1);
+    }
     answerNextModal(msgs.record());
     f.XiButton_yes->click();
+    tdb::setDefaultLockTimeout(lockTimeout);
+    if (c.rowHeld) {
+        EXPECT_TRUE(msgs.texts.value(0).contains(richtext::toQt(tdb::Error::lockConflictMessage())))
+            << msgs.texts.value(0).toStdString();
+        holder->rollback();
+    }
     ASSERT_EQ(msgs.texts.size(), 1);
     EXPECT_TRUE(msgs.texts[0].startsWith(richtext::toQt(QString::fromUtf8(c.message)))) << msgs.texts[0].toStdString();
     if (c.refuseUpdates) {
@@ -522,8 +598,9 @@ TEST_P(SaveRefused, TheDialogStaysOpenAndNoFileIsWritten)
 }
 
 const RefusedCase kRefusedCases[] = {
-    {"failingSave", 0, true, "Nie zapisano ustawień programu.<br>"},
-    {"profile2", 1, false, "Nie masz uprawnień !!! "},
+    {"failingSave", 0, true, false, "Nie zapisano ustawień programu.<br>"},
+    {"rowHeld", 0, false, true, "Nie zapisano ustawień programu.<br>"},
+    {"profile2", 1, false, false, "Nie masz uprawnień !!! "},
 };
 INSTANTIATE_TEST_SUITE_P(Settings, SaveRefused, ::testing::ValuesIn(kRefusedCases),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -273,6 +273,23 @@ TEST_F(Navigation, AWindowOpenedAgainInsideItselfIsRefusedWithTheNote)
     EXPECT_EQ(fo.SelectRegistered(4, 0, QStringLiteral("Wybierz maszynę")), 0);
 }
 
+// A nested BazaForm is refused before it touches the open register's find id.
+TEST_F(Navigation, ANestedBazaFormLeavesTheOpenRegistersFindId)
+{
+    QStringList notes;
+    int findInside = -1;
+    answerNextModal([&](QWidget* outer) {
+        answerNextModal(recordTexts(&notes));
+        fo.BazaForm(9);
+        findInside = wf().L[1].ex_id_find;
+        clickButton(QStringLiteral("Anuluj"))(outer);
+    });
+    fo.BazaForm(7);
+    EXPECT_EQ(findInside, 7);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains(kNested)) << notes[0].toStdString();
+}
+
 TEST_F(Navigation, ADirectFormIsPresetBuiltShownAndReadThenFreed)
 {
     TFoPreset p;

@@ -3,9 +3,11 @@
 // and the neutral parameter record.
 #include "framework/core/dll_params.h"
 #include "framework/core/ln_dialog.h"
+#include "framework/core/registerquery.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/dataui/multiedit.h"
+#include "platform/db/dberror.h"
 #include "support/modal_answer.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <firebird/Interface.h>
+#include <ibase.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -212,10 +216,58 @@ TEST_F(DialogService, statementErrorsAreStopMessages)
     ASSERT_TRUE(LorkanPlus && SelectSQLErrorHook);
     Shown shown;
     answerNextModal(watch(&shown, clickButton("OK")));
-    SelectSQLErrorHook("Column unknown <NOSUCH>");
+    SelectSQLErrorHook("Column unknown <NOSUCH>", false);
     EXPECT_EQ(pendingModalAnswers(), 0);
     EXPECT_EQ(shown.title, "!");
     EXPECT_TRUE(shown.labels.contains("Column unknown &lt;NOSUCH&gt;")) << shown.labels.toStdString();
+    EXPECT_FALSE(shown.labels.contains(TLN_Dialog::kConnectionLost)) << shown.labels.toStdString();
+}
+
+// The engine's error for a server that cannot be reached.
+tdb::Error networkError()
+{
+    Firebird::IStatus* st = Firebird::fb_get_master_interface()->getStatus();
+    const ISC_STATUS v[] = {isc_arg_gds, isc_network_error, isc_arg_string, ISC_STATUS(intptr_t("serwer1")),
+                            isc_arg_end};
+    st->setErrors(v);
+    tdb::Error e = tdb::Error::fromStatus(st);
+    st->dispose();
+    return e;
+}
+
+// A lost connection gets the Polish line above the engine's text, in a
+// register's handler guard and in the statement helpers' hook alike.
+TEST_F(DialogService, aLostConnectionIsToldInPolishFirst)
+{
+    ASSERT_TRUE(networkError().isConnectionLost());
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        QString engine;   // part of the engine's text as shown, after the Polish line
+        bool lost;
+    };
+    const QString network = QStringLiteral("Unable to complete network request");
+    const Case cases[] = {
+        {"guardLost", [] { RegisterHandlerGuard([] { throw networkError(); }); }, network, true},
+        {"guardOther", [] { RegisterHandlerGuard([] { throw tdb::Error("Column unknown <NOSUCH>"); }); },
+         "Column unknown &lt;NOSUCH&gt;", false},
+        {"hookLost", [] { SelectSQLErrorHook(networkError().message(), true); }, network, true},
+    };
+    for (const Case& c : cases) {
+        Shown shown;
+        answerNextModal(watch(&shown, clickButton("OK")));
+        c.show();
+        EXPECT_EQ(pendingModalAnswers(), 0) << c.name;
+        const qsizetype polish = shown.labels.indexOf(TLN_Dialog::kConnectionLost);
+        const qsizetype text = shown.labels.indexOf(c.engine);
+        EXPECT_GE(text, 0) << c.name << ": " << shown.labels.toStdString();
+        if (c.lost) {
+            EXPECT_GE(polish, 0) << c.name << ": " << shown.labels.toStdString();
+            EXPECT_LT(polish, text) << c.name;
+        } else {
+            EXPECT_LT(polish, 0) << c.name;
+        }
+    }
 }
 
 TEST(DialogServiceRecords, InitDLLParamsExSetsNeutralValues)

@@ -456,6 +456,49 @@ TEST_F(DoEdit, ARequiredDateAtZeroAndAFailedWriteKeepTheDialogOpen)
     EXPECT_EQ(number("select count(*) from DOE_T"), 1);
 }
 
+// A number box in error: "OK" names its row, the dialog stays open and the
+// record stays as it was.
+TEST_F(DoEdit, ANumberBoxInErrorIsNamedAndTheRecordStays)
+{
+    run({"insert into DOE_T (id, nazwa, ilosc, cena, data_p) values (5, 'Forma', 3, 2.5, '2023-03-15')"});
+    TVarlenDataObject o;
+    describe(o);
+    struct Case {
+        const char* what;
+        int row;
+        const char* text;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"count beyond an integer", 2, "99999999999", "Ilość"},
+        {"count as text", 2, "abc", "Ilość"},
+        {"price beyond a double", 3, "1e400", "Cena"},
+        {"price as text", 3, "abc", "Cena"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList seen;
+        bool stayed = false;
+        answerNextModal(onForm([&](TDO_EDIT* f) {
+            row(f, 1)->edit()->setText("zmieniona");
+            TMultiEdit* box = row(f, c.row);
+            box->edit()->setText(QString::fromLatin1(c.text));
+            ASSERT_TRUE(box->num_error);
+            answerNextModal(message(&seen));
+            click(f, "XiButton1");
+            stayed = f->isVisible();
+        }));
+        EXPECT_EQ(o.GoEditor(1, 5, 0), 0);
+        EXPECT_TRUE(stayed);
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_TRUE(seen[0].contains(QStringLiteral("W polu <b>%1</b> nie ma poprawnej liczby").arg(QString::fromUtf8(c.caption))))
+            << seen[0].toStdString();
+        EXPECT_EQ(text("select nazwa from DOE_T where id = 5"), "Forma");
+        EXPECT_EQ(number("select ilosc from DOE_T where id = 5"), 3);
+        EXPECT_EQ(number("select cast(cena * 10 as bigint) from DOE_T where id = 5"), 25);
+    }
+}
+
 TEST_F(DoEdit, EachRowButtonServesTheRowItShows)
 {
     TVarlenDataObject o;

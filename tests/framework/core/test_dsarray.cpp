@@ -341,6 +341,18 @@ TEST_F(DsArray, MarkersToggleAndResetTheWholeTable)
     A.MarkerChange_end(1);
     EXPECT_EQ(A.ID(1), 2);
     EXPECT_EQ(count("select count(*) from rej where m <> 0"), 0);   // row 3 lies outside the WHERE
+
+    // A reset writes only the marked rows: the others keep their version.
+    run({"update rej set m = 1 where id = 1"});
+    const auto version = [this](int id) {
+        return count(QStringLiteral("select rdb$record_version from rej where id = %1").arg(id));
+    };
+    const int unmarked = version(2), marked = version(1);
+    A.MarkerReset_before(1, "M");
+    A.MarkerChange_end(1);
+    EXPECT_EQ(version(2), unmarked);
+    EXPECT_NE(version(1), marked);
+    EXPECT_EQ(count("select count(*) from rej where m <> 0"), 0);
 }
 
 TEST_F(DsArray, KeywordsOfARowWriteOnlyWhatChanged)
@@ -591,6 +603,23 @@ TEST_F(DsArray, CountLabelShowsTheCountColourAndTheStopwatch)
         EXPECT_FALSE(A.A[size_t(c.nr)].DS->controlsDisabled());
     }
     tools.setTickSource({});
+}
+
+TEST_F(DsArray, CountLabelKeepsACallersSilencedBracket)
+{
+    run({"insert into rej (id, nazwa) values (1, 'a')", "insert into rej (id, nazwa) values (2, 'b')"});
+    int calls = 0;
+    openSlot(1, "select * from rej order by id", nullptr, [&calls](tdb::DataSet*) { ++calls; });
+    THTMLabel label;
+    const int opened = calls;
+    A.D_SEvent(1);
+    A.LabelCount(1, &label, 30);
+    ASSERT_TRUE(A.LocateId(1, 2));
+    EXPECT_EQ(calls, opened);
+    EXPECT_FALSE(A.A[1].DS->scrollEvents());
+    A.E_SEvent(1, true);
+    EXPECT_EQ(calls, opened + 1);
+    EXPECT_FALSE(A.A[1].DS->controlsDisabled());
 }
 
 TEST_F(DsArray, CloseAllFreesEverySlotAndTheGridShowsNothing)

@@ -4,6 +4,8 @@
 // file, the find id and relocation messages, markers, rights, errors, the
 // debounced lower tabs, selection, and what a close leaves in the file.
 #include "framework/core/do_edit.h"
+#include "framework/core/ds_export_form.h"
+#include "framework/core/ln_filtry_findbox1.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
@@ -21,19 +23,26 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
+#include "platform/report/previewwindow.h"
 #include "support/modal_answer.h"
 #include "support/program_sandbox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,12 +65,14 @@ constexpr int kEditRight = 5;
 // What the test registers did, and what their editor does.
 struct Script {
     static inline std::function<int(int mode, int id)> editor;
+    static inline bool generatedEditor = false;   // the template's own editor road
     static inline int editorCalls = 0;
     static inline int listLoads = 0;
     static inline bool badFilter = false;
     static void reset()
     {
         editor = {};
+        generatedEditor = false;
         editorCalls = listLoads = 0;
         badFilter = false;
     }
@@ -93,7 +104,7 @@ public:
         Edit_nazwa = new QLineEdit(this);
         Edit_nazwa->setObjectName(QStringLiteral("Edit_nazwa"));
         FiltersLayout->addWidget(Edit_nazwa);
-        RegisterTextFilter(Edit_nazwa);
+        RegisterTextFilter(Edit_nazwa, 50);
         connect(Edit_nazwa, &QLineEdit::textChanged, this, [this] { Button_GoRefreshClick(); });
         AddIndexTab(QStringLiteral("Indeks"));
         listPage = new QLabel(QStringLiteral("lista"));
@@ -112,7 +123,11 @@ public:
         d.FasString(5, QStringLiteral("kategoria"), QStringLiteral("Kategoria"), true, 100, 0, 0);
         for (int i = 2; i <= 5; ++i)
             d.F[i].Grid1.use_as_order = true;
+        d.EditorSet(2, false, true, 150);
         d.F[2].VGrid.Use = d.F[3].VGrid.Use = true;
+        d.PESet(2, true, false, true, 200, 0);
+        d.PESet(3, true, false, true, 100, 1);
+        d.PESet(5, true, false, true, 100, 0);
     }
     void AddFilters(TRegisterQuery& q) override
     {
@@ -128,6 +143,8 @@ public:
     int RunEditor(int mode, int id) override
     {
         ++Script::editorCalls;
+        if (Script::generatedEditor)
+            return TRegisterForm::RunEditor(mode, id);
         return Script::editor ? Script::editor(mode, id) : 0;
     }
 
@@ -384,10 +401,10 @@ TEST_F(Register, ControlsCarryTheirCaptionsHintsAndUpperTabHeights)
         f.AdvPageControl1->setCurrentIndex(page);
         EXPECT_EQ(f.AdvPageControl1->height(), heights[page]) << page;
     }
-    // Roads that later work wires in.
+    // Find waits for its road; the list printout and the export are on.
     EXPECT_FALSE(f.XiButton_find->isEnabled());
-    EXPECT_FALSE(f.XiButton_print->isEnabled());
-    EXPECT_FALSE(f.XiButton_export->isEnabled());
+    EXPECT_TRUE(f.XiButton_print->isEnabled());
+    EXPECT_TRUE(f.XiButton_export->isEnabled());
     // Columns refuse to move.
     EXPECT_FALSE(f.XDBGrid1ColumnMoving(1, 3));
 }
@@ -534,6 +551,8 @@ TEST_F(Register, AnAddedRowOutsideTheFiltersIsToldAndSFFindsItACancelledEditorCh
                                  "aktualnym ustawieniem filtrów<br>Zmień ustawienia filtrów i ponów wyszukiwanie "
                                  "przyciskiem <b>SF</b> ")) << seen[0].toStdString();
     EXPECT_TRUE(f.XiButton_SF->isEnabled());
+    EXPECT_EQ(f.FindId(), 10);
+    EXPECT_EQ(f.XiButton_SF->toolTip(), "Szukaj: 10");
     f.Edit_nazwa->clear();
     f.XiButton_SF->click();
     EXPECT_EQ(f.DSA->ID(1), 10);
@@ -555,6 +574,68 @@ TEST_F(Register, AnAddedRowOutsideTheFiltersIsToldAndSFFindsItACancelledEditorCh
     f.XiButton_edit->click();
     EXPECT_EQ(rows(f), 5);
     EXPECT_EQ(f.DSA->ID(1), 11);
+}
+
+// A row another user deleted while it was current: the editor's failed read
+// counts as cancelled; the register re-queries once, on the row's neighbour,
+// with no relocation message and no find id. Both editor roads.
+TEST_F(Register, AnEditedRowThatCannotBeReadLeavesTheListWithoutARelocation)
+{
+    struct Case {
+        const char* name;
+        bool generated;
+        QString message;   // the one message shown
+    };
+    const Case cases[] = {
+        {"registersEditor", false, QString()},
+        {"generatedEditor", true, QStringLiteral("Nie udało się odczytać rekordu")},
+    };
+    for (const Case& c : cases) {
+        RegistryRegister& f = openRegistry();
+        standOn(f, 3);
+        const int neighbour = [&] {
+            tdb::DataSet& ds = *f.DSA->A[1].DS;
+            const int row = ds.currentRow();
+            return ds.field(row + 1 < ds.rowCount() ? row + 1 : row - 1, QStringLiteral("ID")).asInt();
+        }();
+        box->runOnMain({QStringLiteral("delete from rej where id = 3")});
+        Script::generatedEditor = c.generated;
+        Script::editor = [](int, int) { return TRegisterForm::kRowNotRead; };
+        QStringList seen;
+        if (c.generated)
+            answerNextModal(message(&seen));
+        f.XiButton_edit->click();
+        EXPECT_EQ(pendingModalAnswers(), 0) << c.name;
+        ASSERT_EQ(seen.size(), c.generated ? 1 : 0) << c.name;
+        if (c.generated)
+            EXPECT_TRUE(seen[0].contains(c.message)) << seen[0].toStdString();
+        EXPECT_EQ(ids(f), QList<int>({1, 2})) << c.name;
+        EXPECT_EQ(f.DSA->ID(1), neighbour) << c.name;
+        EXPECT_FALSE(f.XiButton_SF->isEnabled()) << c.name;
+        EXPECT_EQ(f.FindId(), 0) << c.name;
+        box->runOnMain({QStringLiteral("insert into rej values (3, 'Gamma', 'G-3', 0, 63, '2026-01-02 10:00:00')")});
+        form.reset();
+    }
+}
+
+// Events waiting when a query starts are handled without user input: a key
+// the window system queued reaches its box after the query, not inside it.
+TEST_F(Register, AKeyWaitingWhenAQueryStartsReachesItsBoxAfterTheQuery)
+{
+    RegistryRegister& f = openRegistry();
+    QApplication::setActiveWindow(&f);
+    f.Edit_nazwa->setFocus();
+    QWindow* window = f.windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, t, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
+    f.XiButton_refresh->click();
+    EXPECT_EQ(f.Edit_nazwa->text(), "");
+    EXPECT_EQ(rows(f), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(f.Edit_nazwa->text(), "m");
+    EXPECT_EQ(ids(f), QList<int>({3}));
 }
 
 // --- Markers ----------------------------------------------------------------------------------------------------
@@ -900,4 +981,179 @@ TEST_F(Register, DirectVariantKeepsItsKeyLayoutAndRefreshColours)
     EXPECT_FALSE(ini().readString("120_XDBGrid1", "nazwa").isEmpty());
 }
 
+
+// --- Find box -------------------------------------------------------------------------------------------
+
+// The registry register whose name and code are find columns.
+class FindRegistry : public RegistryRegister {
+public:
+    explicit FindRegistry(QWidget* parent) : RegistryRegister(parent) {}
+    void DeclareColumns(TVarlenDataObject& d) override
+    {
+        RegistryRegister::DeclareColumns(d);
+        d.PESet(2, true, true, true, 150, 0);
+        d.PESet(3, true, true, true, 80, 0);
+    }
+};
+
+// Answers the find box: checks its key, columns and dictionary, finds phrase
+// as a whole value in column 0 and closes.
+ModalAnswer findIn(int key, const QStringList& columns, int sl, const QString& phrase, bool* shown)
+{
+    return [=](QWidget* w) {
+        auto* b = qobject_cast<TLN_Filtry_Findbox1*>(w);
+        ASSERT_NE(b, nullptr) << w->metaObject()->className();
+        *shown = true;
+        EXPECT_EQ(b->idx, key);
+        EXPECT_EQ(b->sl, sl);
+        QStringList names;
+        for (int i = 0; i < b->ComboBox_kolumna->count(); ++i)
+            names << b->ComboBox_kolumna->itemText(i);
+        EXPECT_EQ(names, columns);
+        b->ComboBox_kolumna->setCurrentIndex(0);
+        b->RadioButton_ow[0]->setChecked(true);
+        b->Edit_fraza->setText(phrase);
+        b->XiButton_next->click();
+        EXPECT_EQ(b->look(), TLN_Filtry_Findbox1::Found);
+        b->XiButton_close->click();
+    };
+}
+
+// The value of column of the last row and its id; the cursor back on the first row.
+int lastRow(TRegisterForm& f, const char* column, QString* value)
+{
+    tdb::DataSet& ds = *f.DSA->A[1].DS;
+    ds.last();
+    *value = ds.field(ds.currentRow(), QString::fromLatin1(column)).asString();
+    const int id = ds.field(ds.currentRow(), QStringLiteral("ID")).asInt();
+    ds.first();
+    return id;
+}
+
+TEST_F(Register, SearchOpensTheFindBoxWithTheWindowKeyInBothVariantsOnlyWithFindColumns)
+{
+    // Without find columns the button stays off and the handler opens nothing.
+    RegistryRegister& plain = openRegistry();
+    EXPECT_FALSE(plain.XiButton_find->isEnabled());
+    plain.XiButton_findClick();
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    plain.close();
+
+    form = std::make_unique<FindRegistry>(nullptr);
+    form->Tag = kRegistrySlot;
+    form->BuildForm();
+    form->show();
+    form->Timer1->stop();
+    ASSERT_TRUE(form->XiButton_find->isEnabled());
+    bool shown = false;
+    QString target;
+    int targetId = lastRow(*form, "nazwa", &target);
+    answerNextModal(findIn(form->WindowKey(), {"Nazwa", "Kod"}, 0, target, &shown));
+    form->XiButton_find->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form->DSA->ID(1), targetId);
+    form->close();
+
+    DirectRegister& d = openDirect([](DirectRegister& r) {
+        r.FindList = {{QStringLiteral("Kod"), QStringLiteral("kod")}, {QStringLiteral("Nazwa"), QStringLiteral("nazwa")}};
+        r.FindSl = 1;
+    });
+    ASSERT_TRUE(d.XiButton_find->isEnabled());
+    shown = false;
+    targetId = lastRow(d, "kod", &target);
+    answerNextModal(findIn(kDirectKey, {"Kod", "Nazwa"}, 1, target, &shown));
+    d.XiButton_find->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(d.DSA->ID(1), targetId);
+    d.close();
+    EXPECT_TRUE(openDirect().XiButton_find->isEnabled() == false);
+}
+
 } // namespace
+
+// --- List printout and export -----------------------------------------------------------------------------------
+
+TEST_F(Register, ListPrintoutShowsHeadingDateFooterAndThePrintedColumns)
+{
+    FR_Tool()->FooterSource = [] { return QStringLiteral("Stopka zakładu"); };
+    RegistryRegister& f = openRegistry();
+    QStringList columns;
+    for (const TVDOPrintColumn& c : f.WDO->PreparePrint())
+        columns << c.fname;
+    ASSERT_FALSE(columns.isEmpty());
+    QStringList texts;
+    int pages = 0, tableRows = 0;
+    bool printShown = false;
+    answerNextModal([&](QWidget* w) {
+        auto* p = qobject_cast<report::PreviewWindow*>(w);
+        ASSERT_NE(p, nullptr);
+        printShown = !p->printButton->isHidden();
+        const report::PreparedReport& r = p->preview()->prepared();
+        pages = int(r.pages.size());
+        tableRows = int(r.rows.size());
+        for (const report::DrawnItem& it : r.pages.first().items)
+            texts << it.text;
+        p->reject();
+    });
+    f.XiButton_printClick();
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(tableRows, 3);
+    EXPECT_TRUE(printShown);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rejestr próbny")));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ');
+    EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^") + today + QStringLiteral("\\d\\d:\\d\\d$"))).size(), 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Stopka zakładu")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1 z 1")));
+    for (const QString& c : columns)
+        EXPECT_TRUE(texts.contains(c)) << c.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Gamma")));
+    // A heading of its own wins over the list name.
+    f.PrintHeading = QStringLiteral("Maszyny");
+    answerNextModal([&](QWidget* w) {
+        texts.clear();
+        for (const report::DrawnItem& it : qobject_cast<report::PreviewWindow*>(w)->preview()->prepared().pages[0].items)
+            texts << it.text;
+        w->close();
+    });
+    f.XiButton_printClick();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Maszyny")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Rejestr próbny")));
+    FR_Tool()->FooterSource = {};
+}
+
+TEST_F(Register, ExportOpensTheDialogWithTheListNameKeyAndRows)
+{
+    RegistryRegister& f = openRegistry();
+    QString caption;
+    int gridRows = -1;
+    answerNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<TDS_Export_form*>(w);
+        ASSERT_NE(d, nullptr);
+        caption = d->windowTitle();
+        gridRows = d->sg1->model()->rowCount();
+        d->reject();
+    });
+    f.XiButton_exportClick();
+    EXPECT_EQ(caption, QStringLiteral("Rejestr próbny"));
+    EXPECT_EQ(gridRows, 1 + 3);
+    const TDS_Export_set& dse = LorkanPlus->WF->DSE;
+    EXPECT_EQ(dse.w_nr, kRegistryKey);
+    EXPECT_EQ(dse.DS, f.DSA->A[1].DS.get());
+    EXPECT_GT(dse.c_fields, 0);
+    EXPECT_TRUE(f.DSA->A[1].DS->scrollEvents());
+}
+
+TEST_F(Register, PrintAndExportAreRefusedWithoutTheRightWhenCalledDirectly)
+{
+    setRights(true, true);
+    RegistryRegister& f = openRegistry();
+    bool opened = false;
+    answerNextModal([&](QWidget* w) {
+        opened = true;
+        w->close();
+    });
+    f.XiButton_printClick();
+    f.XiButton_exportClick();
+    EXPECT_FALSE(opened);
+    clearModalAnswers();
+}

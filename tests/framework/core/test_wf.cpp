@@ -331,6 +331,21 @@ TEST_F(Registry, ANonModalFormIsCreatedOnceKeptAndFreedByDestroy)
     EXPECT_TRUE(wf.L[5].aF.isNull());
     EXPECT_EQ(Probe::alive, 0);
 
+    // Opened from a modal window, the kept form outlives it.
+    registerProbe(4, 400);
+    whenShown([this](TFormBase*) {
+        wf.WShow(5);
+        ASSERT_FALSE(wf.L[5].aF.isNull());
+    });
+    wf.WShowModal(4, 0, 0);
+    EXPECT_TRUE(wf.L[4].aF.isNull());
+    ASSERT_FALSE(wf.L[5].aF.isNull());
+    EXPECT_EQ(Probe::alive, 1);
+    EXPECT_EQ(wf.FMES_Send_Get_nr(5, 1, 2), 3);
+    wf.WDestroy(5);
+    EXPECT_TRUE(wf.L[5].aF.isNull());
+    EXPECT_EQ(Probe::alive, 0);
+
     QStringList seen;
     answerNextModal(recordTexts(&seen));
     wf.WShow(6);
@@ -488,7 +503,8 @@ TEST_F(Registry, PositionsReadBackFromTheFile)
 
 TEST_F(Registry, AStoredSizeThatIsNotFourWholeNumbersKeepsTheWindowsBounds)
 {
-    const char* const texts[] = {nullptr, "", "1,2,3", "1,2,3,4,5", "a,b,c,d", "10,20,x,40", "1.5,2,3,4"};
+    const char* const texts[] = {nullptr,    "",           "1,2,3",       "1,2,3,4,5",  "a,b,c,d", "10,20,x,40",
+                                 "1.5,2,3,4", "10,20,10,40", "10,20,30,20", "10,20,5,40", "0,0,0,0"};
     for (const char* text : texts) {
         TMemIniFile* ini = LorkanPlus->CFG->A.AppLIniFile.get();
         ini->eraseSection(QStringLiteral("okno"));

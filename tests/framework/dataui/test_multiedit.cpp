@@ -4,6 +4,7 @@
 #include "platform/ini/meminifile.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,7 +54,9 @@ TEST_F(MultiEdit, KeyTablePerMode)
         {meInteger, "12", Qt::Key_Delete, Qt::NoModifier, "12", false},
         {meFloat, "1", Qt::Key_Period, Qt::NoModifier, "1.", false},
         {meFloat, "1.5", Qt::Key_Period, Qt::NoModifier, "1.5", false},   // second separator: no beep
-        {meFloat, "1", Qt::Key_Comma, Qt::NoModifier, "1", true},
+        {meFloat, "1", Qt::Key_Comma, Qt::NoModifier, "1.", false},      // a comma is the separator
+        {meFloat, "1.5", Qt::Key_Comma, Qt::NoModifier, "1.5", false},
+        {meInteger, "1", Qt::Key_Comma, Qt::NoModifier, "1", true},
         {meFloat, "1", Qt::Key_X, Qt::NoModifier, "1", true},
         {meFloat, "1", Qt::Key_C, Qt::ControlModifier, "1", false},
         {meFloat, "1", Qt::Key_7, Qt::NoModifier, "17", false},
@@ -100,6 +103,45 @@ TEST_F(MultiEdit, TypedNumbersBecomeValues)
 }
 
 // The box shows two decimals but keeps the number given; only typing replaces it.
+TEST_F(MultiEdit, PolishTypedAndPastedFloatsAreStoredAsMeant)
+{
+    struct Case {
+        const char* text;
+        bool pasted;
+        const char* shown;
+        bool error;
+        double value;   // after starting from 5
+    };
+    const Case cases[] = {
+        {"1234567,89", false, "1234567.89", false, 1234567.89},
+        {"1,2,3", false, "1.23", false, 1.23},   // the second comma refused
+        {"1 234,50", true, "1234.50", false, 1234.5},
+        {"1\u00a0234\u00a0567,5", true, "1234567.5", false, 1234567.5},
+        {"12,5", true, "12.5", false, 12.5},
+        {"-0,25", true, "-0.25", false, -0.25},
+        {"1,2,3", true, "1,2,3", true, 5},
+        {"1.234,5", true, "1.234,5", true, 5},
+        {"1 2", true, "1 2", true, 5},
+        {"12 34,5", true, "12 34,5", true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TMultiEdit me;
+        me.setMeMode(meFloat);
+        me.setVFloat(5);
+        me.edit()->selectAll();   // replaced by what comes
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+            QTest::keyClick(me.edit(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(me.edit(), QString::fromUtf8(c.text));
+        }
+        EXPECT_EQ(me.edit()->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(me.num_error, c.error);
+        EXPECT_EQ(me.vFloat(), c.value);
+    }
+}
+
 TEST_F(MultiEdit, DecimalSetterKeepsTheGivenValue)
 {
     struct Case {

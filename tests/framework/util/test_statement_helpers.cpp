@@ -307,7 +307,7 @@ TEST_F(Helpers, SelectSqlShowsAndKeepsTheFailedStatement)
 {
     // The error goes to the hook the dialog service installs.
     shownErrors.clear();
-    SelectSQLErrorHook = [](const QString& message) { shownErrors << message; };
+    SelectSQLErrorHook = [](const QString& message, bool) { shownErrors << message; };
     LastSQLText.clear();
     f.Hide_error = true;
     EXPECT_FALSE(f.SelectSQL(q, "select nosuch from t"));

@@ -1,0 +1,69 @@
+#pragma once
+// TDS_Export_form: the grid export dialog over the export field list
+// LorkanPlus->WF->DSE. At its first activation it copies every row of the
+// data set (or of DSE.Source when set) into sg1, fields typed by their mode
+// (text, integer, float shown "%.2f", NULL numbers empty), row 0 the titles.
+// Unchecking a title in lp1 hides its column, and a hidden column leaves
+// every way out. "Z nagłówkiem" decides the title row of the Excel and CSV
+// files; HTML, both clipboard forms and XML keep it (XML as element names).
+// A failed write leaves the old file and the dialog as they were and is
+// reported with its reason through the dialog service.
+#include "platform/report/tablewriters.h"
+
+#include <QDialog>
+
+class QAbstractTableModel;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTableView;
+
+class TDS_Export_form : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDS_Export_form(QWidget* parent = nullptr);
+    ~TDS_Export_form() override;
+
+    bool first = false;   // the grid has been filled
+
+    void FormActivate();
+    void BuildForm();
+    void lp1Click();
+
+    // The ways out (the buttons' handlers).
+    void ExcelClick();
+    void CsvClick();
+    void HtmlClick();
+    void ClipboardClick();
+    void ClipboardHtmlClick();
+    void XmlClick();
+
+    // The shown cells: title row first when withTitles, checked columns only.
+    report::Table VisibleTable(bool withTitles) const;
+    QStringList VisibleTitles() const;
+
+    QLabel* Label_zapisz;
+    QPushButton* Button_excel;
+    QPushButton* Button_csv;
+    QPushButton* Button_html;
+    QPushButton* Button_clip;
+    QPushButton* Button_cliphtml;
+    QPushButton* Button_xml;
+    QCheckBox* CheckBox_header;
+    QListWidget* lp1;
+    QTableView* sg1;
+    QLabel* Panel_load;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // The chosen file name, empty when cancelled.
+    QString SaveFile(const QString& filter, const QString& ext, bool confirmOverwrite);
+    void ReportFailure(const QString& message, const QString& reason);
+
+    report::Table cells_;   // row 0 the titles
+    QAbstractTableModel* model_ = nullptr;
+};

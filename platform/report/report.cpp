@@ -1,0 +1,414 @@
+#include "platform/report/report.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRegularExpression>
+
+namespace report {
+
+namespace {
+
+const QString kTotalMark = QStringLiteral("\x01TP\x01");
+
+// Fonts are sized in report pixels, so a scaled painter draws them at their size on any device.
+QFont pixelFont(QFont f)
+{
+    if (f.pointSizeF() > 0)
+        f.setPixelSize(qMax(1, qRound(f.pointSizeF() * 96.0 / 72.0)));
+    return f;
+}
+
+QVariant plainValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+        return QVariant(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return QVariant(v.toDouble());
+    case QMetaType::UnknownType: return QVariant();
+    default: return QVariant(v.toString());
+    }
+}
+
+QString variableText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+class Layout {
+public:
+    Layout(Report& r, PreparedReport& out) : r_(r), out_(out)
+    {
+        page_ = r.pagePixels();
+        const QMarginsF m = r.marginsMm * Report::kPixelsPerMm;
+        left_ = m.left();
+        top_ = m.top();
+        bottom_ = page_.height() - m.bottom();
+        for (Band& b : r.bands) {
+            switch (b.kind) {
+            case BandKind::Title: title_ = &b; break;
+            case BandKind::PageHeader: pageHeader_ = &b; break;
+            case BandKind::ColumnHeader: columnHeader_ = &b; break;
+            case BandKind::MasterData: master_ = &b; break;
+            case BandKind::Summary: summary_ = &b; break;
+            case BandKind::PageFooter: footer_ = &b; break;
+            }
+        }
+    }
+
+    void run()
+    {
+        const int rows = (r_.source && master_) ? r_.source->rowCount() : 0;
+        newPage();
+        if (master_) {
+            const int across = qMax(1, master_->across);
+            for (int first = 0; first < rows; first += across) {
+                // The band's height is its tallest row of the group.
+                std::vector<Band> printed;
+                double h = 0;
+                for (int i = 0; i < across && first + i < rows; ++i) {
+                    Band b = *master_;
+                    if (b.beforePrint)
+                        b.beforePrint(r_, b, first + i);
+                    h = qMax(h, bandHeight(b, first + i));
+                    printed.push_back(std::move(b));
+                }
+                if (y_ + h > limit() && y_ > bodyTop_ + 0.01) {
+                    endPage();
+                    newPage();
+                }
+                for (size_t i = 0; i < printed.size(); ++i) {
+                    const int row = first + int(i);
+                    draw(printed[i], row, left_ + double(i) * master_->acrossWidth, h);
+                    out_.rows.append(tableRow(printed[i], row));
+                }
+                y_ += h;
+            }
+        }
+        if (summary_)
+            place(*summary_, rows - 1, left_);
+        endPage();
+        const QString total = QString::number(out_.pages.size());
+        for (PreparedPage& p : out_.pages)
+            for (DrawnItem& it : p.items)
+                if (it.text.contains(kTotalMark))
+                    it.text.replace(kTotalMark, total);
+    }
+
+private:
+    double limit() const { return bottom_ - (footer_ ? footer_->height : 0); }
+
+    void newPage()
+    {
+        out_.pages.append(PreparedPage{page_, {}});
+        y_ = top_;
+        // The title opens the first page, above the headers.
+        if (out_.pages.size() == 1 && title_) {
+            Band b = *title_;
+            if (b.beforePrint)
+                b.beforePrint(r_, b, -1);
+            const double h = bandHeight(b, -1);
+            draw(b, -1, left_, h);
+            y_ += h;
+        }
+        if (pageHeader_)
+            place(*pageHeader_, -1, left_);
+        if (columnHeader_) {
+            Band b = *columnHeader_;
+            if (b.beforePrint)
+                b.beforePrint(r_, b, -1);
+            if (out_.pages.size() == 1)
+                for (const Cell& c : sortedCells(b))
+                    out_.header.append({QVariant(cellText(c, -1)), cellText(c, -1)});
+            const double h = bandHeight(b, -1);
+            draw(b, -1, left_, h);
+            y_ += h;
+        }
+        bodyTop_ = y_;
+    }
+
+    void endPage()
+    {
+        if (!footer_)
+            return;
+        Band b = *footer_;
+        if (b.beforePrint)
+            b.beforePrint(r_, b, -1);
+        const double saved = y_;
+        y_ = bottom_ - b.height;
+        draw(b, -1, left_, b.height);
+        y_ = saved;
+    }
+
+    void place(Band& proto, int row, double x)
+    {
+        Band b = proto;
+        if (b.beforePrint)
+            b.beforePrint(r_, b, row);
+        const double h = bandHeight(b, row);
+        if (y_ + h > limit() && y_ > bodyTop_ + 0.01) {
+            endPage();
+            newPage();
+        }
+        draw(b, row, x, h);
+        y_ += h;
+    }
+
+    static QList<Cell> sortedCells(const Band& b)
+    {
+        QList<Cell> cells;
+        for (const Cell& c : b.cells)
+            if (c.visible && c.rect.width() > 0 && c.picture.isNull() && !c.barcode)
+                cells.append(c);
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](const Cell& a, const Cell& b) { return a.rect.left() < b.rect.left(); });
+        return cells;
+    }
+
+    TableRow tableRow(const Band& b, int row) const
+    {
+        TableRow out;
+        for (const Cell& c : sortedCells(b)) {
+            if (!c.field.isEmpty())
+                out.append({plainValue(r_.source->value(row, c.field)), r_.source->displayText(row, c.field)});
+            else {
+                const QString t = cellText(c, row);
+                out.append({QVariant(t), t});
+            }
+        }
+        return out;
+    }
+
+    QString cellText(const Cell& c, int row) const
+    {
+        if (!c.field.isEmpty())
+            return (r_.source && row >= 0) ? r_.source->displayText(row, c.field) : QString();
+        return c.plain ? c.text : expand(c.text, row);
+    }
+
+    QString expand(const QString& text, int row) const
+    {
+        if (!text.contains(QLatin1Char('[')))
+            return text;
+        static const QRegularExpression re(QStringLiteral("\\[([^\\[\\]]+)\\]"));
+        QString out;
+        qsizetype last = 0;
+        auto it = re.globalMatch(text);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out += text.mid(last, m.capturedStart() - last);
+            last = m.capturedEnd();
+            const QString name = m.captured(1);
+            if (name.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0
+                || name.compare(QLatin1String("Page#"), Qt::CaseInsensitive) == 0)
+                out += QString::number(out_.pages.size());
+            else if (name.compare(QLatin1String("TotalPages#"), Qt::CaseInsensitive) == 0)
+                out += kTotalMark;
+            else if (r_.hasVariable(name))
+                out += variableText(r_.variable(name));
+            else if (r_.source && row >= 0)
+                out += r_.source->displayText(row, name);
+        }
+        out += text.mid(last);
+        return out;
+    }
+
+    double bandHeight(const Band& b, int row) const
+    {
+        double h = b.height;
+        for (const Cell& c : b.cells) {
+            if (!c.visible || !c.wrap || c.rect.width() <= 0)
+                continue;
+            const QFontMetricsF fm(pixelFont(c.font));
+            const QRectF need = fm.boundingRect(QRectF(0, 0, c.rect.width() - 4, 1e6),
+                                                int(c.align) | Qt::TextWordWrap, cellText(c, row));
+            h = qMax(h, c.rect.top() + need.height() + 4);
+        }
+        return h;
+    }
+
+    void draw(const Band& b, int row, double x, double h)
+    {
+        PreparedPage& page = out_.pages.last();
+        const double grow = h - b.height;
+        for (const Cell& c : b.cells) {
+            if (!c.visible || c.rect.width() <= 0)
+                continue;
+            QRectF r = c.rect.translated(x, y_);
+            if (c.wrap)
+                r.setHeight(r.height() + grow);
+            if (c.frame) {
+                DrawnItem f;
+                f.kind = DrawnItem::Kind::Frame;
+                f.rect = r;
+                page.items.append(f);
+            }
+            if (!c.picture.isNull()) {
+                DrawnItem p;
+                p.kind = DrawnItem::Kind::Picture;
+                p.rect = r;
+                p.picture = c.picture;
+                page.items.append(p);
+                continue;
+            }
+            const QString text = cellText(c, row);
+            if (c.barcode) {
+                const double textH = c.barcodeDigits ? qMin(r.height() / 4, 14.0) : 0;
+                DrawnItem bars;
+                bars.kind = DrawnItem::Kind::Bars;
+                bars.rect = r;
+                bars.bars = ean13Bars(text, r.width(), r.height() - textH);
+                if (bars.bars.empty())
+                    continue;
+                for (QRectF& br : bars.bars)
+                    br.translate(r.topLeft());
+                page.items.append(bars);
+                if (c.barcodeDigits) {
+                    DrawnItem t;
+                    t.rect = QRectF(r.left(), r.bottom() - textH, r.width(), textH);
+                    t.text = text;
+                    t.font = pixelFont(c.font);
+                    t.font.setPixelSize(qMax(1, int(textH - 2)));
+                    t.align = Qt::AlignCenter;
+                    page.items.append(t);
+                }
+                continue;
+            }
+            DrawnItem t;
+            t.rect = r.adjusted(2, 0, -2, 0);
+            t.text = text;
+            t.font = pixelFont(c.font);
+            t.align = c.align;
+            t.wrap = c.wrap;
+            page.items.append(t);
+        }
+    }
+
+    Report& r_;
+    PreparedReport& out_;
+    QSizeF page_;
+    double left_ = 0, top_ = 0, bottom_ = 0, y_ = 0, bodyTop_ = 0;
+    Band* title_ = nullptr;
+    Band* pageHeader_ = nullptr;
+    Band* columnHeader_ = nullptr;
+    Band* master_ = nullptr;
+    Band* summary_ = nullptr;
+    Band* footer_ = nullptr;
+};
+
+} // namespace
+
+Band& Report::addBand(BandKind kind, double height)
+{
+    Band b;
+    b.kind = kind;
+    b.height = height;
+    bands.append(b);
+    return bands.last();
+}
+
+void Report::setVariable(const QString& name, const QVariant& value) { variables_[name.toUpper()] = value; }
+
+QVariant Report::variable(const QString& name) const { return variables_.value(name.toUpper()); }
+
+bool Report::hasVariable(const QString& name) const { return variables_.contains(name.toUpper()); }
+
+QStringList Report::variableNames() const { return variables_.keys(); }
+
+QSizeF Report::pagePixels() const
+{
+    QSizeF mm = pageSize.size(QPageSize::Millimeter);
+    if (landscape)
+        mm.transpose();
+    return mm * kPixelsPerMm;
+}
+
+PreparedReport Report::prepare()
+{
+    PreparedReport out;
+    out.title = name;
+    Layout(*this, out).run();
+    return out;
+}
+
+void PreparedReport::paint(QPainter& p, int page, double scale) const
+{
+    if (page < 0 || page >= pages.size())
+        return;
+    p.save();
+    p.scale(scale, scale);
+    for (const DrawnItem& it : pages[page].items) {
+        switch (it.kind) {
+        case DrawnItem::Kind::Frame:
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(it.rect);
+            break;
+        case DrawnItem::Kind::Picture: p.drawImage(it.rect, it.picture); break;
+        case DrawnItem::Kind::Bars:
+            for (const QRectF& b : it.bars)
+                p.fillRect(b, Qt::black);
+            break;
+        case DrawnItem::Kind::Text:
+            p.setPen(Qt::black);
+            p.setFont(it.font);
+            p.save();
+            p.setClipRect(it.rect);
+            p.drawText(it.rect, int(it.align) | (it.wrap ? Qt::TextWordWrap : Qt::TextSingleLine), it.text);
+            p.restore();
+            break;
+        }
+    }
+    p.restore();
+}
+
+std::vector<QRectF> ean13Bars(const QString& text, double w, double h)
+{
+    if (text.size() != 13)
+        return {};
+    int d[13];
+    for (int i = 0; i < 13; ++i) {
+        if (!text[i].isDigit() || text[i].unicode() > '9')
+            return {};
+        d[i] = text[i].unicode() - '0';
+    }
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += d[i] * (i % 2 ? 3 : 1);
+    if ((10 - sum % 10) % 10 != d[12])
+        return {};
+    static const char* L[10] = {"0001101", "0011001", "0010011", "0111101", "0100011",
+                                "0110001", "0101111", "0111011", "0110111", "0001011"};
+    static const char* G[10] = {"0100111", "0110011", "0011011", "0100001", "0011101",
+                                "0111001", "0000101", "0010001", "0001001", "0010111"};
+    static const char* R[10] = {"1110010", "1100110", "1101100", "1000010", "1011100",
+                                "1001110", "1010000", "1000100", "1001000", "1110100"};
+    static const char* parity[10] = {"LLLLLL", "LLGLGG", "LLGGLG", "LLGGGL", "LGLLGG",
+                                     "LGGLLG", "LGGGLL", "LGLGLG", "LGLGGL", "LGGLGL"};
+    QByteArray m = "101";
+    for (int i = 1; i <= 6; ++i)
+        m += parity[d[0]][i - 1] == 'L' ? L[d[i]] : G[d[i]];
+    m += "01010";
+    for (int i = 7; i <= 12; ++i)
+        m += R[d[i]];
+    m += "101";
+    const double mw = w / 95.0;
+    std::vector<QRectF> bars;
+    for (int i = 0; i < m.size(); ++i) {
+        if (m[i] != '1')
+            continue;
+        int j = i;
+        while (j + 1 < m.size() && m[j + 1] == '1')
+            ++j;
+        bars.emplace_back(i * mw, 0, (j - i + 1) * mw, h);
+        i = j;
+    }
+    return bars;
+}
+
+} // namespace report

@@ -1,0 +1,142 @@
+#pragma once
+// A banded report: a page layout, named variables, one data source and its
+// bands. prepare() lays the bands out into pages of drawn items (report
+// pixels, 1/96 inch) and keeps the printed rows for table exports.
+//
+// Bands: the title (first page, once), the page header and the column header
+// (every page), the master data band (once per source row, or `across` rows
+// side by side for labels), the summary (after the last row) and the page
+// footer (bottom of every page). A band's beforePrint callback runs before
+// each print of it and may change its cells.
+//
+// A cell's text may hold "[name]": "[Page]" and "[Page#]" (the page number),
+// "[TotalPages#]", else a variable, else a field of the source's current row;
+// an unknown name prints nothing. A cell with `field` set shows that field
+// itself (its display text, its value in the table exports), with no
+// brackets read.
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QMarginsF>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace report {
+
+// Rows of a report. Rows are numbered from 0 in the source's own order.
+class DataSource {
+public:
+    virtual ~DataSource() = default;
+    virtual int rowCount() = 0;
+    // The value of a field (invalid for NULL or an unknown field) and its text as shown.
+    virtual QVariant value(int row, const QString& field) = 0;
+    virtual QString displayText(int row, const QString& field) = 0;
+};
+
+struct Cell {
+    QRectF rect;                 // within the band
+    QString text;
+    QString field;               // set: the cell shows this field
+    bool plain = false;          // the text is printed as it is, no brackets read
+    QFont font{QStringLiteral("DejaVu Sans"), 9};
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool frame = false;
+    bool wrap = false;           // wraps and grows its band; else one line, clipped
+    bool visible = true;
+    QImage picture;              // set: drawn scaled into rect
+    bool barcode = false;        // text is an EAN-13 of 13 digits
+    bool barcodeDigits = true;   // digits under the bars
+};
+
+enum class BandKind { Title, PageHeader, ColumnHeader, MasterData, Summary, PageFooter };
+
+class Report;
+struct Band {
+    BandKind kind = BandKind::MasterData;
+    double height = 20;
+    QList<Cell> cells;
+    int across = 1;              // master data: rows side by side
+    double acrossWidth = 0;      // distance between them
+    std::function<void(Report& r, Band& b, int row)> beforePrint;
+};
+
+// One thing drawn on a page, in page pixels.
+struct DrawnItem {
+    enum class Kind { Text, Frame, Picture, Bars };
+    Kind kind = Kind::Text;
+    QRectF rect;
+    QString text;
+    QFont font;
+    Qt::Alignment align;
+    bool wrap = false;
+    QImage picture;
+    std::vector<QRectF> bars;
+};
+
+struct PreparedPage {
+    QSizeF size;                 // pixels
+    QList<DrawnItem> items;
+};
+
+// A printed cell for the table exports: its value (QString, qint64, double or
+// invalid for NULL) and its text as printed.
+struct TableCell {
+    QVariant value;
+    QString text;
+};
+using TableRow = QList<TableCell>;
+
+struct PreparedReport {
+    QString title;               // the report's name
+    QList<PreparedPage> pages;
+    TableRow header;             // the column header's cells, once
+    QList<TableRow> rows;        // every printed master row, in order
+    // Paints page n (0-based) into the painter, scale = device pixels per report pixel.
+    void paint(QPainter& p, int page, double scale) const;
+};
+
+// Which preview buttons a report shows.
+struct PreviewButtons {
+    bool print = true, exportFile = true, zoom = true, find = true, pageSetup = true, tools = true,
+         navigator = true, quickExport = true;
+};
+
+class Report {
+public:
+    static constexpr double kPixelsPerMm = 96.0 / 25.4;
+
+    QPageSize pageSize{QPageSize::A4};
+    bool landscape = false;
+    QMarginsF marginsMm{10, 10, 10, 10};
+    QString name;                // the default name of exported files
+    PreviewButtons buttons;
+    DataSource* source = nullptr;   // not owned
+    QList<Band> bands;
+
+    Band& addBand(BandKind kind, double height);
+    void setVariable(const QString& name, const QVariant& value);
+    QVariant variable(const QString& name) const;
+    bool hasVariable(const QString& name) const;
+    void clearVariables() { variables_.clear(); }
+    QStringList variableNames() const;
+
+    QSizeF pagePixels() const;
+    PreparedReport prepare();
+
+private:
+    QMap<QString, QVariant> variables_;   // keys upper-cased
+};
+
+// The 95 modules of an EAN-13 code as bar rectangles in a w x h box at 0,0;
+// empty when text is not 13 digits with a right check digit.
+std::vector<QRectF> ean13Bars(const QString& text, double w, double h);
+
+} // namespace report

@@ -1,0 +1,347 @@
+// The report engine's layout and its eleven export filters, each file read
+// back by an outside reader.
+#include "report_fixture.h"
+
+#include "platform/report/exportfilter.h"
+#include "platform/report/tablewriters.h"
+
+#include "support/forked_child.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <set>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace report;
+using reporttest::RowsSource;
+
+namespace {
+
+Cell cell(double x, double w, const QString& text, const QString& field = {})
+{
+    Cell c;
+    c.rect = QRectF(x, 0, w, 18);
+    c.text = text;
+    c.field = field;
+    return c;
+}
+
+std::set<int> textTops(const PreparedPage& p, const QString& prefix)
+{
+    std::set<int> tops;
+    for (const DrawnItem& it : p.items)
+        if (it.kind == DrawnItem::Kind::Text && it.text.startsWith(prefix))
+            tops.insert(qRound(it.rect.top()));
+    return tops;
+}
+
+QStringList pageTexts(const PreparedPage& p)
+{
+    QStringList out;
+    for (const DrawnItem& it : p.items)
+        if (it.kind == DrawnItem::Kind::Text)
+            out << it.text;
+    return out;
+}
+
+} // namespace
+
+TEST(ReportLayout, WrappedCellGrowsItsBandAndOneLineCellStaysItsHeight)
+{
+    RowsSource src;
+    src.fields = {QStringLiteral("opis")};
+    QString text;
+    while (text.size() < 200)
+        text += QStringLiteral("słowo ");
+    src.rows = {{text.left(200)}, {QStringLiteral("krótki")}};
+    Report r;
+    r.source = &src;
+    Band& b = r.addBand(BandKind::MasterData, 18);
+    Cell c = cell(0, 120, {}, QStringLiteral("opis"));
+    c.wrap = true;
+    b.cells = {c};
+    const PreparedReport p = r.prepare();
+    ASSERT_EQ(p.pages.size(), 1);
+    const QList<DrawnItem>& items = p.pages[0].items;
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_GT(items[0].rect.height(), 18 * 3);                        // many lines
+    EXPECT_NEAR(items[1].rect.top(), items[0].rect.bottom(), 0.5);  // the next row starts below
+    EXPECT_NEAR(items[1].rect.height(), 18, 0.5);
+}
+
+TEST(ReportLayout, LabelsAcrossFillBandsOfThreeAndCarryEveryRowIntoTheTable)
+{
+    RowsSource src;
+    src.fields = {QStringLiteral("n")};
+    for (int i = 1; i <= 7; ++i)
+        src.rows.append({QStringLiteral("L%1").arg(i)});
+    Report r;
+    r.source = &src;
+    Band& b = r.addBand(BandKind::MasterData, 60);
+    b.across = 3;
+    b.acrossWidth = 230;
+    b.cells = {cell(0, 200, QStringLiteral("[n]"))};
+    const PreparedReport p = r.prepare();
+    ASSERT_EQ(p.pages.size(), 1);
+    EXPECT_EQ(textTops(p.pages[0], QStringLiteral("L")).size(), 3u);
+    std::set<int> lefts;
+    for (const DrawnItem& it : p.pages[0].items)
+        lefts.insert(qRound(it.rect.left()));
+    EXPECT_EQ(lefts.size(), 3u);
+    ASSERT_EQ(p.rows.size(), 7);
+    EXPECT_EQ(p.rows[6][0].text, QStringLiteral("L7"));
+}
+
+TEST(ReportLayout, Ean13DrawsBarsOnlyForAValidCode)
+{
+    struct Case {
+        const char* code;
+        bool bars;
+    } cases[] = {{"2000000000015", true}, {"2000000000016", false}, {"200000000001", false}, {"20000000000a5", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Report r;
+        Band& t = r.addBand(BandKind::Title, 80);
+        Cell bc = cell(0, 190, QString::fromLatin1(c.code));
+        bc.rect.setHeight(80);
+        bc.barcode = true;
+        t.cells = {bc};
+        const PreparedReport p = r.prepare();
+        int bars = 0, texts = 0;
+        for (const DrawnItem& it : p.pages[0].items) {
+            bars += it.kind == DrawnItem::Kind::Bars ? int(it.bars.size()) : 0;
+            texts += it.kind == DrawnItem::Kind::Text;
+        }
+        // An EAN-13 has 30 bars: 3 guards of 2 or 3 and two per digit.
+        EXPECT_EQ(bars, c.bars ? 30 : 0);
+        EXPECT_EQ(texts, c.bars ? 1 : 0);
+    }
+}
+
+TEST(ReportLayout, PageNumbersHeadersOnEveryPageAndVariablesAsTyped)
+{
+    RowsSource src;
+    src.fields = {QStringLiteral("n")};
+    for (int i = 0; i < 150; ++i)
+        src.rows.append({QStringLiteral("r%1").arg(i)});
+    Report r;
+    r.source = &src;
+    r.setVariable(QStringLiteral("tytul"), QStringLiteral("O'Brien <b>"));
+    r.addBand(BandKind::Title, 30).cells = {cell(0, 300, QStringLiteral("[tytul]"))};
+    Cell cap = cell(0, 300, QStringLiteral("Nazwa [x]"));
+    cap.plain = true;
+    r.addBand(BandKind::ColumnHeader, 20).cells = {cap};
+    r.addBand(BandKind::MasterData, 18).cells = {cell(0, 300, {}, QStringLiteral("n"))};
+    r.addBand(BandKind::PageFooter, 20).cells = {cell(0, 300, QStringLiteral("[Page] z [TotalPages#]"))};
+    const PreparedReport p = r.prepare();
+    ASSERT_EQ(p.pages.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QStringList t = pageTexts(p.pages[i]);
+        EXPECT_EQ(t.count(QStringLiteral("O'Brien <b>")), i == 0 ? 1 : 0);
+        EXPECT_EQ(t.count(QStringLiteral("Nazwa [x]")), 1);
+        EXPECT_EQ(t.count(QStringLiteral("%1 z 3").arg(i + 1)), 1);
+    }
+    EXPECT_EQ(p.rows.size(), 150);
+    ASSERT_EQ(p.header.size(), 1);
+    EXPECT_EQ(p.header[0].text, QStringLiteral("Nazwa [x]"));
+}
+
+// --- Export filters ----------------------------------------------------------------------------------------
+
+namespace {
+
+struct FilterFixture {
+    RowsSource src;
+    Report r;
+    PreparedReport prepared;
+
+    FilterFixture()
+    {
+        src.fields = {QStringLiteral("nazwa"), QStringLiteral("ile"), QStringLiteral("cena")};
+        src.rows.append({QStringLiteral("Forma 'Ząb' <1>; \"x\""), qint64(7), 12.5});
+        src.rows.append({QStringLiteral("Łożysko"), QVariant(), QVariant()});
+        for (int i = 0; i < 80; ++i)
+            src.rows.append({QStringLiteral("Wiersz %1").arg(i), qint64(i), i * 1.25});
+        r.name = QStringLiteral("Lista form");
+        r.source = &src;
+        r.addBand(BandKind::Title, 30).cells = {cell(0, 400, QStringLiteral("Zestawienie zażółć"))};
+        Band& h = r.addBand(BandKind::ColumnHeader, 20);
+        h.cells = {cell(0, 300, QStringLiteral("Nazwa formy")), cell(300, 100, QStringLiteral("Ilość")),
+                   cell(400, 100, QStringLiteral("Cena"))};
+        r.addBand(BandKind::MasterData, 18).cells = {cell(0, 300, {}, QStringLiteral("nazwa")),
+                                                     cell(300, 100, {}, QStringLiteral("ile")),
+                                                     cell(400, 100, {}, QStringLiteral("cena"))};
+        prepared = r.prepare();
+    }
+};
+
+} // namespace
+
+TEST(ReportExport, EachOfTheElevenFiltersWritesAFileItsReaderOpens)
+{
+    FilterFixture f;
+    ASSERT_EQ(f.prepared.pages.size(), 2);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        Format format;
+        std::function<void(const QString& path)> check;
+    };
+    const Case cases[] = {
+        {Format::PDF,
+         [](const QString& p) {
+             const QString t = reporttest::pdfText(p);
+             EXPECT_TRUE(t.contains(QStringLiteral("Zestawienie zażółć"))) << t.left(300).toStdString();
+             EXPECT_TRUE(t.contains(QStringLiteral("Wiersz 79")));
+             EXPECT_EQ(t.count(QLatin1Char('\f')), 2);
+         }},
+        {Format::XLS,
+         [](const QString& p) {
+             const QStringList rows = reporttest::xlsxCells(p).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+             ASSERT_EQ(rows.size(), 83);
+             EXPECT_EQ(rows[0], QStringLiteral("Nazwa formy|s\tIlość|s\tCena|s"));
+             EXPECT_EQ(rows[1], QStringLiteral("Forma 'Ząb' <1>; \"x\"|s\t7|n\t12.5|n"));
+             EXPECT_EQ(rows[2], QStringLiteral("Łożysko|s\tNone|n\tNone|n"));
+         }},
+        {Format::ODS,
+         [](const QString& p) {
+             const QString t = reporttest::zipMember(p, QStringLiteral("content.xml"));
+             EXPECT_TRUE(t.startsWith(QStringLiteral("mimetype ")));
+             EXPECT_TRUE(t.contains(QStringLiteral("office:value=\"12.5\"")));
+             EXPECT_TRUE(t.contains(QStringLiteral("Forma &apos;Ząb&apos; &lt;1&gt;")));
+         }},
+        {Format::ODT,
+         [](const QString& p) {
+             const QString t = reporttest::zipMember(p, QStringLiteral("content.xml"));
+             EXPECT_TRUE(t.contains(QStringLiteral("Zestawienie zażółć")));
+             EXPECT_TRUE(t.contains(QStringLiteral("Wiersz 79")));
+         }},
+        {Format::CSV,
+         [](const QString& p) {
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             const QByteArray b = file.readAll();
+             EXPECT_TRUE(b.startsWith("\xEF\xBB\xBFNazwa formy;Ilość;Cena\r\n"));
+             EXPECT_TRUE(b.contains("\r\n\"Forma 'Ząb' <1>; \"\"x\"\"\";7;12.50\r\nŁożysko;;\r\n"));
+         }},
+        {Format::XML,
+         [](const QString& p) {
+             const QString t = reporttest::xmlElements(p);
+             EXPECT_TRUE(t.startsWith(QStringLiteral("Lista_form \nX11 \nNazwa_formy Forma 'Ząb' <1>; \"x\"\nIlość 7\n")))
+                 << t.left(200).toStdString();
+         }},
+        {Format::HTML,
+         [](const QString& p) {
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             const QString t = QString::fromUtf8(file.readAll());
+             EXPECT_TRUE(t.contains(QStringLiteral("<td>Forma &apos;Ząb&apos; &lt;1&gt;; &quot;x&quot;</td>")));
+             EXPECT_TRUE(t.indexOf(QStringLiteral("Wiersz 10")) < t.indexOf(QStringLiteral("Wiersz 70")));
+         }},
+        {Format::RTF,
+         [](const QString& p) {
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             const QByteArray b = file.readAll();
+             EXPECT_TRUE(b.startsWith("{\\rtf1"));
+             EXPECT_TRUE(b.contains("Nazwa formy\\tab Ilo\\u347?\\u263?\\tab Cena\\par"));
+             EXPECT_TRUE(b.trimmed().endsWith('}'));
+         }},
+        {Format::Text,
+         [](const QString& p) {
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             const QString t = QString::fromUtf8(file.readAll());
+             EXPECT_TRUE(t.contains(QStringLiteral("Wiersz 3\t3\t3.75\n")));
+             EXPECT_EQ(t.count(QStringLiteral("Nazwa formy")), 2);   // captions on both pages
+         }},
+        {Format::JPEG,
+         [](const QString& p) {
+             for (const QString& name : {p, QString(p).replace(QStringLiteral(".jpg"), QStringLiteral("_2.jpg"))}) {
+                 QImageReader reader(name);
+                 EXPECT_EQ(reader.format(), QByteArray("jpeg")) << name.toStdString();
+                 EXPECT_EQ(reader.size(), QSize(1240, 1754));   // A4 at 150 dpi
+             }
+             EXPECT_FALSE(QFile::exists(QString(p).replace(QStringLiteral(".jpg"), QStringLiteral("_3.jpg"))));
+         }},
+        {Format::TIFF,
+         [](const QString& p) {
+             QImageReader reader(QString(p).replace(QStringLiteral(".tif"), QStringLiteral("_2.tif")));
+             EXPECT_EQ(reader.format(), QByteArray("tiff"));
+             EXPECT_FALSE(reader.read().isNull());
+         }},
+    };
+    for (const Case& c : cases) {
+        const auto filter = makeFilter(c.format);
+        SCOPED_TRACE(filter->name().toStdString());
+        const QString path = dir.filePath(QStringLiteral("out.") + filter->extension());
+        EXPECT_EQ(filter->write(f.prepared, path), QString());
+        c.check(path);
+    }
+}
+
+TEST(ReportExport, AFailedWriteKeepsTheOldBytesAndGivesAReason)
+{
+    FilterFixture f;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (Format format : {Format::PDF, Format::XLS, Format::ODS, Format::CSV, Format::JPEG}) {
+        const auto filter = makeFilter(format);
+        SCOPED_TRACE(filter->name().toStdString());
+        // A folder closed for writing.
+        const QString closed = dir.filePath(QStringLiteral("closed_") + filter->extension());
+        ASSERT_TRUE(QDir().mkpath(closed));
+        const QString inClosed = closed + QStringLiteral("/old.") + filter->extension();
+        {
+            QFile old(inClosed);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old bytes");
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0500), 0);
+        if (::access(QFile::encodeName(closed).constData(), W_OK) != 0) {
+            EXPECT_FALSE(filter->write(f.prepared, inClosed).isEmpty());
+            QFile back(inClosed);
+            ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+            EXPECT_EQ(back.readAll(), QByteArray("old bytes"));
+        }
+        ::chmod(QFile::encodeName(closed).constData(), 0700);
+
+        // A file size limit: the write fails part way.
+        const QString limited = dir.filePath(QStringLiteral("limited.") + filter->extension());
+        {
+            QFile old(limited);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old bytes");
+        }
+        const testsupport::ChildResult r = testsupport::runInChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit lim{};
+            ::getrlimit(RLIMIT_FSIZE, &lim);
+            lim.rlim_cur = 1000;
+            if (::setrlimit(RLIMIT_FSIZE, &lim) != 0)
+                return QByteArray("(no limit)");
+            return filter->write(f.prepared, limited).toUtf8();
+        });
+        ASSERT_TRUE(r.exitedNormally);
+        EXPECT_FALSE(r.output.isEmpty());
+        QFile back(limited);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), QByteArray("old bytes"));
+    }
+}
+
+TEST(TableWriters, XmlNamesAreMadeValid)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"Nazwa formy", "Nazwa_formy"}, {"Ilość", "Ilość"}, {"1. kolumna", "_1._kolumna"},
+                 {"a<b>&c", "a_b__c"},           {"", "_"},         {"-x", "_-x"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(xmlName(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
