@@ -1020,6 +1020,7 @@ void TRegisterForm::XiButton_AddClick(QObject* sender)
         dropVanishedRow();
         return;
     }
+    DataChange = true;
     relocateAfterEdit(written, mode == 1);
 }
 
@@ -1056,6 +1057,7 @@ void TRegisterForm::XiButton_deleteClick()
         return;
     if (!DSA->RecordDeleteProcedure(1, DeleteProcedure, QStringLiteral("nazwa"), QString()))
         return;
+    DataChange = true;
     RegisterRelocateAfterDelete(*DSA, [this] { GetData_1(true); });
 }
 

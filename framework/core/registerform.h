@@ -200,6 +200,8 @@ public:
     int ex_id_find = 0;
     QString ex_id_find_caption;
     QString w_caption;
+    // An editor saved a row or a row was deleted since the window opened.
+    bool DataChange = false;
 
     // --- Fields -------------------------------------------------------------------------
     bool first = false;
