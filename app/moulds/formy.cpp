@@ -118,6 +118,12 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     LowerTabStyle = 4;
     ibtimer1->setDelay(8);
     AddIndexTab(QStringLiteral("Indeks"));
+    AddPhotoTab(QStringLiteral("Zdjęcia"),
+                {QStringLiteral("foto1"), QStringLiteral("foto2"), QStringLiteral("foto3"), QStringLiteral("foto4")},
+                [this] {
+                    return DSA->FBN(1, QStringLiteral("nazwa")) + QStringLiteral(" [ ")
+                        + DSA->FBN(1, QStringLiteral("kod1")) + QStringLiteral(" ] ");
+                });
 
     // Filters: status, production moulds, company on the first row.
     MultiEdit1 = new TMultiEdit(AdvTabSheet_nav);

@@ -3,6 +3,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_filtry.h"
+#include "framework/core/ln_fotoid.h"
 #include "framework/core/ln_tools.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,6 +74,23 @@ TXiButton* makeButton(QWidget* parent, const char* name, const QString& caption,
     b->setColorScheme(csNeoSilver);
     return b;
 }
+
+// Runs f at a double click on the watched widget.
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            f_();
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> f_;
+};
 
 } // namespace
 
@@ -431,6 +450,97 @@ void TRegisterForm::AddPaneTab(int nr, const QString& caption, int ico)
     t->window = nr;
     t->ico = ico;
     lowerTabs_ << t;
+}
+
+void TRegisterForm::AddPhotoTab(const QString& caption, const QStringList& columns, std::function<QString()> hint)
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("AdvTabSheet_foto"));
+    auto* row = new QHBoxLayout(page);
+    photoHint_ = std::move(hint);
+    for (int n = 1; n <= columns.size() && n <= 4; ++n) {
+        PhotoSlot slot;
+        slot.column = columns[n - 1];
+        auto* column = new QVBoxLayout;
+        slot.image = new QLabel(page);
+        slot.image->setObjectName(QStringLiteral("Image_foto%1").arg(n));
+        slot.image->setFixedSize(200, 150);
+        slot.image->setFrameShape(QFrame::Box);
+        slot.image->installEventFilter(
+            new DoubleClickFilter(slot.image, [this, image = slot.image] { PhotoDblClick(image); }));
+        slot.add = makeButton(page, "XiButton_fotoadd", QStringLiteral("Dodaj / zmień"), QString(), n);
+        slot.add->setObjectName(QStringLiteral("XiButton_fotoadd%1").arg(n));
+        slot.remove = makeButton(page, "XiButton_fotodel", QStringLiteral("usuń"), QString(), n);
+        slot.remove->setObjectName(QStringLiteral("XiButton_fotodel%1").arg(n));
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(slot.add);
+        buttons->addWidget(slot.remove);
+        column->addWidget(slot.image);
+        column->addLayout(buttons);
+        column->addStretch();
+        row->addLayout(column);
+        connect(slot.add, &QAbstractButton::clicked, this, [this, b = slot.add] { XiButton_fotoAddClick(b); });
+        connect(slot.remove, &QAbstractButton::clicked, this, [this, b = slot.remove] { XiButton_fotoDeleteClick(b); });
+        EditButtons << slot.add << slot.remove;
+        PhotoSlots << slot;
+    }
+    row->addStretch();
+    AddListTab(page, caption, [this] { FillPhotos(); });
+}
+
+void TRegisterForm::FillPhotos()
+{
+    const bool none = DSA->NoRecord(1);
+    const QString hint = none || !photoHint_ ? QString() : photoHint_();
+    for (const PhotoSlot& slot : PhotoSlots) {
+        const int id = none ? 0 : DSA->FBNI(1, slot.column);
+        LorkanPlus->FOTOId->IMGView(slot.image, true, id);
+        LorkanPlus->FOTOId->FotoCursor(slot.image, id, hint);
+    }
+}
+
+void TRegisterForm::PhotoDblClick(QLabel* image)
+{
+    const int id = image->property("Tag").toInt();
+    if (id != 0)
+        LorkanPlus->FOTOId->BigView(id, image->toolTip(), true);
+}
+
+void TRegisterForm::XiButton_fotoAddClick(QObject* sender)
+{
+    const int n = sender ? sender->property("Tag").toInt() : 0;
+    if (noedit || n < 1 || n > PhotoSlots.size() || DSA->NoRecord(1))
+        return;
+    const int photoId = LorkanPlus->FOTOId->LoadPicture(0);
+    if (photoId != 0)
+        setPhoto(n, photoId);
+}
+
+void TRegisterForm::XiButton_fotoDeleteClick(QObject* sender)
+{
+    const int n = sender ? sender->property("Tag").toInt() : 0;
+    if (noedit || n < 1 || n > PhotoSlots.size() || DSA->NoRecord(1))
+        return;
+    if (!LorkanPlus->D->YesNo(QStringLiteral("Usunąć zdjęcie ?")))
+        return;
+    if (DSA->FBNI(1, PhotoSlots[n - 1].column) != 0)
+        setPhoto(n, 0);
+}
+
+void TRegisterForm::setPhoto(int slot, int photoId)
+{
+    const int id = DSA->ID(1);
+    if (!Vsys->myFib.UpdateInt(*DSA->A[1].Q, id, Table, PhotoSlots[slot - 1].column, photoId)) {
+        LorkanPlus->D->OK_Stop(richtext::escape(Vsys->myFib.lastError()));
+        return;
+    }
+    XDBGrid1->DisablePosition();
+    DSA->DSE(1);
+    GetData_1(true);
+    DSA->DSE(1);
+    locateSlot1(id);
+    DSA->E_SEvent(1, true);
+    XDBGrid1->EnablePosition();
 }
 
 void TRegisterForm::RegisterTextFilter(QLineEdit* box, int maxLength)

@@ -38,7 +38,8 @@
 // and add its own filter controls to FiltersLayout (call RegisterTextFilter
 // for free-text boxes with their column's length), its own buttons to EditLayout / ReportsLayout
 // (EditButtons for those that need the edit right), its lower tabs with
-// AddIndexTab, AddListTab (page + loader) and AddPaneTab (window number).
+// AddIndexTab, AddListTab (page + loader), AddPaneTab (window number) and
+// AddPhotoTab (photo columns and the images' hint).
 // Override:
 //   DeclareColumns(TVarlenDataObject&)   column declarations of slot 1
 //   AddFilters(TRegisterQuery&)          one condition per active filter,
@@ -185,6 +186,23 @@ public:
     // A docked pane: window slot nr of TLN_WF, given a tab only when that slot
     // has a form class.
     void AddPaneTab(int nr, const QString& caption, int ico = -1);
+    // A photo tab: one slot per photo column of Table (one to four, e.g.
+    // "foto1"), each an image with "Dodaj / zmień" and "usuń" (Tag = slot
+    // number, enabled unless noedit). The images show the row's thumbnails
+    // after the debounce with hint() as their hint; a double click opens the
+    // viewer. A replaced or removed photo stays in the photo database.
+    void AddPhotoTab(const QString& caption, const QStringList& columns, std::function<QString()> hint);
+    struct PhotoSlot {
+        QString column;
+        QLabel* image = nullptr;
+        TXiButton* add = nullptr;
+        TXiButton* remove = nullptr;
+    };
+    QList<PhotoSlot> PhotoSlots;
+    void FillPhotos();
+    void XiButton_fotoAddClick(QObject* sender);      // the sender's "Tag": slot 1..4
+    void XiButton_fotoDeleteClick(QObject* sender);
+    void PhotoDblClick(QLabel* image);
     // Free-text filter boxes, coloured by the row count after each query and
     // holding at most maxLength characters (the length of their column). A
     // query the database refuses puts them back to the texts of the rows shown.
@@ -358,6 +376,8 @@ private:
     // 1 found, 0 not found, -1 an error (already shown).
     int locateSlot1(int id);
     void relocateAfterEdit(int id, bool edit);
+    // The row's photo column written, then the row found again with the grid frozen.
+    void setPhoto(int slot, int photoId);
     // The edited row could not be read: re-query, on its neighbour.
     void dropVanishedRow();
     void applyRights();
@@ -375,6 +395,7 @@ private:
     TRegisterQuery lastQuery_;   // the last statement that opened
     int cardWidth_ = 276;
     int pdh_ = 235;
+    std::function<QString()> photoHint_;
     bool querying_ = false;
     bool closedOnce_ = false;
     bool activated_ = false;

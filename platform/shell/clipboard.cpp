@@ -24,4 +24,14 @@ void setClipboardHtml(const QString& html, const QString& text)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
+QImage clipboardImage()
+{
+    return QGuiApplication::clipboard()->image();
+}
+
+void setClipboardImage(const QImage& image)
+{
+    QGuiApplication::clipboard()->setImage(image);
+}
+
 } // namespace shell

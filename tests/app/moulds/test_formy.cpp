@@ -793,4 +793,132 @@ TEST_F(Formy, SearchFindsAMouldByNameThroughTheFindBoxWithTheWindowKey)
     });
 }
 
+// The photo tab of the mould register on the program's photo database.
+class FormyPhotos : public Formy {
+protected:
+    void SetUp() override
+    {
+        Formy::SetUp();
+        tdb::Database& photos = *LorkanPlus->CFG->DB.FOTODataBase;
+        photos.connect({box().photoPath(), QStringLiteral("SYSDBA"), QString(), 1});
+    }
+    void TearDown() override
+    {
+        LorkanPlus->CFG->DB.FOTODataBase->disconnect();
+        Formy::TearDown();
+    }
+    static int photoRows()
+    {
+        tdb::Query q(*LorkanPlus->CFG->DB.FOTODataBase);
+        q.transaction().start();
+        q.setSql(QStringLiteral("select count(*) from fotografie"));
+        q.exec();
+        const int n = q.field(0).asInt();
+        q.close();
+        q.transaction().commit();
+        return n;
+    }
+    static void showPhotoTab(TFORMY& r)
+    {
+        r.Timer1->stop();
+        auto* page = r.findChild<QWidget*>(QStringLiteral("AdvTabSheet_foto"));
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(r.AdvPageControl2->tabText(r.AdvPageControl2->indexOf(page)), QStringLiteral("Zdjęcia"));
+        r.AdvPageControl2->setCurrentWidget(page);
+    }
+    static void debounce(TFORMY& r)
+    {
+        for (int tick = 1; tick <= 9; ++tick)
+            r.Timer1Timer();
+    }
+};
+
+TEST_F(FormyPhotos, AddedPhotoIsWrittenShownAfterTheDebounceViewedAndRemovedKeepingItsRow)
+{
+    open(1, [](TFORMY& r) {
+        showPhotoTab(r);
+        ASSERT_EQ(r.PhotoSlots.size(), 4);
+        const TRegisterForm::PhotoSlot& slot = r.PhotoSlots[1];
+        EXPECT_TRUE(slot.add->isEnabled());
+        QImage picture(160, 120, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QApplication::clipboard()->setImage(picture);
+        answerNextModal([](QWidget* w) {
+            EXPECT_EQ(w->objectName(), QStringLiteral("TQ_DLL_FOTO_LoadForm"));
+            clickButton(QStringLiteral("Ładuj ze schowka"))(w);
+            clickButton(QStringLiteral("OK"))(w);
+        });
+        slot.add->click();
+        const int photo = count(QStringLiteral("select foto2 from formy where id = 1"));
+        ASSERT_GT(photo, 0);
+        EXPECT_EQ(count(QStringLiteral("select foto1 + foto3 + foto4 from formy where id = 1")), 0);
+        EXPECT_EQ(r.DSA->ID(1), 1);
+        EXPECT_EQ(r.DSA->FBNI(1, QStringLiteral("foto2")), photo);
+
+        slot.image->clear();
+        for (int tick = 1; tick <= 8; ++tick)
+            r.Timer1Timer();
+        EXPECT_TRUE(slot.image->pixmap().isNull());
+        r.Timer1Timer();
+        EXPECT_FALSE(slot.image->pixmap().isNull());
+        EXPECT_EQ(slot.image->property("Tag").toInt(), photo);
+        EXPECT_EQ(slot.image->toolTip(), QStringLiteral("Kubek <1> [ K-1 ] "));
+        EXPECT_TRUE(r.PhotoSlots[0].image->pixmap().isNull());
+
+        QString caption;
+        QSize shown;
+        answerNextModal([&](QWidget* w) {
+            caption = w->windowTitle();
+            if (auto* image = w->findChild<QLabel*>(QStringLiteral("Image1")))
+                shown = image->pixmap().size();
+            w->close();
+        });
+        QTest::mouseDClick(slot.image, Qt::LeftButton);
+        EXPECT_EQ(caption, QStringLiteral("Kubek <1> [ K-1 ] "));
+        // The form's crop lines start 6 pixels inside each edge.
+        EXPECT_EQ(shown, QSize(148, 108));
+
+        // "usuń": a "no" keeps the photo, a "yes" clears the column only.
+        answerNextModal(clickButton(QStringLiteral("Nie")));
+        slot.remove->click();
+        EXPECT_EQ(count(QStringLiteral("select foto2 from formy where id = 1")), photo);
+        answerNextModal(clickButton(QStringLiteral("Tak")));
+        slot.remove->click();
+        EXPECT_EQ(count(QStringLiteral("select foto2 from formy where id = 1")), 0);
+        EXPECT_EQ(photoRows(), 1);
+        debounce(r);
+        EXPECT_TRUE(slot.image->pixmap().isNull());
+        EXPECT_EQ(slot.image->property("Tag").toInt(), 0);
+    });
+}
+
+TEST_F(FormyPhotos, CancelledLoadChangesNothing)
+{
+    open(1, [](TFORMY& r) {
+        showPhotoTab(r);
+        answerNextModal(clickButton(QStringLiteral("Anuluj")));
+        r.PhotoSlots[0].add->click();
+        EXPECT_EQ(count(QStringLiteral("select foto1 from formy where id = 1")), 0);
+        EXPECT_EQ(photoRows(), 0);
+    });
+}
+
+TEST_F(FormyPhotos, WithoutTheEditRightThePhotoButtonsAreOffAndRefuse)
+{
+    loginUser(2, {});
+    sql(QStringLiteral("update formy set foto1 = 5 where id = 1"));
+    open(1, [](TFORMY& r) {
+        showPhotoTab(r);
+        ASSERT_TRUE(r.noedit);
+        for (const TRegisterForm::PhotoSlot& slot : r.PhotoSlots) {
+            EXPECT_FALSE(slot.add->isEnabled());
+            EXPECT_FALSE(slot.remove->isEnabled());
+        }
+        // The handlers refuse on their own: no form, no question.
+        r.XiButton_fotoAddClick(r.PhotoSlots[0].add);
+        r.XiButton_fotoDeleteClick(r.PhotoSlots[0].remove);
+        EXPECT_EQ(count(QStringLiteral("select foto1 from formy where id = 1")), 5);
+    });
+}
+
 } // namespace
