@@ -407,8 +407,10 @@ TEST(SchemaUpgrade, DatabaseOfAnEarlierBuildGetsTheNewScriptsAndKeepsItsRows)
         recordedAfterFirst = d.column(QStringLiteral("select nr || applied from schema_scripts order by nr"));
     }
     {
+        // The photo database counts 000 as had and gets the later photo scripts.
         Db photo(photoPath, 1);
-        EXPECT_EQ(recordedNumbers(photo), QStringList{"000"});
+        EXPECT_EQ(recordedNumbers(photo), numbersOf(scriptNames(sourceDb() + "/foto")));
+        EXPECT_TRUE(photo.tables().contains(QStringLiteral("FOTOGRAFIE")));
     }
 
     // A second run finds nothing to do and changes nothing.

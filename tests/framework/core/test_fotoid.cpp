@@ -4,15 +4,19 @@
 #include "framework/core/ln_fotoid.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/xibutton.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/report/previewwindow.h"
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -364,6 +368,38 @@ TEST_F(FotoStore, ViewerSavesADecodableJpegAndReportsAFailedWrite)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains(QStringLiteral("a.jpg")));
     EXPECT_FALSE(QFile::exists(locked + QStringLiteral("/a.jpg")));
+}
+
+TEST_F(FotoStore, ViewerCopiesAndPrintsThePictureUnderItsCaption)
+{
+    TLN_FOTO_IMG_Viev v;
+    QImage picture(120, 90, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    v.SetPicture(picture);
+    v.setWindowTitle(QStringLiteral("Kubek [ K-1 ] "));
+
+    QGuiApplication::clipboard()->clear();
+    v.Button_clipboard->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);
+
+    QStringList texts;
+    QSize printed;
+    answerNextModal([&](QWidget* w) {
+        auto* preview = qobject_cast<report::PreviewWindow*>(w);
+        ASSERT_TRUE(preview);
+        const report::PreparedReport& r = preview->preview()->prepared();
+        ASSERT_EQ(r.pages.size(), 1);
+        for (const report::DrawnItem& item : r.pages[0].items) {
+            if (item.kind == report::DrawnItem::Kind::Text)
+                texts << item.text;
+            if (item.kind == report::DrawnItem::Kind::Picture)
+                printed = item.picture.size();
+        }
+        w->close();
+    });
+    v.Button_print->click();
+    EXPECT_EQ(texts, QStringList{QStringLiteral("[Kubek [ K-1 ] ]")});
+    EXPECT_EQ(printed, QSize(120, 90));
 }
 
 } // namespace
