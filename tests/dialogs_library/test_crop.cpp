@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPicture>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using crop::Lines;
@@ -179,6 +180,28 @@ TEST(CropImage, DefaultsAndRefusedSettings)
     EXPECT_EQ(message([&] { c.setPicture(vector); }), "This component does not support vector graphic.");
     EXPECT_EQ(c.BorderWidth(), 10);
     EXPECT_EQ(c.ToolWidth(), 5);
+}
+
+TEST(CropImage, MouseDragsTheMarkedLineAndReleaseSwapsIt)
+{
+    TCropImage c;
+    c.resize(200, 200);
+    c.show();
+    c.setPicture(knownPicture());   // thumbnail (0, 50, 200, 100), lines 2 inside
+    int clicks = 0;
+    QObject::connect(&c, &TCropImage::clicked, [&] { ++clicks; });
+
+    QTest::mouseMove(&c, QPoint(3, 100));
+    EXPECT_EQ(c.MouseIsOver, crop::LeftLine);
+    EXPECT_EQ(c.cursor().shape(), Qt::SizeHorCursor);
+    QTest::mousePress(&c, Qt::LeftButton, {}, QPoint(3, 100));
+    EXPECT_EQ(c.MouseIsDraging, crop::LeftLine);
+    QTest::mouseMove(&c, QPoint(199, 100));
+    EXPECT_EQ(c.ToolRect().left, 199);
+    QTest::mouseRelease(&c, Qt::LeftButton, {}, QPoint(199, 100));
+    EXPECT_EQ(c.ToolRect(), (Lines{198, 2, 1, 2}));
+    EXPECT_EQ(c.MouseIsDraging, 0);
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

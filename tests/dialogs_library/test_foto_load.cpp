@@ -147,6 +147,11 @@ TEST_F(FotoLoad, ClipboardPictureHasNoFileNameAndAnEmptyClipboardSaysSo)
         clickButton(QStringLiteral("OK"))(w);
         EXPECT_TRUE(w->isVisible());
         QApplication::clipboard()->setImage(picture(120, 90));
+        // "Wyczyść" leaves nothing to store either.
+        clickButton(QStringLiteral("Ładuj ze schowka"))(w);
+        clickButton(QStringLiteral("Wyczyść"))(w);
+        clickButton(QStringLiteral("OK"))(w);
+        EXPECT_TRUE(w->isVisible());
         clickButton(QStringLiteral("Ładuj ze schowka"))(w);
         clickButton(QStringLiteral("OK"))(w);
     });
