@@ -5,6 +5,7 @@
 #include "app/shell/utd_fo.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/winxp.h"
 #include "support/modal_answer.h"
 #include "support/program_sandbox.h"
 
@@ -126,12 +127,23 @@ public:
     int CommandGetSet(int, int) override { return -2; }
 };
 
+// A form whose constructor places a second theme component.
+class TwoThemesForm : public TFormBase {
+public:
+    explicit TwoThemesForm(QWidget* parent) : TFormBase(parent)
+    {
+        new TWinXP(this);
+        new TWinXP(this);
+    }
+};
+
 void testModule(TTD_FO& fo)
 {
     fo.RegisterFormClass(QStringLiteral("TFORMY"), formClassOf<RegForm>());
     fo.RegisterFormClass(QStringLiteral("TMASZYNY"), formClassOf<RegForm>());
     fo.RegisterFormClass(QStringLiteral("TNORMALIA"), formClassOf<RegForm>());
     fo.RegisterFormClass(QStringLiteral("THISTORIA"), formClassOf<DirectForm>());
+    fo.RegisterFormClass(QStringLiteral("TDWA_WINXP"), formClassOf<TwoThemesForm>());
 }
 
 class Navigation : public ::testing::Test {
@@ -351,6 +363,9 @@ TEST_F(Navigation, AFailingFormIsFreedReportedOnceAndCountsAsCancelled)
         {"selection, BuildForm throws",
          [](TTD_FO& f, TFoResult&) { return f.SelectRegistered(4, 1, QStringLiteral("Wybierz")) != 0; }, true,
          "BuildForm zawiódł"},
+        {"direct, the form holds two theme components",
+         [](TTD_FO& f, TFoResult& r) { return f.OpenDirect(QStringLiteral("TDWA_WINXP"), {}, &r); }, false,
+         "Only one instance of TWinXP allowed on form"},
         {"direct, no module gave the class",
          [](TTD_FO& f, TFoResult& r) { return f.OpenDirect(QStringLiteral("TNIEMA"), {}, &r); }, false,
          "próba otwarcia niezarejestrowanego okna TNIEMA"},
