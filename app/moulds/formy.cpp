@@ -1,6 +1,7 @@
 #include "app/moulds/formy.h"
 
 #include "app/moulds/formy_edit.h"
+#include "app/moulds/parametry_edit.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
@@ -210,9 +211,11 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     XiButton_import = button(AdvTabSheet_edit, "XiButton_import", QStringLiteral("IMPORT"));
     XiButton_pcalc = button(AdvTabSheet_edit, "XiButton_pcalc", QStringLiteral("kalkulator produkcyjny"));
     for (TXiButton* b : {XiButton_params, XiButton_MarkOp, XiButton_import, XiButton_pcalc}) {
-        b->setEnabled(false);
+        b->setEnabled(b == XiButton_params);
         EditLayout->insertWidget(EditLayout->count() - 1, b);
     }
+    EditButtons << XiButton_params;
+    connect(XiButton_params, &QAbstractButton::clicked, this, &TFORMY::XiButton_paramsClick);
 
     // Index tab: quick help.
     auto* help = button(AdvTabSheet_indeks, "XiButton_indexhelp", QStringLiteral("?"));
@@ -495,6 +498,27 @@ void TFORMY::XiButton3Click()
 }
 
 // --- Editing -------------------------------------------------------------------------------------------
+
+void TFORMY::XiButton_paramsClick()
+{
+    if (noedit || DSA->NoRecord(1))
+        return;
+    const int id = DSA->ID(1);
+    bool saved = false;
+    RegisterHandlerGuard([&] {
+        TFORMA_PARAMETRY_EDIT editor(TFormBase::activeParent());
+        editor.idF = id;
+        editor.setWindowTitle(QStringLiteral("Parametry ") + DSA->FBN(1, QStringLiteral("nazwa")) + QStringLiteral("  ")
+                              + DSA->FBN(1, QStringLiteral("kod1")));
+        editor.BuildForm();
+        editor.exec();
+        saved = editor.Tag == 10;
+    });
+    if (!saved)
+        return;
+    DataChange = true;
+    relocateAfterEdit(id, true);
+}
 
 int TFORMY::RunEditor(int mode, int id)
 {

@@ -36,6 +36,8 @@ public:
     void AddFilters(TRegisterQuery& q) override;
     void ResetFilters() override;
     int RunEditor(int mode, int id) override;
+    // "Edytuj parametry": the current mould's technical parameters.
+    void XiButton_paramsClick();
     bool DeleteCheck(int id) override;
     void ds1_calcfields(tdb::DataSet& ds, int row) override;
     QString RowDisplayText() override;

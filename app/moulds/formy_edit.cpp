@@ -1,4 +1,5 @@
 #include "app/moulds/formy_edit.h"
+#include "app/moulds/parametry_edit.h"
 
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
@@ -39,8 +40,6 @@ const QString kHelpCaption = QStringLiteral("Szybka Pomoc");
 
 // The company picker is not available yet: its buttons stay disabled.
 constexpr bool kCompanyPickerAvailable = false;
-// Nor is the parameter editor.
-constexpr bool kParameterEditorAvailable = false;
 
 tdb::Database& mainDatabase()
 {
@@ -258,8 +257,8 @@ void TFORMY_EDIT::build()
     XiButton2 = okRow.cancel;
     XiButton9 = button("XiButton9", QStringLiteral("Parametry szczegółowe formy"));
     XiButton9->setFixedHeight(30);
-    XiButton9->setEnabled(kParameterEditorAvailable);
     okRow.row->insertWidget(0, XiButton9);
+    connect(XiButton9, &QAbstractButton::clicked, this, &TFORMY_EDIT::XiButton9Click);
     outer->addLayout(okRow.row);
     connect(XiButton1, &QAbstractButton::clicked, this, &TFORMY_EDIT::XiButton1Click);
     connect(XiButton2, &QAbstractButton::clicked, this, &TFORMY_EDIT::XiButton2Click);
@@ -472,6 +471,16 @@ void TFORMY_EDIT::XiButton1Click()
     idd = id;
     Tag = 10;
     accept();
+}
+
+void TFORMY_EDIT::XiButton9Click()
+{
+    TFORMA_PARAMETRY_EDIT editor(this);
+    editor.idF = idd;
+    editor.setWindowTitle(QStringLiteral("Parametry ") + MultiEdit1->vString() + QStringLiteral("  ")
+                          + MultiEdit2->vString());
+    editor.BuildForm();
+    editor.exec();
 }
 
 void TFORMY_EDIT::XiButton2Click()

@@ -104,6 +104,7 @@ public:
     void FormActivate();
     void XiButton1Click();   // OK
     void XiButton2Click();   // Anuluj
+    void XiButton9Click();   // the technical parameters of the mould being edited
     void MultiEdit10ButtonClick(TMultiEdit* sender);
     void ClearCompany(TMultiEdit* me);   // XiButton3..5
 

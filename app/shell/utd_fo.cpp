@@ -153,21 +153,27 @@ bool TTD_FO::OpenDirect(const QString& className, const TFoPreset& preset, TFoRe
 
 // --- Registers --------------------------------------------------------------------------------------
 
-void TTD_FO::BazaForm(int idf)
+void TTD_FO::showRegisterOn(int nr, int id)
 {
     TLN_WF& wf = *LorkanPlus->WF;
     // Refused before the find id of the register already open is replaced.
-    if (wf.L[1].licznik_instancji >= 1) {
+    if (wf.L[nr].licznik_instancji >= 1) {
         LorkanPlus->D->OK_Note(QStringLiteral("Zbyt wiele kolejno otwartych okien"));
         return;
     }
-    wf.L[1].ex_id_find = idf;
-    ShowRegistered(1);
+    wf.L[nr].ex_id_find = id;
+    ShowRegistered(nr);
 }
+
+void TTD_FO::BazaForm(int idf) { showRegisterOn(1, idf); }
+
+void TTD_FO::BazaMAszyn(int idm) { showRegisterOn(4, idm); }
 
 // --- Pickers ----------------------------------------------------------------------------------------
 
 int TTD_FO::GetForm(int fid) { return SelectRegistered(1, fid, QStringLiteral("Wybierz formę")); }
+
+int TTD_FO::GetMaszyna(int fid) { return SelectRegistered(4, fid, QStringLiteral("Wybierz maszynę")); }
 
 // --- Windows opened by event ---------------------------------------------------------------------
 

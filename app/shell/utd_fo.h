@@ -131,11 +131,16 @@ public:
     // --- Registers -----------------------------------------------------------------------
     // The mould register (window 1), positioned on mould idf (0 none).
     void BazaForm(int idf);
+    // The machine register (window 4), positioned on machine idm (0 none).
+    void BazaMAszyn(int idm);
 
     // --- Pickers -------------------------------------------------------------------------
     // The mould register (window 1) in selection mode, "Wybierz formę",
     // positioned on fid (0 none); the chosen mould id, 0 when none.
     int GetForm(int fid);
+    // The machine register (window 4) in selection mode, "Wybierz maszynę",
+    // positioned on fid (0 none); the chosen machine id, 0 when none.
+    int GetMaszyna(int fid);
 
     // --- Windows opened by event --------------------------------------------------------------
     // The history register THISTORIA positioned on find_id; DataChange is
@@ -165,6 +170,8 @@ public:
     int FirmaSetEx(TMultiEdit* me);
 
 private:
+    // Register nr shown positioned on id, refused while one is open.
+    void showRegisterOn(int nr, int id);
     // An event editor of className in mode with its ids; its idd_out.
     int eventEditor(const QString& className, int mode, QList<int> ids);
     // A register opened for viewing: DataChange := the form's flag.

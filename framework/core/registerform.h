@@ -362,6 +362,9 @@ public:
     TImageList* ImageList1;
 
 protected:
+    // After a window of the register wrote row id: re-query and make it current
+    // (edit: the grid keeps its place).
+    void relocateAfterEdit(int id, bool edit);
     void showEvent(QShowEvent* e) override;
     // Every way of closing (close(), Escape, accept, reject) runs FormClose once.
     void done(int r) override;
@@ -375,7 +378,6 @@ private:
     TWindowsArrayRecord* slotRecord() const;
     // 1 found, 0 not found, -1 an error (already shown).
     int locateSlot1(int id);
-    void relocateAfterEdit(int id, bool edit);
     // The row's photo column written, then the row found again with the grid frozen.
     void setPhoto(int slot, int photoId);
     // The edited row could not be read: re-query, on its neighbour.

@@ -198,7 +198,8 @@ private:
 
 THtmlGrid::THtmlGrid(QWidget* parent) : QTableWidget(parent)
 {
-    setItemDelegate(new HtmlDelegate(this));
+    cellDelegate_ = new HtmlDelegate(this);
+    setItemDelegate(cellDelegate_);
     setItemPrototype(new THtmlGridCell);
     setMouseTracking(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -284,7 +285,7 @@ QString THtmlGrid::comment(int row, int col) const
 
 void THtmlGrid::setCellDrawHook(CellDrawHook hook)
 {
-    static_cast<HtmlDelegate*>(itemDelegate())->hook_ = std::move(hook);
+    static_cast<HtmlDelegate*>(cellDelegate_)->hook_ = std::move(hook);
     viewport()->update();
 }
 

@@ -127,6 +127,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     // One row per wheel step.
     void wheelEvent(QWheelEvent* e) override;
+    // The delegate that paints the cells; a subclass with a delegate of its
+    // own paints through it.
+    QStyledItemDelegate* cellDelegate() const { return cellDelegate_; }
 
 private:
     friend class THtmlGridCell;
@@ -141,7 +144,7 @@ private:
     mutable int conversions_ = 0;
     quint64 iconGeneration_ = 0;
     bool lazy_ = false;
-    CellDrawHook drawHook_;
+    QStyledItemDelegate* cellDelegate_ = nullptr;
     int fixedRows_ = 0;
     int fixedRowHeight_ = 40;
     QColor hoverColor_;

@@ -551,3 +551,60 @@ TEST(SchemaUpgrade, ScriptsThatBreakTheRulesAreRefusedBeforeAnythingRuns)
         EXPECT_FALSE(d.tables().contains(QStringLiteral("T910")));
     }
 }
+
+// Machines of the last release get their own columns (0 and empty texts
+// filled in), and the link tables and procedures work on the upgraded rows.
+TEST(SchemaUpgrade, DatabaseWithMachinesGetsTheMachineColumnsAndKeepsItsRows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(copyReleaseDatabases(dir.path()));
+    const QString mainPath = dir.filePath(QStringLiteral("formy_db.fdb"));
+    {
+        Db d(mainPath);
+        d.run(QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (3, 'Prasa łódzka', 'P-3', 5)"));
+        d.run(QStringLiteral("insert into maszyny (id, nazwa) values (4, 'Bez symbolu')"));
+        d.run(QStringLiteral("insert into maszyny (id, symbol1) values (6, 'BEZ-NAZWY')"));
+        d.run(QStringLiteral("insert into formy (id, nazwa, kod1) values (5, 'Kubek', 'K-5')"));
+        d.run(QStringLiteral("insert into formy (id, nazwa, kod1) values (7, 'Talerz', 'T-7')"));
+    }
+
+    const ToolRun r = upgrade(sourceDb(), dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Db d(mainPath);
+    testsupport::FreshDatabases fresh;
+    ASSERT_TRUE(fresh.ok());
+    Db made(fresh.mainPath());
+    EXPECT_EQ(d.tables(), made.tables());
+    const QString columns = QStringLiteral("select rdb$field_name from rdb$relation_fields where rdb$relation_name = 'MASZYNY' "
+                                           "order by rdb$field_name");
+    EXPECT_EQ(d.column(columns), made.column(columns));
+    EXPECT_EQ(d.column(QStringLiteral("select id || '|' || nazwa || '|' || symbol1 || '|' || formaz || '|' || rok || foto1 "
+                                      "|| foto2 || foto3 || foto4 || id_w || id_lp from maszyny order by id")),
+              (QStringList{"3|Prasa łódzka|P-3|5|0000000", "4|Bez symbolu||0|0000000", "6||BEZ-NAZWY|0|0000000"}));
+    EXPECT_THROW(d.run(QStringLiteral("insert into maszyny (id, symbol1) values (8, 'X')")), tdb::Error);
+    EXPECT_THROW(d.run(QStringLiteral("insert into maszyny (id, nazwa) values (8, 'X')")), tdb::Error);
+
+    // Parameters copied from machine 3 to 4, not from a missing machine.
+    d.run(QStringLiteral("update maszyny set oil = 2000000, waga = 1.234, control = 'Siemens', wydajnosc = 7.5, "
+                         "lokalizacja = 'Hala A' where id = 3"));
+    d.run(QStringLiteral("execute procedure copy_m_params(4, 3)"));
+    d.run(QStringLiteral("execute procedure copy_m_params(6, 99)"));
+    EXPECT_EQ(d.column(QStringLiteral("select id || '|' || coalesce(oil, '-') || '|' || coalesce(cast(waga * 1000 as integer), '-') || '|' "
+                                      "|| coalesce(control, '-') || '|' || coalesce(cast(wydajnosc * 10 as integer), '-') || '|' "
+                                      "|| coalesce(lokalizacja, '-') from maszyny order by id")),
+              (QStringList{"3|2000000|1234|Siemens|75|Hala A", "4|2000000|1234|Siemens|75|-", "6|-|-|-|-|-"}));
+
+    // Links: one pair once; a deleted mould or machine takes its links along.
+    d.run(QStringLiteral("insert into maszyny_l (idm, ids) values (3, 1)"));
+    d.run(QStringLiteral("insert into maszyny_lf (idm, idf) values (3, 5)"));
+    d.run(QStringLiteral("insert into maszyny_lf (idm, idf) values (3, 7)"));
+    d.run(QStringLiteral("insert into maszyny_lf (idm, idf) values (4, 7)"));
+    EXPECT_THROW(d.run(QStringLiteral("insert into maszyny_lf (idm, idf) values (3, 5)")), tdb::Error);
+    d.run(QStringLiteral("delete from formy where id = 7"));
+    EXPECT_EQ(d.column(QStringLiteral("select idm || ':' || idf from maszyny_lf order by idm, idf")), QStringList{"3:5"});
+    d.run(QStringLiteral("execute procedure delete_maszyna(3)"));
+    EXPECT_EQ(d.column(QStringLiteral("select count(*) from maszyny_lf")), QStringList{"0"});
+    EXPECT_EQ(d.column(QStringLiteral("select count(*) from maszyny_l")), QStringList{"0"});
+    EXPECT_EQ(d.column(QStringLiteral("select list(id) from maszyny")), QStringList{"4,6"});
+}

@@ -5,6 +5,7 @@
 #include "app/moulds/formy.h"
 #include "app/moulds/formy_edit.h"
 #include "app/moulds/moulds.h"
+#include "app/moulds/parametry_edit.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/wfdm.h"
 #include "framework/core/ds_export_form.h"
@@ -25,6 +26,7 @@
 #include "platform/report/previewwindow.h"
 #include "platform/richtext/richtext.h"
 #include "support/modal_answer.h"
+#include "support/param_grid.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 
@@ -413,6 +415,42 @@ TEST_F(Formy, AddEditAndCloneGoThroughTheEditDialogAndStandOnTheSavedMould)
         });
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from formy")), 7);
+}
+
+// "Edytuj parametry": the current mould's parameters with its name and code
+// in the caption; after "OK" the register re-reads and stays on the mould;
+// "Anuluj" leaves it; without the edit right the button opens nothing.
+TEST_F(Formy, EditParametersOpensTheEditorOnTheCurrentMouldAndReReadsAfterASave)
+{
+    struct Case {
+        const char* button;
+        QString gniazd;   // the register's value afterwards
+    };
+    for (const Case& c : {Case{"OK", "9"}, Case{"Anuluj", "0"}}) {
+        box().runOnMain({QStringLiteral("update formy set gniazd = 0 where id = 2")});
+        open(2, [&](TFORMY& r) {
+            ASSERT_TRUE(r.XiButton_params->isEnabled()) << c.button;
+            QString title;
+            answerNextModal([&](QWidget* w) {
+                auto* ed = qobject_cast<TFORMA_PARAMETRY_EDIT*>(w);
+                ASSERT_NE(ed, nullptr) << w->metaObject()->className();
+                title = ed->windowTitle();
+                ASSERT_TRUE(typeIntoParamCell(*ed->sg3, 1, 0, QStringLiteral("9")));
+                clickButton(QString::fromUtf8(c.button))(w);
+            });
+            r.XiButton_params->click();
+            EXPECT_EQ(title, QStringLiteral("Parametry ") + r.DSA->FBN(1, QStringLiteral("nazwa")) + QStringLiteral("  ")
+                                 + r.DSA->FBN(1, QStringLiteral("kod1")))
+                << c.button;
+            EXPECT_EQ(r.DSA->ID(1), 2) << c.button;
+            EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("gniazd")), c.gniazd) << c.button;
+
+            // Refused when it runs without the right, whatever the button shows.
+            r.noedit = true;
+            r.XiButton_params->click();
+            EXPECT_EQ(pendingModalAnswers(), 0) << c.button;
+        });
+    }
 }
 
 // A mould another user deleted meanwhile: the dialog says so once and does

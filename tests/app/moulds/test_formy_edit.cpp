@@ -3,6 +3,7 @@
 // it writes on add, edit and clone (stamps, counter history, EAN-13 code),
 // the companies, required fields, a failed save, and rights 4 and 5.
 #include "app/moulds/formy_edit.h"
+#include "app/moulds/parametry_edit.h"
 #include "app/shell/wfdm.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
@@ -15,6 +16,7 @@
 #include "platform/db/daycount.h"
 #include "platform/db/query.h"
 #include "support/modal_answer.h"
+#include "support/param_grid.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 
@@ -175,7 +177,7 @@ TEST_F(MouldEdit, ShowsItsModeAndTheMould)
         run(c.mode, 5, [&](TFORMY_EDIT* d) {
             EXPECT_EQ(d->Label22->text(), QString::fromUtf8(c.heading));
             EXPECT_EQ(d->XiButton9->isVisible(), c.parameters);
-            EXPECT_FALSE(d->XiButton9->isEnabled());
+            EXPECT_TRUE(d->XiButton9->isEnabled());
             EXPECT_EQ(d->MultiEdit1->vString(), QString::fromUtf8(c.name));
             for (TMultiEdit* company : {d->MultiEdit10, d->MultiEdit11, d->MultiEdit12})
                 EXPECT_FALSE(company->button()->isEnabled());
@@ -504,3 +506,41 @@ TEST_F(MouldEdit, CancelCloseAndAMissingMould)
 }
 
 } // namespace
+
+// The parameter editor opened from the dialog writes its columns; the dialog's
+// own save afterwards keeps them, and another user's change of a field the
+// dialog shows is still refused.
+TEST_F(MouldEdit, ParametersSavedFromTheDialogStayAndAnotherUsersChangeIsStillRefused)
+{
+    const auto saveParameters = [](TFORMY_EDIT* d, const QString& cavities) {
+        QString title;
+        answerNextModal([&](QWidget* w) {
+            auto* ed = qobject_cast<TFORMA_PARAMETRY_EDIT*>(w);
+            ASSERT_NE(ed, nullptr);
+            title = ed->windowTitle();
+            ASSERT_TRUE(typeIntoParamCell(*ed->sg3, 1, 0, cavities));
+            ed->XiButton1->click();
+        });
+        d->XiButton9->click();
+        return title;
+    };
+
+    Result r = run(1, 5, [&](TFORMY_EDIT* d) {
+        EXPECT_EQ(saveParameters(d, QStringLiteral("8")), QStringLiteral("Parametry Kubek  K-5"));
+        d->MultiEdit1->setVString(QStringLiteral("Kubek duży"));
+        d->XiButton1->click();
+    });
+    EXPECT_EQ(r.tag, 10);
+    EXPECT_EQ(mould(5, {"nazwa", "gniazd"}), (QStringList{"Kubek duży", "8"}));
+
+    QString shown;
+    r = run(1, 5, [&](TFORMY_EDIT* d) {
+        saveParameters(d, QStringLiteral("6"));
+        box().runOnMain({QStringLiteral("update formy set nazwa = 'Kubek obcy' where id = 5")});
+        d->MultiEdit1->setVString(QStringLiteral("Kubek mały"));
+        shown = okShowsMessage(d);
+    });
+    EXPECT_NE(r.tag, 10);
+    EXPECT_TRUE(shown.contains(QStringLiteral("zmieniony przez innego użytkownika"))) << shown.toStdString();
+    EXPECT_EQ(mould(5, {"nazwa", "gniazd"}), (QStringList{"Kubek obcy", "6"}));
+}

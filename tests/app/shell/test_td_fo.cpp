@@ -5,6 +5,7 @@
 #include "app/shell/utd_fo.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/winxp.h"
 #include "support/modal_answer.h"
 #include "support/program_sandbox.h"
 
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace testsupport;
@@ -126,12 +128,23 @@ public:
     int CommandGetSet(int, int) override { return -2; }
 };
 
+// A form whose constructor places a second theme component.
+class TwoThemesForm : public TFormBase {
+public:
+    explicit TwoThemesForm(QWidget* parent) : TFormBase(parent)
+    {
+        new TWinXP(this);
+        new TWinXP(this);
+    }
+};
+
 void testModule(TTD_FO& fo)
 {
     fo.RegisterFormClass(QStringLiteral("TFORMY"), formClassOf<RegForm>());
     fo.RegisterFormClass(QStringLiteral("TMASZYNY"), formClassOf<RegForm>());
     fo.RegisterFormClass(QStringLiteral("TNORMALIA"), formClassOf<RegForm>());
     fo.RegisterFormClass(QStringLiteral("THISTORIA"), formClassOf<DirectForm>());
+    fo.RegisterFormClass(QStringLiteral("TDWA_WINXP"), formClassOf<TwoThemesForm>());
 }
 
 class Navigation : public ::testing::Test {
@@ -225,24 +238,46 @@ TEST_F(Navigation, SelectionGivesTheChosenIdOrZeroAndEndsTheSelectionState)
     }
 }
 
-TEST_F(Navigation, GetFormSelectsInTheMouldRegisterPositionedOnTheMould)
+// The mould and machine registers opened by their pickers and their plain ways.
+struct RegisterWay {
+    const char* name;
+    int nr;
+    std::function<int(TTD_FO&, int id)> pick;
+    std::function<void(TTD_FO&, int id)> show;
+    const char* caption;
+};
+const RegisterWay kRegisterWays[] = {
+    {"moulds", 1, [](TTD_FO& f, int id) { return f.GetForm(id); }, [](TTD_FO& f, int id) { f.BazaForm(id); },
+     "Wybierz formę"},
+    {"machines", 4, [](TTD_FO& f, int id) { return f.GetMaszyna(id); }, [](TTD_FO& f, int id) { f.BazaMAszyn(id); },
+     "Wybierz maszynę"},
+};
+
+TEST_F(Navigation, ThePickersSelectInTheirRegisterPositionedOnTheRow)
 {
-    for (int fid : {0, 7}) {
-        Seen::log.clear();
-        answerNextModal(clickButton(QStringLiteral("OK")));
-        EXPECT_EQ(fo.GetForm(fid), 42) << fid;
-        EXPECT_EQ(Seen::log, QStringList{QStringLiteral("build tag 1 find %1 select 1 Wybierz formę").arg(fid)}) << fid;
+    for (const RegisterWay& w : kRegisterWays) {
+        for (int fid : {0, 7}) {
+            Seen::log.clear();
+            answerNextModal(clickButton(QStringLiteral("OK")));
+            EXPECT_EQ(w.pick(fo, fid), 42) << w.name << fid;
+            EXPECT_EQ(Seen::log,
+                      QStringList{QStringLiteral("build tag %1 find %2 select 1 %3").arg(w.nr).arg(fid).arg(QString::fromUtf8(w.caption))})
+                << w.name << fid;
+        }
     }
 }
 
-TEST_F(Navigation, BazaFormOpensTheMouldRegisterPlainPositionedOnTheMould)
+TEST_F(Navigation, BazaFormAndBazaMAszynOpenTheirRegisterPlainPositionedOnTheRow)
 {
-    for (int idf : {0, 7}) {
-        Seen::log.clear();
-        wf().L[1].ex_id_find = 99;
-        answerNextModal(clickButton(QStringLiteral("Anuluj")));
-        fo.BazaForm(idf);
-        EXPECT_EQ(Seen::log, QStringList{QStringLiteral("build tag 1 find %1 select 0 ").arg(idf)}) << idf;
+    for (const RegisterWay& w : kRegisterWays) {
+        for (int idf : {0, 7}) {
+            Seen::log.clear();
+            wf().L[w.nr].ex_id_find = 99;
+            answerNextModal(clickButton(QStringLiteral("Anuluj")));
+            w.show(fo, idf);
+            EXPECT_EQ(Seen::log, QStringList{QStringLiteral("build tag %1 find %2 select 0 ").arg(w.nr).arg(idf)})
+                << w.name << idf;
+        }
     }
 }
 
@@ -273,21 +308,23 @@ TEST_F(Navigation, AWindowOpenedAgainInsideItselfIsRefusedWithTheNote)
     EXPECT_EQ(fo.SelectRegistered(4, 0, QStringLiteral("Wybierz maszynę")), 0);
 }
 
-// A nested BazaForm is refused before it touches the open register's find id.
+// A nested BazaForm (or BazaMAszyn) is refused before it touches the open register's find id.
 TEST_F(Navigation, ANestedBazaFormLeavesTheOpenRegistersFindId)
 {
-    QStringList notes;
-    int findInside = -1;
-    answerNextModal([&](QWidget* outer) {
-        answerNextModal(recordTexts(&notes));
-        fo.BazaForm(9);
-        findInside = wf().L[1].ex_id_find;
-        clickButton(QStringLiteral("Anuluj"))(outer);
-    });
-    fo.BazaForm(7);
-    EXPECT_EQ(findInside, 7);
-    ASSERT_EQ(notes.size(), 1);
-    EXPECT_TRUE(notes[0].contains(kNested)) << notes[0].toStdString();
+    for (const RegisterWay& w : kRegisterWays) {
+        QStringList notes;
+        int findInside = -1;
+        answerNextModal([&](QWidget* outer) {
+            answerNextModal(recordTexts(&notes));
+            w.show(fo, 9);
+            findInside = wf().L[w.nr].ex_id_find;
+            clickButton(QStringLiteral("Anuluj"))(outer);
+        });
+        w.show(fo, 7);
+        EXPECT_EQ(findInside, 7) << w.name;
+        ASSERT_EQ(notes.size(), 1) << w.name;
+        EXPECT_TRUE(notes[0].contains(kNested)) << notes[0].toStdString();
+    }
 }
 
 TEST_F(Navigation, ADirectFormIsPresetBuiltShownAndReadThenFreed)
@@ -351,6 +388,9 @@ TEST_F(Navigation, AFailingFormIsFreedReportedOnceAndCountsAsCancelled)
         {"selection, BuildForm throws",
          [](TTD_FO& f, TFoResult&) { return f.SelectRegistered(4, 1, QStringLiteral("Wybierz")) != 0; }, true,
          "BuildForm zawiódł"},
+        {"direct, the form holds two theme components",
+         [](TTD_FO& f, TFoResult& r) { return f.OpenDirect(QStringLiteral("TDWA_WINXP"), {}, &r); }, false,
+         "Only one instance of TWinXP allowed on form"},
         {"direct, no module gave the class",
          [](TTD_FO& f, TFoResult& r) { return f.OpenDirect(QStringLiteral("TNIEMA"), {}, &r); }, false,
          "próba otwarcia niezarejestrowanego okna TNIEMA"},
