@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -25,6 +27,17 @@ int fileNameStart(const QString& path)
 }
 
 } // namespace
+
+void TLN_DBTools_Backup::addSummary(const QString& html)
+{
+    // Inserted as HTML always: append() would guess, and show escaped names
+    // of a line without tags as their entities.
+    QTextCursor c(MemoSummary->document());
+    c.movePosition(QTextCursor::End);
+    if (!MemoSummary->document()->isEmpty())
+        c.insertBlock();
+    c.insertHtml(html);
+}
 
 QString TLN_DBTools_Backup::backupFileName(const QString& databasePath, double now)
 {
@@ -84,7 +97,7 @@ void TLN_DBTools_Backup::backupOne(tdb::Database* db)
     const QString name = db ? db->params().database : QString();
     const tdb::ServerPath where = tdb::splitServerPath(name);
     const QString file = where.path.mid(fileNameStart(where.path));
-    MemoSummary->append(QStringLiteral("Start generowania kopii bazy ") + file.toHtmlEscaped());
+    addSummary(QStringLiteral("Start generowania kopii bazy ") + file.toHtmlEscaped());
     const QString target = backupFileName(where.path, Tmytime::Now());
     try {
         if (!db || name.isEmpty())
@@ -95,10 +108,10 @@ void TLN_DBTools_Backup::backupOne(tdb::Database* db)
             MemoOutput->appendPlainText(line);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-        MemoSummary->append(QStringLiteral("Plik kopii :") + target.toHtmlEscaped()
+        addSummary(QStringLiteral("Plik kopii :") + target.toHtmlEscaped()
                             + QStringLiteral(" wygeneraowano w katalogu bazy"));
     } catch (const tdb::Error& e) {
-        MemoSummary->append(QStringLiteral("Nie udało się wykonać kopii bazy ") + file.toHtmlEscaped()
+        addSummary(QStringLiteral("Nie udało się wykonać kopii bazy ") + file.toHtmlEscaped()
                             + QStringLiteral("<br>") + e.message().toHtmlEscaped());
     }
 }

@@ -30,5 +30,6 @@ public:
     QTextEdit* MemoSummary = nullptr;
 
 private:
+    void addSummary(const QString& html);
     void backupOne(tdb::Database* db);
 };

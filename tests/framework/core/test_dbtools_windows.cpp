@@ -311,15 +311,14 @@ TEST_F(DbTools, AFailedBackupIsReportedAndThePhotoBackupStillRuns)
 {
     ASSERT_TRUE(loginAdministrator());
     tdb::Database missing;
-    EXPECT_THROW(missing.connect(embedded(box->beside("nie_ma<b>.fdb"))), tdb::Error);
+    EXPECT_THROW(missing.connect(embedded(box->beside("nie_ma&amp;co.fdb"))), tdb::Error);
     cfg().DB.BaseDataBase = &missing;
     TLN_DBTools_Backup form;
     form.Wykonaj();
     cfg().DB.BaseDataBase = &main;
     const QString summary = form.MemoSummary->toPlainText();
-    const QString html = form.MemoSummary->toHtml();
-    EXPECT_TRUE(summary.contains(QStringLiteral("Nie udało się wykonać kopii bazy nie_ma<b>.fdb\n"))) << summary;
-    EXPECT_FALSE(html.contains(QStringLiteral("<b>.fdb")));
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Start generowania kopii bazy nie_ma&amp;co.fdb\n"))) << summary;
+    EXPECT_TRUE(summary.contains(QStringLiteral("Nie udało się wykonać kopii bazy nie_ma&amp;co.fdb\n"))) << summary;
     EXPECT_EQ(summary.count(QStringLiteral("wygeneraowano")), 1) << summary;
     EXPECT_TRUE(summary.contains(QStringLiteral("fotobase_"))) << summary;
     const QStringList files = backups(box->programFolder());
