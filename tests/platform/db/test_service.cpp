@@ -1,11 +1,13 @@
 // The engine's backup service, page info and statement types on real
 // databases: embedded files and, when the test script runs one, the loopback
 // server.
+#include "platform/db/client.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/service.h"
 #include "support/db_fixture.h"
+#include "support/forked_child.h"
 #include "support/fresh_databases.h"
 
 #include <QFile>
@@ -55,6 +57,33 @@ TEST(ServerPath, SplitsEmbeddedDrivePathsAndServerPrefixes)
         EXPECT_EQ(got.server, QString::fromUtf8(c.server)) << c.name;
         EXPECT_EQ(got.path, QString::fromUtf8(c.path)) << c.name;
     }
+}
+
+// In a child (the client's end runs once per process): a service nobody
+// detaches, then the end. Runs before the engine is loaded in this process.
+QByteArray serviceEndInChild()
+{
+    QByteArray out;
+    auto* svc = new Service;   // never freed, like the program's service objects
+    svc->attach({QString(), "SYSDBA", QString()});
+    out += shutdownClient() ? "first=yes" : "first=no";
+    out += svc->isAttached() ? " attached" : " detached";
+    try {
+        Service late;
+        late.attach({QString(), "SYSDBA", QString()});
+        out += " attach=yes";
+    } catch (const Error&) {
+        out += " attach=refused";
+    }
+    delete svc;   // makes no client call after the end
+    return out;
+}
+
+TEST(Service, TheClientsEndDetachesItAndRefusesANewOne)
+{
+    const auto r = testsupport::runInChild(serviceEndInChild);
+    EXPECT_TRUE(r.exitedNormally);
+    EXPECT_EQ(r.output.toStdString(), "first=yes detached attach=refused");
 }
 
 TEST(PageInfo, IsTheEnginesPageCountTimesPageSize)
