@@ -391,7 +391,7 @@ void TFormTD::wireActions()
              form.exec();
          }},
         {Personel, R::administerUsers(), {}},
-        {LokalizacjaBaz, R::administerUsers(), {}},
+        {LokalizacjaBaz, R::administerUsers(), [] { LorkanPlus->DBTools->QDBInfo(); }},
         {Slowniki, R::administerUsers(), [] { LorkanPlus->DIC->Dict_Menu(); }},
         {SlownikDCP, R::administerUsers(), {}},
         {KopiaBaz, R::administerUsers(), {}},

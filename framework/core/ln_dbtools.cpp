@@ -1,6 +1,11 @@
 #include "framework/core/ln_dbtools.h"
 
+#include "framework/core/ln_db_dbinfo.h"
+#include "framework/core/ln_dbtools_backup.h"
+#include "framework/core/ln_dbtools_kopiabaz.h"
+#include "framework/core/ln_dbtools_updater.h"
 #include "framework/core/ln_dialog.h"
+#include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/util/dbconnect.h"
 #include "framework/util/myfibdatabase.h"
@@ -11,10 +16,13 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/service.h"
 #include "platform/shell/specialfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QThread>
 
 namespace {
@@ -80,6 +88,67 @@ QString TLN_DBTools::resolveDatabaseName(const QString& name)
     return shell::programFolder() + QLatin1Char('/') + name;
 }
 
+QString TLN_DBTools::programPassword()
+{
+    if (dbc_password.isEmpty())
+        dbc_password = QStringLiteral("password=") + dbconnect::programPassword();
+    return parameterValue(dbc_password);
+}
+
+tdb::ServiceParams TLN_DBTools::serviceParams(const QString& server)
+{
+    tdb::ServiceParams p;
+    p.server = server;
+    p.user = parameterValue(dbc_login);
+    p.password = programPassword();
+    return p;
+}
+
+bool TLN_DBTools::mayUseTools()
+{
+    if (LorkanPlus->USR && LorkanPlus->USR->MayAdministerUsers())
+        return true;
+    LorkanPlus->D->OK_Stop(QStringLiteral("Nie masz uprawnień !!! "));
+    return false;
+}
+
+void TLN_DBTools::QDBInfo()
+{
+    if (!mayUseTools())
+        return;
+    TLN_DB_DBINFO form(TFormBase::activeParent());
+    form.BuildForm();
+    form.exec();
+}
+
+void TLN_DBTools::DataBaseBackup()
+{
+    if (!mayUseTools())
+        return;
+    TLN_DBTools_Backup form(TFormBase::activeParent());
+    form.exec();
+}
+
+void TLN_DBTools::DataBaseCopyForm()
+{
+    if (!mayUseTools())
+        return;
+    TLN_DBTools_KopiaBaz form(TFormBase::activeParent());
+    form.exec();
+}
+
+bool TLN_DBTools::SQLUpdater(tdb::Query& q, const QStringList& script, const QString& caption)
+{
+    if (!mayUseTools())
+        return false;
+    TLN_DBTools_Updater form(TFormBase::activeParent());
+    form.MemoScript->setPlainText(script.join(QLatin1Char('\n')));
+    form.LabelCaption->setText(caption);
+    form.query = &q;
+    form.exec();
+    return form.ran && form.succeeded;
+}
+
 bool TLN_DBTools::linkOrReport(tdb::Database& idb, const QString& name, const QString& failTitle,
                                const QString& inifile)
 {
@@ -88,10 +157,8 @@ bool TLN_DBTools::linkOrReport(tdb::Database& idb, const QString& name, const QS
     try {
         if (!change_login_error.isEmpty())
             throw tdb::Error(change_login_error);
-        if (dbc_password.isEmpty())
-            dbc_password = QStringLiteral("password=") + dbconnect::programPassword();
         params.user = parameterValue(dbc_login);
-        params.password = parameterValue(dbc_password);
+        params.password = programPassword();
         const QString charset = parameterValue(dbc_charset);
         if (!charset.isEmpty())
             params.charset = charset;

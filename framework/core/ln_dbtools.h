@@ -3,10 +3,11 @@
 #include "framework/util/dbconnect.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
-namespace tdb { class Database; }
+namespace tdb { class Database; class Query; struct ServiceParams; }
 
 class TLN_DBTools {
 public:
@@ -40,6 +41,20 @@ public:
     // The server's date-time as a day count; 0 when there is none or on error.
     double GetServerDateTime();
 
+    // Administrator tools, each refused with "Nie masz uprawnień !!! " when
+    // nobody who may administer users is logged in. The database information
+    // window; the backup window; the database copy window.
+    void QDBInfo();
+    void DataBaseBackup();
+    void DataBaseCopyForm();
+    // The update-script window with script and caption, running on q's
+    // database. True when the script ran and no command failed.
+    bool SQLUpdater(tdb::Query& q, const QStringList& script, const QString& caption);
+
+    // The program's database login (dbc_login, dbc_password) for the service
+    // manager of server (empty: the embedded engine).
+    tdb::ServiceParams serviceParams(const QString& server);
+
     // The stored login text: user before the first "$", password after it,
     // blanks removed. False when key is not standard Base64.
     static bool parseServerLogin(const QString& key, QString* user, QString* password);
@@ -48,5 +63,8 @@ public:
     static QString resolveDatabaseName(const QString& name);
 
 private:
+    bool mayUseTools();
+    // The password of dbc_password, read from the deployment settings when empty.
+    QString programPassword();
     bool linkOrReport(tdb::Database& idb, const QString& name, const QString& failTitle, const QString& inifile);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/service.h"
 #include "platform/db/transaction.h"
 
 #include <ibase.h>
@@ -57,6 +58,8 @@ bool shutdownClient()
         q->releaseClientHandles();
     for (Transaction* t : std::vector<Transaction*>(live<Transaction>()))
         t->rollbackQuietly();
+    for (Service* svc : std::vector<Service*>(live<Service>()))
+        svc->detach();
     for (Database* db : std::vector<Database*>(live<Database>()))
         db->disconnect();
     g_shutDown = true;
@@ -73,6 +76,8 @@ void add(Transaction* tra) { live<Transaction>().push_back(tra); }
 void remove(Transaction* tra) { drop(tra); }
 void add(Query* q) { live<Query>().push_back(q); }
 void remove(Query* q) { drop(q); }
+void add(Service* svc) { live<Service>().push_back(svc); }
+void remove(Service* svc) { drop(svc); }
 } // namespace client_detail
 
 } // namespace tdb

@@ -2,10 +2,11 @@
 // The Firebird client of the whole process: how it meets termination signals
 // and how it ends.
 //
-// Every database, transaction and statement of the layer is known here, so
-// that the end releases all of them, statements first, then transactions,
-// then attachments, before the client shuts down; wherever they live (a
-// window, a service object that is never freed, a cache). After that the
+// Every database, transaction, statement and service of the layer is known
+// here, so that the end releases all of them, statements first, then
+// transactions, then services and attachments, before the client shuts
+// down; wherever they live (a window, a service object that is never freed,
+// a cache). After that the
 // layer makes no client call: a connect fails and the objects' destructors
 // find nothing left to release.
 //
@@ -15,6 +16,7 @@ namespace tdb {
 
 class Database;
 class Query;
+class Service;
 class Transaction;
 
 // Refuses the client's own reaction to SIGINT and SIGTERM (at its first
@@ -37,6 +39,8 @@ void add(Transaction* tra);
 void remove(Transaction* tra);
 void add(Query* q);
 void remove(Query* q);
+void add(Service* svc);
+void remove(Service* svc);
 } // namespace client_detail
 
 } // namespace tdb

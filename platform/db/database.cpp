@@ -125,4 +125,39 @@ bool Database::ping()
     return false;
 }
 
+Database::PageInfo Database::pageInfo()
+{
+    if (!att_)
+        throw Error(QStringLiteral("Baza danych nie jest podłączona."));
+    const unsigned char items[] = {isc_info_allocation, isc_info_page_size, isc_info_end};
+    unsigned char buffer[64] = {};
+    Status st;
+    att_->getInfo(&st, sizeof items, items, sizeof buffer, buffer);
+    if (st.failed()) {
+        Error e = Error::fromStatus(st.get());
+        reportError(e);
+        throw e;
+    }
+    PageInfo info;
+    bool gotAllocation = false, gotPageSize = false;
+    for (const unsigned char* p = buffer; p + 3 <= buffer + sizeof buffer && *p != isc_info_end;) {
+        const unsigned char item = *p;
+        const short len = short(isc_portable_integer(p + 1, 2));
+        if (item == isc_info_truncated || len < 0 || p + 3 + len > buffer + sizeof buffer)
+            break;
+        const quint64 value = quint64(isc_portable_integer(p + 3, len));
+        if (item == isc_info_allocation) {
+            info.allocated = value;
+            gotAllocation = true;
+        } else if (item == isc_info_page_size) {
+            info.pageSize = value;
+            gotPageSize = true;
+        }
+        p += 3 + len;
+    }
+    if (!gotAllocation || !gotPageSize)
+        throw Error(QStringLiteral("Serwer nie podał rozmiaru bazy danych."));
+    return info;
+}
+
 } // namespace tdb

@@ -74,6 +74,15 @@ public:
     // True when the server still answers.
     bool ping();
 
+    // Pages the database file has allocated and its page size, from the
+    // attachment's info. Throws tdb::Error, also when not connected.
+    struct PageInfo {
+        quint64 allocated = 0;
+        quint64 pageSize = 0;
+        quint64 bytes() const { return allocated * pageSize; }
+    };
+    PageInfo pageInfo();
+
     // Runs once before this attachment is given up (disconnect, reconnect,
     // connect or adopt of another, destruction), while its handles still work:
     // a cache of prepared statements lets them go here.

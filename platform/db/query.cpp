@@ -380,6 +380,12 @@ bool Query::isSelect()
     return statementType_ == isc_info_sql_stmt_select || statementType_ == isc_info_sql_stmt_select_for_upd;
 }
 
+unsigned Query::statementType()
+{
+    prepare();
+    return statementType_;
+}
+
 void Query::bindInput()
 {
     const int n = in_.count();

@@ -63,6 +63,8 @@ public:
     void close();
     bool isOpen() const { return rs_ != nullptr; }
     bool isSelect();
+    // The prepared statement's type (isc_info_sql_stmt_*); prepares when needed.
+    unsigned statementType();
     quint64 rowsAffected();
 
     // Frees the prepared statement, its cursor and the status object while

@@ -5,7 +5,36 @@
 #include "platform/db/query.h"
 #include "support/fresh_databases.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
+
+namespace testsupport {
+
+// The first column of the first row of a query, as an integer, read in a transaction of its own.
+inline int firstInt(tdb::Database& db, const QString& sql)
+{
+    tdb::Query q(db);
+    q.transaction().start();
+    q.setSql(sql);
+    q.exec();
+    const int n = q.field(0).asInt();
+    q.transaction().commit();
+    return n;
+}
+
+// Statements in one committed transaction.
+inline void runCommitted(tdb::Database& db, const QStringList& statements)
+{
+    tdb::Query q(db);
+    q.transaction().start();
+    for (const QString& s : statements) {
+        q.setSql(s);
+        q.exec();
+    }
+    q.transaction().commit();
+}
+
+} // namespace testsupport
 
 class EmbeddedDb : public ::testing::Test {
 protected:
