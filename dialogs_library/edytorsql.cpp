@@ -38,6 +38,7 @@ TMultiEdit* dateTimeBox(QWidget* parent, const char* name)
     auto* e = new TMultiEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setMeMode(meDateTime);
+    e->setMinimumWidth(170);
     e->setVDateTime(Tmytime::Now());
     return e;
 }

@@ -48,7 +48,7 @@ TLN_DLL_Log1View::TLN_DLL_Log1View()
     ComboBox1->setMinimumWidth(200);
     HTMLComboBox1 = new THTMLComboBox(this);
     HTMLComboBox1->setObjectName(QStringLiteral("HTMLComboBox1"));
-    HTMLComboBox1->setMinimumWidth(260);
+    HTMLComboBox1->setMinimumWidth(340);
     XiButton_print = msg_Button(QStringLiteral("Drukuj"), this);
     XiButton_print->setObjectName(QStringLiteral("XiButton_print"));
     XiButton_delete = msg_Button(QStringLiteral("Usuń wszytskie widoczne rekordy"), this);
