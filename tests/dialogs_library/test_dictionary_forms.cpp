@@ -1,7 +1,7 @@
 // Dictionary pickers and their entry editor, driven through the real
 // library's exports on fresh embedded databases.
 #include "framework/dataui/vxdbgrid.h"
-#include "dialogs_library/grid_probe.h"
+#include "dialogs_library/form_probe.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/dataset.h"
 #include "support/db_fixture.h"
@@ -68,13 +68,6 @@ struct Pick {
 
 using PickExport = void (*)(TDLL_PickResult*, Firebird::IAttachment*, TDLL_Params);
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 
 QTableView* grid(QWidget* w, const char* name = "XDBGrid1") { return child<QTableView>(w, name); }
 QLineEdit* box(QWidget* w, const char* name) { return child<QLineEdit>(w, name); }

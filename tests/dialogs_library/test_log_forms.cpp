@@ -1,7 +1,7 @@
 // The event-log viewer, the crash-report settings form and the SQL console,
 // driven through the real library's exports on fresh embedded databases.
 #include "framework/dataui/multiedit.h"
-#include "dialogs_library/grid_probe.h"
+#include "dialogs_library/form_probe.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/daycount.h"
 #include "platform/report/previewwindow.h"
@@ -29,24 +29,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-void press(QWidget* w, const QString& textOrName)
-{
-    for (auto* b : w->findChildren<QAbstractButton*>())
-        if ((b->objectName() == textOrName || b->text() == textOrName) && b->isVisibleTo(w)) {
-            b->click();
-            return;
-        }
-    ADD_FAILURE() << "no button " << textOrName.toStdString();
-}
-
 bool buttonShown(QWidget* w, const QString& text)
 {
     for (auto* b : w->findChildren<QAbstractButton*>())
@@ -63,16 +45,6 @@ void choose(QWidget* w, const char* combo, int index)
     auto* c = child<QComboBox>(w, combo);
     c->setCurrentIndex(index);
     emit c->activated(index);
-}
-
-// The text of the next message window, then its button.
-ModalAnswer message(QStringList* texts, const QString& button)
-{
-    return [texts, button](QWidget* w) {
-        auto* l = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
-        texts->append(l ? l->text() : QString());
-        press(w, button);
-    };
 }
 
 double days(const QDate& d, const QTime& t = QTime(0, 0)) { return tdb::daysFromDate(d, t); }
@@ -301,7 +273,7 @@ TEST_F(LogViewer, RefusedDeleteShowsTheReasonAndKeepsTheRows)
     QStringList texts;
     view(ViewerParams(QStringLiteral("Log"), kTypes), true, [&](QWidget* w) {
         answerNextModal(clickButton(QStringLiteral("Tak")));
-        answerNextModal(message(&texts, QStringLiteral("OK")));
+        answerNextModal(messageText(&texts, QStringLiteral("OK")));
         press(w, QStringLiteral("Usuń wszytskie widoczne rekordy"));
         EXPECT_EQ(column(grid(w), QStringLiteral("Zdarzenie")), QStringList{"chroniony"});
         w->close();
@@ -454,7 +426,7 @@ TEST_F(CrashSettings, AFailedWriteSaysSoAndKeepsTheFormOpen)
     QStringList texts;
     const bool saved = edit(path, [&](QWidget* w) {
         answerNextModal(clickButton(QStringLiteral("Tak")));
-        answerNextModal(message(&texts, QStringLiteral("OK")));
+        answerNextModal(messageText(&texts, QStringLiteral("OK")));
         press(w, QStringLiteral("OK"));
         EXPECT_TRUE(w->isVisible());
         press(w, QStringLiteral("Anuluj"));
