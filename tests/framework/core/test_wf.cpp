@@ -760,13 +760,13 @@ TEST_F(Registry, RecordEditorParameterRecord)
     struct Entry {
         const char *name, *field, *yes, *no;
         int mode, length;
-        bool b;
+        bool required, startEmpty;
     };
     const Entry entries[] = {
-        {"Nazwa", "nazwa", "Tak", "Nie", 0, 50, false},
-        {"Aktywny", "aktywny", "T", "N", 1, 0, false},
-        {"Data", "data_a", "Tak", "Nie", 2, 0, true},
-        {"Dzień", "data_b", "Tak", "Nie", 3, 0, false},
+        {"Nazwa", "nazwa", "Tak", "Nie", 0, 50, false, false},
+        {"Aktywny", "aktywny", "T", "N", 1, 0, false, false},
+        {"Data", "data_a", "Tak", "Nie", 2, 0, true, true},
+        {"Dzień", "data_b", "Tak", "Nie", 3, 0, true, false},
     };
     for (int k = 1; k <= 4; ++k) {
         const Entry& e = entries[k - 1];
@@ -776,7 +776,8 @@ TEST_F(Registry, RecordEditorParameterRecord)
         EXPECT_EQ(s(10 * k + 3), QString::fromUtf8(e.no)) << k;
         EXPECT_EQ(int32_t(p.i[10 * k]), e.mode) << k;
         EXPECT_EQ(int32_t(p.i[10 * k + 1]), e.length) << k;
-        EXPECT_EQ(bool(p.b[10 * k]), e.b) << k;
+        EXPECT_EQ(bool(p.b[10 * k]), e.required) << k;
+        EXPECT_EQ(bool(p.b[10 * k + 1]), e.startEmpty) << k;
     }
     // Other slots neutral.
     EXPECT_EQ(s(0), QString());
