@@ -2,12 +2,15 @@
 // scratch table of a fresh embedded database.
 #include "dialogs_library/form_probe.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/xibutton.h"
 #include "framework/util/mytime.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/daycount.h"
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
 
+#include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -215,6 +218,35 @@ TEST_F(RecordEditor, AddAndEditRoundTripOfEachKind)
     // Cancelled: nothing written, 0.
     EXPECT_EQ(edit(full(0), clickButton(QStringLiteral("Anuluj"))), 0);
     EXPECT_EQ(count(), 2);
+}
+
+TEST_F(RecordEditor, DateButtonsAskTheLibrarysPicker)
+{
+    struct Case {
+        int k;            // the date-time field 3 or the date field 4
+        const char* button;
+        double expected;  // 0: the value stays
+    };
+    const double chosen = tdb::daysFromDate(QDate(2023, 7, 9));
+    const Case cases[] = {{4, "OK", chosen}, {4, "Anuluj", 0}, {3, "Anuluj", 0}};
+    edit(full(0), [&](QWidget* w) {
+        for (const Case& c : cases) {
+            TMultiEdit* e = multi(w, c.k);
+            const double before = c.k == 3 ? e->vDateTime() : e->vDate();
+            QString label = QStringLiteral("?");
+            answerNextModal([&](QWidget* picker) {
+                label = child<QLabel>(picker, "Label1")->text();
+                if (QString::fromLatin1(c.button) == QStringLiteral("OK"))
+                    child<QCalendarWidget>(picker, "Calendar1")->setSelectedDate(QDate(2023, 7, 9));
+                press(picker, QString::fromLatin1(c.button));
+            });
+            e->button()->click();
+            const double after = c.k == 3 ? e->vDateTime() : e->vDate();
+            EXPECT_EQ(after, c.expected != 0 ? c.expected : before) << c.k << c.button;
+            EXPECT_EQ(label, QString()) << c.k;
+        }
+        press(w, QStringLiteral("Anuluj"));
+    });
 }
 
 TEST_F(RecordEditor, RefusalsWriteNothing)
