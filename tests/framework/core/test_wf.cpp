@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QTabWidget>
@@ -795,6 +796,35 @@ class IdList : public EmbeddedDb {
 protected:
     TLN_WF wf;
 };
+
+// The registry's record editor reaches the library on the main database.
+TEST_F(IdList, SSQLEditWritesThroughTheLibrarysEditor)
+{
+    LorkanPlus->CFG->DB.BaseDataBase = &db;
+    wf.SSQLEdit_reset();
+    wf.SSQLEdit_Add_Str(1, QStringLiteral("fraza"), QStringLiteral("Fraza"), 50);
+    QString title;
+    testsupport::answerNextModal([&](QWidget* w) {
+        title = w->windowTitle();
+        QLineEdit* box = w->findChild<QWidget*>(QStringLiteral("MultiEdit1"))->findChild<QLineEdit*>();
+        ASSERT_NE(box, nullptr);
+        box->setText(QStringLiteral("Pęknięcie"));
+        testsupport::clickButton(QStringLiteral("OK"))(w);
+    });
+    const int id = wf.SSQLEdit(0, 0, 0, QStringLiteral("slownik"), QStringLiteral("Nowa fraza"), QString());
+    EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
+    testsupport::clearModalAnswers();
+    LorkanPlus->CFG->DB.BaseDataBase = nullptr;
+    EXPECT_EQ(title, QStringLiteral("Nowa fraza"));
+    ASSERT_GT(id, 0);
+    tdb::Query q(db);
+    q.transaction().start();
+    q.setSql(QStringLiteral("select fraza from slownik where id = :id"));
+    q.setParam(QStringLiteral("id"), id);
+    q.exec();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("Pęknięcie"));
+    q.transaction().commit();
+}
 
 TEST_F(IdList, IdsOfFlaggedRowsOrEveryRowAndAnEmptyListOnAnyError)
 {
