@@ -191,7 +191,17 @@ TDicWrite dic_UpdateFraza(tdb::Database& db, int id, const QString& fraza)
 
 TDicWrite dic_Delete(tdb::Database& db, TDicMode mode, int id)
 {
-    const QString table = mode == TDicMode::Slownik ? QStringLiteral("slownik") : kLnDict;
+    return dic_DeleteRow(db, mode == TDicMode::Slownik ? QStringLiteral("slownik") : kLnDict, id);
+}
+
+TDicWrite dic_Write(tdb::Database& db, const QString& sql, const QVector<std::pair<QString, QVariant>>& params,
+                    bool returnsId)
+{
+    return write(db, sql, params, returnsId);
+}
+
+TDicWrite dic_DeleteRow(tdb::Database& db, const QString& table, int id)
+{
     return helper(db, [&](TmyFibDataBase& f, tdb::Query& q) { return f.DeleteRecords(q, id, table); });
 }
 

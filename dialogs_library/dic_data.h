@@ -68,6 +68,12 @@ TDicWrite dic_Update(tdb::Database& db, TDicMode mode, int id, const QString& ko
 // The phrase of an ln_dict entry alone.
 TDicWrite dic_UpdateFraza(tdb::Database& db, int id, const QString& fraza);
 TDicWrite dic_Delete(tdb::Database& db, TDicMode mode, int id);
+// One write in a transaction of its own; with returnsId the statement's
+// first output column is the new row's id.
+TDicWrite dic_Write(tdb::Database& db, const QString& sql, const QVector<std::pair<QString, QVariant>>& params,
+                    bool returnsId);
+// Row id of table (a checked name) deleted.
+TDicWrite dic_DeleteRow(tdb::Database& db, const QString& table, int id);
 // Whether some ln_dict entry points to entry id; ok false when it could not be read.
 TDicWrite dic_HasChildren(tdb::Database& db, int id, bool& has);
 

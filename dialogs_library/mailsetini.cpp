@@ -4,6 +4,7 @@
 #include "dialogs_library/dll_messages.h"
 #include "dialogs_library/formkit.h"
 #include "dialogs_library/msg_kit.h"
+#include "dialogs_library/privatefile.h"
 #include "framework/dataui/xibutton.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/ini/meminifile.h"
@@ -18,25 +19,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 QString section(int i) { return QStringLiteral("mail%1").arg(i + 1); }
-
-// The file holds account passwords: owner only, also before the first write.
-bool makePrivate(const QString& path)
-{
-    const QByteArray p = QFile::encodeName(path);
-    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fchmod(fd, 0600) == 0;
-    ::close(fd);
-    return ok;
-}
 
 } // namespace
 
@@ -133,7 +118,8 @@ bool TLN_Mail_SetForm::Save()
         ini.writeInteger(s, QStringLiteral("ServerPort"), a.serverPort->value());
         ini.writeBool(s, QStringLiteral("SMTPAuthenticationType"), a.smtpAuth->isChecked());
     }
-    if (!makePrivate(iniFile_) || !ini.updateFile() || !makePrivate(iniFile_)) {
+    // The file holds account passwords: owner only, also before the first write.
+    if (!dll_MakePrivate(iniFile_) || !ini.updateFile() || !dll_MakePrivate(iniFile_)) {
         dll_WriteFailed(iniFile_, ini.errorString());
         return false;
     }

@@ -7,6 +7,8 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/ln_usr.h"
+#include "lrv_api/lrv_exports.h"
 #include "framework/util/dbconnect.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/passhash.h"
@@ -231,4 +233,15 @@ double TLN_DBTools::GetServerDateTime()
         tra.rollbackQuietly();
         return 0;
     }
+}
+
+void TLN_DBTools::SQLEdytor()
+{
+    TXLorkanPlus& root = *LorkanPlus;
+    if (!root.USR->MayAdministerUsers()) {
+        root.D->OK_Stop(QStringLiteral("Nie masz uprawnień !!! "));
+        return;
+    }
+    const tdb::Database* db = root.CFG->DB.BaseDataBase;
+    QDLLEdytorSQL(db ? db->attachment() : nullptr);
 }

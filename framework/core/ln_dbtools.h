@@ -40,6 +40,10 @@ public:
     bool PodlaczBazeJS(const QString& fn);
     // The server's date-time as a day count; 0 when there is none or on error.
     double GetServerDateTime();
+    // The library's SQL console on the main database, for a user who may
+    // administer users (checked here, when it runs); others get the stop
+    // message and nothing opens.
+    void SQLEdytor();
 
     // Administrator tools, each refused with "Nie masz uprawnień !!! " when
     // nobody who may administer users is logged in. The database information

@@ -6,10 +6,12 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/multifiltr.h"
+#include "framework/util/myfibdatabase.h"
 #include "framework/util/mysystem.h"
 #include "framework/util/vsys.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/database.h"
+#include "platform/db/query.h"
 #include "platform/richtext/richtext.h"
 
 #include <QAction>
@@ -195,6 +197,21 @@ int TLN_DICTIONARY::GetSql(const QString& aSQL, const QString& WName, const QStr
 QString TLN_DICTIONARY::old_GetFraza(int nr)
 {
     return old_GetFrazaEDB(LorkanPlus->CFG->DB.BaseDataBase, nr);
+}
+
+QString TLN_DICTIONARY::GetMemoSlStr(int nr, const QString& wname, bool ed, int sel, int stx)
+{
+    Return_id = 0;
+    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    if (!db)
+        return {};
+    const QByteArray caption = wname.toUtf8();
+    const int id = QDLLSlMEMO(db->attachment(), caption.constData(), uint8_t(nr), ed && EditAllowed(), sel, stx);
+    if (id == 0)
+        return {};
+    Return_id = id;
+    tdb::Query q(*db);
+    return Vsys->myFib.GetString(q, id, QStringLiteral("sspec"), QStringLiteral("sx"));
 }
 
 QString TLN_DICTIONARY::old_GetFrazaEDB(tdb::Database* db, int nr)

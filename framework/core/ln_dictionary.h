@@ -84,6 +84,10 @@ public:
     // The older picker over table slownik; the phrase, or "".
     QString old_GetFraza(int nr);
     QString old_GetFrazaEDB(tdb::Database* db, int nr);
+    // The memo snippet dictionary nr of table sspec, titled wname; editing
+    // when ed and EditAllowed(). The chosen snippet's text (Return_id its
+    // id), or "" (Return_id 0). sel and stx go to the library unread.
+    QString GetMemoSlStr(int nr, const QString& wname, bool ed, int sel, int stx);
     // The defined slots in slot order at the mouse; an entry opens its
     // dictionary (GetFraza) for browsing and editing.
     void Dict_Menu();

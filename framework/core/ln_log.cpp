@@ -8,7 +8,9 @@
 #include "framework/util/mytime.h"
 #include "framework/core/xlndebug.h"
 #include "framework/core/xlorkanplus.h"
+#include "lrv_api/lrv_exports.h"
 #include "platform/crash/crashlog.h"
+#include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
 #include "platform/shell/specialfolders.h"
@@ -83,14 +85,25 @@ TLog1ViewCall TLN_Log::Log1ViewParams() const
 
 void TLN_Log::Log1View(bool res)
 {
-    // Wired to QDLLLog1View when the library's event-log viewer is built.
-    Q_UNUSED(res);
+    const tdb::Database* db = config().DB.BaseDataBase;
+    const TLog1ViewCall call = Log1ViewParams();
+    QDLLLog1View(db ? db->attachment() : nullptr, call.p, res);
 }
 
 bool TLN_Log::Eureka_SetBox()
 {
-    // Wired to QDLLLOG_EUREKASET when the library's crash-report settings form is built.
-    return false;
+    // The program keeps the same file in memory and writes it back whole: its
+    // pending changes go first, and a save by the form is read back after.
+    TMemIniFile* own = LorkanPlus->CFG->A.AppIniFile.get();
+    if (own && !own->updateFile())
+        qWarning().noquote() << "Eureka_SetBox:" << own->fileName() << own->errorString();
+    const bool saved = QDLLLOG_EUREKASET(config().A.SetIniFile.toUtf8().constData());
+    if (saved) {
+        if (own)
+            own->reload();
+        Eureka_LoadConfig();
+    }
+    return saved;
 }
 
 // --- Mini-log -----------------------------------------------------------------

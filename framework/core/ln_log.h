@@ -53,14 +53,13 @@ public:
     // The record for the library's log viewer: s0 caption, i0 number of types,
     // s(k) names, c(k) row and c(20 + k) font colours of types 1..pozycji.
     TLog1ViewCall Log1ViewParams() const;
-    // Inert until the library's event-log viewer exists: it will call
-    // QDLLLog1View with the main database's attachment, Log1ViewParams().p
-    // and res as the delete switch. Until then it opens nothing.
+    // The library's event-log viewer on the main database, with
+    // Log1ViewParams() and res as the delete switch; nothing opens without a
+    // main database.
     void Log1View(bool res);
-    // Inert until the library's crash-report settings form exists (it comes
-    // with the event-log viewer): it will return QDLLLOG_EUREKASET on the
-    // settings INI path A.SetIniFile. Until then it opens nothing and returns
-    // false (nothing saved).
+    // The library's crash-report settings form on A.SetIniFile; true when it
+    // saved. The program's copy of that file (A.AppIniFile) is written before
+    // and read again after a save, and Eureka_Set with it.
     bool Eureka_SetBox();
 
     // Mini-log (throws TMiniLogError: log number outside 1..4, a file of the

@@ -8,6 +8,8 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/xibutton.h"
+#include "lrv_api/lrv_exports.h"
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/ini/meminifile.h"
@@ -664,9 +666,10 @@ void TLN_WF::SSQLEdit_Add_Bool(int nr, const QString& aField, const QString& aNa
 void TLN_WF::SSQLEdit_Add_DT(int nr, bool useTime, const QString& aField, const QString& aName, bool not_null,
                              bool dt_mode)
 {
-    Q_UNUSED(not_null);
-    if (TSimpleSQLEdit_r* e = editorField(nr, aField, aName, useTime ? 2 : 3))
+    if (TSimpleSQLEdit_r* e = editorField(nr, aField, aName, useTime ? 2 : 3)) {
         e->dt_d = dt_mode;
+        e->not_null = not_null;
+    }
 }
 
 void TLN_WF::SSQLEdit_Add_Memo(const QString& aField, const QString& aName)
@@ -700,7 +703,8 @@ TSimpleSQLEditCall TLN_WF::SSQLEditParams(int mode, int idd, int master_id, cons
         call.p.s[10 * k + 3] = text(e.b_No);
         call.p.i[10 * k] = int32_t(e.Mode);
         call.p.i[10 * k + 1] = e.fLength;
-        call.p.b[10 * k] = e.dt_d;
+        call.p.b[10 * k] = e.not_null;
+        call.p.b[10 * k + 1] = e.dt_d;
     }
     return call;
 }
@@ -709,9 +713,8 @@ int TLN_WF::SSQLEdit(int mode, int idd, int master_id, const QString& aTable, co
                      const QString& MasterIdField)
 {
     const TSimpleSQLEditCall call = SSQLEditParams(mode, idd, master_id, aTable, aCaption, MasterIdField);
-    Q_UNUSED(call);
-    // The dialogs library offers no record editor yet: nothing opens and no row is written.
-    return 0;
+    const tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    return db ? SimpleSQLEditor(db->attachment(), call.p) : 0;
 }
 
 void TLN_WF::DS_Exporter()

@@ -98,7 +98,8 @@ struct TSimpleSQLEdit_r {
     QString B_Yes;
     QString b_No;
     int fLength = 0;    // text length
-    bool dt_d = false;  // date flag
+    bool dt_d = false;      // a new row starts the date empty
+    bool not_null = false;  // the date is required
 };
 
 // Parameter block of the library's simple record editor; ME 1..4 are used.
@@ -260,14 +261,15 @@ public:
     void SSQLEdit_Add_Str(int nr, const QString& aField, const QString& aName, int fLenght);
     void SSQLEdit_Add_Bool(int nr, const QString& aField, const QString& aName, const QString& t_yes,
                            const QString& t_no);
-    // Mode 2 with time, else 3; dt_mode is kept as dt_d, not_null has no field.
+    // Mode 2 with time, else 3; not_null and dt_mode kept as not_null and dt_d.
     void SSQLEdit_Add_DT(int nr, bool useTime, const QString& aField, const QString& aName, bool not_null,
                          bool dt_mode);
     void SSQLEdit_Add_Memo(const QString& aField, const QString& aName);
     // The editor's record: i0 idd, i1 mode, i2 master_id; s1 table, s2 the
     // master column (empty for mode 1), s3/s4 memo name and field, s5
     // caption; per entry k of ME: s[10k..10k+3] name, field, yes and no texts,
-    // i[10k] mode, i[10k+1] length, b[10k] the date flag.
+    // i[10k] mode, i[10k+1] length, b[10k] the required mark (not_null),
+    // b[10k+1] a new row starts the date empty (dt_d).
     TSimpleSQLEditCall SSQLEditParams(int mode, int idd, int master_id, const QString& aTable,
                                       const QString& aCaption, const QString& MasterIdField) const;
     // The library's record editor on that record; the id of the row written,

@@ -283,6 +283,7 @@ private:
             t.rect = r.adjusted(2, 0, -2, 0);
             t.text = text;
             t.font = pixelFont(c.font);
+            t.color = c.color;
             t.align = c.align;
             t.wrap = c.wrap;
             page.items.append(t);
@@ -355,7 +356,7 @@ void PreparedReport::paint(QPainter& p, int page, double scale) const
                 p.fillRect(b, Qt::black);
             break;
         case DrawnItem::Kind::Text:
-            p.setPen(Qt::black);
+            p.setPen(it.color);
             p.setFont(it.font);
             p.save();
             p.setClipRect(it.rect);

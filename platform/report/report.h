@@ -14,6 +14,7 @@
 // an unknown name prints nothing. A cell with `field` set shows that field
 // itself (its display text, its value in the table exports), with no
 // brackets read.
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -47,6 +48,7 @@ struct Cell {
     QString field;               // set: the cell shows this field
     bool plain = false;          // the text is printed as it is, no brackets read
     QFont font{QStringLiteral("DejaVu Sans"), 9};
+    QColor color{Qt::black};     // of the text
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool frame = false;
     bool wrap = false;           // wraps and grows its band; else one line, clipped
@@ -75,6 +77,7 @@ struct DrawnItem {
     QRectF rect;
     QString text;
     QFont font;
+    QColor color{Qt::black};
     Qt::Alignment align;
     bool wrap = false;
     QImage picture;

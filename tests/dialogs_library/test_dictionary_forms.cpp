@@ -1,6 +1,7 @@
 // Dictionary pickers and their entry editor, driven through the real
 // library's exports on fresh embedded databases.
 #include "framework/dataui/vxdbgrid.h"
+#include "dialogs_library/form_probe.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/dataset.h"
 #include "support/db_fixture.h"
@@ -67,38 +68,10 @@ struct Pick {
 
 using PickExport = void (*)(TDLL_PickResult*, Firebird::IAttachment*, TDLL_Params);
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 
 QTableView* grid(QWidget* w, const char* name = "XDBGrid1") { return child<QTableView>(w, name); }
 QLineEdit* box(QWidget* w, const char* name) { return child<QLineEdit>(w, name); }
 QString hint(QWidget* w) { return child<QLabel>(w, "Label_s")->toolTip(); }
-
-int columnTitled(QTableView* g, const QString& title)
-{
-    for (int c = 0; c < g->model()->columnCount(); ++c)
-        if (g->model()->headerData(c, Qt::Horizontal).toString() == title)
-            return c;
-    return -1;
-}
-
-// The texts of a column, every row fetched.
-QStringList column(QTableView* g, const QString& title)
-{
-    QAbstractItemModel* m = g->model();
-    while (m->canFetchMore({}))
-        m->fetchMore({});
-    const int c = columnTitled(g, title);
-    QStringList out;
-    for (int r = 0; c >= 0 && r < m->rowCount(); ++r)
-        out << m->index(r, c).data().toString();
-    return out;
-}
 
 QStringList visibleTitles(QTableView* g)
 {

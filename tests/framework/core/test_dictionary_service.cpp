@@ -195,6 +195,40 @@ TEST_F(DictionaryService, EditBarFollowsTheFlagTheLoginAndRightOne)
     EXPECT_FALSE(seen.editButton);
 }
 
+// The snippet dictionary gives the chosen snippet's text; its bar follows the login.
+TEST_F(DictionaryService, MemoSnippetGivesTheChosenText)
+{
+    tdb::Query q(db);
+    q.transaction().start();
+    q.setSql(QStringLiteral("insert into sspec (typ, name, sx) values (5, 'Uwaga', :sx) returning id"));
+    q.setParam(QStringLiteral("sx"), QStringLiteral("Sprawdzić chłodzenie\nformy"));
+    q.exec();
+    const int id = q.field(0).asInt();
+    q.transaction().commit();
+
+    dic().S.master_edit = true;
+    struct Case {
+        bool ed, right1, bar;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+        logIn(true, false, c.right1);
+        QString title;
+        bool bar = !c.bar;
+        answerNextModal([&](QWidget* w) {
+            title = w->windowTitle();
+            bar = buttonShown(w, "dodaj");
+            click(w, "OK");
+        });
+        EXPECT_EQ(dic().GetMemoSlStr(5, QStringLiteral("Teksty"), c.ed, 0, 0), QStringLiteral("Sprawdzić chłodzenie\nformy"));
+        EXPECT_EQ(dic().Return_id, id);
+        EXPECT_EQ(title, QStringLiteral("Teksty"));
+        EXPECT_EQ(bar, c.bar) << c.ed << c.right1;
+    }
+    answerNextModal([](QWidget* w) { click(w, "Anuluj"); });
+    EXPECT_EQ(dic().GetMemoSlStr(5, QStringLiteral("Teksty"), true, 0, 0), QString());
+    EXPECT_EQ(dic().Return_id, 0);
+}
+
 TEST_F(DictionaryService, ChoicesFillThePanelsAndCancelsLeaveThem)
 {
     const int id = entry(3, QStringLiteral("K<1>"), QStringLiteral("Łódź & <b>"));

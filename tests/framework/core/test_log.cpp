@@ -1,7 +1,9 @@
 // The log service: log1 rows, the viewer's record, mini-log paths and the
 // crash-log settings in force.
 #include "framework/core/lnconfig.h"
+#include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_log.h"
+#include "framework/core/ln_usr.h"
 #include "framework/core/minilog.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/vsys.h"
@@ -10,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/ini/meminifile.h"
 #include "platform/shell/specialfolders.h"
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
@@ -17,7 +20,11 @@
 #include "support/db_fixture.h"
 #include "support/program_sandbox.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableView>
 #include <QFile>
 #include <QWidget>
 
@@ -156,16 +163,82 @@ TEST(LogViewer, RecordCarriesCaptionNamesAndColoursOfEachType)
     EXPECT_STREQ(copy.p.s[3], "Typ ąę 3");
 }
 
-// The viewer and the crash-report settings form are not in the library yet:
-// both calls stay inert, open no window and save nothing.
-TEST(LogViewer, ViewerAndCrashSettingsFormAreInert)
+// The viewer opens on the main database with the record and the delete switch.
+TEST_F(LogTest, Log1ViewOpensTheViewerOnTheMainDatabase)
 {
-    TLN_Log log;
+    LOG().Log1Set.logname = QStringLiteral("Log operacji na cześciach");
+    LOG().Log1Set.pozycji = 2;
+    LOG().Log1Set.name[1] = QStringLiteral("Wydanie");
+    LOG().Log1Set.name[2] = QStringLiteral("Przyjęcie");
+    LOG().DoLogu1(2, QStringLiteral("ADMIN"), QStringLiteral("przyjęto 5 szt."));
+    for (const bool res : {true, false}) {
+        QString title;
+        QStringList seen;
+        bool deleteShown = !res;
+        testsupport::answerNextModal([&](QWidget* w) {
+            title = w->windowTitle();
+            auto* grid = w->findChild<QTableView*>(QStringLiteral("XDBGrid1"));
+            ASSERT_NE(grid, nullptr);
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                seen << grid->model()->index(0, c).data().toString();
+            deleteShown = false;
+            for (auto* b : w->findChildren<QAbstractButton*>())
+                deleteShown |= b->text() == QStringLiteral("Usuń wszytskie widoczne rekordy") && b->isVisibleTo(w);
+            w->close();
+        });
+        LOG().Log1View(res);
+        EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
+        EXPECT_EQ(title, QStringLiteral("Log operacji na cześciach"));
+        EXPECT_TRUE(seen.contains(QStringLiteral("Przyjęcie"))) << seen.join(',').toStdString();
+        EXPECT_TRUE(seen.contains(QStringLiteral("przyjęto 5 szt.")));
+        EXPECT_EQ(deleteShown, res);
+    }
+    // Without a main database nothing opens.
+    LorkanPlus->CFG->DB.BaseDataBase = nullptr;
     testsupport::answerNextModal([](QWidget* w) { w->close(); });
-    log.Log1View(true);
-    EXPECT_FALSE(log.Eureka_SetBox());
+    LOG().Log1View(true);
     EXPECT_EQ(testsupport::pendingModalAnswers(), 1);
     testsupport::clearModalAnswers();
+    LOG().Log1Set = TLog1set();
+}
+
+// The SQL console opens for a user who may administer users, checked when it runs.
+TEST_F(LogTest, SQLEdytorOpensForAdministratorsOnly)
+{
+    struct Case {
+        bool zalogowany;
+        int profil;
+        bool em_pass;
+        bool opens;
+    };
+    const Case cases[] = {
+        {true, 1, false, true},
+        {false, 1, true, false},   // the login did not finish
+        {true, 3, true, true},     // an emergency login
+        {true, 2, false, false},
+        {false, 0, false, false},  // nobody logged in
+    };
+    TLN_Usr& usr = *LorkanPlus->USR;
+    for (const Case& c : cases) {
+        usr.CU.zalogowany = c.zalogowany;
+        usr.CU.profil = c.profil;
+        usr.CU.em_pass = c.em_pass;
+        QString opened;
+        QStringList texts;
+        testsupport::answerNextModal([&](QWidget* w) {
+            opened = w->objectName();
+            for (QLabel* l : w->findChildren<QLabel*>())
+                texts << l->text();
+            w->close();
+        });
+        LorkanPlus->DBTools->SQLEdytor();
+        const std::string what = std::to_string(c.profil) + (c.em_pass ? " em" : "") + (c.zalogowany ? " in" : "");
+        EXPECT_EQ(opened == QStringLiteral("TLN_DLL_EdytorSQL"), c.opens) << what << " " << opened.toStdString();
+        EXPECT_EQ(texts.contains(QStringLiteral("Nie masz uprawnień !!! ")), !c.opens) << what;
+    }
+    usr.CU.zalogowany = false;
+    usr.CU.profil = 0;
+    usr.CU.em_pass = false;
 }
 
 TEST_F(LogTest, MiniLogLiesInTheUserOrProgramFolder)
@@ -249,6 +322,41 @@ TEST_F(EurekaTest, StartAppliesTheSettingsOfTheFile)
     EXPECT_TRUE(LOG().Eureka_log_Path.isEmpty());
     EXPECT_EQ(LOG().Eureka_Mail.password, QStringLiteral("moje"));
     EXPECT_EQ(LOG().Eureka_Mail.port, 25);
+}
+
+// A save by the settings form survives the program's own copy of the file,
+// and the program's pending changes are kept.
+TEST_F(EurekaTest, SetBoxSaveSurvivesTheProgramsCopy)
+{
+    writeSettings("[Inne]\na=1\n");
+    TLNConfig& cfg = *LorkanPlus->CFG;
+    cfg.A.AppIniFile = std::make_unique<TMemIniFile>(cfg.A.SetIniFile);
+    cfg.A.AppIniFile->writeString(QStringLiteral("Inne"), QStringLiteral("b"), QStringLiteral("2"));
+
+    auto setPort = [](int port, const QString& answer, const QString& button) {
+        return [=](QWidget* w) {
+            w->findChild<QSpinBox*>(QStringLiteral("port"))->setValue(port);
+            if (!answer.isEmpty())
+                testsupport::answerNextModal(testsupport::clickButton(answer));
+            testsupport::clickButton(button)(w);
+        };
+    };
+    testsupport::answerNextModal(setPort(2525, QStringLiteral("Tak"), QStringLiteral("OK")));
+    EXPECT_TRUE(LOG().Eureka_SetBox());
+    EXPECT_EQ(LOG().Eureka_Set.Mail_port, 2525);
+    ASSERT_TRUE(cfg.A.AppIniFile->updateFile());
+    const TMemIniFile file(cfg.A.SetIniFile);
+    EXPECT_EQ(file.readInteger(QStringLiteral("EurekaSets"), QStringLiteral("port"), 0), 2525);
+    EXPECT_EQ(file.readString(QStringLiteral("Inne"), QStringLiteral("a")), QStringLiteral("1"));
+    EXPECT_EQ(file.readString(QStringLiteral("Inne"), QStringLiteral("b")), QStringLiteral("2"));
+
+    // Cancelled: nothing saved, the settings in force stay.
+    testsupport::answerNextModal(setPort(110, QString(), QStringLiteral("Anuluj")));
+    EXPECT_FALSE(LOG().Eureka_SetBox());
+    EXPECT_EQ(LOG().Eureka_Set.Mail_port, 2525);
+    EXPECT_EQ(TMemIniFile(cfg.A.SetIniFile).readInteger(QStringLiteral("EurekaSets"), QStringLiteral("port"), 0), 2525);
+    EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
+    cfg.A.AppIniFile.reset();
 }
 
 TEST_F(EurekaTest, CustomDataAndReportFromCode)

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QTabWidget>
@@ -760,13 +761,13 @@ TEST_F(Registry, RecordEditorParameterRecord)
     struct Entry {
         const char *name, *field, *yes, *no;
         int mode, length;
-        bool b;
+        bool required, startEmpty;
     };
     const Entry entries[] = {
-        {"Nazwa", "nazwa", "Tak", "Nie", 0, 50, false},
-        {"Aktywny", "aktywny", "T", "N", 1, 0, false},
-        {"Data", "data_a", "Tak", "Nie", 2, 0, true},
-        {"Dzień", "data_b", "Tak", "Nie", 3, 0, false},
+        {"Nazwa", "nazwa", "Tak", "Nie", 0, 50, false, false},
+        {"Aktywny", "aktywny", "T", "N", 1, 0, false, false},
+        {"Data", "data_a", "Tak", "Nie", 2, 0, true, true},
+        {"Dzień", "data_b", "Tak", "Nie", 3, 0, true, false},
     };
     for (int k = 1; k <= 4; ++k) {
         const Entry& e = entries[k - 1];
@@ -776,7 +777,8 @@ TEST_F(Registry, RecordEditorParameterRecord)
         EXPECT_EQ(s(10 * k + 3), QString::fromUtf8(e.no)) << k;
         EXPECT_EQ(int32_t(p.i[10 * k]), e.mode) << k;
         EXPECT_EQ(int32_t(p.i[10 * k + 1]), e.length) << k;
-        EXPECT_EQ(bool(p.b[10 * k]), e.b) << k;
+        EXPECT_EQ(bool(p.b[10 * k]), e.required) << k;
+        EXPECT_EQ(bool(p.b[10 * k + 1]), e.startEmpty) << k;
     }
     // Other slots neutral.
     EXPECT_EQ(s(0), QString());
@@ -794,6 +796,35 @@ class IdList : public EmbeddedDb {
 protected:
     TLN_WF wf;
 };
+
+// The registry's record editor reaches the library on the main database.
+TEST_F(IdList, SSQLEditWritesThroughTheLibrarysEditor)
+{
+    LorkanPlus->CFG->DB.BaseDataBase = &db;
+    wf.SSQLEdit_reset();
+    wf.SSQLEdit_Add_Str(1, QStringLiteral("fraza"), QStringLiteral("Fraza"), 50);
+    QString title;
+    testsupport::answerNextModal([&](QWidget* w) {
+        title = w->windowTitle();
+        QLineEdit* box = w->findChild<QWidget*>(QStringLiteral("MultiEdit1"))->findChild<QLineEdit*>();
+        ASSERT_NE(box, nullptr);
+        box->setText(QStringLiteral("Pęknięcie"));
+        testsupport::clickButton(QStringLiteral("OK"))(w);
+    });
+    const int id = wf.SSQLEdit(0, 0, 0, QStringLiteral("slownik"), QStringLiteral("Nowa fraza"), QString());
+    EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
+    testsupport::clearModalAnswers();
+    LorkanPlus->CFG->DB.BaseDataBase = nullptr;
+    EXPECT_EQ(title, QStringLiteral("Nowa fraza"));
+    ASSERT_GT(id, 0);
+    tdb::Query q(db);
+    q.transaction().start();
+    q.setSql(QStringLiteral("select fraza from slownik where id = :id"));
+    q.setParam(QStringLiteral("id"), id);
+    q.exec();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("Pęknięcie"));
+    q.transaction().commit();
+}
 
 TEST_F(IdList, IdsOfFlaggedRowsOrEveryRowAndAnEmptyListOnAnyError)
 {

@@ -1,0 +1,19 @@
+/* Named text snippets of the memo dictionaries: TYP the dictionary's number.
+   SX holds 30000 characters (one byte each in the database's character set). */
+CREATE GENERATOR GEN_SSPEC_ID;
+
+CREATE TABLE SSPEC (
+  ID    INTEGER NOT NULL PRIMARY KEY,
+  TYP   INTEGER,
+  USETO INTEGER DEFAULT 1,
+  NAME  VARCHAR(200),
+  SX    VARCHAR(30000)
+);
+CREATE INDEX SSPEC_TYP ON SSPEC (TYP);
+
+SET TERM ^ ;
+CREATE TRIGGER SSPEC_BI FOR SSPEC ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.ID IS NULL OR NEW.ID = 0) THEN NEW.ID = GEN_ID(GEN_SSPEC_ID, 1);
+END^
+SET TERM ; ^
