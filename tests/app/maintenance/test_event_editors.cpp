@@ -250,8 +250,7 @@ TEST_F(Editors, OpenInBothModesWithTheirTexts)
             EXPECT_EQ(second, QString::fromUtf8(c.secondLine));
             for (const char* t : c.texts)
                 EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
-            // The user picker is not there yet.
-            EXPECT_FALSE(personButton);
+            EXPECT_EQ(personButton, TEV_SET_BASE::PersonPickAllowed(id ? 1 : 0, cu().profil));
             if (id) {
                 EXPECT_EQ(mould, QStringLiteral("Kubek [ K-7 ]"));
                 EXPECT_EQ(timea, at(8, 0));
