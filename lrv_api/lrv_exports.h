@@ -30,8 +30,9 @@ LRV_EXPORT void QDLLUSER_LIST(TDLL_UserResult* result, Firebird::IAttachment* db
                               int32_t unused);
 // 5: user card.
 LRV_EXPORT void QDLLUSR_UINFO(Firebird::IAttachment* db, int32_t userId);
-// 6: auto-login password form.
-LRV_EXPORT void QDLLUSER_AUTOLSET(bool autoLogin, const char* iniPath);
+// 6: auto-login password form; the password typed (wiped by the caller) and
+// *confirmed true after "OK", "" and false when cancelled.
+LRV_EXPORT const char* QDLLUSER_AUTOLSET(bool autoLogin, const char* iniPath, bool* confirmed);
 // 7: user picker.
 LRV_EXPORT void QDLLUSR_GET(TDLL_UserResult* result, Firebird::IAttachment* db, TDLL_Params p);
 // 8: user administration; its integer result goes into the buffer.

@@ -37,9 +37,6 @@
 
 namespace {
 
-// The user picker of the person field is not available yet.
-constexpr bool kUserPickerAvailable = false;
-
 // Whole seconds of a day count.
 qint64 secondsOf(double days) { return qint64(std::llround(days * 86400.0)); }
 
@@ -313,8 +310,7 @@ void TEV_SET_BASE::FormActivate()
     } else {
         prepareNew();
     }
-    MultiEdit2->button()->setEnabled(kUserPickerAvailable
-                                      && PersonPickAllowed(mode, LorkanPlus->USR->CU.profil));
+    MultiEdit2->button()->setEnabled(PersonPickAllowed(mode, LorkanPlus->USR->CU.profil));
     if (MultiEdit9)
         MultiEdit9ChangeV();
     no_set = false;
@@ -394,7 +390,13 @@ void TEV_SET_BASE::MultiEdit1ButtonClick()
 
 void TEV_SET_BASE::MultiEdit2ButtonClick()
 {
-    // The user picker opens from here once it exists; the button stays disabled until then.
+    // A cancelled pick keeps the person.
+    TLN_Usr& usr = *LorkanPlus->USR;
+    const int id = usr.UserGet(QStringLiteral("Pracownik odpowiedzialny"), QString());
+    if (id <= 0)
+        return;
+    MultiEdit2->setVString(usr.RU.user2);
+    MultiEdit2->Tag = id;
 }
 
 void TEV_SET_BASE::MultiEdit9ChangeV()

@@ -390,7 +390,7 @@ void TFormTD::wireActions()
              TTD_Setup_Form form(this);
              form.exec();
          }},
-        {Personel, R::administerUsers(), {}},
+        {Personel, R::administerUsers(), [] { usr().UsersList(QStringLiteral("Lista użytkownikow"), true); }},
         {LokalizacjaBaz, R::administerUsers(), [] { LorkanPlus->DBTools->QDBInfo(); }},
         {Slowniki, R::administerUsers(), [] { LorkanPlus->DIC->Dict_Menu(); }},
         {SlownikDCP, R::administerUsers(), {}},

@@ -290,11 +290,7 @@ void TTD_Setup_Form::build()
     XiButton_no->setCancel(true);
     root->addLayout(bottom);
 
-    // Waiting for the user list, the auto-login password and ViveVeru. Auto-login
-    // without a way to store its password would ask for it at every start.
-    XiButton_personel->setEnabled(false);
-    CheckBox_al->setEnabled(false);
-    XiButton_haslo->setEnabled(false);
+    // Waiting for ViveVeru.
     XiButton_viveveru->setEnabled(false);
     // Neither read nor saved: they must not look as if they did something.
     CheckBox_ukryj_c2->setEnabled(false);
@@ -303,6 +299,9 @@ void TTD_Setup_Form::build()
     connect(CheckBox6, &QCheckBox::toggled, this, &TTD_Setup_Form::CheckBox6Click);
     connect(XiButton_folder, &QAbstractButton::clicked, this, &TTD_Setup_Form::FolderButtonClick);
     connect(ListBox_serwer, &QListWidget::itemActivated, this, &TTD_Setup_Form::SerwerIniDblClick);
+    connect(XiButton_personel, &QAbstractButton::clicked, this,
+            [] { LorkanPlus->USR->UsersList(QStringLiteral("Lista użytkownikow"), true); });
+    connect(XiButton_haslo, &QAbstractButton::clicked, this, [] { LorkanPlus->USR->AutoLoginSet(); });
     connect(XiButton_yes, &QAbstractButton::clicked, this, &TTD_Setup_Form::XiButton_yesClick);
     connect(XiButton_no, &QAbstractButton::clicked, this, &TTD_Setup_Form::XiButton_noClick);
 }
@@ -529,6 +528,8 @@ void TTD_Setup_Form::writeLocal(QStringList& failures)
     TMemIniFile* local = cfg().A.AppLIniFile.get();
     if (!local)
         return;
+    LorkanPlus->USR->uset.autologowanie = CheckBox_al->isChecked();
+    local->writeBool(QStringLiteral("gs"), QStringLiteral("al"), CheckBox_al->isChecked());
     local->writeBool(QStringLiteral("gs"), QStringLiteral("close_afl"), CheckBox_close_afl->isChecked());
     local->writeBool(QStringLiteral("LMM"), QStringLiteral("testMM"), CheckBox_testMM->isChecked());
     local->writeInteger(QStringLiteral("LMM"), QStringLiteral("testMMTime"), SpinEdit_testMMTime->value());

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstring>
 #include <deque>
 
 class CallTexts {
@@ -28,3 +29,12 @@ public:
 private:
     std::deque<QByteArray> texts_;
 };
+
+// A secret returned by the library: copied, then the library's copy wiped.
+inline QString TakeDLLSecret(const char* p)
+{
+    const QString s = p ? QString::fromUtf8(p) : QString();
+    if (p && *p)
+        std::memset(const_cast<char*>(p), 0, std::strlen(p));
+    return s;
+}

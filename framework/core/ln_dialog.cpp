@@ -28,14 +28,6 @@ namespace {
 // A text returned by the library, copied at once.
 QString copyText(const char* p) { return p ? QString::fromUtf8(p) : QString(); }
 
-// A secret returned by the library: copied, then the library's copy wiped.
-QString takeSecret(const char* p)
-{
-    const QString s = copyText(p);
-    if (p && *p)
-        std::memset(const_cast<char*>(p), 0, std::strlen(p));
-    return s;
-}
 
 TDLL_Params message(CallTexts& t, const QString& text, const char* caption, int64_t kind)
 {
@@ -95,7 +87,7 @@ QString TLN_Dialog::GetPassword(const QString& aValue, const QString& aHTMLCapti
     p.s[0] = t(aValue);
     p.s[1] = "Hasło";
     p.s[5] = t(aHTMLCaption);
-    return takeSecret(QDLLdialogGetPass(p));
+    return TakeDLLSecret(QDLLdialogGetPass(p));
 }
 
 QString TLN_Dialog::GetText(const QString& StartValue, const QString& wn, const QString& caption, int len, int styl,
@@ -127,7 +119,7 @@ QString TLN_Dialog::LCDKey(const QString& wn, bool aPass)
     p.s[0] = t(wn);
     p.b[0] = aPass;
     const char* r = QDLLtouchkey(p);
-    return aPass ? takeSecret(r) : copyText(r);
+    return aPass ? TakeDLLSecret(r) : copyText(r);
 }
 
 int64_t TLN_Dialog::GetInteger(const QString& wn, const QString& wlabel, int64_t aValue, int64_t min, int64_t max)
@@ -289,7 +281,7 @@ QString TLN_Dialog::GetIEAdress(const QString& wNAme)
 
 QString TLN_Dialog::GetNewPass()
 {
-    return takeSecret(DLLpassset());
+    return TakeDLLSecret(DLLpassset());
 }
 
 bool TLN_Dialog::IniEdytor(const QString& WN, const QString& aCaption, const QString& FileName, bool ReadOnly)

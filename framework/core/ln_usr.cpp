@@ -6,7 +6,9 @@
 #include "framework/core/lnconfig.h"
 #include "framework/util/deploysettings.h"
 #include "framework/util/passhash.h"
+#include "framework/util/userpass.h"
 #include "framework/core/xlorkanplus.h"
+#include "lrv_api/lrv_exports.h"
 #include "platform/db/cp1250.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -132,10 +134,16 @@ void TLN_Usr::specialLogin(const QString& label, passhash::SecretKind kind)
     lastKind_ = kind;
 }
 
-bool TLN_Usr::databaseFailure(const QString& message)
+bool TLN_Usr::noteFailure(const QString& message)
 {
     lastError_ = message.isEmpty() ? QStringLiteral("Nieznany błąd bazy danych.") : message;
     qWarning("Logowanie przerwane przez błąd bazy danych: %s", qPrintable(lastError_));
+    return false;
+}
+
+bool TLN_Usr::databaseFailure(const QString& message)
+{
+    noteFailure(message);
     wyloguj();
     return false;
 }
@@ -148,61 +156,69 @@ bool TLN_Usr::logowanie_s(const QString& pass)
     QString p = passhash::normalizedPassword(pass);
     if (p.isEmpty())
         return false;
-    // The settings are compared as text: no key is derived for them.
-    bool ok = true;
-    if (passhash::samePassword(p, specialPassword()))
+    Identity who;
+    const bool found = identify(p, who);
+    if (!found) {
+        wyloguj();
+    } else if (who.kind == passhash::SecretKind::Special) {
         specialLogin(kSpecialLabel, passhash::SecretKind::Special);
-    else if (!uset.close_em_pass && passhash::samePassword(p, emergencyPassword()))
+    } else if (who.kind == passhash::SecretKind::Emergency) {
         specialLogin(kEmergencyLabel, passhash::SecretKind::Emergency);
-    else
-        ok = loginTyped(p);
+    } else {
+        acceptUser(who.row);
+        upgradeStoredPasswords(who.row, p, who.key, who.oldH, who.salt);
+        lastUserKey_ = who.key;
+        if (OnLoginEvent)
+            OnLoginEvent(who.row.id);
+    }
+    wipe(who.key);
     p.fill(QLatin1Char('\0'));
-    return ok;
+    return found;
 }
 
 bool TLN_Usr::mainSalt(tdb::Database*& db, QByteArray& salt)
 {
     db = mainDatabase();
     if (!db)
-        return databaseFailure(QStringLiteral("Brak połączenia z bazą danych."));
+        return noteFailure(QStringLiteral("Brak połączenia z bazą danych."));
     QString error;
     salt = passhash::databaseSalt(*db, &error);
-    return !salt.isEmpty() || databaseFailure(error);
+    return !salt.isEmpty() || noteFailure(error);
 }
 
-bool TLN_Usr::loginTyped(const QString& p)
+bool TLN_Usr::identify(const QString& p, Identity& who)
 {
+    // The settings are compared as text: no key is derived for them.
+    if (passhash::samePassword(p, specialPassword())) {
+        who.kind = passhash::SecretKind::Special;
+        return true;
+    }
+    if (!uset.close_em_pass && passhash::samePassword(p, emergencyPassword())) {
+        who.kind = passhash::SecretKind::Emergency;
+        return true;
+    }
     tdb::Database* db = nullptr;
-    QByteArray salt;
-    if (!mainSalt(db, salt))
+    if (!mainSalt(db, who.salt))
         return false;
-    QByteArray key = passhash::derivedKey(p, salt);
-    if (key.isEmpty())
-        return databaseFailure(QStringLiteral("Nie można obliczyć klucza hasła."));
-    UserRow row;
-    QString oldH;
+    who.key = passhash::derivedKey(p, who.salt);
+    if (who.key.isEmpty())
+        return noteFailure(QStringLiteral("Nie można obliczyć klucza hasła."));
     try {
-        bool found = findUser(*db, passhash::storedHashOfKey(key), QString(), &p, &row);
+        bool found = findUser(*db, passhash::storedHashOfKey(who.key), QString(), &p, &who.row);
         // The old scheme costs a second key, only while some user still has such a hash.
-        if (!found && anyOldHashes(*db)) {
-            oldH = passhash::storedHash(p, salt, passhash::Scheme::V1);
-            found = !oldH.isEmpty() && findUser(*db, oldH, QString(), nullptr, &row);
+        if (!found && userpass::anyOldHashes(*db, true)) {
+            who.oldH = passhash::storedHash(p, who.salt, passhash::Scheme::V1);
+            found = !who.oldH.isEmpty() && findUser(*db, who.oldH, QString(), nullptr, &who.row);
         }
         if (!found) {
-            wipe(key);
-            wyloguj();
+            wipe(who.key);
             return false;
         }
     } catch (const tdb::Error& e) {
-        wipe(key);
-        return databaseFailure(e.message());
+        wipe(who.key);
+        return noteFailure(e.message());
     }
-    acceptUser(row);
-    upgradeStoredPasswords(row, p, key, oldH, salt);
-    lastUserKey_ = key;
-    wipe(key);
-    if (OnLoginEvent)
-        OnLoginEvent(row.id);
+    who.kind = passhash::SecretKind::User;
     return true;
 }
 
@@ -240,8 +256,10 @@ bool TLN_Usr::loginWithSecretKey(const StoredLogin& stored)
     // an empty or missing setting has no key and matches nothing.
     tdb::Database* db = nullptr;
     QByteArray salt;
-    if (!mainSalt(db, salt))
+    if (!mainSalt(db, salt)) {
+        wyloguj();
         return false;
+    }
     const QString special = specialPassword();
     const QString emergency = uset.close_em_pass ? QString() : emergencyPassword();
     const auto matches = [&](const QString& setting, passhash::Scheme scheme) {
@@ -290,24 +308,10 @@ bool TLN_Usr::findUser(tdb::Database& db, const QString& h, const QString& oldH,
     tdb::Transaction tra(db, tdb::TransactionOptions::readOnlyCommitted());
     tra.start();
     tdb::Query q(db, tra);
-    // A stored H is compared whole; only values without a prefix are legacy
-    // clear passwords, compared without regard to letter case.
-    QString where = QStringLiteral("pass = :h or passa = :h");
-    if (!oldH.isEmpty())
-        where += QStringLiteral(" or pass = :h1 or passa = :h1");
-    if (clear)
-        where += QStringLiteral(
-            " or ( upper(pass) = :haslo and pass not starting with :p1 and pass not starting with :p2 )"
-            " or ( upper(passa) = :haslo and passa not starting with :p1 and passa not starting with :p2 )");
-    q.setSql(QStringLiteral("select * from LN_USERS where ( ") + where + QStringLiteral(" ) and status=0"));
-    q.setParam(QStringLiteral("h"), h);
-    if (!oldH.isEmpty())
-        q.setParam(QStringLiteral("h1"), oldH);
-    if (clear) {
-        q.setParam(QStringLiteral("haslo"), *clear);
-        q.setParam(QStringLiteral("p1"), QString::fromLatin1(passhash::kHashPrefixV1));
-        q.setParam(QStringLiteral("p2"), QString::fromLatin1(passhash::kHashPrefix));
-    }
+    const userpass::Condition c = userpass::matching(h, oldH, clear);
+    q.setSql(QStringLiteral("select * from LN_USERS where ") + c.where + QStringLiteral(" and status=0"));
+    for (const auto& [name, value] : c.params)
+        q.setParam(name, value);
     q.exec();
     if (q.eof()) {
         q.close();
@@ -324,18 +328,6 @@ bool TLN_Usr::findUser(tdb::Database& db, const QString& h, const QString& oldH,
     q.close();
     tra.commit();
     return true;
-}
-
-bool TLN_Usr::anyOldHashes(tdb::Database& db)
-{
-    FreshRead r(db, QStringLiteral("select first 1 id from LN_USERS"
-                                   " where ( pass starting with :p1 or passa starting with :p1 ) and status=0"));
-    r.q.setParam(QStringLiteral("p1"), QString::fromLatin1(passhash::kHashPrefixV1));
-    r.q.exec();
-    const bool any = !r.q.eof();
-    r.q.close();
-    r.tra.commit();
-    return any;
 }
 
 void TLN_Usr::acceptUser(const UserRow& row)
@@ -455,12 +447,19 @@ TLN_Usr::StoredLogin TLN_Usr::ReadStoredLogin() const
 
 void TLN_Usr::writeSecret(const QByteArray& key, passhash::SecretKind kind)
 {
-    TLNConfig& cfg = *LorkanPlus->CFG;
-    TMemIniFile* ini = cfg.A.AppIniFile.get();
     const QString secret = passhash::autoLoginSecret(key, kind);
-    if (!ini || secret.isEmpty())
+    if (!secret.isEmpty())
+        writeSecretValue(secret);
+}
+
+void TLN_Usr::writeSecretValue(const QString& value)
+{
+    // Through the program's settings object, so its copy in memory cannot
+    // later write an older value over the file.
+    TMemIniFile* ini = LorkanPlus->CFG->A.AppIniFile.get();
+    if (!ini)
         return;
-    ini->writeString(kSecretSection, kSecretKey, secret);
+    ini->writeString(kSecretSection, kSecretKey, value);
     if (ini->updateFile())
         QFile::setPermissions(ini->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     else
@@ -635,4 +634,112 @@ void TLN_Usr::FillUsersListParams(CallTexts& t, TDLL_ParamsEx& p1, TDLL_ParamsEx
         p2.s[30 + k] = t(uset.p_names[k]);
     p2.i[1] = uset.lu_max;
     p2.i[2] = uset.p_max;
+}
+
+namespace {
+
+Firebird::IAttachment* attachmentOf(tdb::Database* db) { return db ? db->attachment() : nullptr; }
+
+} // namespace
+
+int TLN_Usr::UserGetDSQLS(const QString& w_name, const QString& sql0, const QString& sql1, const QString& aCheckName)
+{
+    Firebird::IAttachment* att = attachmentOf(mainDatabase());
+    if (!att)
+        return 0;
+    CallTexts t;
+    TDLL_Params p;
+    FillUserGetParams(t, p, w_name, sql0, sql1, aCheckName, true);
+    TDLL_UserResult r{};
+    QDLLUSR_GET(&r, att, p);
+    return ApplyUserResult(r);
+}
+
+int TLN_Usr::UserGet(const QString& w_name, const QString& sql)
+{
+    Firebird::IAttachment* att = attachmentOf(mainDatabase());
+    if (!att)
+        return 0;
+    CallTexts t;
+    TDLL_Params p;
+    FillUserGetParams(t, p, w_name, sql, QString(), QString(), false);
+    TDLL_UserResult r{};
+    QDLLUSR_GET(&r, att, p);
+    return ApplyUserResult(r);
+}
+
+void TLN_Usr::UserInfo(int id)
+{
+    if (Firebird::IAttachment* att = attachmentOf(mainDatabase()))
+        QDLLUSR_UINFO(att, id);
+}
+
+int TLN_Usr::UsersList(const QString& wname, bool /*editmode*/)
+{
+    Firebird::IAttachment* att = attachmentOf(mainDatabase());
+    if (!att)
+        return 0;
+    if (!MayAdministerUsers()) {
+        stopMessage(kNoRights);
+        return 0;
+    }
+    CallTexts t;
+    TDLL_ParamsEx p1, p2;
+    FillUsersListParams(t, p1, p2, wname);
+    // The form keeps this row's own rights as they are; a special login has none.
+    p1.i[1] = CU.em_pass ? 0 : CU.id;
+    int32_t result = 0;
+    QDLLUSR_FL(&result, att, p1, p2);
+    return result;
+}
+
+void TLN_Usr::AutoLoginSet()
+{
+    tdb::Database* db = mainDatabase();
+    if (!attachmentOf(db))
+        return;
+    bool confirmed = false;
+    QString typed;
+    {
+        CallTexts t;
+        typed = TakeDLLSecret(QDLLUSER_AUTOLSET(uset.autologowanie, t(LorkanPlus->CFG->A.SetIniFile), &confirmed));
+    }
+    QString p = passhash::normalizedPassword(typed);
+    typed.fill(QLatin1Char('\0'));
+    if (!confirmed)
+        return;
+    if (p.isEmpty()) {
+        writeSecretValue(QString());
+        return;
+    }
+    lastError_.clear();
+    Identity who;
+    const bool found = identify(p, who);
+    if (!found) {
+        p.fill(QLatin1Char('\0'));
+        if (!lastError_.isEmpty())
+            stopMessage(kDatabaseError + richtext::escape(lastError_));
+        else
+            stopMessage(kWrongPassword);
+        return;
+    }
+    if (who.kind == passhash::SecretKind::User) {
+        // The user's old values are replaced as a typed login replaces them.
+        upgradeStoredPasswords(who.row, p, who.key, who.oldH, who.salt);
+        writeSecret(who.key, passhash::SecretKind::User);
+    } else {
+        tdb::Database* base = nullptr;
+        QByteArray salt;
+        if (mainSalt(base, salt)) {
+            const QString setting =
+                who.kind == passhash::SecretKind::Special ? specialPassword() : emergencyPassword();
+            QByteArray key = passhash::derivedKey(setting, salt);
+            writeSecret(key, who.kind);
+            wipe(key);
+        } else {
+            stopMessage(kDatabaseError + richtext::escape(lastError_));
+        }
+    }
+    wipe(who.key);
+    p.fill(QLatin1Char('\0'));
 }

@@ -96,6 +96,20 @@ public:
     // The user administration may be opened: profile 1 or an emergency login.
     bool MayAdministerUsers() const;
 
+    // The library's user forms on the main database; without it nothing opens.
+    // A working user picked by the picker (0 = cancelled); RU holds the pick.
+    int UserGet(const QString& w_name, const QString& sql);
+    // As UserGet with a check box aCheckName switching from sql0 to sql1.
+    int UserGetDSQLS(const QString& w_name, const QString& sql0, const QString& sql1, const QString& aCheckName);
+    void UserInfo(int id);
+    // The user administration, for those who may administer users (checked
+    // here); the logged-in user's own row keeps its rights there.
+    int UsersList(const QString& wname, bool editmode);
+    // The auto-login form: a confirmed password that stands for a login
+    // becomes the stored key of that login; an empty one clears the secret; a
+    // wrong one is refused and nothing is written. The current login stays.
+    void AutoLoginSet();
+
     // The database's error that stopped the last login attempt (a failed
     // user query or salt read); empty when the attempt reached a verdict.
     const QString& lastError() const { return lastError_; }
@@ -115,22 +129,32 @@ private:
         QString nazwisko, imie, funkcja, wydzial, pass, passa;
     };
 
+    // Who a normalized password stands for, found without logging in.
+    struct Identity {
+        passhash::SecretKind kind = passhash::SecretKind::Unknown;
+        UserRow row;          // a user's row
+        QByteArray key;       // a user's current-scheme K
+        QString oldH;         // the old-scheme H the user matched, if any
+        QByteArray salt;
+    };
+    // False with nobody; lastError_ tells when the database stopped it.
+    bool identify(const QString& p, Identity& who);
+    // The value of the auto-login secret, with the file's owner-only mode.
+    void writeSecretValue(const QString& value);
     bool loginWithStoredSecret();
     bool loginWithSecretKey(const StoredLogin& stored);
     // A user's K: its H of either scheme picks the user; no key is derived.
     bool loginWithUserKey(const QByteArray& key);
-    // The database part of a typed login of normalized password p.
-    bool loginTyped(const QString& p);
     // The first working user whose stored value equals h or oldH (when given)
     // or, when clear is given, whose legacy clear password matches it. Throws tdb::Error.
     bool findUser(tdb::Database& db, const QString& h, const QString& oldH, const QString* clear, UserRow* row);
-    // Some working user still has a hash of the old scheme. Throws tdb::Error.
-    bool anyOldHashes(tdb::Database& db);
     void acceptUser(const UserRow& row);
     void specialLogin(const QString& label, passhash::SecretKind kind);
     // A login stopped by the database: the reason kept, logged, nobody logged in.
     bool databaseFailure(const QString& message);
-    // The main database and its salt; false, as a database failure, without them.
+    // The reason kept and logged; false.
+    bool noteFailure(const QString& message);
+    // The main database and its salt; false, with the reason noted, without them.
     bool mainSalt(tdb::Database*& db, QByteArray& salt);
     void loadRights(int id);
     // Legacy clear passwords and the old-scheme hash that p matched become

@@ -34,6 +34,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QTableView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,8 +251,7 @@ TEST_F(Editors, OpenInBothModesWithTheirTexts)
             EXPECT_EQ(second, QString::fromUtf8(c.secondLine));
             for (const char* t : c.texts)
                 EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
-            // The user picker is not there yet.
-            EXPECT_FALSE(personButton);
+            EXPECT_EQ(personButton, TEV_SET_BASE::PersonPickAllowed(id ? 1 : 0, cu().profil));
             if (id) {
                 EXPECT_EQ(mould, QStringLiteral("Kubek [ K-7 ]"));
                 EXPECT_EQ(timea, at(8, 0));
@@ -788,3 +788,42 @@ TEST_F(Editors, OutsideCompanyTypedOrKept)
 }
 
 } // namespace
+
+TEST_F(Editors, PersonButtonPicksAWorkingUserAndACancelKeepsThePerson)
+{
+    box().runOnMain({
+        QStringLiteral("insert into ln_users (id, nazwisko, imie, profil, status) values (50, 'Nowak', 'Ewa', 2, 0)"),
+        QStringLiteral("insert into ln_users (id, nazwisko, imie, profil, status) values (51, 'Zablokowany', 'Jan', 2, 1)"),
+    });
+    // The picker's row of surname, confirmed; or cancelled (empty surname).
+    const auto pickUser = [](const QString& surname, QStringList* listed) {
+        return [surname, listed](QWidget* w) {
+            auto* g = w->findChild<QTableView*>(QStringLiteral("XDBGrid1"));
+            ASSERT_TRUE(g);
+            QAbstractItemModel* m = g->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Nazwisko")) {
+                        listed->append(m->index(r, c).data().toString());
+                        if (m->index(r, c).data().toString() == surname)
+                            g->setCurrentIndex(m->index(r, c));
+                    }
+            clickButton(surname.isEmpty() ? QStringLiteral("Anuluj") : QStringLiteral("OK"))(w);
+        };
+    };
+    for (Kind kind : {Kind::Awaria, Kind::Ekspl, Kind::Ostrz}) {
+        QStringList listed;
+        open(kind, 0, [&](TEV_SET_BASE* e) {
+            answerNextModal(pickUser(QStringLiteral("Nowak"), &listed));
+            e->MultiEdit2->button()->click();
+            EXPECT_EQ(e->MultiEdit2->vString(), QStringLiteral("Nowak Ewa"));
+            EXPECT_EQ(e->MultiEdit2->Tag, 50);
+            answerNextModal(pickUser(QString(), &listed));
+            e->MultiEdit2->button()->click();
+            EXPECT_EQ(e->MultiEdit2->vString(), QStringLiteral("Nowak Ewa"));
+            EXPECT_EQ(e->MultiEdit2->Tag, 50);
+        });
+        EXPECT_TRUE(listed.contains(QStringLiteral("Nowak")));
+        EXPECT_FALSE(listed.contains(QStringLiteral("Zablokowany")));
+    }
+}

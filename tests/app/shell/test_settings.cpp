@@ -318,11 +318,12 @@ TEST_F(Settings, DialogShowsEveryCaptionAndOnePageAtATime)
     EXPECT_FALSE(f.Label_al->text().isEmpty());
 
     // Waiting for their modules, or neither read nor saved: not offered.
-    for (const QWidget* w : {static_cast<QWidget*>(f.XiButton_personel), static_cast<QWidget*>(f.CheckBox_al),
-                             static_cast<QWidget*>(f.XiButton_haslo),
-                             static_cast<QWidget*>(f.XiButton_viveveru), static_cast<QWidget*>(f.CheckBox_ukryj_c2),
+    for (const QWidget* w : {static_cast<QWidget*>(f.XiButton_viveveru), static_cast<QWidget*>(f.CheckBox_ukryj_c2),
                              static_cast<QWidget*>(f.CheckBox_zasoby_off)})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    for (const QWidget* w : {static_cast<QWidget*>(f.XiButton_personel), static_cast<QWidget*>(f.CheckBox_al),
+                             static_cast<QWidget*>(f.XiButton_haslo)})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(f.Edit_przelicznik->decimals(), 4);
     EXPECT_DOUBLE_EQ(f.Edit_przelicznik->singleStep(), 0.1);
     EXPECT_EQ(f.ComboBox_przelicznik_op->count(), 2);
@@ -381,10 +382,11 @@ TEST_F(Settings, OkWritesTheKeysTheLocalKeysAndTheFolderAndReloads)
     f.SpinEdit_dni->setValue(14);
     answerNextModal(msgs.record());   // the warning of the emergency block
     f.CheckBox6->click();
-    // Auto-login shows its stored value and takes no click.
+    // Auto-login shows its stored value; switched off and on again, it is saved on.
     EXPECT_TRUE(f.CheckBox_al->isChecked());
     f.CheckBox_al->click();
-    EXPECT_TRUE(f.CheckBox_al->isChecked());
+    EXPECT_FALSE(f.CheckBox_al->isChecked());
+    f.CheckBox_al->click();
     f.CheckBox_close_afl->setChecked(true);
     f.CheckBox_testMM->setChecked(true);
     // The minutes read as 4 are shown, and saved, as the lowest allowed.
@@ -414,8 +416,8 @@ TEST_F(Settings, OkWritesTheKeysTheLocalKeysAndTheFolderAndReloads)
     EXPECT_EQ(td_set.alarm_dni, 14);
     EXPECT_TRUE(td_set.hasloa_out);
     EXPECT_EQ(td_set.zpath, chosen.path() + QStringLiteral("/"));
-    // The local keys and the folder in their files; auto-login as it was.
-    EXPECT_FALSE(LorkanPlus->USR->uset.autologowanie);
+    // The local keys and the folder in their files; auto-login as the box says.
+    EXPECT_TRUE(LorkanPlus->USR->uset.autologowanie);
     EXPECT_EQ(fileBytes(localIni()), QByteArray("[gs]\r\nal=1\r\nclose_afl=1\r\n[LMM]\r\nTestMMTime=5\r\ntestMM=1\r\n"));
     EXPECT_EQ(fileBytes(serwerIni()), "[sql]\r\nbaza=\r\n[zasoby]\r\nfolder=" + QFile::encodeName(chosen.path()) + "/\r\n");
 }
