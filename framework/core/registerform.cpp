@@ -54,7 +54,6 @@ const QString kEditNotFound = QStringLiteral(
     "filtrów<br>Zmień ustawienia filtrów i ponów wyszukiwanie przyciskiem <b>SF</b> ");
 
 constexpr int kCardDesignWidth = 276;
-constexpr int kPanelDownDesignHeight = 235;
 constexpr int kDesignWidth = 1010;
 constexpr int kDesignHeight = 710;
 
@@ -392,6 +391,8 @@ void TRegisterForm::FillImmediateTabs() {}
 void TRegisterForm::sgvgAnchorClick(const QString&) {}
 void TRegisterForm::AfterBuild() {}
 void TRegisterForm::BeforeClose() {}
+void TRegisterForm::AfterQuery(tdb::DataSet&) {}
+void TRegisterForm::RowDeleted(int) {}
 
 void TRegisterForm::CardFill()
 {
@@ -595,8 +596,7 @@ void TRegisterForm::buildCommon()
     cardWidth_ = ini ? ini->readInteger(inikey, QStringLiteral("sgvgspl"), kCardDesignWidth) : kCardDesignWidth;
     sgvg->setVisible(ini ? ini->readBool(inikey, QStringLiteral("sgvgvis"), true) : true);
     SVGVSet();
-    const int pdh =
-        ini ? ini->readInteger(inikey, QStringLiteral("pdh"), kPanelDownDesignHeight) : kPanelDownDesignHeight;
+    const int pdh = ini ? ini->readInteger(inikey, QStringLiteral("pdh"), PanelDownHeight) : PanelDownHeight;
     Panel_down->setVisible(true);
     setPanelDownHeight(pdh);
 
@@ -741,6 +741,7 @@ void TRegisterForm::GetData_1(bool no_scroll)
             DSA->LocalSort(1, XDBGrid1);
         if (WDO)
             WDO->AfterOpenSetFormat(*ds);
+        AfterQuery(*ds);
     };
     const bool ok = RegisterHandlerGuard([&] { open(q); });
     if (ok) {
@@ -1055,9 +1056,11 @@ void TRegisterForm::XiButton_deleteClick()
 {
     if (nodelete || DSA->NoRecord(1) || !DeleteCheck(DSA->ID(1)))
         return;
+    const int id = DSA->ID(1);
     if (!DSA->RecordDeleteProcedure(1, DeleteProcedure, QStringLiteral("nazwa"), QString()))
         return;
     DataChange = true;
+    RowDeleted(id);
     RegisterRelocateAfterDelete(*DSA, [this] { GetData_1(true); });
 }
 
@@ -1241,7 +1244,7 @@ void TRegisterForm::XiButton_wdefaultClick()
     }
     setWindowState(Qt::WindowNoState);
     resize(kDesignWidth, kDesignHeight);
-    setPanelDownHeight(kPanelDownDesignHeight);
+    setPanelDownHeight(PanelDownHeight);
     if (const QScreen* sc = screen())
         move(sc->availableGeometry().center() - rect().center());
 }
@@ -1278,7 +1281,8 @@ void TRegisterForm::FormClose()
     is_closed = true;
     Timer1->stop();
     BeforeClose();
-    if (TMemIniFile* ini = localIni()) {
+    const bool keep = !(SelectMode() && NoSaveInSelection);
+    if (TMemIniFile* ini = keep ? localIni() : nullptr) {
         ini->writeInteger(inikey, QStringLiteral("pc2"), AdvPageControl2->currentIndex());
         ini->writeInteger(inikey, QStringLiteral("sgvgspl"), sgvg->isHidden() ? cardWidth_ : sgvg->width());
         ini->writeBool(inikey, QStringLiteral("sgvgvis"), !sgvg->isHidden());
@@ -1294,7 +1298,8 @@ void TRegisterForm::FormClose()
     }
     undockPanes();
     // Writes the position and flushes the local INI file with the keys above.
-    LorkanPlus->WF->WindowPositionSave(this, inikey);
+    if (keep)
+        LorkanPlus->WF->WindowPositionSave(this, inikey);
     if (variant_ == Variant::Direct)
         DSA->CloseAll();
 }

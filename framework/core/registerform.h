@@ -33,6 +33,8 @@
 //   ibtimer1->setDelay(n)       debounce ticks; UseDebounce = false calls
 //                               zakladki at once instead
 //   UpperTabHeights             {101, 55, 73} unless the register says otherwise
+//   PanelDownHeight             the lower panel's default height (235)
+//   NoSaveInSelection           selection mode saves no settings at close
 //   FindList, FindSl            direct variant: the find box's columns and dictionary
 //                               (the registry variant finds through its data object)
 // and add its own filter controls to FiltersLayout (call RegisterTextFilter
@@ -138,6 +140,10 @@ public:
     QString DefaultOrder = QStringLiteral("nazwa DESC");
     bool UseDebounce = true;
     QList<int> UpperTabHeights{101, 55, 73};
+    // The lower panel's height on the default size and without a saved one.
+    int PanelDownHeight = 235;
+    // A register in selection mode writes none of its settings at close.
+    bool NoSaveInSelection = false;
     int LowerTabStyle = 3;
     // Register title: the export caption, and the list printout's heading
     // unless PrintHeading is set; the window caption when both are empty.
@@ -172,6 +178,11 @@ public:
     // FormClose (saved filters and the like; inikey is set).
     virtual void AfterBuild();
     virtual void BeforeClose();
+    // Slot 1 has opened with the register's query, before scroll events
+    // come back (a one-pass summary of the rows).
+    virtual void AfterQuery(tdb::DataSet& ds);
+    // Row id was deleted, before the relocation (its log line).
+    virtual void RowDeleted(int id);
     // The columns of the list printout (at most 16 are printed) and the
     // export field list (LorkanPlus->WF->DSE entries and c_fields); the
     // defaults take them from the data object, a register without one
@@ -243,7 +254,9 @@ public:
     void ds1_scroll(tdb::DataSet* ds);
     void zakladki();
     void zakladki2();
-    void GetData_Indeks();
+    // The index tab's phrases; a register whose index tab holds more lists
+    // loads them here too.
+    virtual void GetData_Indeks();
     void Special_Find();
     void GoRefresh();
     void dsa_test(const QString& s);

@@ -1,0 +1,115 @@
+#pragma once
+// TCZESCI: the spare-parts register (direct variant, window key 150) over
+// table czesci with the category phrase of dictionary 13 and the linked
+// disk resource. The template gives the window; this class fills in the
+// filters (category, index, mould, stock level, withdrawn parts), the card
+// and the one-pass summary of the rows shown, the bar-code search with the
+// single-record mode SF1R, the mould links of a part, the edit dialog
+// TCZESCI_EDIT with its log lines and the delete through DELETE_CZESCI.
+//
+// Prices (grid, card, summary, export) are shown only to profiles 1 and 2
+// without restriction right 16, never when nobody is logged in. Right 15 is
+// the edit right; the mould-link buttons follow it and check it again when
+// they run. In selection mode "OK" hands back the chosen part's id, its
+// name with the symbol, its stock and its price 1; nothing is saved at close.
+#include "app/shell/directregister.h"
+
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class THTMLComboBox;
+class THTMLabel;
+class TMultiFiltr;
+class TVXDBGrid;
+class TXiButton;
+
+class TCZESCI : public TDirectRegister {
+    Q_OBJECT
+public:
+    explicit TCZESCI(QWidget* parent);
+    ~TCZESCI() override;
+
+    // Selection results besides id_out and name_out.
+    double ile_out = 0;
+    double cena_out = 0;
+    bool cena1_hide = false;
+    bool cena2_hide = false;
+    bool cena_rc_hide = false;
+
+    // Counts and sums of the rows of the last query.
+    struct Summary {
+        int rows = 0;
+        int withdrawn = 0;
+        int belowMinimum = 0;
+        int zero = 0;
+        int negative = 0;
+        double value1 = 0;
+        double value2 = 0;
+    };
+    const Summary& summary() const { return summary_; }
+    // The summary label's text of s (prices left out when hidden).
+    QString SummaryText(const Summary& s) const;
+
+    TFoResult FO_Result() const override;
+    void DeclareColumns(TVarlenDataObject& d) override;
+    void AddFilters(TRegisterQuery& q) override;
+    void ResetFilters() override;
+    int RunEditor(int mode, int id) override;
+    bool DeleteCheck(int id) override;
+    void RowDeleted(int id) override;
+    void AfterQuery(tdb::DataSet& ds) override;
+    void CardFill() override;
+    QString RowDisplayText() override;
+    void sgvgAnchorClick(const QString& anchor) override;
+    void AfterBuild() override;
+    void BeforeClose() override;
+    QList<TVDOPrintColumn> PrintColumns() override;
+    void ExportColumns() override;
+
+    // "Szukaj  [F4]" and the F4 key: the bar-code search.
+    void XiButton_barcodeClick();
+    // SF1R on, and "wyłącz".
+    void XiButton_SF2Click();
+    void XiButton_SFoffClick();
+    // "Ustaw filtr kategorii": the current row's category as the filter.
+    void SetCategoryFilterFromRow();
+    // The index phrases and the moulds of the current part.
+    void GetData_Indeks() override;
+    // The moulds of the current part (slot 3).
+    void GetData_IndeksM();
+    // "Dodaj ", "Usuń" and "Zastosuj jako filtr" of the mould list.
+    void XiButton_MAddClick();
+    void XiButton_MDelClick();
+    void XiButton_MFilterClick();
+
+    // --- Controls -------------------------------------------------------------------------
+    TMultiFiltr* MultiFiltr1;        // "Kategoria"
+    TMultiFiltr* MultiFiltr3;        // "Forma"
+    THTMLComboBox* HTMLComboBox1;    // stock level
+    QCheckBox* CheckBox_wycofane;    // "Pokaż wycofane"
+    TXiButton* XiButton_barcode;     // "Szukaj  [F4]"
+    TXiButton* XiButton_SF2;         // "SF1R"
+    QWidget* Panel_SF;
+    QLabel* Label_SF;
+    TXiButton* XiButton_SFoff;       // "wyłącz"
+    TXiButton* XiButton_import;      // "IMPORT"
+    TVXDBGrid* XDBGrid_IndeksM;      // moulds of the part (slot 3)
+    TXiButton* XiButton_MAdd;
+    TXiButton* XiButton_MDel;
+    TXiButton* XiButton_MFilter;
+    QWidget* AdvTabSheet_sum;        // "Podsumowanie i zdjęcie"
+    THTMLabel* HTMLabel1;            // the summary
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setFiltersEnabled(bool on);
+    bool mayEdit() const;
+    // The log text of the current row: nazwa + sep + symbol + "  ilość:" + ile.
+    QString rowLogText(const QString& sep) const;
+    QString priceText(double v, const QString& suffix) const;
+    Summary summary_;
+    QString deletedText_;
+};
