@@ -49,11 +49,6 @@ constexpr int kIndexDictionary = 14;
 // Black on red 255, green 235, blue 164 for a stock below its level.
 const QColor kBelowLevel(255, 235, 164);
 
-const QString kSFText = QStringLiteral(" Dostępny jest tylko jeden rekord - inne filtry są nieaktywne!");
-const QString kCodeHidden = QStringLiteral(
-    "Poszukiwany kod został odszukany w bazie danych ale nie można go wskazać w tabeli<br>prawdopodobnie z powodu "
-    "ustawienia filtrów<br><br>Możesz użyć przycisku SF1R w celu dokonania selekcji poszukiwanego rekordu z całego "
-    "zbioru danych ");
 
 QString esc(const QString& s) { return richtext::escape(s); }
 
@@ -130,29 +125,9 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     FiltersLayout->addStretch();
 
     // Second row: the bar-code search and SF1R.
-    auto* row = new QHBoxLayout;
-    XiButton_barcode = button(AdvTabSheet_nav, "XiButton_barcode", QStringLiteral("Szukaj  [F4]"));
-    XiButton_SF2 = button(AdvTabSheet_nav, "XiButton_SF2", QStringLiteral("SF1R"), 1);
-    XiButton_SF2->setEnabled(false);
-    Panel_SF = new QWidget(AdvTabSheet_nav);
-    Panel_SF->setObjectName(QStringLiteral("Panel_SF"));
-    auto* sf = new QHBoxLayout(Panel_SF);
-    sf->setContentsMargins(0, 0, 0, 0);
-    Label_SF = new QLabel(kSFText, Panel_SF);
-    Label_SF->setObjectName(QStringLiteral("Label_SF"));
-    QFont bold = Label_SF->font();
-    bold.setBold(true);
-    Label_SF->setFont(bold);
-    XiButton_SFoff = button(Panel_SF, "XiButton_SFoff", QStringLiteral("wyłącz"));
-    sf->addWidget(Label_SF);
-    sf->addWidget(XiButton_SFoff);
-    Panel_SF->hide();
-    row->addWidget(XiButton_barcode);
-    row->addWidget(XiButton_SF2);
-    row->addWidget(Panel_SF);
-    row->addStretch();
-    if (auto* nav = qobject_cast<QBoxLayout*>(AdvTabSheet_nav->layout()))
-        nav->insertLayout(1, row);
+    Barcode = {QStringLiteral("and C.id=:fid"), QStringLiteral("barkod"), QStringLiteral("barkod2"),
+               {QStringLiteral("barkod"), QStringLiteral("barkod2")}};
+    XiButton_barcode->setText(QStringLiteral("Szukaj  [F4]"));
 
     // Edit tab: the import waits for its window.
     XiButton_import = button(AdvTabSheet_edit, "XiButton_import", QStringLiteral("IMPORT"));
@@ -207,9 +182,6 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
         f->OnB2Click = [this](QObject*) { Button_GoRefreshClick(); };
     HTMLComboBox1->OnChange = [this](THTMLComboBox*) { Button_GoRefreshClick(); };
     connect(CheckBox_wycofane, &QCheckBox::toggled, this, [this] { Button_GoRefreshClick(); });
-    connect(XiButton_barcode, &QAbstractButton::clicked, this, [this] { XiButton_barcodeClick(); });
-    connect(XiButton_SF2, &QAbstractButton::clicked, this, [this] { XiButton_SF2Click(); });
-    connect(XiButton_SFoff, &QAbstractButton::clicked, this, [this] { XiButton_SFoffClick(); });
     connect(XiButton_MAdd, &QAbstractButton::clicked, this, [this] { XiButton_MAddClick(); });
     connect(XiButton_MDel, &QAbstractButton::clicked, this, [this] { XiButton_MDelClick(); });
     connect(XiButton_MFilter, &QAbstractButton::clicked, this, [this] { XiButton_MFilterClick(); });
@@ -340,11 +312,6 @@ void TCZESCI::ExportColumns()
 
 void TCZESCI::AddFilters(TRegisterQuery& q)
 {
-    if (one_select_mode) {
-        q.add(QStringLiteral("and C.id=:fid"));
-        q.bind(QStringLiteral("fid"), FindId());
-        return;
-    }
     if (!CheckBox_wycofane->isChecked())
         q.add(QStringLiteral("and C.not_use=0"));
     if (CheckBox_Mark->isChecked())
@@ -386,32 +353,11 @@ void TCZESCI::SetCategoryFilterFromRow()
     GoRefresh();
 }
 
-void TCZESCI::setFiltersEnabled(bool on)
+void TCZESCI::SF1RFiltersEnabled(bool on)
 {
-    for (QWidget* w : {static_cast<QWidget*>(MultiFiltr1), static_cast<QWidget*>(MultiFiltr2),
-                       static_cast<QWidget*>(MultiFiltr3), static_cast<QWidget*>(HTMLComboBox1),
-                       static_cast<QWidget*>(CheckBox_wycofane), static_cast<QWidget*>(CheckBox_Mark),
-                       static_cast<QWidget*>(XiButton_FD)})
+    for (QWidget* w : {static_cast<QWidget*>(MultiFiltr1), static_cast<QWidget*>(MultiFiltr3),
+                       static_cast<QWidget*>(HTMLComboBox1), static_cast<QWidget*>(CheckBox_wycofane)})
         w->setEnabled(on);
-}
-
-void TCZESCI::XiButton_SF2Click()
-{
-    // Only a part the search really found is shown alone.
-    if (FindId() <= 0)
-        return;
-    one_select_mode = true;
-    Panel_SF->show();
-    setFiltersEnabled(false);
-    GetData_1(false);
-}
-
-void TCZESCI::XiButton_SFoffClick()
-{
-    one_select_mode = false;
-    Panel_SF->hide();
-    setFiltersEnabled(true);
-    GetData_1(false);
 }
 
 // --- Summary and card ----------------------------------------------------------------------------------
@@ -525,49 +471,6 @@ void TCZESCI::sgvgAnchorClick(const QString& anchor)
 {
     if (anchor.compare(QLatin1String("WWW"), Qt::CaseInsensitive) == 0 && !DSA->NoRecord(1))
         Vsys->mySystem.odpalwww(DSA->FBN(1, QStringLiteral("www")));
-}
-
-// --- Bar-code search -----------------------------------------------------------------------------------
-
-void TCZESCI::XiButton_barcodeClick()
-{
-    const QString code = LorkanPlus->D->GetBarCode(QStringLiteral("Wprowadź kod"));
-    if (code.isEmpty())
-        return;
-    tdb::DataSet* ds = DSA->A[1].DS.get();
-    if (!ds)
-        return;
-    bool found = false;
-    const int before = DSA->ID(1);
-    DSA->D_SEvent(1);
-    const bool valid = Code_Ean->EAN13Validator(code);
-    const bool ran = RegisterHandlerGuard([&] {
-        if (!ds->isOpen())
-            return;
-        ds->first();
-        if (valid)
-            found = ds->locate(QStringLiteral("barkod"), code);
-        if (!found)
-            found = ds->locate(QStringLiteral("barkod2"), code);
-    });
-    DSA->E_SEvent(1, DSA->ID(1) != before);
-    if (found || !ran)
-        return;
-    tdb::Query& q = *DSA->A[1].Q;
-    int id = Vsys->myFib.FindID(q, code, QStringLiteral("czesci"), QStringLiteral("barkod"));
-    if (id == 0)
-        id = Vsys->myFib.FindID(q, code, QStringLiteral("czesci"), QStringLiteral("barkod2"));
-    if (id < 0) {
-        LorkanPlus->D->OK_Info(QStringLiteral("Nie udało się przeszukać bazy danych"));
-        return;
-    }
-    if (id > 0) {
-        LorkanPlus->D->OK_Info(kCodeHidden);
-        SetFindId(id, code);
-        XiButton_SF2->setEnabled(true);
-    } else {
-        LorkanPlus->D->OK_Info(QStringLiteral("Nie znaleziono kodu"));
-    }
 }
 
 // --- Moulds of the part --------------------------------------------------------------------------------

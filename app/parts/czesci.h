@@ -67,11 +67,7 @@ public:
     QList<TVDOPrintColumn> PrintColumns() override;
     void ExportColumns() override;
 
-    // "Szukaj  [F4]" and the F4 key: the bar-code search.
-    void XiButton_barcodeClick();
-    // SF1R on, and "wyłącz".
-    void XiButton_SF2Click();
-    void XiButton_SFoffClick();
+    void SF1RFiltersEnabled(bool on) override;
     // "Ustaw filtr kategorii": the current row's category as the filter.
     void SetCategoryFilterFromRow();
     // The index phrases and the moulds of the current part.
@@ -88,11 +84,6 @@ public:
     TMultiFiltr* MultiFiltr3;        // "Forma"
     THTMLComboBox* HTMLComboBox1;    // stock level
     QCheckBox* CheckBox_wycofane;    // "Pokaż wycofane"
-    TXiButton* XiButton_barcode;     // "Szukaj  [F4]"
-    TXiButton* XiButton_SF2;         // "SF1R"
-    QWidget* Panel_SF;
-    QLabel* Label_SF;
-    TXiButton* XiButton_SFoff;       // "wyłącz"
     TXiButton* XiButton_import;      // "IMPORT"
     TVXDBGrid* XDBGrid_IndeksM;      // moulds of the part (slot 3)
     TXiButton* XiButton_MAdd;
@@ -102,10 +93,10 @@ public:
     THTMLabel* HTMLabel1;            // the summary
 
 protected:
+    // F4 anywhere in the window is the bar-code search ("Szukaj  [F4]").
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setFiltersEnabled(bool on);
     bool mayEdit() const;
     // The log text of the current row: nazwa + sep + symbol + "  ilość:" + ile.
     QString rowLogText(const QString& sep) const;

@@ -35,6 +35,9 @@
 //   UpperTabHeights             {101, 55, 73} unless the register says otherwise
 //   PanelDownHeight             the lower panel's default height (235)
 //   NoSaveInSelection           selection mode saves no settings at close
+//   Barcode                     the bar-code search with SF1R (its condition,
+//                               the columns searched); BarcodeRow takes the
+//                               register's own controls before it
 //   FindList, FindSl            direct variant: the find box's columns and dictionary
 //                               (the registry variant finds through its data object)
 // and add its own filter controls to FiltersLayout (call RegisterTextFilter
@@ -57,6 +60,9 @@
 //   ds1_calcfields(ds, row)              calculated fields
 //   CardFill()                           card of a register without a data object
 //   RowDisplayText()                     name_out / OutText in selection mode
+//   SF1RFiltersEnabled(on)               the register's filters off during SF1R
+//   AfterQuery(ds), RowDeleted(id)       a pass over the rows after a query;
+//                                        the log line of a deleted row
 // Actions check their right when they run. Errors of queries and locates
 // inside a handler are shown once through the dialog service.
 #include "framework/core/dsarray.h"
@@ -203,6 +209,25 @@ public:
     // Buttons of the register that edit (enabled unless noedit; refused at run time too).
     QList<QWidget*> EditButtons;
 
+    // The bar-code search and the single-record mode SF1R, opted in by
+    // sf1rCondition (e.g. "and F.id=:fid", fid bound to the find id): the
+    // code is looked for in slot 1 (eanColumn first when it is a valid
+    // EAN-13, then textColumn), then in the whole table (findOrder, through
+    // FindID); a row outside the filters enables "SF1R", which queries that
+    // row alone until "wyłącz".
+    struct BarcodeSearch {
+        QString sf1rCondition;
+        QString eanColumn;
+        QString textColumn;
+        QStringList findOrder;
+    } Barcode;
+    void XiButton_barcodeClick();
+    void XiButton_SF2Click();
+    void XiButton_SFoffClick();
+    // The register's own filter controls off during SF1R and on again after
+    // (MARK, the index filter and FD are the template's).
+    virtual void SF1RFiltersEnabled(bool on);
+
     // --- Direct-variant public fields ---------------------------------------------------
     bool mode_select = false;
     QString mode_select_caption;
@@ -326,6 +351,12 @@ public:
     TXiButton* XiButton_SF;
     TXiButton* XiButton_FD;
     TXiButton* XiButton_XdbCollapse;
+    QHBoxLayout* BarcodeRow;       // second row: the register's controls before the bar-code search
+    TXiButton* XiButton_barcode;
+    TXiButton* XiButton_SF2;       // "SF1R"
+    QWidget* Panel_SF;
+    QLabel* Label_SF;
+    TXiButton* XiButton_SFoff;     // "wyłącz"
     QPushButton* Button_GoRefresh;
     TXiButton* XiButton_Add;
     TXiButton* XiButton_edit;
@@ -358,6 +389,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Elides the SF1R label to the room it has.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Every way of closing (close(), Escape, accept, reject) runs FormClose once.
     void done(int r) override;
 
