@@ -2,10 +2,12 @@
 
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
+#include "app/shell/maindatabase.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/captionedcell.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/numberboxes.h"
 #include "framework/dataui/okcancelrow.h"
@@ -37,32 +39,7 @@ const QString kNotEan = QStringLiteral(
     "Kod kreskowy nie jest typu <b>EAN-13</b><br>Możesz użyć kodu wygenerowanego na podstawie numeru ID "
     "rekordu<br> (Przycisk ID lub pozostaw pole puste)  ");
 
-tdb::Database& mainDatabase()
-{
-    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
-    if (!db)
-        throw tdb::Error(QStringLiteral("Baza danych nie jest podłączona."));
-    return *db;
-}
-
 QString esc(const QString& s) { return richtext::escape(s); }
-
-void addCell(QGridLayout* g, int row, int col, const QString& caption, QWidget* w, QWidget* beside = nullptr)
-{
-    auto* l = new QLabel(caption, w->parentWidget());
-    l->setObjectName(w->objectName() + QStringLiteral("_caption"));
-    l->setBuddy(w);
-    g->addWidget(l, row * 2, col);
-    if (!beside) {
-        g->addWidget(w, row * 2 + 1, col);
-        return;
-    }
-    auto* h = new QHBoxLayout;
-    h->setSpacing(2);
-    h->addWidget(w, 1);
-    h->addWidget(beside);
-    g->addLayout(h, row * 2 + 1, col);
-}
 
 } // namespace
 
@@ -103,7 +80,7 @@ QString TCZESCI_EDIT::LogText(const QString& nazwa, const QString& symbol, doubl
     return nazwa + QStringLiteral(" ") + symbol + QStringLiteral("  ilość:") + Quantity(ile);
 }
 
-TCZESCI_EDIT::TCZESCI_EDIT(QWidget* parent) : TCZESCI_EDIT(parent, mainDatabase()) {}
+TCZESCI_EDIT::TCZESCI_EDIT(QWidget* parent) : TCZESCI_EDIT(parent, MainDatabase()) {}
 
 TCZESCI_EDIT::TCZESCI_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db), db_(db)
 {
@@ -206,15 +183,15 @@ void TCZESCI_EDIT::build()
     auto* g = new QGridLayout;
     g->setVerticalSpacing(1);
     g->setHorizontalSpacing(12);
-    addCell(g, 0, 0, QStringLiteral("Nazwa"), MultiEdit1);
-    addCell(g, 0, 1, QStringLiteral("Symbol"), MultiEdit2);
-    addCell(g, 1, 0, QStringLiteral("Opis"), MultiEdit3);
-    addCell(g, 1, 1, QStringLiteral("Kategoria"), MultiEdit4);
-    addCell(g, 2, 0, QStringLiteral("Ilość"), MultiEdit5);
-    addCell(g, 2, 1, QStringLiteral("j.m."), MultiEdit6);
-    addCell(g, 3, 0, QStringLiteral("Ilość minimalna"), MultiEdit7);
-    addCell(g, 3, 1, QStringLiteral("Ilość optymalna"), MultiEdit8);
-    addCell(g, 4, 0, QStringLiteral("Cena"), withLabel(MultiEdit9, Label14));
+    AddCaptionedCell(g, 0, 0, QStringLiteral("Nazwa"), MultiEdit1);
+    AddCaptionedCell(g, 0, 1, QStringLiteral("Symbol"), MultiEdit2);
+    AddCaptionedCell(g, 1, 0, QStringLiteral("Opis"), MultiEdit3);
+    AddCaptionedCell(g, 1, 1, QStringLiteral("Kategoria"), MultiEdit4);
+    AddCaptionedCell(g, 2, 0, QStringLiteral("Ilość"), MultiEdit5);
+    AddCaptionedCell(g, 2, 1, QStringLiteral("j.m."), MultiEdit6);
+    AddCaptionedCell(g, 3, 0, QStringLiteral("Ilość minimalna"), MultiEdit7);
+    AddCaptionedCell(g, 3, 1, QStringLiteral("Ilość optymalna"), MultiEdit8);
+    AddCaptionedCell(g, 4, 0, QStringLiteral("Cena"), withLabel(MultiEdit9, Label14));
     {
         auto* cap = new QHBoxLayout;
         cap->addWidget(Label16);
@@ -223,15 +200,15 @@ void TCZESCI_EDIT::build()
         g->addLayout(cap, 8, 1);
         g->addWidget(withLabel(MultiEdit14, Label15), 9, 1);
     }
-    addCell(g, 5, 0, QStringLiteral("Kod zamówienia"), MultiEdit10);
-    addCell(g, 5, 1, QStringLiteral("Kod kreskowy główny (EAN-13)"), MultiEdit11, XiButton3);
-    addCell(g, 6, 0, QStringLiteral("Kod kreskowy pomocniczy"), MultiEdit18);
-    addCell(g, 6, 1, QStringLiteral("Lokalizacja (Miejsce składowania)"), MultiEdit12);
-    addCell(g, 7, 0, QStringLiteral("Główny dostawca"), MultiEdit13);
-    addCell(g, 7, 1, QStringLiteral("Link do pliku z katalogu zasobów"), MultiEdit15);
-    addCell(g, 8, 0, QStringLiteral("Link WWW"), MultiEdit16);
-    addCell(g, 9, 0, QStringLiteral("Materiał eksploatacyjny"), MultiEdit17);
-    addCell(g, 10, 0, QStringLiteral("Status części"), MultiEdit19);
+    AddCaptionedCell(g, 5, 0, QStringLiteral("Kod zamówienia"), MultiEdit10);
+    AddCaptionedCell(g, 5, 1, QStringLiteral("Kod kreskowy główny (EAN-13)"), MultiEdit11, XiButton3);
+    AddCaptionedCell(g, 6, 0, QStringLiteral("Kod kreskowy pomocniczy"), MultiEdit18);
+    AddCaptionedCell(g, 6, 1, QStringLiteral("Lokalizacja (Miejsce składowania)"), MultiEdit12);
+    AddCaptionedCell(g, 7, 0, QStringLiteral("Główny dostawca"), MultiEdit13);
+    AddCaptionedCell(g, 7, 1, QStringLiteral("Link do pliku z katalogu zasobów"), MultiEdit15);
+    AddCaptionedCell(g, 8, 0, QStringLiteral("Link WWW"), MultiEdit16);
+    AddCaptionedCell(g, 9, 0, QStringLiteral("Materiał eksploatacyjny"), MultiEdit17);
+    AddCaptionedCell(g, 10, 0, QStringLiteral("Status części"), MultiEdit19);
     outer->addLayout(g);
     outer->addStretch();
 
