@@ -1,6 +1,7 @@
 #include "app/parts/czesci.h"
 
 #include "app/parts/czesci_edit.h"
+#include "app/parts/czesci_load.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
 #include "framework/core/dsarray.h"
@@ -129,10 +130,10 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
                {QStringLiteral("barkod"), QStringLiteral("barkod2")}};
     XiButton_barcode->setText(QStringLiteral("Szukaj  [F4]"));
 
-    // Edit tab: the import waits for its window.
+    // Edit tab: the clipboard import.
     XiButton_import = button(AdvTabSheet_edit, "XiButton_import", QStringLiteral("IMPORT"));
-    XiButton_import->setEnabled(false);
     EditLayout->insertWidget(EditLayout->count() - 1, XiButton_import);
+    connect(XiButton_import, &QAbstractButton::clicked, this, [this] { XiButton_importClick(); });
 
     // Lower tabs: index phrases with the part's moulds beside them, then the summary.
     AddIndexTab(QStringLiteral("Powiązanie z maszynami i grupowanie"));
@@ -584,6 +585,24 @@ int TCZESCI::RunEditor(int mode, int id)
             LorkanPlus->LOG->DoLogu1(1, user, TD_FO->RV.rName1);
     }
     return editor->idd;
+}
+
+void TCZESCI::XiButton_importClick()
+{
+    if (LorkanPlus->USR->CU.profil != 1 || !mayEdit())
+        return;
+    // Afterwards the marked parts are the imported ones.
+    XiButton_MResetClick();
+    int tag = 0;
+    RegisterHandlerGuard([&] {
+        const std::unique_ptr<TCZESCI_LOAD> load(new TCZESCI_LOAD(TFormBase::activeParent()));
+        load->exec();
+        tag = load->Tag;
+    });
+    if (tag == 10) {
+        DataChange = true;
+        GetData_1(false);
+    }
 }
 
 bool TCZESCI::DeleteCheck(int)

@@ -78,6 +78,8 @@ public:
     void XiButton_MAddClick();
     void XiButton_MDelClick();
     void XiButton_MFilterClick();
+    // "IMPORT" (profile 1): markers cleared, then the clipboard import.
+    void XiButton_importClick();
 
     // --- Controls -------------------------------------------------------------------------
     TMultiFiltr* MultiFiltr1;        // "Kategoria"

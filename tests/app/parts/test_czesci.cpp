@@ -5,6 +5,8 @@
 // the dialog's bar codes, clone and refused stale save.
 #include "app/parts/czesci.h"
 #include "app/parts/czesci_edit.h"
+#include "app/parts/czesci_import.h"
+#include "app/parts/czesci_load.h"
 #include "app/parts/parts.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
@@ -35,6 +37,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -718,6 +721,156 @@ TEST(CzesciConverter, CaptionAndConversionFollowTheSettings)
         EXPECT_EQ(TCZESCI_EDIT::ConverterCaption(c.on, c.divide, c.factor), QString::fromUtf8(c.caption));
         EXPECT_DOUBLE_EQ(TCZESCI_EDIT::Convert(c.price1, c.price2, c.divide, c.factor), c.result) << c.caption;
     }
+}
+
+// --- Import ------------------------------------------------------------------------------------------------
+
+TEST(CzesciImport, CellsConvertByTheirColumnsRules)
+{
+    const QSet<int> categories{7, 203};
+    struct Case {
+        const char* name;
+        QStringList cells;
+        int id_k;
+        double ile;
+        int imin;
+        bool ok;
+    };
+    const auto row = [](const char* kat, const char* ile, const char* imin) {
+        return QStringList{QStringLiteral("N"), QStringLiteral("S"), QString::fromUtf8(kat), QStringLiteral("szt."),
+                           QString::fromUtf8(ile), QString(), QStringLiteral("-"), QString::fromUtf8(imin)};
+    };
+    const Case cases[] = {
+        {"category7", row("7", "1", "2"), 7, 1, 2, true},
+        {"categoryEmpty", row("", "1", "2"), 203, 1, 2, true},
+        {"categoryLetters", row("abc", "1", "2"), 203, 1, 2, true},
+        {"categoryZero", row("0", "1", "2"), 203, 1, 2, true},
+        {"categoryUnknown", row("999", "1", "2"), 203, 1, 2, true},
+        {"quantityEmpty", row("7", "", "2"), 7, 0, 2, true},
+        {"quantityDash", row("7", "-", "2"), 7, 0, 2, true},
+        {"quantityPoint", row("7", "2.5", "2"), 7, 2.5, 2, true},
+        {"quantityComma", row("7", "2,5", "2"), 7, 2.5, 2, true},
+        {"quantityText", row("7", "x", "2"), 7, 0, 2, false},
+        {"minimumNotWhole", row("7", "1", "3.5"), 7, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        const TCzesciImportRow r = czesci_import::ConvertRow(c.cells, 203, categories);
+        EXPECT_EQ(r.id_k, c.id_k) << c.name;
+        EXPECT_DOUBLE_EQ(r.ile, c.ile) << c.name;
+        EXPECT_EQ(r.imin, c.imin) << c.name;
+        EXPECT_EQ(r.ok(), c.ok) << c.name;
+        EXPECT_DOUBLE_EQ(r.cena2, 0) << c.name;
+    }
+    // CRLF lines, a final line break, empty cells kept.
+    EXPECT_EQ(czesci_import::ParseClipboard(QStringLiteral("a\tb\r\n\tc\r\n")),
+              (QList<QStringList>{{QStringLiteral("a"), QStringLiteral("b")}, {QString(), QStringLiteral("c")}}));
+    QString many = QStringLiteral("Nazwa\n");
+    for (int k = 1; k <= 201; ++k)
+        many += QStringLiteral("P%1\n").arg(k);
+    EXPECT_EQ(czesci_import::ParseClipboard(many).size(), 202);
+}
+
+class CzesciLoad : public Czesci {
+protected:
+    static QString sheet(const QStringList& names)
+    {
+        QString t = czesci_import::Titles().join(u'\t') + QStringLiteral("\r\n");
+        for (const QString& n : names)
+            t += n + QStringLiteral("\tSYM\t\tszt.\t1,5\t2\t\t1\t2\tKZ\tAUX-") + n + QStringLiteral("\r\n");
+        return t;
+    }
+    static void chooseCategory(TCZESCI_LOAD& w)
+    {
+        w.MultiEdit1->setVString(QStringLiteral("Inne"));
+        w.MultiEdit1->Tag = 203;
+    }
+};
+
+TEST_F(CzesciLoad, ThePastedRowsAreInsertedMarkedAndCodedByTheirOwnIds)
+{
+    open([&](TCZESCI& r) {
+        answerNextModal([&](QWidget* w) {
+            auto* load = qobject_cast<TCZESCI_LOAD*>(w);
+            ASSERT_NE(load, nullptr);
+            load->Paste(sheet({QStringLiteral("A1"), QStringLiteral("A2"), QString(), QStringLiteral("A3")}));
+            EXPECT_EQ(load->idx, 3);
+            EXPECT_EQ(load->Panel3->text(), QStringLiteral(" Ilość rekordów do dodania: 3"));
+            chooseCategory(*load);
+            // Another workstation inserts a part between the first two rows.
+            load->OnRowDone = [](int processed) {
+                if (processed == 1)
+                    sql(QStringLiteral("insert into czesci (nazwa, symbol, id_k) values ('Obca', 'O', 201)"));
+            };
+            answerNextModal(clickButton(QStringLiteral("Tak")));
+            load->XiButton_run->click();
+        });
+        r.XiButton_import->click();
+        // The register lists the new parts, marked alone.
+        r.CheckBox_Mark->setChecked(true);
+        EXPECT_EQ(ids(r), (QList<int>{101, 103, 104}));
+    });
+    const QString rows = value(QStringLiteral(
+        "select id || ' ' || nazwa || ' ' || m || ' ' || id_k || ' ' || cast(ile as numeric(9,2)) || ' ' || imin "
+        "|| ' ' || coalesce(barkod2, '') || ' ' || coalesce(barkod, '-') from czesci where id > 100 order by id"));
+    EXPECT_EQ(rows, QStringLiteral("101 A1 1 203 1.50 1 AUX-A1 %1|102 Obca 0 201 0.00 0  -|"
+                                   "103 A2 1 203 1.50 1 AUX-A2 %2|104 A3 1 203 1.50 1 AUX-A3 %3")
+                        .arg(Code_Ean->Ean13Create(101), Code_Ean->Ean13Create(103), Code_Ean->Ean13Create(104)));
+    // The markers of the other parts were cleared before the import.
+    EXPECT_EQ(value(QStringLiteral("select m from czesci where id = 2")), QStringLiteral("0"));
+}
+
+TEST_F(CzesciLoad, AFailingRowIsReportedByNumberAndTheOthersAreInserted)
+{
+    TCZESCI_LOAD w(nullptr);
+    w.Paste(sheet({QStringLiteral("B1"), QStringLiteral("B2")}) + QStringLiteral("B3\tS\t\t\tdużo\r\n"));
+    chooseCategory(w);
+    w.CheckBox2->setChecked(false);
+    answerNextModal(clickButton(QStringLiteral("Tak")));
+    answerNextModal(msgs.record());
+    w.XiButton_run->click();
+    EXPECT_EQ(w.inserted, 2);
+    EXPECT_EQ(w.Tag, 10);
+    ASSERT_EQ(msgs.texts.size(), 1);
+    EXPECT_TRUE(msgs.texts[0].startsWith(QStringLiteral("Nie dodano 1 z 3 rekordów (wiersze: 4)"))) << msgs.texts[0].toStdString();
+    EXPECT_EQ(value(QStringLiteral("select nazwa from czesci where id > 100 order by id")), QStringLiteral("B1|B2"));
+}
+
+TEST_F(CzesciLoad, StopAfterARowEndsBeforeTheNextAndAnEmptyCategoryInsertsNothing)
+{
+    TCZESCI_LOAD w(nullptr);
+    w.Paste(sheet({QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3"), QStringLiteral("C4")}));
+    w.CheckBox2->setChecked(false);
+    answerNextModal(clickButton(QStringLiteral("Tak")));
+    answerNextModal(msgs.record());
+    w.XiButton_run->click();
+    EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Nie wybrano domyślnej kategorii dla importowanych rekordów")});
+    EXPECT_EQ(value(QStringLiteral("select count(*) from czesci where id > 100")), QStringLiteral("0"));
+    chooseCategory(w);
+    w.OnRowDone = [&w](int processed) {
+        EXPECT_TRUE(w.XiButton_stop->isEnabled());
+        EXPECT_FALSE(w.XiButton_run->isEnabled());
+        if (processed == 2)
+            w.XiButton_stop->click();
+    };
+    answerNextModal(clickButton(QStringLiteral("Tak")));
+    w.XiButton_run->click();
+    EXPECT_EQ(w.Panel3->text(), QStringLiteral(" PRZERWANO DODAWANIE REKORDÓW, dodano 2 rekordów przed zatrzymaniem"));
+    EXPECT_EQ(value(QStringLiteral("select nazwa from czesci where id > 100 order by id")), QStringLiteral("C1|C2"));
+    EXPECT_TRUE(w.XiButton_cancel->isEnabled());
+}
+
+TEST_F(CzesciLoad, AClipboardOfMoreThan200ItemsIsCutWithAMessage)
+{
+    TCZESCI_LOAD w(nullptr);
+    QStringList names;
+    for (int k = 1; k <= 201; ++k)
+        names << QStringLiteral("D%1").arg(k);
+    answerNextModal(msgs.record());
+    w.Paste(sheet(names));
+    EXPECT_EQ(w.idx, 200);
+    EXPECT_EQ(msgs.texts,
+              QStringList{QStringLiteral("Schowek zawiera więcej niż 200 pozycji; nadmiarowe wiersze pominięto")});
+    EXPECT_EQ(w.sg1->item(201, 0)->text(), QStringLiteral("D200"));
 }
 
 } // namespace
