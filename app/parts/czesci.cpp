@@ -195,26 +195,6 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     connect(XDBGrid1, &QWidget::customContextMenuRequested, this,
             [this, gridMenu](const QPoint& p) { gridMenu->popup(XDBGrid1->viewport()->mapToGlobal(p)); });
 
-    // Colours of the stock levels and of withdrawn parts.
-    XDBGrid1->setDrawColumnCellHandler([this](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& index) {
-        tdb::DataSet* ds = DSA->A[1].DS.get();
-        const QString field = XDBGrid1->dataModel() ? XDBGrid1->dataModel()->column(index.column()).field.toUpper()
-                                                    : QString();
-        if (ds && ds->isOpen() && index.row() < ds->rowCount() && !(o.state & QStyle::State_Selected)) {
-            const auto number = [&](const char* name) { return ds->field(index.row(), QLatin1String(name)).asDouble(); };
-            const double ile = number("ile");
-            if ((field == QLatin1String("IMIN") && ile < number("imin"))
-                || (field == QLatin1String("IOPT") && ile < number("iopt"))) {
-                o.backgroundBrush = kBelowLevel;
-                o.palette.setColor(QPalette::Text, Qt::black);
-            } else if (field == QLatin1String("NAZWA") && number("not_use") != 0) {
-                o.backgroundBrush = QColor(Qt::red);
-                o.palette.setColor(QPalette::Text, Qt::white);
-            }
-        }
-        XDBGrid1->XdbgridDrawCellHeader(p, o, index);
-    });
-
     // F4 anywhere in the window is the bar-code search.
     installEventFilter(this);
 }
@@ -274,7 +254,7 @@ void TCZESCI::DeclareColumns(TVarlenDataObject& d)
         price("cena", "Cena", td_set.czesci_c1_p);
     if (!cena2_hide)
         price("cena2", "Cena2", td_set.czesci_c2_p);
-    d.FasFloat(++i, QStringLiteral("Ile"), QStringLiteral("Stan"), true, 60, QStringLiteral("0.##"));
+    d.FasFloat(++i, QStringLiteral("Ile"), QStringLiteral("Stan"), true, 80, QStringLiteral("0.##"));
     d.F[i].Grid1.aRight = true;
     text("jm", "j.m.", 40, false);
     d.FasInteger(++i, QStringLiteral("imin"), QStringLiteral("Min."), true, 50);
@@ -643,8 +623,27 @@ void TCZESCI::AfterBuild()
     XDBGrid_IndeksM->Column_As_string(QStringLiteral("kod1"), QStringLiteral("Oznaczenie"), 120, 0, 0);
     XDBGrid_indeks->Column_As_string(QStringLiteral("fraza"), QStringLiteral("Pozycje indeksu"), 300, 0, 0);
     XiButton_import->setVisible(profil == 1);
-    XiButton_MAdd->setVisible(XiButton_ADDM->isVisible());
-    XiButton_MDel->setVisible(XiButton_ADDM->isVisible());
+    XiButton_MAdd->setVisible(!XiButton_ADDM->isHidden());
+    XiButton_MDel->setVisible(!XiButton_ADDM->isHidden());
+    // Colours of the stock levels and of withdrawn parts, over the style the build set.
+    XDBGrid1->setDrawColumnCellHandler([this](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& index) {
+        tdb::DataSet* ds = DSA->A[1].DS.get();
+        const QString field = XDBGrid1->dataModel() ? XDBGrid1->dataModel()->column(index.column()).field.toUpper()
+                                                    : QString();
+        if (ds && ds->isOpen() && index.row() < ds->rowCount() && !(o.state & QStyle::State_Selected)) {
+            const auto number = [&](const char* name) { return ds->field(index.row(), QLatin1String(name)).asDouble(); };
+            const double ile = number("ile");
+            if ((field == QLatin1String("IMIN") && ile < number("imin"))
+                || (field == QLatin1String("IOPT") && ile < number("iopt"))) {
+                o.palette.setColor(QPalette::Base, kBelowLevel);
+                o.palette.setColor(QPalette::Text, Qt::black);
+            } else if (field == QLatin1String("NAZWA") && number("not_use") != 0) {
+                o.palette.setColor(QPalette::Base, Qt::red);
+                o.palette.setColor(QPalette::Text, Qt::white);
+            }
+        }
+        XDBGrid1->XdbgridDrawCellHeader(p, o, index);
+    });
     if (!SelectMode()) {
         vcl.MultiFiltrLoad(MultiFiltr1, inikey, QStringLiteral("kategoria"));
         vcl.MultiFiltrLoad(MultiFiltr3, inikey, QStringLiteral("obiekt"));
