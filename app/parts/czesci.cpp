@@ -22,9 +22,11 @@
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/code_ean.h"
+#include "framework/util/dtrange.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/vsys.h"
 #include "platform/db/dataset.h"
+#include "platform/db/daycount.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/richtext/richtext.h"
@@ -45,6 +47,7 @@ namespace {
 
 constexpr int kRightEdit = 15;
 constexpr int kRightHidePrices = 16;
+constexpr int kRightIssues = 19;
 constexpr int kCategoryDictionary = 13;
 constexpr int kIndexDictionary = 14;
 // Black on red 255, green 235, blue 164 for a stock below its level.
@@ -164,6 +167,40 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     HTMLabel1->setObjectName(QStringLiteral("HTMLabel1"));
     sl->addWidget(HTMLabel1, 1);
     AddListTab(AdvTabSheet_sum, QStringLiteral("Podsumowanie i zdjęcie"), [] {});
+
+    // Issues of the part: hidden in selection mode; adding and editing wait
+    // for the issue dialog.
+    AdvTabSheet_rc = new QWidget(this);
+    AdvTabSheet_rc->setObjectName(QStringLiteral("AdvTabSheet_rc"));
+    AdvTabSheet_rc->hide();
+    auto* rl = new QVBoxLayout(AdvTabSheet_rc);
+    auto* rtop = new QHBoxLayout;
+    HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_rc);
+    HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
+    HTMLComboBox_dt->setFixedWidth(220);
+    XiButton_RCAdd = button(AdvTabSheet_rc, "XiButton_RCAdd", QStringLiteral("Dodaj"), 0);
+    XiButton_RCEdit = button(AdvTabSheet_rc, "XiButton_RCEdit", QStringLiteral("Edytuj"), 1);
+    XiButton_RCDel = button(AdvTabSheet_rc, "XiButton_RCDel", QStringLiteral("Usuń"));
+    auto* rcHelp = button(AdvTabSheet_rc, "XiButton_RCHelp", QStringLiteral("?"));
+    XiButton_RCAdd->setEnabled(false);
+    XiButton_RCEdit->setEnabled(false);
+    Panel4 = new QLabel(AdvTabSheet_rc);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    for (QWidget* w : {static_cast<QWidget*>(HTMLComboBox_dt), static_cast<QWidget*>(XiButton_RCAdd),
+                       static_cast<QWidget*>(XiButton_RCEdit), static_cast<QWidget*>(XiButton_RCDel),
+                       static_cast<QWidget*>(rcHelp)})
+        rtop->addWidget(w);
+    rtop->addStretch();
+    rtop->addWidget(Panel4);
+    rl->addLayout(rtop);
+    XDBGrid_RC = new TVXDBGrid(AdvTabSheet_rc);
+    XDBGrid_RC->setObjectName(QStringLiteral("XDBGrid_RC"));
+    rl->addWidget(XDBGrid_RC, 1);
+    DSA->CreateDS(4, nullptr, XDBGrid_RC, QStringLiteral("czesci_r"));
+    DSA->A[4].DS->setCalcHandler([this](tdb::DataSet& ds, int row) { rc_calcfields(ds, row); });
+    AddListTab(AdvTabSheet_rc, QStringLiteral("Rozchód części"), [this] { GetData_RC(); });
+    connect(XiButton_RCDel, &QAbstractButton::clicked, this, [this] { XiButton_RCDelClick(); });
+    connect(rcHelp, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(6, QStringLiteral("Szybka Pomoc")); });
 
     // Every filter re-queries on change.
     MultiFiltr1->OnB1Click = [this](QObject*) {
@@ -533,6 +570,64 @@ void TCZESCI::XiButton_MFilterClick()
     GoRefresh();
 }
 
+// --- Issues of the part -------------------------------------------------------------------------------------
+
+void TCZESCI::GetData_RC()
+{
+    if (DSA->flag || !DSA->A[4].use || DSA->A[4].SelectDisable || SelectMode())
+        return;
+    tdb::DataSet& ds = *DSA->A[4].DS;
+    TRegisterQuery q;
+    q.add(QStringLiteral("select R.*,F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma from czesci_r  R"));
+    q.add(QStringLiteral(" left join formy F on F.id = R.id_m"));
+    q.add(QStringLiteral("where R.id_c = :idc "));
+    q.bind(QStringLiteral("idc"), DSA->ID(1));
+    if (DTSelect1.FActive()) {
+        q.add(QStringLiteral("and R.data>= :day  and R.data <= :day2 "));
+        q.bind(QStringLiteral("day"), tdb::dateTimeFromDays(DTSelect1.DTStart));
+        q.bind(QStringLiteral("day2"), tdb::dateTimeFromDays(dtrange::day2(DTSelect1.DTStop)));
+    }
+    q.applyTo(ds);
+    ds.clearCalcFields();
+    ds.addCalcField(QStringLiteral("SRCMODE"), tdb::FieldKind::Text, 100);
+    ds.addCalcField(QStringLiteral("SPZ"), tdb::FieldKind::Text, 100);
+    ds.open();
+    ds.setDisplayFormat(QStringLiteral("cena"), QStringLiteral("# ##0.00"));
+    ds.fetchAll();
+    if (!cena_rc_hide) {
+        double sum = 0;
+        for (int r = 0; r < ds.rowCount(); ++r)
+            sum += ds.field(r, QStringLiteral("cena")).asDouble();
+        Panel4->setText(QStringLiteral("  Suma pozycji: ") + tdb::formatFloat(sum, QStringLiteral("# ##0.00")));
+    }
+}
+
+void TCZESCI::rc_calcfields(tdb::DataSet& ds, int row)
+{
+    static const QString kinds[] = {QStringLiteral("Inne"), QStringLiteral("Historia"), QStringLiteral("Harmonogram")};
+    const int typ = ds.field(row, QStringLiteral("typ")).asInt();
+    ds.setCalcValue(row, QStringLiteral("SRCMODE"), typ >= 0 && typ <= 2 ? kinds[typ] : QString());
+    QString spz;
+    if (typ == 0)
+        spz = ds.field(row, QStringLiteral("rpodmiot")).asString();
+    else if (typ == 1 || typ == 2)
+        spz = Vsys->myFib.GetString(*DSA->A[4].Q, ds.field(row, QStringLiteral("id_ev")).asInt(), QStringLiteral("ev"),
+                                    QStringLiteral("name"));
+    ds.setCalcValue(row, QStringLiteral("SPZ"), spz);
+}
+
+void TCZESCI::XiButton_RCDelClick()
+{
+    if (!LorkanPlus->USR->TUNR(kRightIssues) || DSA->NoRecord(1) || DSA->NoRecord(4))
+        return;
+    const QString text = QStringLiteral("RC ") + DSA->FBN(1, QStringLiteral("nazwa")) + u' '
+        + DSA->FBN(4, QStringLiteral("spz")) + QStringLiteral(" datowany:") + DSA->FBNDate(4, QStringLiteral("data"));
+    if (!DSA->RecordDelete(4, QStringLiteral("spz")))
+        return;
+    RegisterHandlerGuard([this] { GetData_RC(); });
+    LorkanPlus->LOG->DoLogu1(6, LorkanPlus->USR->CU.user2, text);
+}
+
 // --- Editing ---------------------------------------------------------------------------------------------
 
 QString TCZESCI::rowLogText(const QString& sep) const
@@ -644,6 +739,30 @@ void TCZESCI::AfterBuild()
         }
         XDBGrid1->XdbgridDrawCellHeader(p, o, index);
     });
+    XDBGrid_RC->SetStyl(1, true);
+    XDBGrid_RC->setColumns({QStringLiteral("sRCMODE"), QStringLiteral("spz"), QStringLiteral("forma"),
+                            QStringLiteral("data"), QStringLiteral("cena"), QStringLiteral("Ile")});
+    XDBGrid_RC->Column_As_string(QStringLiteral("sRCMODE"), QStringLiteral("Typ"), 90, 0, 0);
+    XDBGrid_RC->Column_As_string(QStringLiteral("spz"), QStringLiteral("Rozchód na"), 220, 0, 0);
+    XDBGrid_RC->Column_As_string(QStringLiteral("forma"), QStringLiteral("Forma"), 200, 0, 0);
+    XDBGrid_RC->Column_as_DT(QStringLiteral("data"), QStringLiteral("Data "), QStringLiteral("yyyy-mm-dd"), 90);
+    XDBGrid_RC->Column_As_string(QStringLiteral("cena"), QStringLiteral("Koszt"), 80, 0, 0);
+    XDBGrid_RC->Column_As_string(QStringLiteral("Ile"), QStringLiteral("Ilość"), 60, 0, 0);
+    XDBGrid_RC->Column_Visible(QStringLiteral("cena"), !cena_rc_hide);
+    Panel4->setVisible(!cena_rc_hide);
+    const bool issues = LorkanPlus->USR->TUNR(kRightIssues);
+    for (QWidget* w : {static_cast<QWidget*>(XiButton_RCAdd), static_cast<QWidget*>(XiButton_RCEdit),
+                       static_cast<QWidget*>(XiButton_RCDel)})
+        w->setVisible(issues);
+    DTSelect1.Setup(HTMLComboBox_dt, 26, 27);
+    DTSelect1.txe = [this](THTMLComboBox*) { Button_GoRefreshClick(); };
+    if (!DTSelect1.DTLoad(inikey, 0))
+        DTSelect1.SetBM(true);
+    const int rcTab = AdvPageControl2->indexOf(AdvTabSheet_rc);
+    if (SelectMode() && rcTab >= 0) {
+        AdvPageControl2->setTabVisible(rcTab, false);
+        AdvPageControl2->setCurrentIndex(0);
+    }
     if (!SelectMode()) {
         vcl.MultiFiltrLoad(MultiFiltr1, inikey, QStringLiteral("kategoria"));
         vcl.MultiFiltrLoad(MultiFiltr3, inikey, QStringLiteral("obiekt"));
@@ -656,4 +775,5 @@ void TCZESCI::BeforeClose()
         return;
     LorkanPlus->VCL->MultiFiltrSave(MultiFiltr1, inikey, QStringLiteral("kategoria"));
     LorkanPlus->VCL->MultiFiltrSave(MultiFiltr3, inikey, QStringLiteral("obiekt"));
+    DTSelect1.DTSave(inikey, 0);
 }

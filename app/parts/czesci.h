@@ -13,6 +13,7 @@
 // they run. In selection mode "OK" hands back the chosen part's id, its
 // name with the symbol, its stock and its price 1; nothing is saved at close.
 #include "app/shell/directregister.h"
+#include "framework/core/dtselector.h"
 
 #include <QString>
 
@@ -78,6 +79,11 @@ public:
     void XiButton_MAddClick();
     void XiButton_MDelClick();
     void XiButton_MFilterClick();
+    // The issues of the current part (slot 4) in the range of DTSelect1.
+    void GetData_RC();
+    void rc_calcfields(tdb::DataSet& ds, int row);
+    // "Usuń" of the issues: the issue row goes (the stock stays), logged.
+    void XiButton_RCDelClick();
     // "IMPORT" (profile 1): markers cleared, then the clipboard import.
     void XiButton_importClick();
 
@@ -91,6 +97,14 @@ public:
     TXiButton* XiButton_MAdd;
     TXiButton* XiButton_MDel;
     TXiButton* XiButton_MFilter;
+    TDTSelector DTSelect1;
+    QWidget* AdvTabSheet_rc;         // "Rozchód części"
+    TVXDBGrid* XDBGrid_RC;           // issues (slot 4)
+    THTMLComboBox* HTMLComboBox_dt;  // the issues' date range
+    TXiButton* XiButton_RCAdd;       // "Dodaj"
+    TXiButton* XiButton_RCEdit;      // "Edytuj"
+    TXiButton* XiButton_RCDel;       // "Usuń"
+    QLabel* Panel4;                  // the issue costs' sum
     QWidget* AdvTabSheet_sum;        // "Podsumowanie i zdjęcie"
     THTMLabel* HTMLabel1;            // the summary
 

@@ -34,6 +34,7 @@
 #include "support/program_sandbox.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -564,6 +565,44 @@ TEST_F(Czesci, AddEditAndDeleteWriteTheirLogLines)
     EXPECT_EQ(value(QStringLiteral("select count(*) from czesci where id = 101")), QStringLiteral("0"));
 }
 
+TEST_F(Czesci, IssuesOfThePartInTheRangeAndADeleteThatKeepsTheStock)
+{
+    sql(QStringLiteral("insert into ev (id, name, id_m, mode) values (50, 'Awaria <pompy>', 1, 0)"));
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const QString inMonth = first.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString nextFirst = first.addMonths(1).toString(QStringLiteral("yyyy-MM-dd"));
+    sql(QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, ile, cena, data, rpodmiot) "
+                       "values (1, 0, 1, 0, 2, 5, '%1 10:00', 'Złom')").arg(inMonth));
+    sql(QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) "
+                       "values (2, 1, 1, 1, 50, 1, 7.5, '%1 12:00')").arg(inMonth));
+    sql(QStringLiteral("insert into czesci_r (id, typ, id_c, ile, cena, data, rpodmiot) "
+                       "values (3, 0, 1, 1, 100, '%1 00:30', 'Następny miesiąc')").arg(nextFirst));
+    const QString user = LorkanPlus->USR->CU.user2;
+    open([&](TCZESCI& r) {
+        ASSERT_TRUE(r.DSA->LocateId(1, 1));
+        r.AdvPageControl2->setCurrentWidget(r.AdvTabSheet_rc);
+        r.GetData_RC();
+        tdb::DataSet& ds = *r.DSA->A[4].DS;
+        // The current month by default: the next month's first day is outside.
+        ASSERT_EQ(ds.rowCount(), 2);
+        QStringList rows;
+        for (int k = 0; k < ds.rowCount(); ++k)
+            rows << ds.field(k, QStringLiteral("SRCMODE")).asString() + u':' + ds.field(k, QStringLiteral("SPZ")).asString();
+        rows.sort();
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("Historia:Awaria <pompy>"), QStringLiteral("Inne:Złom")}));
+        EXPECT_EQ(r.Panel4->text(), QStringLiteral("  Suma pozycji: 12.50"));
+        ASSERT_TRUE(r.DSA->LocateId(4, 1));
+        answerNextModal(clickButton(QStringLiteral("Tak")));
+        r.XiButton_RCDel->click();
+        EXPECT_EQ(ds.rowCount(), 1);
+    });
+    EXPECT_EQ(value(QStringLiteral("select te || ':' || usr || ':' || ev from log1")),
+              QStringLiteral("6:%1:RC Łożysko <A> Złom datowany:%2").arg(user, inMonth));
+    EXPECT_EQ(value(QStringLiteral("select cast(ile as numeric(9,1)) from czesci where id = 1")), QStringLiteral("4.6"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from czesci_r")), QStringLiteral("2"));
+}
+
 TEST_F(Czesci, SelectionHandsBackIdNameStockAndPrice)
 {
     struct Case {
@@ -579,6 +618,7 @@ TEST_F(Czesci, SelectionHandsBackIdNameStockAndPrice)
             ASSERT_NE(r, nullptr);
             EXPECT_EQ(r->DSA->ID(1), 1);
             EXPECT_EQ(r->Label_mode_select->text(), QStringLiteral("Wybierz część"));
+            EXPECT_FALSE(r->AdvPageControl2->isTabVisible(r->AdvPageControl2->indexOf(r->AdvTabSheet_rc)));
             clickButton(c.button)(w);
         }));
         EXPECT_EQ(TD_FO->MCzesci_Get(1), c.chosen) << c.name;
