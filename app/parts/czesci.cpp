@@ -133,6 +133,14 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
                {QStringLiteral("barkod"), QStringLiteral("barkod2")}};
     XiButton_barcode->setText(QStringLiteral("Szukaj  [F4]"));
 
+    // Reports of other windows, waiting for them.
+    for (const auto& [name, caption] : {std::pair{"XiButton_raport_rc", "Zestawienie rozchodu części"},
+                                        std::pair{"XiButton_log", "Log operacji na cześciach"}}) {
+        TXiButton* b = button(AdvTabSheet_reports, name, QString::fromUtf8(caption));
+        b->setEnabled(false);
+        ReportsLayout->insertWidget(ReportsLayout->count() - 1, b);
+    }
+
     // Edit tab: the clipboard import.
     XiButton_import = button(AdvTabSheet_edit, "XiButton_import", QStringLiteral("IMPORT"));
     EditLayout->insertWidget(EditLayout->count() - 1, XiButton_import);
