@@ -2,6 +2,7 @@
 
 #include "app/parts/czesci_edit.h"
 #include "app/parts/czesci_load.h"
+#include "app/parts/czesci_reports.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
 #include "framework/core/dsarray.h"
@@ -14,6 +15,7 @@
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/frtool.h"
 #include "framework/dataui/htmlabel.h"
 #include "framework/dataui/htmlcombobox.h"
 #include "framework/dataui/htmlgrid.h"
@@ -29,11 +31,12 @@
 #include "platform/db/daycount.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/report/datasetsource.h"
 #include "platform/richtext/richtext.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QContextMenuEvent>
+#include <QDateTime>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,6 +135,26 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     Barcode = {QStringLiteral("and C.id=:fid"), QStringLiteral("barkod"), QStringLiteral("barkod2"),
                {QStringLiteral("barkod"), QStringLiteral("barkod2")}};
     XiButton_barcode->setText(QStringLiteral("Szukaj  [F4]"));
+
+    // The register's own printouts.
+    XiButton_labels = button(AdvTabSheet_reports, "XiButton_labels", QStringLiteral("Etykiety"));
+    auto* demand = button(AdvTabSheet_reports, "XiButton_demand", QStringLiteral("Zapotrzebowanie"));
+    auto* inventory = button(AdvTabSheet_reports, "XiButton_inventory", QStringLiteral("Spis"));
+    for (TXiButton* b : {XiButton_labels, demand, inventory})
+        ReportsLayout->insertWidget(ReportsLayout->count() - 1, b);
+    PopupMenu_labels = new QMenu(this);
+    PopupMenu_labels->setObjectName(QStringLiteral("PopupMenu_labels"));
+    const QStringList formats = czesci_reports::LabelMenu();
+    for (int k = 0; k < formats.size(); ++k)
+        PopupMenu_labels->addAction(formats[k], this, [this, k] { PrintReport(czesci_reports::Labels(k + 1)); });
+    connect(XiButton_labels, &QAbstractButton::clicked, this, [this] { Vsys->mySystem.GoPopup(PopupMenu_labels); });
+    connect(demand, &QAbstractButton::clicked, this, [this] {
+        PrintReport(czesci_reports::Demand(), QStringLiteral("Zapotrzebowanie na części"),
+                    QStringLiteral("  wygenerowany ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    });
+    connect(inventory, &QAbstractButton::clicked, this, [this] {
+        PrintReport(czesci_reports::Inventory(), QStringLiteral("Spis części (inwentaryzacja)"), QStringLiteral(" "));
+    });
 
     // Reports of other windows, waiting for them.
     for (const auto& [name, caption] : {std::pair{"XiButton_raport_rc", "Zestawienie rozchodu części"},
@@ -576,6 +599,23 @@ void TCZESCI::XiButton_MFilterClick()
                                + DSA->FBN(3, QStringLiteral("kod1")) + QStringLiteral("]")),
                            DSA->ID(3));
     GoRefresh();
+}
+
+// --- Printouts --------------------------------------------------------------------------------------------
+
+void TCZESCI::PrintReport(std::unique_ptr<report::Report> r, const QString& header, const QString& header2)
+{
+    if (!r || noPrint || LorkanPlus->USR->TUNR(2) || !DSA->A[1].DS)
+        return;
+    FR_Tool()->SetStdVariable(r.get(), header, header2, td_set.stopka1);
+    FR_Tool()->Sets(r.get(), 0);
+    report::DataSetSource source(*DSA->A[1].DS);
+    r->source = &source;
+    // The preview runs with the list's scroll events off; one scroll afterwards.
+    DSA->D_SEvent(1);
+    RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
+    r->source = nullptr;
+    DSA->E_SEvent(1, true);
 }
 
 // --- Issues of the part -------------------------------------------------------------------------------------

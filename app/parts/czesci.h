@@ -17,8 +17,13 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace report { class Report; }
+
 class QCheckBox;
 class QLabel;
+class QMenu;
 class THTMLComboBox;
 class THTMLabel;
 class TMultiFiltr;
@@ -84,6 +89,9 @@ public:
     void rc_calcfields(tdb::DataSet& ds, int row);
     // "Usuń" of the issues: the issue row goes (the stock stays), logged.
     void XiButton_RCDelClick();
+    // A printout of the list with its headers and the footer stopka1, previewed.
+    void PrintReport(std::unique_ptr<report::Report> r, const QString& header = QString(),
+                     const QString& header2 = QString());
     // "IMPORT" (profile 1): markers cleared, then the clipboard import.
     void XiButton_importClick();
 
@@ -93,6 +101,8 @@ public:
     THTMLComboBox* HTMLComboBox1;    // stock level
     QCheckBox* CheckBox_wycofane;    // "Pokaż wycofane"
     TXiButton* XiButton_import;      // "IMPORT"
+    TXiButton* XiButton_labels;      // "Etykiety"
+    QMenu* PopupMenu_labels;         // its five formats
     TVXDBGrid* XDBGrid_IndeksM;      // moulds of the part (slot 3)
     TXiButton* XiButton_MAdd;
     TXiButton* XiButton_MDel;

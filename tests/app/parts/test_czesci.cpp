@@ -7,6 +7,7 @@
 #include "app/parts/czesci_edit.h"
 #include "app/parts/czesci_import.h"
 #include "app/parts/czesci_load.h"
+#include "app/parts/czesci_reports.h"
 #include "app/parts/parts.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
@@ -26,6 +27,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/report/previewwindow.h"
 #include "platform/ini/meminifile.h"
 #include "platform/richtext/richtext.h"
 #include "support/modal_answer.h"
@@ -603,6 +605,36 @@ TEST_F(Czesci, IssuesOfThePartInTheRangeAndADeleteThatKeepsTheStock)
     EXPECT_EQ(value(QStringLiteral("select count(*) from czesci_r")), QStringLiteral("2"));
 }
 
+TEST_F(Czesci, DemandAndInventoryPreviewTheListWithTheFooterAndHeaders)
+{
+    td_set.stopka1 = QStringLiteral("Stopka zakładu");
+    open([&](TCZESCI& r) {
+        struct Case {
+            const char* button;
+            QString header;
+        };
+        for (const Case& c : {Case{"XiButton_demand", QStringLiteral("Zapotrzebowanie na części")},
+                              Case{"XiButton_inventory", QStringLiteral("Spis części (inwentaryzacja)")}}) {
+            QStringList texts;
+            int pages = 0;
+            answerNextModal([&](QWidget* w) {
+                auto* p = qobject_cast<report::PreviewWindow*>(w);
+                ASSERT_NE(p, nullptr);
+                pages = int(p->preview()->prepared().pages.size());
+                for (const report::DrawnItem& it : p->preview()->prepared().pages.first().items)
+                    texts << it.text;
+                p->reject();
+            });
+            r.findChild<TXiButton*>(QLatin1String(c.button))->click();
+            EXPECT_EQ(pages, 1) << c.button;
+            EXPECT_TRUE(texts.contains(c.header)) << c.button;
+            EXPECT_TRUE(texts.contains(QStringLiteral("Stopka zakładu"))) << c.button;
+            EXPECT_TRUE(texts.contains(QStringLiteral("Sprężyna"))) << c.button;
+            EXPECT_FALSE(texts.contains(QStringLiteral("Wycofana"))) << c.button;
+        }
+    });
+}
+
 TEST_F(Czesci, SelectionHandsBackIdNameStockAndPrice)
 {
     struct Case {
@@ -911,6 +943,106 @@ TEST_F(CzesciLoad, AClipboardOfMoreThan200ItemsIsCutWithAMessage)
     EXPECT_EQ(msgs.texts,
               QStringList{QStringLiteral("Schowek zawiera więcej niż 200 pozycji; nadmiarowe wiersze pominięto")});
     EXPECT_EQ(w.sg1->item(201, 0)->text(), QStringLiteral("D200"));
+}
+
+// --- Printouts ---------------------------------------------------------------------------------------------
+
+// Seven parts; the last one's code is no EAN-13.
+class SevenParts : public report::DataSource {
+public:
+    int rowCount() override { return 7; }
+    QVariant value(int row, const QString& f) override { return displayText(row, f); }
+    QString displayText(int row, const QString& f) override
+    {
+        const QString name = f.toLower();
+        if (name == QLatin1String("barkod"))
+            return row == 6 ? QStringLiteral("12345") : Code_Ean->Ean13Create(row + 1);
+        if (name == QLatin1String("nazwa"))
+            return QStringLiteral("Część %1").arg(row + 1);
+        if (name == QLatin1String("lokalizacja"))
+            return QStringLiteral("R%1").arg(row + 1);
+        return QStringLiteral("%1-%2").arg(name).arg(row + 1);
+    }
+};
+
+QStringList texts(const report::PreparedReport& p)
+{
+    QStringList out;
+    for (const report::PreparedPage& page : p.pages)
+        for (const report::DrawnItem& i : page.items)
+            if (i.kind == report::DrawnItem::Kind::Text)
+                out << i.text;
+    return out;
+}
+
+TEST(CzesciReports, LabelFormatsPrintAcrossWithTheirTitlesBarsAndDigits)
+{
+    struct Case {
+        int format;
+        int across;
+        QString title;   // "" none
+        bool details;
+    };
+    const Case cases[] = {
+        {1, 3, QStringLiteral("etykiety 53 x13 mm"), false}, {2, 3, QStringLiteral("etykiety 53 x 23 mm"), false},
+        {3, 2, QStringLiteral("etykiety 75 x 23 mm"), false}, {4, 2, QStringLiteral("etykiety 88 x 36 mm"), true},
+        {5, 1, QString(), true},
+    };
+    EXPECT_EQ(czesci_reports::LabelMenu().value(4), QStringLiteral("Etykiety 89 x 37 taśma"));
+    for (const Case& c : cases) {
+        std::unique_ptr<report::Report> r = czesci_reports::Labels(c.format);
+        ASSERT_TRUE(r);
+        SevenParts rows;
+        r->source = &rows;
+        const report::PreparedReport p = r->prepare();
+        ASSERT_FALSE(p.pages.isEmpty()) << c.format;
+        // Frames of the first page's labels: as many columns as labels across.
+        QSet<int> columns;
+        int bars = 0;
+        for (const report::PreparedPage& page : p.pages)
+            for (const report::DrawnItem& i : page.items) {
+                if (i.kind == report::DrawnItem::Kind::Frame)
+                    columns.insert(int(i.rect.left()));
+                if (i.kind == report::DrawnItem::Kind::Bars)
+                    ++bars;
+            }
+        EXPECT_EQ(columns.size(), c.across) << c.format;
+        EXPECT_EQ(bars, 6) << c.format;   // none for the invalid code
+        const QStringList t = texts(p);
+        const bool titled = std::any_of(t.begin(), t.end(), [](const QString& x) { return x.startsWith("etykiety"); });
+        EXPECT_EQ(titled, !c.title.isEmpty()) << c.format;
+        if (!c.title.isEmpty())
+            EXPECT_TRUE(t.contains(c.title)) << c.format;
+        // Digits under the bars only for the formats with details.
+        EXPECT_EQ(t.contains(Code_Ean->Ean13Create(1)), c.details) << c.format;
+        EXPECT_TRUE(t.contains(QStringLiteral("Część 7"))) << c.format;
+        EXPECT_EQ(t.contains(QStringLiteral("Lok.: R1")), c.details) << c.format;
+        if (c.format == 5)
+            EXPECT_EQ(p.pages.size(), 7);
+        r->source = nullptr;
+    }
+}
+
+TEST(CzesciReports, DemandAndInventoryCarryTheirHeadersColumnsAndBoxes)
+{
+    SevenParts rows;
+    const auto prepared = [&rows](std::unique_ptr<report::Report> r, const QString& header) {
+        r->setVariable(QStringLiteral("v_header"), header);
+        r->setVariable(QStringLiteral("v_header2"), QStringLiteral("drugi"));
+        r->setVariable(QStringLiteral("v_stopka"), QStringLiteral("stopka <1>"));
+        r->source = &rows;
+        const QStringList t = texts(r->prepare());
+        r->source = nullptr;
+        return t;
+    };
+    const QStringList demand = prepared(czesci_reports::Demand(), QStringLiteral("Zapotrzebowanie na części"));
+    for (const char* s : {"Zapotrzebowanie na części", "drugi", "stopka <1>", "Nazwa", "Symbol", "Ilość", "dostępna",
+                          "minimum", "optymum", "ZAMÓWIĆ", "gdzie, uwagi", "Część 7", "imin-3", "1"})
+        EXPECT_TRUE(demand.contains(QString::fromUtf8(s))) << s;
+    const QStringList spis = prepared(czesci_reports::Inventory(), QStringLiteral("Spis części (inwentaryzacja)"));
+    for (const char* s : {"Spis części (inwentaryzacja)", "Sporządzono dnia", "Wykonał", "uwagi", "Nazwa", "Symbol",
+                          "Lokalizacja", "ILOŚĆ", "j.m.", "R7", "jm-7"})
+        EXPECT_TRUE(spis.contains(QString::fromUtf8(s))) << s;
 }
 
 } // namespace
