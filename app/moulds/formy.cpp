@@ -11,7 +11,6 @@
 #include "framework/dataui/multifiltr.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
-#include "framework/util/code_ean.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/vsys.h"
 #include "platform/db/dataset.h"
@@ -21,7 +20,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -36,13 +34,8 @@ const QString kCountMode[] = {
     QStringLiteral("WYŁĄCZONY"),
 };
 
-const QString kSFText = QStringLiteral(" Dostępny jest tylko jeden rekord - inne filtry są nieaktywne!");
 const QString kSF1RRefused = QStringLiteral(
     "Nie można dodawać i klonować rekordów w trybie pojedyńczego, wyselekcjonowanego rekordu (SF1R)");
-const QString kCodeHidden = QStringLiteral(
-    "Poszukiwany kod został odszukany w bazie danych ale nie można go wskazać w tabeli<br>prawdopodobnie z powodu "
-    "ustawienia filtrów<br><br>Możesz użyć przycisku SF1R w celu dokonania selekcji poszukiwanego rekordu z całego "
-    "zbioru danych ");
 const QString kInUse = QStringLiteral("</b> jest powiązana z innymi informacjami w bazie danych.<br>");
 const QString kInUseRefused = QStringLiteral(
     "Twoje uprawnienia są za niskie aby usunąć obiekt z bazy danych<br>Operację tę może wykonać tylko urzytkownik z "
@@ -147,8 +140,9 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     FiltersLayout->insertWidget(3, MultiFiltr1);
     FiltersLayout->addStretch();
 
-    // Second row: the text boxes, the bar-code search and SF1R.
-    auto* row = new QHBoxLayout;
+    // Second row: the text boxes before the bar-code search and SF1R.
+    Barcode = {QStringLiteral("and F.id=:fid"), QStringLiteral("barcodean"), QStringLiteral("barcod"),
+               {QStringLiteral("barcod"), QStringLiteral("barcodean")}};
     auto* label = new QLabel(QStringLiteral("nazwa/oznaczenie"), AdvTabSheet_nav);
     Edit1 = new QLineEdit(AdvTabSheet_nav);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -169,40 +163,12 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
         return b;
     };
     XiButton_TxtReset = button(AdvTabSheet_nav, "XiButton_TxtReset", QStringLiteral("X"));
-    XiButton3 = button(AdvTabSheet_nav, "XiButton3", QStringLiteral("Kod kreskowy"));
-    XiButton_SF2 = button(AdvTabSheet_nav, "XiButton_SF2", QStringLiteral("SF1R"), 1);
-    XiButton_SF2->setEnabled(false);
-    // The panel takes the room the row has left: its label is elided rather
-    // than widening the window, and "wyłącz" stays beside it.
-    Panel_SF = new QWidget(AdvTabSheet_nav);
-    Panel_SF->setObjectName(QStringLiteral("Panel_SF"));
-    auto* sf = new QHBoxLayout(Panel_SF);
-    sf->setContentsMargins(0, 0, 0, 0);
-    Label_SF = new QLabel(kSFText, Panel_SF);
-    Label_SF->setObjectName(QStringLiteral("Label_SF"));
-    Label_SF->setToolTip(kSFText);
-    QFont bold = Label_SF->font();
-    bold.setBold(true);
-    Label_SF->setFont(bold);
-    QPalette red = Label_SF->palette();
-    red.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
-    Label_SF->setPalette(red);
-    Label_SF->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    Label_SF->setMaximumWidth(Label_SF->sizeHint().width());
-    Label_SF->installEventFilter(this);
-    XiButton_SFoff = button(Panel_SF, "XiButton_SFoff", QStringLiteral("wyłącz"));
-    sf->addWidget(Label_SF, 1);
-    sf->addWidget(XiButton_SFoff);
-    sf->addStretch();
-    Panel_SF->hide();
+    XiButton3 = XiButton_barcode;
+    XiButton3->setObjectName(QStringLiteral("XiButton3"));
+    int at = 0;
     for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
-                       static_cast<QWidget*>(XiButton_TxtReset), static_cast<QWidget*>(XiButton3),
-                       static_cast<QWidget*>(XiButton_SF2)})
-        row->addWidget(w);
-    row->addWidget(Panel_SF, 1);
-    row->addStretch();
-    if (auto* nav = qobject_cast<QBoxLayout*>(AdvTabSheet_nav->layout()))
-        nav->insertLayout(1, row);
+                       static_cast<QWidget*>(XiButton_TxtReset)})
+        BarcodeRow->insertWidget(at++, w);
 
     // Edit tab: the register's own buttons, each waiting for its window.
     XiButton_params = button(AdvTabSheet_edit, "XiButton_params", QStringLiteral("Edytuj parametry"));
@@ -236,20 +202,9 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     for (QLineEdit* e : {Edit1, Edit2})
         connect(e, &QLineEdit::textChanged, this, [this] { Button_GoRefreshClick(); });
     connect(XiButton_TxtReset, &QAbstractButton::clicked, this, [this] { XiButton_TxtResetClick(); });
-    connect(XiButton3, &QAbstractButton::clicked, this, [this] { XiButton3Click(); });
-    connect(XiButton_SF2, &QAbstractButton::clicked, this, [this] { XiButton_SF2Click(); });
-    connect(XiButton_SFoff, &QAbstractButton::clicked, this, [this] { XiButton_SFoffClick(); });
 }
 
 TFORMY::~TFORMY() = default;
-
-bool TFORMY::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Label_SF && event->type() == QEvent::Resize)
-        Label_SF->setText(
-            Label_SF->fontMetrics().elidedText(kSFText, Qt::ElideRight, Label_SF->contentsRect().width()));
-    return TRegisterForm::eventFilter(watched, event);
-}
 
 // --- Columns -------------------------------------------------------------------------------------------
 
@@ -385,12 +340,7 @@ void TFORMY::ds1_calcfields(tdb::DataSet& ds, int row)
 
 void TFORMY::AddFilters(TRegisterQuery& q)
 {
-    // SF1R keeps only the find id; otherwise MARK and the index come after the company.
-    if (one_select_mode) {
-        q.add(QStringLiteral("and F.id=:fid"));
-        q.bind(QStringLiteral("fid"), FindId());
-        return;
-    }
+    // MARK and the index come after the company.
     if (MultiEdit1->idd != 0) {
         q.add(QStringLiteral("and status= :status"));
         q.bind(QStringLiteral("status"), MultiEdit1->idd - 1);
@@ -430,71 +380,13 @@ void TFORMY::XiButton_TxtResetClick()
     GoRefresh();
 }
 
-void TFORMY::setFiltersEnabled(bool on)
+void TFORMY::SF1RFiltersEnabled(bool on)
 {
     for (QWidget* w : {static_cast<QWidget*>(MultiEdit1), static_cast<QWidget*>(CheckBox_FP),
-                       static_cast<QWidget*>(MultiFiltr1), static_cast<QWidget*>(CheckBox_Mark),
-                       static_cast<QWidget*>(MultiFiltr2), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
-                       static_cast<QWidget*>(XiButton_TxtReset), static_cast<QWidget*>(XiButton_FD)})
+                       static_cast<QWidget*>(MultiFiltr1), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
+                       static_cast<QWidget*>(XiButton_TxtReset)})
         w->setEnabled(on);
     MultiFiltr1->Fbutton1->setEnabled(false);
-}
-
-void TFORMY::XiButton_SF2Click()
-{
-    if (FindId() <= 0)
-        return;
-    one_select_mode = true;
-    Panel_SF->show();
-    setFiltersEnabled(false);
-    GetData_1(false);
-}
-
-void TFORMY::XiButton_SFoffClick()
-{
-    one_select_mode = false;
-    Panel_SF->hide();
-    setFiltersEnabled(true);
-    GetData_1(false);
-}
-
-// --- Bar-code search -----------------------------------------------------------------------------------
-
-void TFORMY::XiButton3Click()
-{
-    const QString code = LorkanPlus->D->GetBarCode(QStringLiteral("Wprowadź kod"));
-    if (code.isEmpty())
-        return;
-    tdb::DataSet* ds = DSA->A[1].DS.get();
-    if (!ds)
-        return;
-    bool found = false;
-    const int before = DSA->ID(1);
-    DSA->D_SEvent(1);
-    const bool ran = RegisterHandlerGuard([&] {
-        if (!ds->isOpen())
-            return;
-        ds->first();
-        if (Code_Ean->EAN13Validator(code))
-            found = ds->locate(QStringLiteral("barcodean"), code);
-        if (!found)
-            found = ds->locate(QStringLiteral("barcod"), code);
-    });
-    // The card and the lower tabs follow the row the search left current.
-    DSA->E_SEvent(1, DSA->ID(1) != before);
-    if (found || !ran)
-        return;
-    tdb::Query& q = *DSA->A[1].Q;
-    int id = Vsys->myFib.FindID(q, code, QStringLiteral("formy"), QStringLiteral("barcod"));
-    if (id <= 0)
-        id = Vsys->myFib.FindID(q, code, QStringLiteral("formy"), QStringLiteral("barcodean"));
-    if (id > 0) {
-        LorkanPlus->D->OK_Info(kCodeHidden);
-        SetFindId(id, code);
-        XiButton_SF2->setEnabled(true);
-    } else {
-        LorkanPlus->D->OK_Info(QStringLiteral("Nie znaleziono kodu"));
-    }
 }
 
 // --- Editing -------------------------------------------------------------------------------------------

@@ -43,14 +43,8 @@ public:
     QString RowDisplayText() override;
     void sgvgAnchorClick(const QString& anchor) override;
     void AfterBuild() override;
-    // Elides the SF1R label to the room it has.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void SF1RFiltersEnabled(bool on) override;
 
-    // Bar-code search.
-    void XiButton3Click();
-    // SF1R on, and "wyłącz".
-    void XiButton_SF2Click();
-    void XiButton_SFoffClick();
     // "X" beside the text boxes.
     void XiButton_TxtResetClick();
     // Scroll of the machines list (slot 3).
@@ -67,11 +61,7 @@ public:
     QLineEdit* Edit1;              // name
     QLineEdit* Edit2;              // code
     TXiButton* XiButton_TxtReset;  // "X" beside the boxes
-    TXiButton* XiButton3;          // bar-code search
-    TXiButton* XiButton_SF2;       // "SF1R"
-    QWidget* Panel_SF;
-    QLabel* Label_SF;
-    TXiButton* XiButton_SFoff;     // "wyłącz"
+    TXiButton* XiButton3;          // the template's bar-code search button
     TXiButton* XiButton_params;    // "Edytuj parametry"
     TXiButton* XiButton_MarkOp;    // "Linki lokalne"
     TXiButton* XiButton_import;    // "IMPORT"
@@ -79,8 +69,6 @@ public:
     TVXDBGrid* XDBGrid_IndeksM;    // machines of the mould (slot 3)
 
 private:
-    // The filter controls other than those SF1R leaves on.
-    void setFiltersEnabled(bool on);
     bool hideBooks_ = false;
     // The columns the calculated fields read and write, in the open data set.
     struct CalcColumns {

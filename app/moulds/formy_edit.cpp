@@ -1,11 +1,13 @@
 #include "app/moulds/formy_edit.h"
 #include "app/moulds/parametry_edit.h"
 
+#include "app/shell/maindatabase.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/captionedcell.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/numberboxes.h"
 #include "framework/dataui/okcancelrow.h"
@@ -41,33 +43,7 @@ const QString kHelpCaption = QStringLiteral("Szybka Pomoc");
 // The company picker is not available yet: its buttons stay disabled.
 constexpr bool kCompanyPickerAvailable = false;
 
-tdb::Database& mainDatabase()
-{
-    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
-    if (!db)
-        throw tdb::Error(QStringLiteral("Baza danych nie jest podłączona."));
-    return *db;
-}
-
 QString esc(const QString& s) { return richtext::escape(s); }
-
-// A labelled cell of a grid: caption above, control below.
-void addCell(QGridLayout* g, int row, int col, const QString& caption, QWidget* w, QWidget* beside = nullptr)
-{
-    auto* l = new QLabel(caption, w->parentWidget());
-    l->setObjectName(w->objectName() + QStringLiteral("_caption"));
-    l->setBuddy(w);
-    g->addWidget(l, row * 2, col);
-    if (!beside) {
-        g->addWidget(w, row * 2 + 1, col);
-        return;
-    }
-    auto* h = new QHBoxLayout;
-    h->setSpacing(1);
-    h->addWidget(w, 1);
-    h->addWidget(beside);
-    g->addLayout(h, row * 2 + 1, col);
-}
 
 } // namespace
 
@@ -95,7 +71,7 @@ QStringList TFORMY_EDIT::SelectLines()
             QStringLiteral(" left join firmy FM3 on FM3.id = F.FIRMAPROD_ID"), QStringLiteral(" where F.id=:id")};
 }
 
-TFORMY_EDIT::TFORMY_EDIT(QWidget* parent) : TFORMY_EDIT(parent, mainDatabase()) {}
+TFORMY_EDIT::TFORMY_EDIT(QWidget* parent) : TFORMY_EDIT(parent, MainDatabase()) {}
 
 TFORMY_EDIT::TFORMY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db), db_(db)
 {
@@ -207,23 +183,23 @@ void TFORMY_EDIT::build()
     auto* g = new QGridLayout;
     g->setVerticalSpacing(1);
     g->setHorizontalSpacing(12);
-    addCell(g, 0, 0, QStringLiteral("Nazwa"), MultiEdit1);
-    addCell(g, 0, 1, QStringLiteral("Oznaczenie"), MultiEdit2, XiButton6);
-    addCell(g, 1, 0, QStringLiteral("Symbol"), MultiEdit3);
-    addCell(g, 1, 1, QStringLiteral("Nr. Fabryczny"), MultiEdit4);
-    addCell(g, 2, 0, QStringLiteral("Nr Ewidencyjny"), MultiEdit5);
-    addCell(g, 2, 1, QStringLiteral("Krótki opis"), MultiEdit6);
-    addCell(g, 3, 0, QStringLiteral("Status"), MultiEdit7);
-    addCell(g, 3, 1, QStringLiteral("Forma produkcyjna"), MultiEdit8);
-    addCell(g, 4, 0, QStringLiteral("Pomocniczy kod kreskowy"), MultiEdit9);
-    addCell(g, 4, 1, QStringLiteral("Data produkcji"), MultiEdit13);
-    addCell(g, 5, 0, QStringLiteral("Wlaściciel formy"), MultiEdit10, XiButton3);
-    addCell(g, 5, 1, QStringLiteral("Posiadacz formy"), MultiEdit11, XiButton4);
-    addCell(g, 6, 0, QStringLiteral("Producent formy"), MultiEdit12, XiButton5);
-    addCell(g, 6, 1, QStringLiteral("Aktualna lokalizacja (miejsce skladowania) formy"), MultiEdit47);
-    addCell(g, 7, 0, QStringLiteral("Licznik cykli"), MultiEdit20);
-    addCell(g, 7, 1, QStringLiteral("Tryb obslugi licznika"), MultiEdit18);
-    addCell(g, 8, 0, QStringLiteral("Nr ID z systemu Zorvan"), MultiEdit17);
+    AddCaptionedCell(g, 0, 0, QStringLiteral("Nazwa"), MultiEdit1);
+    AddCaptionedCell(g, 0, 1, QStringLiteral("Oznaczenie"), MultiEdit2, XiButton6);
+    AddCaptionedCell(g, 1, 0, QStringLiteral("Symbol"), MultiEdit3);
+    AddCaptionedCell(g, 1, 1, QStringLiteral("Nr. Fabryczny"), MultiEdit4);
+    AddCaptionedCell(g, 2, 0, QStringLiteral("Nr Ewidencyjny"), MultiEdit5);
+    AddCaptionedCell(g, 2, 1, QStringLiteral("Krótki opis"), MultiEdit6);
+    AddCaptionedCell(g, 3, 0, QStringLiteral("Status"), MultiEdit7);
+    AddCaptionedCell(g, 3, 1, QStringLiteral("Forma produkcyjna"), MultiEdit8);
+    AddCaptionedCell(g, 4, 0, QStringLiteral("Pomocniczy kod kreskowy"), MultiEdit9);
+    AddCaptionedCell(g, 4, 1, QStringLiteral("Data produkcji"), MultiEdit13);
+    AddCaptionedCell(g, 5, 0, QStringLiteral("Wlaściciel formy"), MultiEdit10, XiButton3);
+    AddCaptionedCell(g, 5, 1, QStringLiteral("Posiadacz formy"), MultiEdit11, XiButton4);
+    AddCaptionedCell(g, 6, 0, QStringLiteral("Producent formy"), MultiEdit12, XiButton5);
+    AddCaptionedCell(g, 6, 1, QStringLiteral("Aktualna lokalizacja (miejsce skladowania) formy"), MultiEdit47);
+    AddCaptionedCell(g, 7, 0, QStringLiteral("Licznik cykli"), MultiEdit20);
+    AddCaptionedCell(g, 7, 1, QStringLiteral("Tryb obslugi licznika"), MultiEdit18);
+    AddCaptionedCell(g, 8, 0, QStringLiteral("Nr ID z systemu Zorvan"), MultiEdit17);
     outer->addLayout(g);
 
     AdvPageControl1 = new QTabWidget(this);
@@ -235,10 +211,10 @@ void TFORMY_EDIT::build()
     for (TMultiEdit* e : {MultiEdit14, MultiEdit15, MultiEdit16, MultiEdit19})
         e->setParent(TabKsiega);
     XiButton7->setParent(TabKsiega);
-    addCell(kg, 0, 0, QStringLiteral("Data zakupu / sprzedaży"), MultiEdit14);
-    addCell(kg, 0, 1, QStringLiteral("Cena zakupu / sprzedaży"), MultiEdit15, XiButton7);
-    addCell(kg, 1, 0, QStringLiteral("Dokument zakupu / sprzedaży"), MultiEdit16);
-    addCell(kg, 1, 1, QStringLiteral("Uwagi dotyczące sprzedaży"), MultiEdit19);
+    AddCaptionedCell(kg, 0, 0, QStringLiteral("Data zakupu / sprzedaży"), MultiEdit14);
+    AddCaptionedCell(kg, 0, 1, QStringLiteral("Cena zakupu / sprzedaży"), MultiEdit15, XiButton7);
+    AddCaptionedCell(kg, 1, 0, QStringLiteral("Dokument zakupu / sprzedaży"), MultiEdit16);
+    AddCaptionedCell(kg, 1, 1, QStringLiteral("Uwagi dotyczące sprzedaży"), MultiEdit19);
     kg->setRowStretch(4, 1);
     TabOpis = new QWidget;
     TabOpis->setObjectName(QStringLiteral("TabOpis"));

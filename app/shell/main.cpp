@@ -2,6 +2,7 @@
 // then the event loop.
 #include "app/maintenance/maintenance.h"
 #include "app/moulds/moulds.h"
+#include "app/parts/parts.h"
 #include "app/shell/mainblock.h"
 #include "app/shell/unittd.h"
 #include "app/shell/utd_fo.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Each application module's registration function fills the form classes
     // the navigation object opens, before the main window registers them.
-    TD_FO->RegisterModules({MaintenanceModule, MouldsModule});
+    TD_FO->RegisterModules({MaintenanceModule, MouldsModule, PartsModule});
     // SIGTERM and SIGINT close the program as its user does: through the main
     // window, whose close writes the settings. Every event loop then ends,
     // modal dialogs' included, and a loop started afterwards returns at once.

@@ -365,7 +365,7 @@ void TFormTD::wireActions()
         {AdvGlowButton3, R::realLogin(), opensItsMenu},   // menu "Historia"
         {AdvGlowButton4, R::realLogin(), {}},    // schedule register
         {AdvGlowButton5, R::realLogin(), {}},    // urgent and overdue work
-        {AdvGlowButton6, R::realLogin(), {}},    // spare-parts register
+        {AdvGlowButton6, R::realLogin(), [] { TD_FO->MCzesci(); }},   // spare-parts register
         {AdvGlowButton7, R::realLogin(), {}},    // machine register
         {AdvGlowButton8, R::right(17), {}},      // standard-parts register
         {AdvGlowButton9, R::realLogin(), {}},    // menu "Dokumenty i zasoby"

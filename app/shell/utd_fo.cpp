@@ -175,6 +175,24 @@ int TTD_FO::GetForm(int fid) { return SelectRegistered(1, fid, QStringLiteral("W
 
 int TTD_FO::GetMaszyna(int fid) { return SelectRegistered(4, fid, QStringLiteral("Wybierz maszynę")); }
 
+void TTD_FO::MCzesci() { viewRegister(QStringLiteral("TCZESCI"), 0); }
+
+bool TTD_FO::MCzesci_Get(int find_id)
+{
+    TFoPreset p;
+    p.ex_id_find = find_id;
+    p.mode_select = true;
+    p.mode_select_caption = QStringLiteral("Wybierz część");
+    TFoResult r;
+    if (!OpenDirect(QStringLiteral("TCZESCI"), p, &r) || r.id_out == 0)
+        return false;
+    RV.rID = r.id_out;
+    RV.rName1 = r.name_out;
+    RV.c_ile = r.ile_out;
+    RV.c_cena = r.cena_out;
+    return true;
+}
+
 // --- Windows opened by event ---------------------------------------------------------------------
 
 void TTD_FO::viewRegister(const QString& className, int find_id)

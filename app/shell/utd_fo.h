@@ -134,7 +134,15 @@ public:
     // The machine register (window 4), positioned on machine idm (0 none).
     void BazaMAszyn(int idm);
 
+    // The spare-parts register TCZESCI; DataChange as in HistoriaView.
+    void MCzesci();
+
     // --- Pickers -------------------------------------------------------------------------
+    // The spare-parts register in selection mode, "Wybierz część", positioned
+    // on find_id (0 none). On a choice RV.rID, rName1, c_ile and c_cena get
+    // the part's id, name with symbol, stock and price 1, and the result is
+    // true; otherwise RV stays as it was and the result is false.
+    bool MCzesci_Get(int find_id);
     // The mould register (window 1) in selection mode, "Wybierz formę",
     // positioned on fid (0 none); the chosen mould id, 0 when none.
     int GetForm(int fid);

@@ -18,6 +18,7 @@
 #include "framework/dataui/officestatusbar.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
+#include "framework/util/code_ean.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/vsys.h"
 #include "platform/db/dataset.h"
@@ -47,6 +48,11 @@
 
 namespace {
 
+const QString kSFText = QStringLiteral(" Dostępny jest tylko jeden rekord - inne filtry są nieaktywne!");
+const QString kCodeHidden = QStringLiteral(
+    "Poszukiwany kod został odszukany w bazie danych ale nie można go wskazać w tabeli<br>prawdopodobnie z powodu "
+    "ustawienia filtrów<br><br>Możesz użyć przycisku SF1R w celu dokonania selekcji poszukiwanego rekordu z całego "
+    "zbioru danych ");
 const QString kFindNotFound1 = QStringLiteral("Rekord <b>");
 const QString kFindNotFound2 = QStringLiteral(
     "</b> nie został odnaleziony.<br>Może to być spowodowane aktualnym ustawieniem filtrów<br>Zmień ustawienia "
@@ -56,7 +62,6 @@ const QString kEditNotFound = QStringLiteral(
     "filtrów<br>Zmień ustawienia filtrów i ponów wyszukiwanie przyciskiem <b>SF</b> ");
 
 constexpr int kCardDesignWidth = 276;
-constexpr int kPanelDownDesignHeight = 235;
 constexpr int kDesignWidth = 1010;
 constexpr int kDesignHeight = 710;
 
@@ -198,6 +203,41 @@ void TRegisterForm::createControls()
     MultiFiltr2->hide();
     FiltersLayout->addWidget(MultiFiltr2);
     nav->addLayout(FiltersLayout);
+    // The bar-code search with SF1R, shown when the register opts in.
+    BarcodeRow = new QHBoxLayout;
+    XiButton_barcode = makeButton(AdvTabSheet_nav, "XiButton_barcode", QStringLiteral("Kod kreskowy"));
+    XiButton_SF2 = makeButton(AdvTabSheet_nav, "XiButton_SF2", QStringLiteral("SF1R"), QString(), 1);
+    XiButton_SF2->setEnabled(false);
+    // The panel takes the room the row has left: its label is elided rather
+    // than widening the window, and "wyłącz" stays beside it.
+    Panel_SF = new QWidget(AdvTabSheet_nav);
+    Panel_SF->setObjectName(QStringLiteral("Panel_SF"));
+    auto* sf = new QHBoxLayout(Panel_SF);
+    sf->setContentsMargins(0, 0, 0, 0);
+    Label_SF = new QLabel(kSFText, Panel_SF);
+    Label_SF->setObjectName(QStringLiteral("Label_SF"));
+    Label_SF->setToolTip(kSFText);
+    QFont bold = Label_SF->font();
+    bold.setBold(true);
+    Label_SF->setFont(bold);
+    QPalette red = Label_SF->palette();
+    red.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+    Label_SF->setPalette(red);
+    Label_SF->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Label_SF->setMaximumWidth(Label_SF->sizeHint().width());
+    Label_SF->installEventFilter(this);
+    XiButton_SFoff = makeButton(Panel_SF, "XiButton_SFoff", QStringLiteral("wyłącz"));
+    sf->addWidget(Label_SF, 1);
+    sf->addWidget(XiButton_SFoff);
+    sf->addStretch();
+    Panel_SF->hide();
+    XiButton_barcode->hide();
+    XiButton_SF2->hide();
+    BarcodeRow->addWidget(XiButton_barcode);
+    BarcodeRow->addWidget(XiButton_SF2);
+    BarcodeRow->addWidget(Panel_SF, 1);
+    BarcodeRow->addStretch();
+    nav->addLayout(BarcodeRow);
     auto* navRow = new QHBoxLayout;
     CheckBox_Mark = new QCheckBox(QStringLiteral("MARK"), AdvTabSheet_nav);
     CheckBox_Mark->setObjectName(QStringLiteral("CheckBox_Mark"));
@@ -355,6 +395,9 @@ void TRegisterForm::createControls()
     connect(XiButton_export, &QAbstractButton::clicked, this, [this] { XiButton_exportClick(); });
     connect(XiButton_find, &QAbstractButton::clicked, this, [this] { XiButton_findClick(); });
     connect(XiButton_SF, &QAbstractButton::clicked, this, [this] { XiButton_SFClick(); });
+    connect(XiButton_barcode, &QAbstractButton::clicked, this, [this] { XiButton_barcodeClick(); });
+    connect(XiButton_SF2, &QAbstractButton::clicked, this, [this] { XiButton_SF2Click(); });
+    connect(XiButton_SFoff, &QAbstractButton::clicked, this, [this] { XiButton_SFoffClick(); });
     connect(XiButton_FD, &QAbstractButton::clicked, this, [this] { XiButton_FDClick(); });
     connect(XiButton_MReset, &QAbstractButton::clicked, this, [this] { XiButton_MResetClick(); });
     for (TXiButton* b : {XiButton_N1, XiButton_N2, XiButton_N3, XiButton_N4})
@@ -411,6 +454,86 @@ void TRegisterForm::FillImmediateTabs() {}
 void TRegisterForm::sgvgAnchorClick(const QString&) {}
 void TRegisterForm::AfterBuild() {}
 void TRegisterForm::BeforeClose() {}
+void TRegisterForm::AfterQuery(tdb::DataSet&) {}
+void TRegisterForm::SF1RFiltersEnabled(bool) {}
+
+bool TRegisterForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label_SF && event->type() == QEvent::Resize)
+        Label_SF->setText(
+            Label_SF->fontMetrics().elidedText(kSFText, Qt::ElideRight, Label_SF->contentsRect().width()));
+    return TFormBase::eventFilter(watched, event);
+}
+
+// --- Bar-code search and SF1R -----------------------------------------------------------------------------
+
+void TRegisterForm::XiButton_barcodeClick()
+{
+    if (Barcode.sf1rCondition.isEmpty())
+        return;
+    const QString code = LorkanPlus->D->GetBarCode(QStringLiteral("Wprowadź kod"));
+    if (code.isEmpty())
+        return;
+    tdb::DataSet* ds = ds1();
+    if (!ds)
+        return;
+    bool found = false;
+    const int before = DSA->ID(1);
+    DSA->D_SEvent(1);
+    const bool ran = RegisterHandlerGuard([&] {
+        if (!ds->isOpen())
+            return;
+        ds->first();
+        if (Code_Ean->EAN13Validator(code))
+            found = ds->locate(Barcode.eanColumn, code);
+        if (!found)
+            found = ds->locate(Barcode.textColumn, code);
+    });
+    // The card and the lower tabs follow the row the search left current.
+    DSA->E_SEvent(1, DSA->ID(1) != before);
+    if (found || !ran)
+        return;
+    tdb::Query& q = *DSA->A[1].Q;
+    int id = 0;
+    for (const QString& column : Barcode.findOrder) {
+        id = Vsys->myFib.FindID(q, code, Table, column);
+        if (id > 0)
+            break;
+    }
+    // Only an id above 0 is a row to show alone.
+    if (id > 0) {
+        LorkanPlus->D->OK_Info(kCodeHidden);
+        SetFindId(id, code);
+        XiButton_SF2->setEnabled(true);
+    } else {
+        LorkanPlus->D->OK_Info(QStringLiteral("Nie znaleziono kodu"));
+    }
+}
+
+void TRegisterForm::XiButton_SF2Click()
+{
+    if (FindId() <= 0 || Barcode.sf1rCondition.isEmpty())
+        return;
+    one_select_mode = true;
+    Panel_SF->show();
+    for (QWidget* w : {static_cast<QWidget*>(CheckBox_Mark), static_cast<QWidget*>(MultiFiltr2),
+                       static_cast<QWidget*>(XiButton_FD)})
+        w->setEnabled(false);
+    SF1RFiltersEnabled(false);
+    GetData_1(false);
+}
+
+void TRegisterForm::XiButton_SFoffClick()
+{
+    one_select_mode = false;
+    Panel_SF->hide();
+    for (QWidget* w : {static_cast<QWidget*>(CheckBox_Mark), static_cast<QWidget*>(MultiFiltr2),
+                       static_cast<QWidget*>(XiButton_FD)})
+        w->setEnabled(true);
+    SF1RFiltersEnabled(true);
+    GetData_1(false);
+}
+void TRegisterForm::RowDeleted(int) {}
 
 void TRegisterForm::CardFill()
 {
@@ -705,8 +828,7 @@ void TRegisterForm::buildCommon()
     cardWidth_ = ini ? ini->readInteger(inikey, QStringLiteral("sgvgspl"), kCardDesignWidth) : kCardDesignWidth;
     sgvg->setVisible(ini ? ini->readBool(inikey, QStringLiteral("sgvgvis"), true) : true);
     SVGVSet();
-    const int pdh =
-        ini ? ini->readInteger(inikey, QStringLiteral("pdh"), kPanelDownDesignHeight) : kPanelDownDesignHeight;
+    const int pdh = ini ? ini->readInteger(inikey, QStringLiteral("pdh"), PanelDownHeight) : PanelDownHeight;
     Panel_down->setVisible(true);
     setPanelDownHeight(pdh);
 
@@ -729,6 +851,8 @@ void TRegisterForm::buildCommon()
     XiButton_print->setEnabled(true);
     XiButton_export->setEnabled(true);
     XiButton_find->setEnabled(HasFindColumns());
+    XiButton_barcode->setVisible(!Barcode.sf1rCondition.isEmpty());
+    XiButton_SF2->setVisible(!Barcode.sf1rCondition.isEmpty());
 
     buildLowerTabs();
     vcl.ADVTabPI(AdvPageControl2, ini ? ini->readInteger(inikey, QStringLiteral("pc2"), 0) : 0);
@@ -832,7 +956,13 @@ void TRegisterForm::GetData_1(bool no_scroll)
     TRegisterQuery q;
     q.lines = SelectLines;
     q.add(BaseClause);
-    AddFilters(q);
+    // SF1R keeps only the find id; every other filter is off.
+    if (one_select_mode && !Barcode.sf1rCondition.isEmpty()) {
+        q.add(Barcode.sf1rCondition);
+        q.bind(QStringLiteral("fid"), FindId());
+    } else {
+        AddFilters(q);
+    }
     if (variant_ == Variant::Direct) {
         const QString order = OrderByClause();
         if (!order.isEmpty())
@@ -851,6 +981,7 @@ void TRegisterForm::GetData_1(bool no_scroll)
             DSA->LocalSort(1, XDBGrid1);
         if (WDO)
             WDO->AfterOpenSetFormat(*ds);
+        AfterQuery(*ds);
     };
     const bool ok = RegisterHandlerGuard([&] { open(q); });
     if (ok) {
@@ -1165,9 +1296,11 @@ void TRegisterForm::XiButton_deleteClick()
 {
     if (nodelete || DSA->NoRecord(1) || !DeleteCheck(DSA->ID(1)))
         return;
+    const int id = DSA->ID(1);
     if (!DSA->RecordDeleteProcedure(1, DeleteProcedure, QStringLiteral("nazwa"), QString()))
         return;
     DataChange = true;
+    RowDeleted(id);
     RegisterRelocateAfterDelete(*DSA, [this] { GetData_1(true); });
 }
 
@@ -1351,7 +1484,7 @@ void TRegisterForm::XiButton_wdefaultClick()
     }
     setWindowState(Qt::WindowNoState);
     resize(kDesignWidth, kDesignHeight);
-    setPanelDownHeight(kPanelDownDesignHeight);
+    setPanelDownHeight(PanelDownHeight);
     if (const QScreen* sc = screen())
         move(sc->availableGeometry().center() - rect().center());
 }
@@ -1388,7 +1521,8 @@ void TRegisterForm::FormClose()
     is_closed = true;
     Timer1->stop();
     BeforeClose();
-    if (TMemIniFile* ini = localIni()) {
+    const bool keep = !(SelectMode() && NoSaveInSelection);
+    if (TMemIniFile* ini = keep ? localIni() : nullptr) {
         ini->writeInteger(inikey, QStringLiteral("pc2"), AdvPageControl2->currentIndex());
         ini->writeInteger(inikey, QStringLiteral("sgvgspl"), sgvg->isHidden() ? cardWidth_ : sgvg->width());
         ini->writeBool(inikey, QStringLiteral("sgvgvis"), !sgvg->isHidden());
@@ -1404,7 +1538,8 @@ void TRegisterForm::FormClose()
     }
     undockPanes();
     // Writes the position and flushes the local INI file with the keys above.
-    LorkanPlus->WF->WindowPositionSave(this, inikey);
+    if (keep)
+        LorkanPlus->WF->WindowPositionSave(this, inikey);
     if (variant_ == Variant::Direct)
         DSA->CloseAll();
 }

@@ -33,6 +33,11 @@
 //   ibtimer1->setDelay(n)       debounce ticks; UseDebounce = false calls
 //                               zakladki at once instead
 //   UpperTabHeights             {101, 55, 73} unless the register says otherwise
+//   PanelDownHeight             the lower panel's default height (235)
+//   NoSaveInSelection           selection mode saves no settings at close
+//   Barcode                     the bar-code search with SF1R (its condition,
+//                               the columns searched); BarcodeRow takes the
+//                               register's own controls before it
 //   FindList, FindSl            direct variant: the find box's columns and dictionary
 //                               (the registry variant finds through its data object)
 // and add its own filter controls to FiltersLayout (call RegisterTextFilter
@@ -56,6 +61,9 @@
 //   ds1_calcfields(ds, row)              calculated fields
 //   CardFill()                           card of a register without a data object
 //   RowDisplayText()                     name_out / OutText in selection mode
+//   SF1RFiltersEnabled(on)               the register's filters off during SF1R
+//   AfterQuery(ds), RowDeleted(id)       a pass over the rows after a query;
+//                                        the log line of a deleted row
 // Actions check their right when they run. Errors of queries and locates
 // inside a handler are shown once through the dialog service.
 #include "framework/core/dsarray.h"
@@ -139,6 +147,10 @@ public:
     QString DefaultOrder = QStringLiteral("nazwa DESC");
     bool UseDebounce = true;
     QList<int> UpperTabHeights{101, 55, 73};
+    // The lower panel's height on the default size and without a saved one.
+    int PanelDownHeight = 235;
+    // A register in selection mode writes none of its settings at close.
+    bool NoSaveInSelection = false;
     int LowerTabStyle = 3;
     // Register title: the export caption, and the list printout's heading
     // unless PrintHeading is set; the window caption when both are empty.
@@ -173,6 +185,11 @@ public:
     // FormClose (saved filters and the like; inikey is set).
     virtual void AfterBuild();
     virtual void BeforeClose();
+    // Slot 1 has opened with the register's query, before scroll events
+    // come back (a one-pass summary of the rows).
+    virtual void AfterQuery(tdb::DataSet& ds);
+    // Row id was deleted, before the relocation (its log line).
+    virtual void RowDeleted(int id);
     // The columns of the list printout (at most 16 are printed) and the
     // export field list (LorkanPlus->WF->DSE entries and c_fields); the
     // defaults take them from the data object, a register without one
@@ -209,6 +226,25 @@ public:
     void RegisterTextFilter(QLineEdit* box, int maxLength);
     // Buttons of the register that edit (enabled unless noedit; refused at run time too).
     QList<QWidget*> EditButtons;
+
+    // The bar-code search and the single-record mode SF1R, opted in by
+    // sf1rCondition (e.g. "and F.id=:fid", fid bound to the find id): the
+    // code is looked for in slot 1 (eanColumn first when it is a valid
+    // EAN-13, then textColumn), then in the whole table (findOrder, through
+    // FindID); a row outside the filters enables "SF1R", which queries that
+    // row alone until "wyłącz".
+    struct BarcodeSearch {
+        QString sf1rCondition;
+        QString eanColumn;
+        QString textColumn;
+        QStringList findOrder;
+    } Barcode;
+    void XiButton_barcodeClick();
+    void XiButton_SF2Click();
+    void XiButton_SFoffClick();
+    // The register's own filter controls off during SF1R and on again after
+    // (MARK, the index filter and FD are the template's).
+    virtual void SF1RFiltersEnabled(bool on);
 
     // --- Direct-variant public fields ---------------------------------------------------
     bool mode_select = false;
@@ -261,7 +297,9 @@ public:
     void ds1_scroll(tdb::DataSet* ds);
     void zakladki();
     void zakladki2();
-    void GetData_Indeks();
+    // The index tab's phrases; a register whose index tab holds more lists
+    // loads them here too.
+    virtual void GetData_Indeks();
     void Special_Find();
     void GoRefresh();
     void dsa_test(const QString& s);
@@ -331,6 +369,12 @@ public:
     TXiButton* XiButton_SF;
     TXiButton* XiButton_FD;
     TXiButton* XiButton_XdbCollapse;
+    QHBoxLayout* BarcodeRow;       // second row: the register's controls before the bar-code search
+    TXiButton* XiButton_barcode;
+    TXiButton* XiButton_SF2;       // "SF1R"
+    QWidget* Panel_SF;
+    QLabel* Label_SF;
+    TXiButton* XiButton_SFoff;     // "wyłącz"
     QPushButton* Button_GoRefresh;
     TXiButton* XiButton_Add;
     TXiButton* XiButton_edit;
@@ -366,6 +410,8 @@ protected:
     // (edit: the grid keeps its place).
     void relocateAfterEdit(int id, bool edit);
     void showEvent(QShowEvent* e) override;
+    // Elides the SF1R label to the room it has.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Every way of closing (close(), Escape, accept, reject) runs FormClose once.
     void done(int r) override;
 

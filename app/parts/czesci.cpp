@@ -1,0 +1,827 @@
+#include "app/parts/czesci.h"
+
+#include "app/parts/czesci_edit.h"
+#include "app/parts/czesci_load.h"
+#include "app/parts/czesci_reports.h"
+#include "app/shell/utd_fo.h"
+#include "app/shell/utd_set.h"
+#include "framework/core/dsarray.h"
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_log.h"
+#include "framework/core/ln_phtml.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/ln_vcl.h"
+#include "framework/core/ln_wf.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/frtool.h"
+#include "framework/dataui/htmlabel.h"
+#include "framework/dataui/htmlcombobox.h"
+#include "framework/dataui/htmlgrid.h"
+#include "framework/dataui/ibtimer.h"
+#include "framework/dataui/multifiltr.h"
+#include "framework/dataui/vxdbgrid.h"
+#include "framework/dataui/xibutton.h"
+#include "framework/util/code_ean.h"
+#include "framework/util/dtrange.h"
+#include "framework/util/myfibdatabase.h"
+#include "framework/util/vsys.h"
+#include "platform/db/dataset.h"
+#include "platform/db/daycount.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/report/datasetsource.h"
+#include "platform/richtext/richtext.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kRightEdit = 15;
+constexpr int kRightHidePrices = 16;
+constexpr int kRightIssues = 19;
+constexpr int kCategoryDictionary = 13;
+constexpr int kIndexDictionary = 14;
+// Black on red 255, green 235, blue 164 for a stock below its level.
+const QColor kBelowLevel(255, 235, 164);
+
+
+QString esc(const QString& s) { return richtext::escape(s); }
+
+} // namespace
+
+TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
+{
+    setObjectName(QStringLiteral("TCZESCI"));
+    DirectKey = TRegisterKeys::Czesci;
+    w_caption = QStringLiteral("Rejestr części") + QString(8, u' ') + LorkanPlus->CFG->S.AppName;
+    ListName = QStringLiteral("Lista wyposażenia");
+    PrintHeading = QStringLiteral("Części");
+    Table = QStringLiteral("czesci");
+    SelectLines = {
+        QStringLiteral("select C.* ,S.fraza as Kategoria , Z.nazwa as lplik, Z.id as lplikid from czesci C"),
+        QStringLiteral(" left join LN_dict S on s.id = C.id_k"),
+        QStringLiteral(" left join Zasoby Z on z.id = C.file_id"),
+    };
+    BaseClause = QStringLiteral("where C.id >0");
+    MarkCondition = QStringLiteral("and C.M=1");
+    Index.dictionary = kIndexDictionary;
+    Index.linkTable = QStringLiteral("czesci_l");
+    Index.ownerColumn = QStringLiteral("idc");
+    Index.caption = QStringLiteral(
+        "Słowa kluczowe dla indeksu części<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
+    Index.condition = QStringLiteral("and C.id  in ( select idc from czesci_l L where L.ids = :indeks1 )");
+    EditRight = kRightEdit;
+    DeleteProcedure = QStringLiteral("DELETE_CZESCI");
+    OrderMap = {{QStringLiteral("kategoria"), QStringLiteral("S.fraza")},
+                {QStringLiteral("nazwa"), QStringLiteral("C.nazwa")}};
+    PanelDownHeight = 203;
+    NoSaveInSelection = true;
+    ibtimer1->setDelay(2);
+    FindList = {{QStringLiteral("Kategoria"), QStringLiteral("kategoria")},
+                {QStringLiteral("Nazwa"), QStringLiteral("nazwa")},
+                {QStringLiteral("Symbol"), QStringLiteral("symbol")},
+                {QStringLiteral("Opis"), QStringLiteral("opis")},
+                {QStringLiteral("j.m."), QStringLiteral("jm")}};
+
+    const auto button = [this](QWidget* parent, const char* name, const QString& caption, int tag = 0) {
+        auto* b = new TXiButton(parent);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setProperty("Tag", tag);
+        b->setColorScheme(csNeoSilver);
+        b->setImages(ImageList1);
+        return b;
+    };
+    const auto filter = [this](const char* name, const QString& caption) {
+        auto* f = new TMultiFiltr(AdvTabSheet_nav);
+        f->setObjectName(QLatin1String(name));
+        f->setFCaption(caption);
+        f->setFixedSize(240, 20);
+        return f;
+    };
+
+    // Filters: category and mould beside the template's index filter, the
+    // stock level and the withdrawn parts.
+    MultiFiltr1 = filter("MultiFiltr1", QStringLiteral("Kategoria"));
+    MultiFiltr3 = filter("MultiFiltr3", QStringLiteral("Forma"));
+    HTMLComboBox1 = new THTMLComboBox(AdvTabSheet_nav);
+    HTMLComboBox1->setObjectName(QStringLiteral("HTMLComboBox1"));
+    HTMLComboBox1->setItems({QStringLiteral("Wszystkie"),
+                             QStringLiteral("Poniżej <font color=\"clblue\"><b>Optimum</b></font>"),
+                             QStringLiteral("Poniżej <font color=\"clred\"><b>MINIMUM</b></font>")});
+    HTMLComboBox1->setItemIndex(0);
+    HTMLComboBox1->setFixedWidth(170);
+    CheckBox_wycofane = new QCheckBox(QStringLiteral("Pokaż wycofane"), AdvTabSheet_nav);
+    CheckBox_wycofane->setObjectName(QStringLiteral("CheckBox_wycofane"));
+    FiltersLayout->insertWidget(1, MultiFiltr1);
+    FiltersLayout->addWidget(MultiFiltr3);
+    FiltersLayout->addWidget(HTMLComboBox1);
+    FiltersLayout->addWidget(CheckBox_wycofane);
+    FiltersLayout->addStretch();
+
+    // Second row: the bar-code search and SF1R.
+    Barcode = {QStringLiteral("and C.id=:fid"), QStringLiteral("barkod"), QStringLiteral("barkod2"),
+               {QStringLiteral("barkod"), QStringLiteral("barkod2")}};
+    XiButton_barcode->setText(QStringLiteral("Szukaj  [F4]"));
+
+    // The register's own printouts.
+    XiButton_labels = button(AdvTabSheet_reports, "XiButton_labels", QStringLiteral("Etykiety"));
+    auto* demand = button(AdvTabSheet_reports, "XiButton_demand", QStringLiteral("Zapotrzebowanie"));
+    auto* inventory = button(AdvTabSheet_reports, "XiButton_inventory", QStringLiteral("Spis"));
+    for (TXiButton* b : {XiButton_labels, demand, inventory})
+        ReportsLayout->insertWidget(ReportsLayout->count() - 1, b);
+    PopupMenu_labels = new QMenu(this);
+    PopupMenu_labels->setObjectName(QStringLiteral("PopupMenu_labels"));
+    const QStringList formats = czesci_reports::LabelMenu();
+    for (int k = 0; k < formats.size(); ++k)
+        PopupMenu_labels->addAction(formats[k], this, [this, k] { PrintReport(czesci_reports::Labels(k + 1)); });
+    connect(XiButton_labels, &QAbstractButton::clicked, this, [this] { Vsys->mySystem.GoPopup(PopupMenu_labels); });
+    connect(demand, &QAbstractButton::clicked, this, [this] {
+        PrintReport(czesci_reports::Demand(), QStringLiteral("Zapotrzebowanie na części"),
+                    QStringLiteral("  wygenerowany ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    });
+    connect(inventory, &QAbstractButton::clicked, this, [this] {
+        PrintReport(czesci_reports::Inventory(), QStringLiteral("Spis części (inwentaryzacja)"), QStringLiteral(" "));
+    });
+
+    // Reports of other windows, waiting for them.
+    for (const auto& [name, caption] : {std::pair{"XiButton_raport_rc", "Zestawienie rozchodu części"},
+                                        std::pair{"XiButton_log", "Log operacji na cześciach"}}) {
+        TXiButton* b = button(AdvTabSheet_reports, name, QString::fromUtf8(caption));
+        b->setEnabled(false);
+        ReportsLayout->insertWidget(ReportsLayout->count() - 1, b);
+    }
+
+    // Edit tab: the clipboard import.
+    XiButton_import = button(AdvTabSheet_edit, "XiButton_import", QStringLiteral("IMPORT"));
+    EditLayout->insertWidget(EditLayout->count() - 1, XiButton_import);
+    connect(XiButton_import, &QAbstractButton::clicked, this, [this] { XiButton_importClick(); });
+
+    // Lower tabs: index phrases with the part's moulds beside them, then the summary.
+    AddIndexTab(QStringLiteral("Powiązanie z maszynami i grupowanie"));
+    XDBGrid_IndeksM = new TVXDBGrid(AdvTabSheet_indeks);
+    XDBGrid_IndeksM->setObjectName(QStringLiteral("XDBGrid_IndeksM"));
+    XiButton_MAdd = button(AdvTabSheet_indeks, "XiButton_MAdd", QStringLiteral("Dodaj "));
+    XiButton_MDel = button(AdvTabSheet_indeks, "XiButton_MDel", QStringLiteral("Usuń"));
+    XiButton_MFilter = button(AdvTabSheet_indeks, "XiButton_MFilter", QStringLiteral("Zastosuj jako filtr"));
+    XiButton8->setText(QStringLiteral("Zastosuj jako filtr"));
+    XiButton_indexset->setText(QStringLiteral("Dodaj / usuń"));
+    if (auto* il = qobject_cast<QBoxLayout*>(AdvTabSheet_indeks->layout())) {
+        il->addWidget(XDBGrid_IndeksM, 1);
+        auto* mb = new QVBoxLayout;
+        mb->addWidget(XiButton_MAdd);
+        mb->addWidget(XiButton_MDel);
+        mb->addWidget(XiButton_MFilter);
+        mb->addStretch();
+        il->addLayout(mb);
+    }
+    EditButtons << XiButton_MAdd << XiButton_MDel;
+    DSA->CreateDS(3, nullptr, XDBGrid_IndeksM, QStringLiteral("czesci_LF"));
+
+    AdvTabSheet_sum = new QWidget(this);
+    AdvTabSheet_sum->setObjectName(QStringLiteral("AdvTabSheet_sum"));
+    AdvTabSheet_sum->hide();
+    auto* sl = new QHBoxLayout(AdvTabSheet_sum);
+    HTMLabel1 = new THTMLabel(AdvTabSheet_sum);
+    HTMLabel1->setObjectName(QStringLiteral("HTMLabel1"));
+    sl->addWidget(HTMLabel1, 1);
+    AddListTab(AdvTabSheet_sum, QStringLiteral("Podsumowanie i zdjęcie"), [] {});
+
+    // Issues of the part: hidden in selection mode; adding and editing wait
+    // for the issue dialog.
+    AdvTabSheet_rc = new QWidget(this);
+    AdvTabSheet_rc->setObjectName(QStringLiteral("AdvTabSheet_rc"));
+    AdvTabSheet_rc->hide();
+    auto* rl = new QVBoxLayout(AdvTabSheet_rc);
+    auto* rtop = new QHBoxLayout;
+    HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_rc);
+    HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
+    HTMLComboBox_dt->setFixedWidth(220);
+    XiButton_RCAdd = button(AdvTabSheet_rc, "XiButton_RCAdd", QStringLiteral("Dodaj"), 0);
+    XiButton_RCEdit = button(AdvTabSheet_rc, "XiButton_RCEdit", QStringLiteral("Edytuj"), 1);
+    XiButton_RCDel = button(AdvTabSheet_rc, "XiButton_RCDel", QStringLiteral("Usuń"));
+    auto* rcHelp = button(AdvTabSheet_rc, "XiButton_RCHelp", QStringLiteral("?"));
+    XiButton_RCAdd->setEnabled(false);
+    XiButton_RCEdit->setEnabled(false);
+    Panel4 = new QLabel(AdvTabSheet_rc);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    for (QWidget* w : {static_cast<QWidget*>(HTMLComboBox_dt), static_cast<QWidget*>(XiButton_RCAdd),
+                       static_cast<QWidget*>(XiButton_RCEdit), static_cast<QWidget*>(XiButton_RCDel),
+                       static_cast<QWidget*>(rcHelp)})
+        rtop->addWidget(w);
+    rtop->addStretch();
+    rtop->addWidget(Panel4);
+    rl->addLayout(rtop);
+    XDBGrid_RC = new TVXDBGrid(AdvTabSheet_rc);
+    XDBGrid_RC->setObjectName(QStringLiteral("XDBGrid_RC"));
+    rl->addWidget(XDBGrid_RC, 1);
+    DSA->CreateDS(4, nullptr, XDBGrid_RC, QStringLiteral("czesci_r"));
+    DSA->A[4].DS->setCalcHandler([this](tdb::DataSet& ds, int row) { rc_calcfields(ds, row); });
+    AddListTab(AdvTabSheet_rc, QStringLiteral("Rozchód części"), [this] { GetData_RC(); });
+    connect(XiButton_RCDel, &QAbstractButton::clicked, this, [this] { XiButton_RCDelClick(); });
+    connect(rcHelp, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(6, QStringLiteral("Szybka Pomoc")); });
+
+    // Every filter re-queries on change.
+    MultiFiltr1->OnB1Click = [this](QObject*) {
+        if (LorkanPlus->DIC->ToMultiFiltr(kCategoryDictionary, MultiFiltr1) != 0)
+            Button_GoRefreshClick();
+    };
+    MultiFiltr3->OnB1Click = [this](QObject*) {
+        const int id = TD_FO->GetForm(0);
+        if (id <= 0)
+            return;
+        const QString name = Vsys->myFib.GetString(*DSA->A[1].Q, id, QStringLiteral("formy"), QStringLiteral("nazwa"));
+        const QString code = Vsys->myFib.GetString(*DSA->A[1].Q, id, QStringLiteral("formy"), QStringLiteral("kod1"));
+        MultiFiltr3->set_filtr(esc(name + QStringLiteral(" [") + code + QStringLiteral("]")), id);
+        Button_GoRefreshClick();
+    };
+    for (TMultiFiltr* f : {MultiFiltr1, MultiFiltr3})
+        f->OnB2Click = [this](QObject*) { Button_GoRefreshClick(); };
+    HTMLComboBox1->OnChange = [this](THTMLComboBox*) { Button_GoRefreshClick(); };
+    connect(CheckBox_wycofane, &QCheckBox::toggled, this, [this] { Button_GoRefreshClick(); });
+    connect(XiButton_MAdd, &QAbstractButton::clicked, this, [this] { XiButton_MAddClick(); });
+    connect(XiButton_MDel, &QAbstractButton::clicked, this, [this] { XiButton_MDelClick(); });
+    connect(XiButton_MFilter, &QAbstractButton::clicked, this, [this] { XiButton_MFilterClick(); });
+
+    // "Ustaw filtr kategorii" on the grid's menu.
+    XDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* gridMenu = new QMenu(this);
+    gridMenu->setObjectName(QStringLiteral("PopupMenu_grid"));
+    gridMenu->addAction(QStringLiteral("Ustaw filtr kategorii"), this, [this] { SetCategoryFilterFromRow(); });
+    connect(XDBGrid1, &QWidget::customContextMenuRequested, this,
+            [this, gridMenu](const QPoint& p) { gridMenu->popup(XDBGrid1->viewport()->mapToGlobal(p)); });
+
+    // F4 anywhere in the window is the bar-code search.
+    installEventFilter(this);
+}
+
+TCZESCI::~TCZESCI() = default;
+
+bool TCZESCI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::NoModifier && isActiveWindow()) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                XiButton_barcodeClick();
+            return true;
+        }
+    }
+    return TDirectRegister::eventFilter(watched, event);
+}
+
+TFoResult TCZESCI::FO_Result() const
+{
+    TFoResult r = TDirectRegister::FO_Result();
+    if (Tag == 10) {
+        r.ile_out = ile_out;
+        r.cena_out = cena_out;
+    }
+    return r;
+}
+
+bool TCZESCI::mayEdit() const { return !noedit && LorkanPlus->USR->TUNR(kRightEdit); }
+
+// --- Columns ---------------------------------------------------------------------------------------------
+
+void TCZESCI::DeclareColumns(TVarlenDataObject& d)
+{
+    const TLN_USR_c& cu = LorkanPlus->USR->CU;
+    const bool hide = !cu.zalogowany || (cu.profil != 1 && cu.profil != 2) || LorkanPlus->USR->TUNR(kRightHidePrices);
+    cena1_hide = cena2_hide = cena_rc_hide = hide;
+    int i = 0;
+    const auto text = [&](const char* field, const char* caption, int width, bool order) {
+        d.FasString(++i, QLatin1String(field), QString::fromUtf8(caption), true, width, 0, 0);
+        d.F[i].Grid1.use_as_order = order;
+    };
+    d.FasBool(++i, QStringLiteral("M"), QStringLiteral("M"), true, 0);
+    d.F[i].Grid1.width = 22;
+    text("kategoria", "Kategoria", 120, true);
+    text("Nazwa", "Nazwa", 200, true);
+    text("symbol", "Symbol", 100, true);
+    text("opis", "Opis", 160, true);
+    const auto price = [&](const char* field, const char* caption, const QString& suffix) {
+        d.FasFloat(++i, QLatin1String(field), QString::fromUtf8(caption), true, 80,
+                   QStringLiteral("# ##0.00 ") + suffix);
+        d.F[i].Grid1.aRight = true;
+    };
+    if (!cena1_hide)
+        price("cena", "Cena", td_set.czesci_c1_p);
+    if (!cena2_hide)
+        price("cena2", "Cena2", td_set.czesci_c2_p);
+    d.FasFloat(++i, QStringLiteral("Ile"), QStringLiteral("Stan"), true, 80, QStringLiteral("0.##"));
+    d.F[i].Grid1.aRight = true;
+    text("jm", "j.m.", 40, false);
+    d.FasInteger(++i, QStringLiteral("imin"), QStringLiteral("Min."), true, 50);
+    d.FasInteger(++i, QStringLiteral("iopt"), QStringLiteral("Opt."), true, 50);
+}
+
+QList<TVDOPrintColumn> TCZESCI::PrintColumns()
+{
+    return {{QStringLiteral("kategoria"), QStringLiteral("Kategoria"), 120, 0},
+            {QStringLiteral("nazwa"), QStringLiteral("Nazwa"), 170, 0},
+            {QStringLiteral("symbol"), QStringLiteral("Symbol"), 80, 0},
+            {QStringLiteral("ile"), QStringLiteral("ilość"), 40, 1},
+            {QStringLiteral("jm"), QStringLiteral("j.m."), 30, 0},
+            {QStringLiteral("opis"), QStringLiteral("Opis"), 40, 0}};
+}
+
+void TCZESCI::ExportColumns()
+{
+    TLN_WF& wf = *LorkanPlus->WF;
+    int idx = 0;
+    const std::pair<const char*, const char*> texts[] = {
+        {"kategoria", "Kategoria"}, {"Nazwa", "Nazwa"},           {"symbol", "Symbol"},
+        {"ile", "ilość"},           {"jm", "j.m."},              {"imin", "ilość minimalna"},
+        {"iopt", "ilość optymalna"}};
+    for (const auto& [field, caption] : texts)
+        wf.DSE_SetString(idx, QLatin1String(field), QString::fromUtf8(caption));
+    if (!cena1_hide)
+        wf.DSE_SetFloat(idx, QStringLiteral("cena"), QStringLiteral("Cena"));
+    if (!cena2_hide)
+        wf.DSE_SetFloat(idx, QStringLiteral("cena2"), QStringLiteral("Cena 2"));
+    wf.DSE_SetString(idx, QStringLiteral("opis"), QStringLiteral("Opis"));
+    wf.DSE.c_fields = idx;
+}
+
+// --- Query and filters -----------------------------------------------------------------------------------
+
+void TCZESCI::AddFilters(TRegisterQuery& q)
+{
+    if (!CheckBox_wycofane->isChecked())
+        q.add(QStringLiteral("and C.not_use=0"));
+    if (CheckBox_Mark->isChecked())
+        q.add(MarkCondition);
+    if (MultiFiltr1->filtr_on()) {
+        q.add(QStringLiteral("and C.id_k = :kat"));
+        q.bind(QStringLiteral("kat"), MultiFiltr1->idd);
+    }
+    if (MultiFiltr2->filtr_on()) {
+        q.add(Index.condition);
+        q.bind(QStringLiteral("indeks1"), MultiFiltr2->idd);
+    }
+    if (MultiFiltr3->filtr_on()) {
+        q.add(QStringLiteral("and C.id in ( select czesci_lf.idc from czesci_lf where czesci_lf.idf=:idm )  "));
+        q.bind(QStringLiteral("idm"), MultiFiltr3->idd);
+    }
+    if (HTMLComboBox1->ItemIndex() == 1)
+        q.add(QStringLiteral("and C.ile < C.iopt "));
+    else if (HTMLComboBox1->ItemIndex() == 2)
+        q.add(QStringLiteral("and C.ile < C.imin "));
+}
+
+void TCZESCI::ResetFilters()
+{
+    const QSignalBlocker quiet1(HTMLComboBox1);
+    const QSignalBlocker quiet2(CheckBox_wycofane);
+    HTMLComboBox1->setItemIndex(0);
+    CheckBox_wycofane->setChecked(false);
+    MultiFiltr1->reset_filtr();
+    MultiFiltr2->reset_filtr();
+    MultiFiltr3->reset_filtr();
+}
+
+void TCZESCI::SetCategoryFilterFromRow()
+{
+    if (DSA->NoRecord(1))
+        return;
+    MultiFiltr1->set_filtr(esc(DSA->FBN(1, QStringLiteral("kategoria"))), DSA->FBNI(1, QStringLiteral("id_k")));
+    GoRefresh();
+}
+
+void TCZESCI::SF1RFiltersEnabled(bool on)
+{
+    for (QWidget* w : {static_cast<QWidget*>(MultiFiltr1), static_cast<QWidget*>(MultiFiltr3),
+                       static_cast<QWidget*>(HTMLComboBox1), static_cast<QWidget*>(CheckBox_wycofane)})
+        w->setEnabled(on);
+}
+
+// --- Summary and card ----------------------------------------------------------------------------------
+
+void TCZESCI::AfterQuery(tdb::DataSet& ds)
+{
+    Summary s;
+    const int cIle = ds.fieldIndex(QStringLiteral("ile"));
+    const int cMin = ds.fieldIndex(QStringLiteral("imin"));
+    const int cNot = ds.fieldIndex(QStringLiteral("not_use"));
+    const int cC1 = ds.fieldIndex(QStringLiteral("cena"));
+    const int cC2 = ds.fieldIndex(QStringLiteral("cena2"));
+    ds.fetchAll();
+    for (int r = 0; r < ds.rowCount(); ++r) {
+        const double ile = ds.field(r, cIle).asDouble();
+        ++s.rows;
+        if (ds.field(r, cNot).asInt() == 1)
+            ++s.withdrawn;
+        if (ile < ds.field(r, cMin).asDouble())
+            ++s.belowMinimum;
+        if (ile == 0)
+            ++s.zero;
+        if (ile < 0)
+            ++s.negative;
+        s.value1 += ile * ds.field(r, cC1).asDouble();
+        s.value2 += ile * ds.field(r, cC2).asDouble();
+    }
+    summary_ = s;
+    HTMLabel1->setHTMLText(SummaryText(s));
+}
+
+QString TCZESCI::priceText(double v, const QString& suffix) const
+{
+    return tdb::formatFloat(v, QStringLiteral("#,##0.00")) + u' ' + esc(suffix);
+}
+
+QString TCZESCI::SummaryText(const Summary& s) const
+{
+    TLN_PHTML ph = *LorkanPlus->PH;
+    ph.ident[0] = 170;
+    QString t = QStringLiteral("Podsumowanie widocznych pozycji:<br><br>");
+    const auto line = [&](const QString& name, const QString& value) { t += ph.Params(name, value, true) + "<br>"; };
+    line(QStringLiteral("Pozycji"), QString::number(s.rows));
+    line(QStringLiteral("pozycji nieużywanych"), QString::number(s.withdrawn));
+    line(QStringLiteral("pozycji ilość poniżej minimum"), QString::number(s.belowMinimum));
+    line(QStringLiteral("pozycji ilość zerowa"), QString::number(s.zero));
+    line(QStringLiteral("pozycji ilość ujemna"), QString::number(s.negative));
+    if (!cena1_hide)
+        line(QStringLiteral("wartość (cena1)"), priceText(s.value1, td_set.czesci_c1_p));
+    if (!cena2_hide)
+        line(QStringLiteral("wartość (cena2)"), priceText(s.value2, td_set.czesci_c2_p));
+    return t;
+}
+
+void TCZESCI::CardFill()
+{
+    tdb::DataSet* ds = DSA->A[1].DS.get();
+    if (!ds || !ds->isOpen() || ds->currentRow() < 0) {
+        sgvg->setRowCount(0);
+        return;
+    }
+    const TLN_PHTML& ph = *LorkanPlus->PH;
+    const auto f = [this](const char* name) { return esc(DSA->FBN(1, QLatin1String(name))); };
+    const auto number = [ds](const char* name) { return ds->field(ds->currentRow(), QLatin1String(name)).asDouble(); };
+    const double ile = number("ile");
+    const int imin = DSA->FBNI(1, QStringLiteral("imin"));
+    const int iopt = DSA->FBNI(1, QStringLiteral("iopt"));
+    int idx = 0;
+    sgvg->setRowCount(0);
+    ph.DBF_VG(sgvg, QStringLiteral("Element"), QStringLiteral("<b>") + f("nazwa") + QStringLiteral("</b>"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Symbol"), QStringLiteral("<b>") + f("symbol") + QStringLiteral("</b>"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Status"),
+              DSA->FBNI(1, QStringLiteral("not_use")) != 0
+                  ? QStringLiteral("<font color=\"clRed\">Wycowfano z użycia</font>")
+                  : QStringLiteral("W użyciu"),
+              idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Opis"), f("opis"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Lokalizacja"), f("lokalizacja"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Kod zam."), f("kodz"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("BarKod"), f("barkod"), idx);
+    ph.DBF_VG_separator(sgvg, idx);
+    if (!cena1_hide)
+        ph.DBF_VG(sgvg, QStringLiteral("Cena"), priceText(number("cena"), td_set.czesci_c1_p), idx);
+    if (!cena2_hide)
+        ph.DBF_VG(sgvg,
+                  td_set.czesci_c2_nazwa.isEmpty() ? QStringLiteral("Cena 2") : esc(td_set.czesci_c2_nazwa),
+                  priceText(number("cena2"), td_set.czesci_c2_p), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Stan"),
+              QStringLiteral("<b>") + TCZESCI_EDIT::Quantity(ile) + QStringLiteral("</b> ") + f("jm"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Ilość minimalna"),
+              QStringLiteral("<b>") + QString::number(imin) + QStringLiteral("</b> ")
+                  + (ile < imin ? QStringLiteral("<font color=\"clred\"><b> Poniżej minimum !</b></font>") : QString()),
+              idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Ilość optymalna"),
+              QStringLiteral("<b>") + QString::number(iopt) + QStringLiteral("</b> ")
+                  + (ile < iopt ? QStringLiteral("<font color=\"clblue\"><b> Poniżej optimum</b></font>") : QString()),
+              idx);
+    // The company register opens from "GD" once it exists: the label stays plain.
+    ph.DBF_VG(sgvg, QStringLiteral("Główny dostawca"), QStringLiteral("<b>") + f("dostawca") + QStringLiteral("</b>"),
+              idx);
+    // The disk-resources register opens from "ZS" once it exists.
+    if (DSA->FBNI(1, QStringLiteral("file_id")) != 0)
+        ph.DBF_VG(sgvg, QStringLiteral("PLIK"), f("lplik"), idx);
+    if (!DSA->FBN(1, QStringLiteral("www")).isEmpty())
+        ph.DBF_VG(sgvg, QStringLiteral("<a href=\"WWW\">strona części</a>"), f("www"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("ID"), QString::number(DSA->ID(1)), idx);
+    sgvg->resizeColumnsToContents();
+}
+
+void TCZESCI::sgvgAnchorClick(const QString& anchor)
+{
+    if (anchor.compare(QLatin1String("WWW"), Qt::CaseInsensitive) == 0 && !DSA->NoRecord(1))
+        Vsys->mySystem.odpalwww(DSA->FBN(1, QStringLiteral("www")));
+}
+
+// --- Moulds of the part --------------------------------------------------------------------------------
+
+void TCZESCI::GetData_Indeks()
+{
+    TDirectRegister::GetData_Indeks();
+    GetData_IndeksM();
+}
+
+void TCZESCI::GetData_IndeksM()
+{
+    if (DSA->flag || !DSA->A[3].use || DSA->A[3].SelectDisable)
+        return;
+    tdb::DataSet& ds = *DSA->A[3].DS;
+    RegisterHandlerGuard([&] {
+        TRegisterQuery q;
+        q.add(QStringLiteral("select F.id, F.nazwa, F.kod1 from Formy F"));
+        q.add(QStringLiteral("where  F.id in (select l.idf from czesci_lF L where l.idc = :idc)"));
+        q.add(QStringLiteral("order by upper(F.nazwa)"));
+        q.bind(QStringLiteral("idc"), DSA->ID(1));
+        q.applyTo(ds);
+        ds.open();
+    });
+}
+
+void TCZESCI::XiButton_MAddClick()
+{
+    if (!mayEdit() || DSA->NoRecord(1))
+        return;
+    const int part = DSA->ID(1);
+    const int mould = TD_FO->GetForm(0);
+    if (mould <= 0)
+        return;
+    tdb::Query& q = *DSA->A[3].Q;
+    if (Vsys->myFib.IsIdAndIdInTable(q, part, mould, QStringLiteral("czesci_lf"), QStringLiteral("idc"),
+                                     QStringLiteral("idf"))) {
+        LorkanPlus->D->OK_Info(QStringLiteral("Forma jest już na liście"));
+        return;
+    }
+    if (!Vsys->myFib.InsertIntegerAndInteger(q, part, mould, QStringLiteral("czesci_lf"), QStringLiteral("idc"),
+                                             QStringLiteral("idf")))
+        LorkanPlus->D->OK_Info(QStringLiteral("Nie udało się dodać formy do listy<br>")
+                               + esc(Vsys->myFib.lastError()));
+    GetData_IndeksM();
+}
+
+void TCZESCI::XiButton_MDelClick()
+{
+    if (!mayEdit() || DSA->NoRecord(1) || DSA->NoRecord(3))
+        return;
+    tdb::Query& q = *DSA->A[3].Q;
+    const int part = DSA->ID(1);
+    const int mould = DSA->ID(3);
+    try {
+        if (q.transaction().isActive())
+            q.transaction().rollbackQuietly();
+        q.transaction().start();
+        q.setSql(QStringLiteral("delete from czesci_lf where idc  = :idc and idf=:idf "));
+        q.setParam(QStringLiteral("idc"), part);
+        q.setParam(QStringLiteral("idf"), mould);
+        q.exec();
+        q.close();
+        q.transaction().commit();
+    } catch (...) {
+        q.close();
+        q.transaction().rollbackQuietly();
+    }
+    GetData_IndeksM();
+}
+
+void TCZESCI::XiButton_MFilterClick()
+{
+    if (DSA->NoRecord(3))
+        return;
+    MultiFiltr3->set_filtr(esc(DSA->FBN(3, QStringLiteral("nazwa")) + QStringLiteral(" [")
+                               + DSA->FBN(3, QStringLiteral("kod1")) + QStringLiteral("]")),
+                           DSA->ID(3));
+    GoRefresh();
+}
+
+// --- Printouts --------------------------------------------------------------------------------------------
+
+void TCZESCI::PrintReport(std::unique_ptr<report::Report> r, const QString& header, const QString& header2)
+{
+    if (!r || noPrint || LorkanPlus->USR->TUNR(2) || !DSA->A[1].DS)
+        return;
+    FR_Tool()->SetStdVariable(r.get(), header, header2, td_set.stopka1);
+    FR_Tool()->Sets(r.get(), 0);
+    report::DataSetSource source(*DSA->A[1].DS);
+    r->source = &source;
+    // The preview runs with the list's scroll events off; one scroll afterwards.
+    DSA->D_SEvent(1);
+    RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
+    r->source = nullptr;
+    DSA->E_SEvent(1, true);
+}
+
+// --- Issues of the part -------------------------------------------------------------------------------------
+
+void TCZESCI::GetData_RC()
+{
+    if (DSA->flag || !DSA->A[4].use || DSA->A[4].SelectDisable || SelectMode())
+        return;
+    tdb::DataSet& ds = *DSA->A[4].DS;
+    TRegisterQuery q;
+    q.add(QStringLiteral("select R.*,F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma from czesci_r  R"));
+    q.add(QStringLiteral(" left join formy F on F.id = R.id_m"));
+    q.add(QStringLiteral("where R.id_c = :idc "));
+    q.bind(QStringLiteral("idc"), DSA->ID(1));
+    if (DTSelect1.FActive()) {
+        q.add(QStringLiteral("and R.data>= :day  and R.data <= :day2 "));
+        q.bind(QStringLiteral("day"), tdb::dateTimeFromDays(DTSelect1.DTStart));
+        q.bind(QStringLiteral("day2"), tdb::dateTimeFromDays(dtrange::day2(DTSelect1.DTStop)));
+    }
+    q.applyTo(ds);
+    ds.clearCalcFields();
+    ds.addCalcField(QStringLiteral("SRCMODE"), tdb::FieldKind::Text, 100);
+    ds.addCalcField(QStringLiteral("SPZ"), tdb::FieldKind::Text, 100);
+    ds.open();
+    ds.setDisplayFormat(QStringLiteral("cena"), QStringLiteral("# ##0.00"));
+    ds.fetchAll();
+    if (!cena_rc_hide) {
+        double sum = 0;
+        for (int r = 0; r < ds.rowCount(); ++r)
+            sum += ds.field(r, QStringLiteral("cena")).asDouble();
+        Panel4->setText(QStringLiteral("  Suma pozycji: ") + tdb::formatFloat(sum, QStringLiteral("# ##0.00")));
+    }
+}
+
+void TCZESCI::rc_calcfields(tdb::DataSet& ds, int row)
+{
+    static const QString kinds[] = {QStringLiteral("Inne"), QStringLiteral("Historia"), QStringLiteral("Harmonogram")};
+    const int typ = ds.field(row, QStringLiteral("typ")).asInt();
+    ds.setCalcValue(row, QStringLiteral("SRCMODE"), typ >= 0 && typ <= 2 ? kinds[typ] : QString());
+    QString spz;
+    if (typ == 0)
+        spz = ds.field(row, QStringLiteral("rpodmiot")).asString();
+    else if (typ == 1 || typ == 2)
+        spz = Vsys->myFib.GetString(*DSA->A[4].Q, ds.field(row, QStringLiteral("id_ev")).asInt(), QStringLiteral("ev"),
+                                    QStringLiteral("name"));
+    ds.setCalcValue(row, QStringLiteral("SPZ"), spz);
+}
+
+void TCZESCI::XiButton_RCDelClick()
+{
+    if (!LorkanPlus->USR->TUNR(kRightIssues) || DSA->NoRecord(1) || DSA->NoRecord(4))
+        return;
+    const QString text = QStringLiteral("RC ") + DSA->FBN(1, QStringLiteral("nazwa")) + u' '
+        + DSA->FBN(4, QStringLiteral("spz")) + QStringLiteral(" datowany:") + DSA->FBNDate(4, QStringLiteral("data"));
+    if (!DSA->RecordDelete(4, QStringLiteral("spz")))
+        return;
+    RegisterHandlerGuard([this] { GetData_RC(); });
+    LorkanPlus->LOG->DoLogu1(6, LorkanPlus->USR->CU.user2, text);
+}
+
+// --- Editing ---------------------------------------------------------------------------------------------
+
+QString TCZESCI::rowLogText(const QString& sep) const
+{
+    return DSA->FBN(1, QStringLiteral("nazwa")) + sep + DSA->FBN(1, QStringLiteral("symbol"))
+        + QStringLiteral("  ilość:") + TCZESCI_EDIT::Quantity(DSA->A[1].DS->field(DSA->A[1].DS->currentRow(), QStringLiteral("ile")).asDouble());
+}
+
+int TCZESCI::RunEditor(int mode, int id)
+{
+    if (!mayEdit())
+        return 0;
+    if (one_select_mode && mode != 1) {
+        LorkanPlus->D->OK_Info(QStringLiteral(
+            "Nie można dodawać i klonować rekordów w trybie pojedyńczego, wyselekcjonowanego rekordu (SF1R)"));
+        return 0;
+    }
+    const QString old = DSA->NoRecord(1) ? QString() : rowLogText(QStringLiteral("  "));
+    const std::unique_ptr<TCZESCI_EDIT> editor(new TCZESCI_EDIT(TFormBase::activeParent()));
+    editor->mode = uint8_t(mode);
+    editor->idd = id;
+    editor->exec();
+    if (editor->ReadFailed())
+        return kRowNotRead;
+    if (editor->idd != 0) {
+        const QString user = LorkanPlus->USR->CU.user2;
+        if (mode == 1)
+            LorkanPlus->LOG->DoLogu1(2, user, TD_FO->RV.rName1 + QStringLiteral("  ") + old);
+        else
+            LorkanPlus->LOG->DoLogu1(1, user, TD_FO->RV.rName1);
+    }
+    return editor->idd;
+}
+
+void TCZESCI::XiButton_importClick()
+{
+    if (LorkanPlus->USR->CU.profil != 1 || !mayEdit())
+        return;
+    // Afterwards the marked parts are the imported ones.
+    XiButton_MResetClick();
+    int tag = 0;
+    RegisterHandlerGuard([&] {
+        const std::unique_ptr<TCZESCI_LOAD> load(new TCZESCI_LOAD(TFormBase::activeParent()));
+        load->exec();
+        tag = load->Tag;
+    });
+    if (tag == 10) {
+        DataChange = true;
+        GetData_1(false);
+    }
+}
+
+bool TCZESCI::DeleteCheck(int)
+{
+    if (!mayEdit())
+        return false;
+    deletedText_ = DSA->FBN(1, QStringLiteral("nazwa")) + QStringLiteral("  ") + DSA->FBN(1, QStringLiteral("symbol"));
+    return true;
+}
+
+void TCZESCI::RowDeleted(int)
+{
+    LorkanPlus->LOG->DoLogu1(3, LorkanPlus->USR->CU.user2, deletedText_);
+}
+
+// --- Selection and build ---------------------------------------------------------------------------------
+
+QString TCZESCI::RowDisplayText()
+{
+    // Called for the chosen row: its stock and price go out with its name.
+    tdb::DataSet* ds = DSA->A[1].DS.get();
+    const int row = ds ? ds->currentRow() : -1;
+    ile_out = row >= 0 ? ds->field(row, QStringLiteral("ile")).asDouble() : 0;
+    cena_out = row >= 0 ? ds->field(row, QStringLiteral("cena")).asDouble() : 0;
+    return DSA->FBN(1, QStringLiteral("nazwa")) + QStringLiteral("  [") + DSA->FBN(1, QStringLiteral("symbol"))
+        + QStringLiteral("]");
+}
+
+void TCZESCI::AfterBuild()
+{
+    TLN_VCL& vcl = *LorkanPlus->VCL;
+    const int profil = LorkanPlus->USR->CU.profil;
+    if (profil >= 1 && profil <= 3)
+        XDBGrid1->ColumnResizeEnable();
+    XDBGrid_IndeksM->SetStyl(1, true);
+    XDBGrid_IndeksM->setColumns({QStringLiteral("Nazwa"), QStringLiteral("kod1")});
+    XDBGrid_IndeksM->Column_As_string(QStringLiteral("Nazwa"), QStringLiteral("Forma"), 200, 0, 0);
+    XDBGrid_IndeksM->Column_As_string(QStringLiteral("kod1"), QStringLiteral("Oznaczenie"), 120, 0, 0);
+    XDBGrid_indeks->Column_As_string(QStringLiteral("fraza"), QStringLiteral("Pozycje indeksu"), 300, 0, 0);
+    XiButton_import->setVisible(profil == 1);
+    XiButton_MAdd->setVisible(!XiButton_ADDM->isHidden());
+    XiButton_MDel->setVisible(!XiButton_ADDM->isHidden());
+    // Colours of the stock levels and of withdrawn parts, over the style the build set.
+    XDBGrid1->setDrawColumnCellHandler([this](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& index) {
+        tdb::DataSet* ds = DSA->A[1].DS.get();
+        const QString field = XDBGrid1->dataModel() ? XDBGrid1->dataModel()->column(index.column()).field.toUpper()
+                                                    : QString();
+        if (ds && ds->isOpen() && index.row() < ds->rowCount() && !(o.state & QStyle::State_Selected)) {
+            const auto number = [&](const char* name) { return ds->field(index.row(), QLatin1String(name)).asDouble(); };
+            const double ile = number("ile");
+            if ((field == QLatin1String("IMIN") && ile < number("imin"))
+                || (field == QLatin1String("IOPT") && ile < number("iopt"))) {
+                o.palette.setColor(QPalette::Base, kBelowLevel);
+                o.palette.setColor(QPalette::Text, Qt::black);
+            } else if (field == QLatin1String("NAZWA") && number("not_use") != 0) {
+                o.palette.setColor(QPalette::Base, Qt::red);
+                o.palette.setColor(QPalette::Text, Qt::white);
+            }
+        }
+        XDBGrid1->XdbgridDrawCellHeader(p, o, index);
+    });
+    XDBGrid_RC->SetStyl(1, true);
+    XDBGrid_RC->setColumns({QStringLiteral("sRCMODE"), QStringLiteral("spz"), QStringLiteral("forma"),
+                            QStringLiteral("data"), QStringLiteral("cena"), QStringLiteral("Ile")});
+    XDBGrid_RC->Column_As_string(QStringLiteral("sRCMODE"), QStringLiteral("Typ"), 90, 0, 0);
+    XDBGrid_RC->Column_As_string(QStringLiteral("spz"), QStringLiteral("Rozchód na"), 220, 0, 0);
+    XDBGrid_RC->Column_As_string(QStringLiteral("forma"), QStringLiteral("Forma"), 200, 0, 0);
+    XDBGrid_RC->Column_as_DT(QStringLiteral("data"), QStringLiteral("Data "), QStringLiteral("yyyy-mm-dd"), 90);
+    XDBGrid_RC->Column_As_string(QStringLiteral("cena"), QStringLiteral("Koszt"), 80, 0, 0);
+    XDBGrid_RC->Column_As_string(QStringLiteral("Ile"), QStringLiteral("Ilość"), 60, 0, 0);
+    XDBGrid_RC->Column_Visible(QStringLiteral("cena"), !cena_rc_hide);
+    Panel4->setVisible(!cena_rc_hide);
+    const bool issues = LorkanPlus->USR->TUNR(kRightIssues);
+    for (QWidget* w : {static_cast<QWidget*>(XiButton_RCAdd), static_cast<QWidget*>(XiButton_RCEdit),
+                       static_cast<QWidget*>(XiButton_RCDel)})
+        w->setVisible(issues);
+    DTSelect1.Setup(HTMLComboBox_dt, 26, 27);
+    DTSelect1.txe = [this](THTMLComboBox*) { Button_GoRefreshClick(); };
+    if (!DTSelect1.DTLoad(inikey, 0))
+        DTSelect1.SetBM(true);
+    const int rcTab = AdvPageControl2->indexOf(AdvTabSheet_rc);
+    if (SelectMode() && rcTab >= 0) {
+        AdvPageControl2->setTabVisible(rcTab, false);
+        AdvPageControl2->setCurrentIndex(0);
+    }
+    if (!SelectMode()) {
+        vcl.MultiFiltrLoad(MultiFiltr1, inikey, QStringLiteral("kategoria"));
+        vcl.MultiFiltrLoad(MultiFiltr3, inikey, QStringLiteral("obiekt"));
+    }
+}
+
+void TCZESCI::BeforeClose()
+{
+    if (SelectMode())
+        return;
+    LorkanPlus->VCL->MultiFiltrSave(MultiFiltr1, inikey, QStringLiteral("kategoria"));
+    LorkanPlus->VCL->MultiFiltrSave(MultiFiltr3, inikey, QStringLiteral("obiekt"));
+    DTSelect1.DTSave(inikey, 0);
+}

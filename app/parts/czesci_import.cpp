@@ -1,0 +1,81 @@
+#include "app/parts/czesci_import.h"
+
+namespace czesci_import {
+
+QStringList Titles()
+{
+    return {QStringLiteral("Nazwa"),   QStringLiteral("Symbol"),  QStringLiteral("Kat. ID"),
+            QStringLiteral("j.m."),    QStringLiteral("Ilość"),   QStringLiteral("Cena1"),
+            QStringLiteral("Cena2"),   QStringLiteral("Minimum"), QStringLiteral("Optimum"),
+            QStringLiteral("Kod zamówieniowy"), QStringLiteral("Kod kreskowy pomocniczy")};
+}
+
+QList<int> Widths() { return {200, 100, 55, 50, 60, 60, 60, 60, 60, 200, 1500}; }
+
+QList<QStringList> ParseClipboard(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    if (t.endsWith(u'\n'))
+        t.chop(1);
+    QList<QStringList> rows;
+    if (t.isEmpty())
+        return rows;
+    for (const QString& line : t.split(u'\n'))
+        rows << line.split(u'\t');
+    return rows;
+}
+
+namespace {
+
+// A number cell: "" and "-" are 0; false for other text that is no number.
+bool number(const QString& cell, double& v)
+{
+    const QString s = cell.trimmed();
+    if (s.isEmpty() || s == QStringLiteral("-")) {
+        v = 0;
+        return true;
+    }
+    QString c = s;
+    c.replace(u',', u'.');
+    bool ok = false;
+    v = c.toDouble(&ok);
+    return ok;
+}
+
+// A whole-number cell; 0 when it is none.
+int whole(const QString& cell)
+{
+    bool ok = false;
+    const int v = cell.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+TCzesciImportRow ConvertRow(const QStringList& cells, int defaultCategory, const QSet<int>& categories)
+{
+    const auto cell = [&cells](int k) { return cells.value(k); };
+    TCzesciImportRow r;
+    r.nazwa = cell(0).trimmed();
+    r.symbol = cell(1).trimmed();
+    const int kat = whole(cell(2));
+    r.id_k = kat > 0 && categories.contains(kat) ? kat : defaultCategory;
+    r.jm = cell(3).trimmed();
+    const struct {
+        int column;
+        double* value;
+        const char* title;
+    } numbers[] = {{4, &r.ile, "Ilość"}, {5, &r.cena, "Cena1"}, {6, &r.cena2, "Cena2"}};
+    for (const auto& n : numbers)
+        if (!number(cell(n.column), *n.value) && r.error.isEmpty())
+            r.error = QStringLiteral("Kolumna %1: \"%2\" nie jest liczbą").arg(QString::fromUtf8(n.title), cell(n.column));
+    r.imin = whole(cell(7));
+    r.iopt = whole(cell(8));
+    r.kodz = cell(9).trimmed();
+    r.barkod2 = cell(10).trimmed();
+    return r;
+}
+
+} // namespace czesci_import

@@ -1,0 +1,13 @@
+#include "app/parts/parts.h"
+
+#include "app/parts/czesci.h"
+#include "app/parts/czesci_edit.h"
+#include "app/parts/czesci_load.h"
+#include "app/shell/utd_fo.h"
+
+void PartsModule(TTD_FO& fo)
+{
+    fo.RegisterFormClass(QStringLiteral("TCZESCI"), formClassOf<TCZESCI>());
+    fo.RegisterFormClass(QStringLiteral("TCZESCI_EDIT"), formClassOf<TCZESCI_EDIT>());
+    fo.RegisterFormClass(QStringLiteral("TCZESCI_LOAD"), formClassOf<TCZESCI_LOAD>());
+}
