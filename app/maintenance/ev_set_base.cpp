@@ -68,7 +68,7 @@ QString personOf(const tdb::Query& q, const QString& nameColumn, const QString& 
 
 } // namespace
 
-TEV_SET_BASE::TEV_SET_BASE(QWidget* parent, const Texts& texts, bool work) : TFormBase(parent), texts_(texts)
+TEV_SET_BASE::TEV_SET_BASE(QWidget* parent, const Texts& texts, bool work) : TEV_EDIT_ROAD(parent), texts_(texts)
 {
     setWindowTitle(QString::fromUtf8(texts.caption));
     setModal(true);
@@ -247,19 +247,6 @@ void TEV_SET_BASE::layOutWork(const QString& statusCaption, const QString& onTex
 
 // --- Opening ---------------------------------------------------------------------------------------
 
-void TEV_SET_BASE::FO_Preset(const TFoPreset& p)
-{
-    mode = p.mode;
-    idd = p.id(0);
-}
-
-TFoResult TEV_SET_BASE::FO_Result() const
-{
-    TFoResult r;
-    r.id_out = idd_out;
-    return r;
-}
-
 QString TEV_SET_BASE::UpdateHead()
 {
     return QStringLiteral("UPDATE ev set  id_p=:id_p, ok=:ok,id_m=:id_m,id_pw=:id_pw, id_po=:id_po, timea=:timea, "
@@ -288,18 +275,6 @@ QStringList TEV_SET_BASE::ReadLines(bool withExploitationId)
 
 bool TEV_SET_BASE::PersonPickAllowed(int mode, int profil) { return !(mode == 0 && profil == 4); }
 
-int TEV_SET_BASE::exec()
-{
-    FormActivate();
-    if (readFailed_) {
-        LorkanPlus->D->OK_Stop(readMessage_);
-        Tag = 0;
-        idd_out = 0;
-        return QDialog::Rejected;
-    }
-    return QDialog::exec();
-}
-
 void TEV_SET_BASE::FormActivate()
 {
     if (first)
@@ -309,7 +284,9 @@ void TEV_SET_BASE::FormActivate()
     no_set = true;
     if (mode == 1) {
         Label22->setText(QString::fromUtf8(texts_.editHeading));
-        readFailed_ = !readRow(readMessage_);
+        QString message;
+        if (!readRow(message))
+            ReadFailed(message);
     } else {
         prepareNew();
     }
@@ -506,31 +483,25 @@ QVariantMap TEV_SET_BASE::CommonValues() const
 
 bool TEV_SET_BASE::save()
 {
-    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
-    if (!db) {
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>Baza danych nie jest podłączona."));
-        return false;
-    }
-    TEvWriter writer(*db);
     const bool update = mode == 1;
-    const bool ok = update ? writer.updateRow(UpdateLines(), Values(true), idd)
-                           : writer.insertRow(InsertLines(), Values(false), EventMode(), MultiEdit1->Tag);
-    if (!ok) {
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(writer.lastError()));
+    int written = 0;
+    const bool ok = Write([&](TEvWriter& writer) {
+        const bool done = update ? writer.updateRow(UpdateLines(), Values(true), idd)
+                                 : writer.insertRow(InsertLines(), Values(false), EventMode(), MultiEdit1->Tag);
+        written = update ? idd : writer.newId();
+        return done;
+    });
+    if (!ok)
         return false;
-    }
-    idd_out = update ? idd : writer.newId();
+    idd_out = written;
     return true;
 }
 
 void TEV_SET_BASE::XiButton1Click()
 {
     idd_out = 0;
-    const QStringList errors = Errors();
-    if (!errors.isEmpty()) {
-        LorkanPlus->D->InfoBox(errors.join(QString()), QStringLiteral("Niepoprawne dane"), 0xFFFFFF);
+    if (ShowErrors(Errors()))
         return;
-    }
     if (CheckBox2 && CheckBox2->isChecked())
         RecomputeHours(true);
     if (!save())

@@ -99,6 +99,7 @@ TSLOWNIK_DCP::TSLOWNIK_DCP(QWidget* parent) : TDirectRegister(parent)
     DefaultOrder = QStringLiteral("nazwa");
     CompactLayout = true;
     UseDebounce = false;
+    UpperTabHeights = {72, 55, 73};
     ListName = Title();
     FindList = {{QStringLiteral("Nazwa czynności"), QStringLiteral("Nazwa")}};
 
