@@ -18,6 +18,7 @@
 #include <functional>
 
 class TEvWriter;
+namespace tdb { class Query; }
 
 class TEV_EDIT_ROAD : public TFormBase, public ITD_FO_Form {
     Q_OBJECT
@@ -44,6 +45,16 @@ protected:
     void ReadFailed(const QString& message);
     // The error lines (each "imgx3 ... <br>") in one box; false when there are none.
     static bool ShowErrors(const QStringList& lines);
+    // Reads row id by the statement lines (parameter :param) in a read-only
+    // transaction of the main database and hands it to fill. False with
+    // message when the row is missing or the read fails; what names the row
+    // in the message ("zdarzenia").
+    static bool ReadOne(const QStringList& lines, const QString& param, int id, const QString& what,
+                        const std::function<void(const tdb::Query&)>& fill, QString& message);
+    // The person of a read row: the statement's name without the blank an
+    // empty first name leaves, or, where it is NULL for a user that exists,
+    // the user's display name.
+    static QString PersonOf(const tdb::Query& q, const QString& nameColumn, const QString& idColumn);
     // write with a writer on the main database; a failure is reported with
     // the writer's error and gives false.
     static bool Write(const std::function<bool(TEvWriter&)>& write);

@@ -51,21 +51,6 @@ double nowInWholeSeconds()
     return Tmytime::FromQDateTime(now);
 }
 
-// The person of a read row: the statement's name without the blank an empty
-// first name leaves, or, where it is NULL for a user that exists (no first
-// name), the user's display name.
-QString personOf(const tdb::Query& q, const QString& nameColumn, const QString& idColumn)
-{
-    const tdb::Field name = q.field(nameColumn);
-    const int id = q.field(idColumn).asInt();
-    if (name.isNull() && id > 0)
-        return LorkanPlus->USR->GetUserNameOnID(id);
-    QString s = name.asString();
-    if (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
-
 } // namespace
 
 TEV_SET_BASE::TEV_SET_BASE(QWidget* parent, const Texts& texts, bool work) : TEV_EDIT_ROAD(parent), texts_(texts)
@@ -299,27 +284,11 @@ void TEV_SET_BASE::FormActivate()
 
 bool TEV_SET_BASE::readRow(QString& message)
 {
-    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
-    if (!db) {
-        message = QStringLiteral("Baza danych nie jest podłączona.");
-        return false;
-    }
-    try {
-        tdb::Query q(*db);
-        q.transaction().start(tdb::TransactionOptions::readOnlyCommitted());
-        q.setSql(ReadLines(EventMode() != ev::mode::Awaria).join(u'\n'));
-        q.setParam(QStringLiteral("idd"), idd);
-        q.exec();
-        if (q.eof()) {
-            q.close();
-            q.transaction().commit();
-            message = QStringLiteral("Nie znaleziono zdarzenia nr %1.<br>Mogło zostać usunięte przez innego użytkownika.")
-                          .arg(idd);
-            return false;
-        }
+    return ReadOne(ReadLines(EventMode() != ev::mode::Awaria), QStringLiteral("idd"), idd, QStringLiteral("zdarzenia"),
+                   [this](const tdb::Query& q) {
         MultiEdit1->setVString(q.field(QStringLiteral("forma")).asString());
         MultiEdit1->Tag = q.field(QStringLiteral("forma_id")).asInt();
-        MultiEdit2->setVString(personOf(q, QStringLiteral("po"), QStringLiteral("po_id")));
+        MultiEdit2->setVString(PersonOf(q, QStringLiteral("po"), QStringLiteral("po_id")));
         MultiEdit2->Tag = q.field(QStringLiteral("po_id")).asInt();
         MultiEdit3->setVString(q.field(QStringLiteral("name")).asString());
         MultiEdit6->setVDateTime(q.field(QStringLiteral("timea")).asDays());
@@ -336,13 +305,7 @@ bool TEV_SET_BASE::readRow(QString& message)
             CheckBox1->setChecked(q.field(QStringLiteral("bw")).asInt() != 0);
         }
         LoadOwn(q);
-        q.close();
-        q.transaction().commit();
-    } catch (const std::exception& e) {
-        message = QStringLiteral("Nie udało się odczytać zdarzenia<br>") + richtext::escape(QString::fromUtf8(e.what()));
-        return false;
-    }
-    return true;
+    }, message);
 }
 
 void TEV_SET_BASE::prepareNew()
