@@ -48,24 +48,9 @@ double nowInWholeSeconds()
     return Tmytime::FromQDateTime(now);
 }
 
-// The person of a read row: the statement's name without the blank an empty
-// first name leaves, or, where it is NULL for a user that exists (no first
-// name), the user's display name.
-QString personOf(const tdb::Query& q, const QString& nameColumn, const QString& idColumn)
-{
-    const tdb::Field name = q.field(nameColumn);
-    const int id = q.field(idColumn).asInt();
-    if (name.isNull() && id > 0)
-        return LorkanPlus->USR->GetUserNameOnID(id);
-    QString s = name.asString();
-    if (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
-
 } // namespace
 
-TEV_SET_BASE::TEV_SET_BASE(QWidget* parent, const Texts& texts, bool work) : TFormBase(parent), texts_(texts)
+TEV_SET_BASE::TEV_SET_BASE(QWidget* parent, const Texts& texts, bool work) : TEV_EDIT_ROAD(parent), texts_(texts)
 {
     setWindowTitle(QString::fromUtf8(texts.caption));
     setModal(true);
@@ -244,19 +229,6 @@ void TEV_SET_BASE::layOutWork(const QString& statusCaption, const QString& onTex
 
 // --- Opening ---------------------------------------------------------------------------------------
 
-void TEV_SET_BASE::FO_Preset(const TFoPreset& p)
-{
-    mode = p.mode;
-    idd = p.id(0);
-}
-
-TFoResult TEV_SET_BASE::FO_Result() const
-{
-    TFoResult r;
-    r.id_out = idd_out;
-    return r;
-}
-
 QString TEV_SET_BASE::UpdateHead()
 {
     return QStringLiteral("UPDATE ev set  id_p=:id_p, ok=:ok,id_m=:id_m,id_pw=:id_pw, id_po=:id_po, timea=:timea, "
@@ -285,18 +257,6 @@ QStringList TEV_SET_BASE::ReadLines(bool withExploitationId)
 
 bool TEV_SET_BASE::PersonPickAllowed(int mode, int profil) { return !(mode == 0 && profil == 4); }
 
-int TEV_SET_BASE::exec()
-{
-    FormActivate();
-    if (readFailed_) {
-        LorkanPlus->D->OK_Stop(readMessage_);
-        Tag = 0;
-        idd_out = 0;
-        return QDialog::Rejected;
-    }
-    return QDialog::exec();
-}
-
 void TEV_SET_BASE::FormActivate()
 {
     if (first)
@@ -306,7 +266,9 @@ void TEV_SET_BASE::FormActivate()
     no_set = true;
     if (mode == 1) {
         Label22->setText(QString::fromUtf8(texts_.editHeading));
-        readFailed_ = !readRow(readMessage_);
+        QString message;
+        if (!readRow(message))
+            ReadFailed(message);
     } else {
         prepareNew();
     }
@@ -318,27 +280,11 @@ void TEV_SET_BASE::FormActivate()
 
 bool TEV_SET_BASE::readRow(QString& message)
 {
-    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
-    if (!db) {
-        message = QStringLiteral("Baza danych nie jest podłączona.");
-        return false;
-    }
-    try {
-        tdb::Query q(*db);
-        q.transaction().start(tdb::TransactionOptions::readOnlyCommitted());
-        q.setSql(ReadLines(EventMode() != ev::mode::Awaria).join(u'\n'));
-        q.setParam(QStringLiteral("idd"), idd);
-        q.exec();
-        if (q.eof()) {
-            q.close();
-            q.transaction().commit();
-            message = QStringLiteral("Nie znaleziono zdarzenia nr %1.<br>Mogło zostać usunięte przez innego użytkownika.")
-                          .arg(idd);
-            return false;
-        }
+    return ReadOne(ReadLines(EventMode() != ev::mode::Awaria), QStringLiteral("idd"), idd, QStringLiteral("zdarzenia"),
+                   [this](const tdb::Query& q) {
         MultiEdit1->setVString(q.field(QStringLiteral("forma")).asString());
         MultiEdit1->Tag = q.field(QStringLiteral("forma_id")).asInt();
-        MultiEdit2->setVString(personOf(q, QStringLiteral("po"), QStringLiteral("po_id")));
+        MultiEdit2->setVString(PersonOf(q, QStringLiteral("po"), QStringLiteral("po_id")));
         MultiEdit2->Tag = q.field(QStringLiteral("po_id")).asInt();
         MultiEdit3->setVString(q.field(QStringLiteral("name")).asString());
         MultiEdit6->setVDateTime(q.field(QStringLiteral("timea")).asDays());
@@ -355,13 +301,7 @@ bool TEV_SET_BASE::readRow(QString& message)
             CheckBox1->setChecked(q.field(QStringLiteral("bw")).asInt() != 0);
         }
         LoadOwn(q);
-        q.close();
-        q.transaction().commit();
-    } catch (const std::exception& e) {
-        message = QStringLiteral("Nie udało się odczytać zdarzenia<br>") + richtext::escape(QString::fromUtf8(e.what()));
-        return false;
-    }
-    return true;
+    }, message);
 }
 
 void TEV_SET_BASE::prepareNew()
@@ -508,31 +448,25 @@ QVariantMap TEV_SET_BASE::CommonValues() const
 
 bool TEV_SET_BASE::save()
 {
-    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
-    if (!db) {
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>Baza danych nie jest podłączona."));
-        return false;
-    }
-    TEvWriter writer(*db);
     const bool update = mode == 1;
-    const bool ok = update ? writer.updateRow(UpdateLines(), Values(true), idd)
-                           : writer.insertRow(InsertLines(), Values(false), EventMode(), MultiEdit1->Tag);
-    if (!ok) {
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(writer.lastError()));
+    int written = 0;
+    const bool ok = Write([&](TEvWriter& writer) {
+        const bool done = update ? writer.updateRow(UpdateLines(), Values(true), idd)
+                                 : writer.insertRow(InsertLines(), Values(false), EventMode(), MultiEdit1->Tag);
+        written = update ? idd : writer.newId();
+        return done;
+    });
+    if (!ok)
         return false;
-    }
-    idd_out = update ? idd : writer.newId();
+    idd_out = written;
     return true;
 }
 
 void TEV_SET_BASE::XiButton1Click()
 {
     idd_out = 0;
-    const QStringList errors = Errors();
-    if (!errors.isEmpty()) {
-        LorkanPlus->D->InfoBox(errors.join(QString()), QStringLiteral("Niepoprawne dane"), 0xFFFFFF);
+    if (ShowErrors(Errors()))
         return;
-    }
     if (CheckBox2 && CheckBox2->isChecked())
         RecomputeHours(true);
     if (!save())

@@ -1,8 +1,7 @@
 #pragma once
 // TEV_SET_BASE: the modal editor of one row of the event table EV, base of
-// the failure, exploitation and warning editors. The navigation object
-// presets mode (0 add, 1 edit) and idd, shows it and reads idd_out: the
-// saved row's id, 0 when cancelled.
+// the failure, exploitation and warning editors, on the editor road of
+// TEV_EDIT_ROAD (preset, result, first activation, error box, write).
 //
 // The first activation fills the controls once (no_set on meanwhile): a new
 // row gets the present moment and the logged-in user, an edited row is read
@@ -18,8 +17,7 @@
 // Failures and exploitation events also carry the work part: the finished
 // status, start and end times, cost, the hours of waiting, work and downtime
 // and the knowledge-base flag. Warnings have none of it.
-#include "app/shell/utd_fo.h"
-#include "framework/dataui/formbase.h"
+#include "app/maintenance/ev_edit_road.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,7 +32,7 @@ class TMultiEdit;
 class TXiButton;
 namespace tdb { class Query; }
 
-class TEV_SET_BASE : public TFormBase, public ITD_FO_Form {
+class TEV_SET_BASE : public TEV_EDIT_ROAD {
     Q_OBJECT
 public:
     // The texts that differ between the editors.
@@ -47,12 +45,6 @@ public:
     };
 
     ~TEV_SET_BASE() override;
-
-    int mode = 0;        // 0 add, 1 edit
-    int idd = 0;         // the row edited
-    int idd_out = 0;     // the saved row, 0 when cancelled
-    bool first = false;  // the first activation has run
-    bool no_set = false; // on while the controls are being filled
 
     QLabel* Label22;          // heading
     QLabel* Label23;          // its second line
@@ -79,13 +71,7 @@ public:
     TXiButton* EndDurationButton = nullptr;
     TXiButton* RecomputeButton = nullptr;
 
-    void FO_Preset(const TFoPreset& p) override;
-    TFoResult FO_Result() const override;
-    // Runs the first activation before the editor shows; a row that could
-    // not be read ends it here, cancelled.
-    int exec() override;
-
-    void FormActivate();
+    void FormActivate() override;
     void XiButton1Click();   // OK
     virtual void XiButton2Click();   // Anuluj
     void MultiEdit1ButtonClick();
@@ -161,6 +147,4 @@ private:
     QHBoxLayout* bottom_;
     int bottomCount_ = 0;
     QHBoxLayout* lastRow_ = nullptr;
-    bool readFailed_ = false;
-    QString readMessage_;
 };

@@ -3,6 +3,9 @@
 #include "app/maintenance/ev_awaria_set.h"
 #include "app/maintenance/ev_ekspl_set.h"
 #include "app/maintenance/ev_o_set.h"
+#include "app/maintenance/harmonogram_edit.h"
+#include "app/maintenance/harmonogram_seria.h"
+#include "app/maintenance/slownik_dcp.h"
 #include "app/shell/utd_fo.h"
 
 void MaintenanceModule(TTD_FO& fo)
@@ -10,4 +13,7 @@ void MaintenanceModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TEV_AWARIA_SET"), formClassOf<TEV_AWARIA_SET>());
     fo.RegisterFormClass(QStringLiteral("TEV_EKSPL_SET"), formClassOf<TEV_EKSPL_SET>());
     fo.RegisterFormClass(QStringLiteral("TEV_O_SET"), formClassOf<TEV_O_SET>());
+    fo.RegisterFormClass(QStringLiteral("TSLOWNIK_DCP"), formClassOf<TSLOWNIK_DCP>());
+    fo.RegisterFormClass(QStringLiteral("THARMONOGRAM_EDIT"), formClassOf<THARMONOGRAM_EDIT>());
+    fo.RegisterFormClass(QStringLiteral("THARMONOGRAM_SERIA"), formClassOf<THARMONOGRAM_SERIA>());
 }

@@ -393,7 +393,7 @@ void TFormTD::wireActions()
         {Personel, R::administerUsers(), [] { usr().UsersList(QStringLiteral("Lista użytkownikow"), true); }},
         {LokalizacjaBaz, R::administerUsers(), [] { LorkanPlus->DBTools->QDBInfo(); }},
         {Slowniki, R::administerUsers(), [] { LorkanPlus->DIC->Dict_Menu(); }},
-        {SlownikDCP, R::administerUsers(), {}},
+        {SlownikDCP, R::administerUsers(), [] { TD_FO->SlownikDCP(); }},
         {KopiaBaz, R::administerUsers(), {}},
         {Kontakty, R::always(), {}},
         {Notatki, R::always(), {}},

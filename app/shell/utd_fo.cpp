@@ -223,6 +223,19 @@ bool TTD_FO::PlanBoardWindow(int mode, int id)
     return false;
 }
 
+// --- Activity dictionary ---------------------------------------------------------------------------
+
+void TTD_FO::SlownikDCP() { OpenDirect(QStringLiteral("TSLOWNIK_DCP")); }
+
+bool TTD_FO::SL_dcp_get()
+{
+    LorkanPlus->WF->ID_LIST = TIDList{};
+    TFoPreset p;
+    p.mode_select = true;
+    p.mode_select_caption = QStringLiteral("Wybierz zaznaczając w kolumnie M jedną lub więcej pozycji");
+    return OpenDirect(QStringLiteral("TSLOWNIK_DCP"), p);
+}
+
 // --- Event editors ---------------------------------------------------------------------------------
 
 int TTD_FO::eventEditor(const QString& className, int mode, QList<int> ids)

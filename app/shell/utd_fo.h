@@ -163,6 +163,14 @@ public:
     // afterwards. False.
     bool PlanBoardWindow(int mode, int id);
 
+    // --- Activity dictionary ----------------------------------------------------------------
+    // The dictionary of inspection activities TSLOWNIK_DCP for browsing.
+    void SlownikDCP();
+    // The same in selection mode, "Wybierz zaznaczając w kolumnie M jedną lub
+    // więcej pozycji": true when confirmed; the chosen ids are then in
+    // LorkanPlus->WF->ID_LIST (emptied first).
+    bool SL_dcp_get();
+
     // --- Event editors ------------------------------------------------------------------------
     // Each gives the saved event's id, 0 when cancelled or not opened.
     int Nowa_Awaria(int idd_zgloszenia);

@@ -124,6 +124,12 @@ QString TLN_Dialog::LCDKey(const QString& wn, bool aPass)
 
 int64_t TLN_Dialog::GetInteger(const QString& wn, const QString& wlabel, int64_t aValue, int64_t min, int64_t max)
 {
+    return GetIntegerAnswer(wn, wlabel, aValue, min, max).value_or(aValue);
+}
+
+std::optional<int64_t> TLN_Dialog::GetIntegerAnswer(const QString& wn, const QString& wlabel, int64_t aValue,
+                                                    int64_t min, int64_t max)
+{
     CallTexts t;
     TDLL_Params p{};
     p.s[0] = t(wn);
@@ -135,7 +141,9 @@ int64_t TLN_Dialog::GetInteger(const QString& wn, const QString& wlabel, int64_t
     p.d[0] = 0;
     TDLL_NumResult r{};
     QDLLdialogGetNum(&r, p);
-    return r.ok ? r.value : aValue;
+    if (!r.ok)
+        return std::nullopt;
+    return r.value;
 }
 
 double TLN_Dialog::GetFloat(const QString& wn, const QString& wlabel, double aValue, int64_t min, int64_t max)

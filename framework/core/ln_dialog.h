@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 class TLN_Dialog {
 public:
@@ -29,6 +30,9 @@ public:
     QString GetBarCode(const QString& wn);
     QString LCDKey(const QString& wn, bool aPass);
     int64_t GetInteger(const QString& wn, const QString& wlabel, int64_t aValue, int64_t min, int64_t max);
+    // As GetInteger; empty when the user cancelled (GetInteger then gives aValue).
+    std::optional<int64_t> GetIntegerAnswer(const QString& wn, const QString& wlabel, int64_t aValue, int64_t min,
+                                            int64_t max);
     double GetFloat(const QString& wn, const QString& wlabel, double aValue, int64_t min, int64_t max);
     int DGMToSec(const QString& wn, const QString& alabel, int StartSec);
     double MiniCalc(const QString& wn, double aStartValue);

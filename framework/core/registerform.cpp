@@ -42,6 +42,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -440,6 +441,7 @@ void TRegisterForm::AddMarkAndIndexFilters(TRegisterQuery& q)
     }
 }
 void TRegisterForm::ResetFilters() {}
+bool TRegisterForm::EditRefused() const { return EditRight != 0 && !LorkanPlus->USR->TUNR(EditRight); }
 int TRegisterForm::RunEditor(int mode, int id)
 {
     if (!WDO)
@@ -826,11 +828,17 @@ void TRegisterForm::buildCommon()
     // Card and lower panel.
     wf.WC_VGrid(sgvg, QString());
     cardWidth_ = ini ? ini->readInteger(inikey, QStringLiteral("sgvgspl"), kCardDesignWidth) : kCardDesignWidth;
-    sgvg->setVisible(ini ? ini->readBool(inikey, QStringLiteral("sgvgvis"), true) : true);
+    sgvg->setVisible(!CompactLayout && (ini ? ini->readBool(inikey, QStringLiteral("sgvgvis"), true) : true));
     SVGVSet();
     const int pdh = ini ? ini->readInteger(inikey, QStringLiteral("pdh"), PanelDownHeight) : PanelDownHeight;
-    Panel_down->setVisible(true);
+    Panel_down->setVisible(!CompactLayout);
     setPanelDownHeight(pdh);
+    if (CompactLayout) {
+        AdvPageControl1->tabBar()->hide();
+        for (QWidget* w : {static_cast<QWidget*>(XiButton_vg), static_cast<QWidget*>(XiButton_tab),
+                           static_cast<QWidget*>(XiButton_m1), static_cast<QWidget*>(XiButton_ADDM)})
+            w->hide();
+    }
 
     // Status bar: the user and profile panels, then two of the register's.
     wf.WC_StatusBarCreate(sb1);
@@ -869,16 +877,16 @@ void TRegisterForm::setPanelDownHeight(int h)
 void TRegisterForm::applyRights()
 {
     const TLN_Usr& usr = *LorkanPlus->USR;
-    const bool refused = EditRight != 0 && !usr.TUNR(EditRight);
+    const bool refused = EditRefused();
     noedit = noadd = nodelete = refused;
     noPrint = usr.TUNR(2);
-    AdvPageControl1->setTabVisible(2, !noPrint);
+    AdvPageControl1->setTabVisible(2, !noPrint && !CompactLayout);
     if (noedit && noadd && nodelete) {
         AdvPageControl1->setTabVisible(1, false);
         XiButton_ADDM->hide();
     } else {
         XiButton_Add->setEnabled(!noadd);
-        XiButton_ADDM->setVisible(!noadd);
+        XiButton_ADDM->setVisible(!noadd && !CompactLayout);
         XiButton_Clone->setEnabled(XiButton_Add->isEnabled());
         XiButton_edit->setEnabled(!noedit);
         XiButton_delete->setEnabled(!nodelete);
@@ -1250,7 +1258,7 @@ void TRegisterForm::XDBGrid1OrderChanged()
 void TRegisterForm::XiButton_AddClick(QObject* sender)
 {
     const int mode = sender ? sender->property("Tag").toInt() : 0;
-    if ((mode == 1 && noedit) || (mode != 1 && noadd))
+    if ((mode == 1 && noedit) || (mode != 1 && noadd) || EditRefused())
         return;
     if (mode != 0 && DSA->NoRecord(1))
         return;
@@ -1294,10 +1302,13 @@ void TRegisterForm::relocateAfterEdit(int id, bool edit)
 
 void TRegisterForm::XiButton_deleteClick()
 {
-    if (nodelete || DSA->NoRecord(1) || !DeleteCheck(DSA->ID(1)))
+    if (nodelete || EditRefused() || DSA->NoRecord(1) || !DeleteCheck(DSA->ID(1)))
         return;
     const int id = DSA->ID(1);
-    if (!DSA->RecordDeleteProcedure(1, DeleteProcedure, QStringLiteral("nazwa"), QString()))
+    const bool deleted = DeleteProcedure.isEmpty()
+        ? DSA->RecordDelete(1, DeleteQuestionField)
+        : DSA->RecordDeleteProcedure(1, DeleteProcedure, DeleteQuestionField, QString());
+    if (!deleted)
         return;
     DataChange = true;
     RowDeleted(id);

@@ -24,8 +24,13 @@
 //   MarkCondition               e.g. "and F.M=1"
 //   Index                       the index tab: dictionary, link table, owner
 //                               column, caption, filter condition (:indeks1)
-//   EditRight                   the right number of editing (0: none needed)
-//   DeleteProcedure             stored procedure deleting one row (:p = id)
+//   EditRight                   the right number of editing (0: none needed);
+//                               or override EditRefused()
+//   DeleteProcedure             stored procedure deleting one row (:p = id);
+//                               empty: the row of Table is deleted by its id
+//   DeleteQuestionField         the column the delete question names ("nazwa")
+//   CompactLayout               navigation panel, grid and selection panel
+//                               only: no tab bar, reports, card or lower panel
 //   DirectKey                   direct variant: the fixed window key (TRegisterKeys)
 //   OrderMap                    direct variant: grid field -> SQL expression
 //                               for the ORDER BY ("kategoria" -> "S.fraza")
@@ -142,6 +147,8 @@ public:
     TRegisterIndex Index;
     int EditRight = 0;
     QString DeleteProcedure;
+    QString DeleteQuestionField = QStringLiteral("nazwa");
+    bool CompactLayout = false;
     int DirectKey = 0;
     QMap<QString, QString> OrderMap;   // keys compared case-blind
     QString DefaultOrder = QStringLiteral("nazwa DESC");
@@ -167,6 +174,10 @@ public:
     // The MARK box's condition and the index filter's, when they are on.
     void AddMarkAndIndexFilters(TRegisterQuery& q);
     virtual void ResetFilters();
+    // True when the user may not add, edit, clone or delete; read at the
+    // build and again when each of those actions runs. The default: the
+    // user lacks EditRight.
+    virtual bool EditRefused() const;
     // The id the editor wrote, 0 when cancelled. mode 0 add, 1 edit, 2 clone.
     // kRowNotRead: the row could not be read (another user may have deleted
     // it); the register re-queries once and says nothing more.
@@ -314,22 +325,22 @@ public:
     void XiButton_findClick();
     void XiButton_SFClick();
     void XiButton_FDClick();
-    void XiButton_MResetClick();
+    virtual void XiButton_MResetClick();
     void XiButton_N1MouseDown(QObject* sender);   // the sender's "Tag": 1 first .. 4 last
     void XiButton_refreshClick();
     void Button_GoRefreshClick();
-    void XiButton_yesClick();
+    virtual void XiButton_yesClick();
     void XiButton_noClick();
     void XiButton_vgClick();
     void XiButton_m1Click();
     void XiButton_tabClick();
-    void XiButton_wdefaultClick();
+    virtual void XiButton_wdefaultClick();
     void XiButton_closeClick();
     void XiButton_XdbCollapseClick();
     void AdvPageControl1Change();
     void AdvPageControl2Change();
     void XDBGrid1CellClick(const QModelIndex& index);
-    void XDBGrid1DblClick();
+    virtual void XDBGrid1DblClick();
     bool XDBGrid1ColumnMoving(int from, int to);
     void XDBGrid1OrderChanged();
     void XiButton_indexsetClick();

@@ -125,6 +125,8 @@ TEST_F(DialogService, wrappersReachTheirDialogAndReturnItsResult)
         {"GetBarCode", type("2000000000017", pressEnter()), [](TLN_Dialog& d) { return d.GetBarCode("Kod części"); }, "2000000000017", "Kod części", none},
         {"LCDKey", type("abc", clickButton("OK")), [](TLN_Dialog& d) { return d.LCDKey("Klawiatura", false); }, "abc", "Klawiatura", none},
         {"GetInteger cancelled", clickButton("Anuluj"), [](TLN_Dialog& d) { return num(double(d.GetInteger("Ilość", "Sztuk", 5, 0, 10))); }, "5", none, none},
+        {"GetIntegerAnswer cancelled", clickButton("Anuluj"), [](TLN_Dialog& d) { return QString::number(d.GetIntegerAnswer("Ilość", "Sztuk", 5, 0, 10).value_or(-1)); }, "-1", none, none},
+        {"GetIntegerAnswer ok", clickButton("OK"), [](TLN_Dialog& d) { return QString::number(d.GetIntegerAnswer("Ilość", "Sztuk", 5, 0, 10).value_or(-1)); }, "5", none, none},
         {"GetFloat cancelled", clickButton("Anuluj"), [](TLN_Dialog& d) { return num(d.GetFloat("Masa", "kg", 2.75, 0, 10)); }, "2.75", none, none},
         {"GetFloat ok", clickButton("OK"), [](TLN_Dialog& d) { return num(d.GetFloat("Masa", "kg", 2.75, 0, 10)); }, "2.75", none, none},
         {"DGMToSec", clickButton("OK"), [](TLN_Dialog& d) { return num(d.DGMToSec("Czas", "Czas pracy", 90060)); }, "90060", "Czas", none},

@@ -26,6 +26,7 @@
 #include "platform/report/previewwindow.h"
 #include "support/modal_answer.h"
 #include "support/program_sandbox.h"
+#include "support/register_grid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -309,25 +310,8 @@ protected:
         return f.DSA->ID(1);
     }
     // Ids of slot 1 in grid order.
-    static QList<int> ids(TRegisterForm& f)
-    {
-        QList<int> out;
-        tdb::DataSet& ds = *f.DSA->A[1].DS;
-        ds.fetchAll();
-        for (int r = 0; r < ds.rowCount(); ++r)
-            out << ds.field(r, QStringLiteral("ID")).asInt();
-        return out;
-    }
+    static QList<int> ids(TRegisterForm& f) { return slot1Ids(f); }
     static void standOn(TRegisterForm& f, int id) { ASSERT_TRUE(f.DSA->LocateId(1, id)); }
-    // A real click then a double click on the cell of column field of the current row.
-    static void doubleClickCell(TRegisterForm& f, const QString& field)
-    {
-        TVXDBGrid* g = f.XDBGrid1;
-        const QModelIndex idx = g->model()->index(f.DSA->A[1].DS->currentRow(), g->columnIndex(field));
-        const QPoint at = g->visualRect(idx).center();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
-    }
     static void tick(TRegisterForm& f, int n)
     {
         for (int i = 0; i < n; ++i)

@@ -1,0 +1,115 @@
+#include "app/maintenance/ev_edit_road.h"
+
+#include "app/events/evwriter.h"
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/xlorkanplus.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/richtext/richtext.h"
+
+#include <exception>
+
+TEV_EDIT_ROAD::TEV_EDIT_ROAD(QWidget* parent) : TFormBase(parent) { setModal(true); }
+
+TEV_EDIT_ROAD::~TEV_EDIT_ROAD() = default;
+
+void TEV_EDIT_ROAD::FO_Preset(const TFoPreset& p)
+{
+    mode = p.mode;
+    idd = p.id(0);
+}
+
+TFoResult TEV_EDIT_ROAD::FO_Result() const
+{
+    TFoResult r;
+    r.id_out = idd_out;
+    return r;
+}
+
+int TEV_EDIT_ROAD::exec()
+{
+    FormActivate();
+    if (readFailed_) {
+        LorkanPlus->D->OK_Stop(readMessage_);
+        Tag = 0;
+        idd_out = 0;
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void TEV_EDIT_ROAD::ReadFailed(const QString& message)
+{
+    readFailed_ = true;
+    readMessage_ = message;
+}
+
+bool TEV_EDIT_ROAD::ShowErrors(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return false;
+    LorkanPlus->D->InfoBox(lines.join(QString()), QStringLiteral("Niepoprawne dane"), 0xFFFFFF);
+    return true;
+}
+
+bool TEV_EDIT_ROAD::Write(const std::function<bool(TEvWriter&)>& write)
+{
+    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    if (!db) {
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>Baza danych nie jest podłączona."));
+        return false;
+    }
+    TEvWriter writer(*db);
+    if (!write(writer)) {
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(writer.lastError()));
+        return false;
+    }
+    return true;
+}
+
+bool TEV_EDIT_ROAD::ReadOne(const QStringList& lines, const QString& param, int id, const QString& what,
+                            const std::function<void(const tdb::Query&)>& fill, QString& message)
+{
+    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    if (!db) {
+        message = QStringLiteral("Baza danych nie jest podłączona.");
+        return false;
+    }
+    try {
+        tdb::Query q(*db);
+        q.transaction().start(tdb::TransactionOptions::readOnlyCommitted());
+        q.setSql(lines.join(u'\n'));
+        q.setParam(param, id);
+        q.exec();
+        const bool found = !q.eof();
+        if (found)
+            fill(q);
+        q.close();
+        q.transaction().commit();
+        if (!found) {
+            message = QStringLiteral("Nie znaleziono %1 nr %2.<br>Mogło zostać usunięte przez innego użytkownika.")
+                          .arg(what)
+                          .arg(id);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        message = QStringLiteral("Nie udało się odczytać ") + what + QStringLiteral("<br>")
+            + richtext::escape(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+QString TEV_EDIT_ROAD::PersonOf(const tdb::Query& q, const QString& nameColumn, const QString& idColumn)
+{
+    const tdb::Field name = q.field(nameColumn);
+    const int id = q.field(idColumn).asInt();
+    if (name.isNull() && id > 0)
+        return LorkanPlus->USR->GetUserNameOnID(id);
+    QString s = name.asString();
+    if (s.endsWith(u' '))
+        s.chop(1);
+    return s;
+}

@@ -1,0 +1,19 @@
+/* Definitions of the activities of periodic inspections: a name, a category
+   (ID_W, a phrase of numbered dictionary 16) and remarks. M is the grid's
+   marker. */
+CREATE GENERATOR GEN_SLOWNIK_DCP_ID;
+
+CREATE TABLE SLOWNIK_DCP (
+  ID    INTEGER NOT NULL PRIMARY KEY,
+  M     INTEGER DEFAULT 0,
+  NAZWA VARCHAR(200),
+  ID_W  INTEGER,
+  UWAGI VARCHAR(500)
+);
+
+SET TERM ^ ;
+CREATE TRIGGER SLOWNIK_DCP_BI FOR SLOWNIK_DCP ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.ID IS NULL OR NEW.ID = 0) THEN NEW.ID = GEN_ID(GEN_SLOWNIK_DCP_ID, 1);
+END^
+SET TERM ; ^

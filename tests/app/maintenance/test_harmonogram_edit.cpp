@@ -1,0 +1,446 @@
+// The maintenance order editor on fresh embedded databases with the
+// program's data module, opened through the navigation object and answered
+// offscreen: subjects and the counter rule, the error lines, the rows it
+// writes in both modes, a refused save, the checklist and its cancel, and the
+// nearby orders.
+#include "app/events/evwriter.h"
+#include "app/maintenance/harmonogram_edit.h"
+#include "app/maintenance/maintenance.h"
+#include "app/maintenance/slownik_dcp.h"
+#include "app/maintenance/slownik_dcp_edit.h"
+#include "app/shell/utd_fo.h"
+#include "app/shell/wfdm.h"
+#include "framework/core/dsarray.h"
+#include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/htmlcombobox.h"
+#include "framework/dataui/multiedit.h"
+#include "framework/dataui/xibutton.h"
+#include "framework/util/mytime.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "support/modal_answer.h"
+#include "support/program_environment.h"
+#include "support/program_sandbox.h"
+#include "support/register_grid.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace testsupport;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+ProgramEnvironment<TWFDM>* env = nullptr;
+const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
+
+QString plain(const QString& html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    // The error icon of each line is an object character.
+    return doc.toPlainText().remove(QStringLiteral("\uFFFC ")).trimmed();
+}
+
+double today() { return std::floor(Tmytime::Now()); }
+
+class OrderEditor : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { TD_FO->RegisterModules({MaintenanceModule}); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(box().startFresh({
+            QStringLiteral("insert into formy (id, nazwa, kod1, counter, countmode) values (5, 'Kubek', 'K-7', 120000, 0)"),
+            QStringLiteral("insert into formy (id, nazwa, kod1, counter, countmode) values (6, 'Miska', 'M-1', 800, 2)"),
+            QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (3, 'Wtryskarka', 'W-3', 5)"),
+            QStringLiteral("insert into ln_dict (id, typ, kod, fraza) values (71, 1, 'G', 'Kubki')"),
+            QStringLiteral("insert into ln_dict (id, typ, kod, fraza) values (61, 16, 'S', 'Smarowanie')"),
+            QStringLiteral("insert into slownik_dcp (id, nazwa, id_w, uwagi) values (1, 'Zmierz luz', 61, 'a')"),
+            QStringLiteral("insert into slownik_dcp (id, nazwa, id_w, uwagi) values (2, 'Asmaruj', 61, 'b')"),
+        }));
+        ASSERT_TRUE(box().loginAdministrator());
+    }
+    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
+
+    static ProgramSandbox& box() { return *env->box; }
+    static tdb::Database& db() { return *LorkanPlus->CFG->DB.BaseDataBase; }
+
+    // Opens the editor in mode 0 (id 0) or 1; work runs on the shown editor,
+    // which is then cancelled if still open. The editor's idd_out.
+    static int open(int id, const std::function<void(THARMONOGRAM_EDIT*)>& work)
+    {
+        answerNextModal([work](QWidget* w) {
+            auto* e = qobject_cast<THARMONOGRAM_EDIT*>(w);
+            ASSERT_TRUE(e) << w->objectName().toStdString();
+            work(e);
+            if (e->isVisible())
+                e->XiButton2->click();
+        });
+        TFoPreset p;
+        p.mode = id ? 1 : 0;
+        p.ids = {id};
+        TFoResult r;
+        TD_FO->OpenDirect(QStringLiteral("THARMONOGRAM_EDIT"), p, &r);
+        return r.id_out;
+    }
+    static void setMould(THARMONOGRAM_EDIT* e, int id)
+    {
+        e->MultiEdit2->setVString(id == 5 ? QStringLiteral("Kubek [ K-7 ]") : QStringLiteral("Miska [ M-1 ]"));
+        e->MultiEdit2->Tag = id;
+        e->CountTest();
+    }
+    static void setSubject(THARMONOGRAM_EDIT* e, int k) { e->rg2Buttons->button(k)->click(); }
+    static void setStatus(THARMONOGRAM_EDIT* e, int k) { e->rg1Buttons->button(k)->click(); }
+    static QString okShowsBox(THARMONOGRAM_EDIT* e)
+    {
+        QString shown = QStringLiteral("no box");
+        answerNextModal([&shown](QWidget* w) {
+            auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
+            shown = label ? plain(label->text()) : QStringLiteral("?");
+            clickButton(QStringLiteral("OK"))(w);
+        });
+        e->XiButton1->click();
+        return shown;
+    }
+    static QStringList row(const QString& sql)
+    {
+        tdb::Query q(db());
+        q.transaction().start();
+        q.setSql(sql);
+        q.exec();
+        QStringList out;
+        for (int i = 0; !q.eof() && i < q.fieldCount(); ++i)
+            out << (q.field(i).isNull() ? QStringLiteral("null") : q.field(i).asString());
+        q.close();
+        q.transaction().commit();
+        return out;
+    }
+    static int scalar(const QString& sql) { return row(sql).value(0, QStringLiteral("-1")).toInt(); }
+    static QStringList checklist(THARMONOGRAM_EDIT* e)
+    {
+        QStringList out;
+        tdb::DataSet& ds = *e->DSA->A[1].DS;
+        ds.fetchAll();
+        for (int r = 0; r < ds.rowCount(); ++r)
+            out << ds.field(r, QStringLiteral("nazwa")).asString() + u'/' + ds.displayText(r, ds.fieldIndex("sStatus"));
+        return out;
+    }
+};
+
+TEST_F(OrderEditor, SubjectsEnableTheirFieldsAndTheCounterRuleOnlyForAUsableMould)
+{
+    struct Case {
+        const char* name;
+        int subject;
+        int mould;   // 0 none
+        bool mouldOn, groupOn, counterOn;
+        const char* panel;
+        int panelTag;
+    };
+    const Case cases[] = {
+        {"mouldCounting", 0, 5, true, false, true, " Licznik: 120000", 1},
+        {"mouldNotCounting", 0, 6, true, false, true, " Licznik nie może być użyty", 0},
+        {"noMould", 0, 0, true, false, true, " Licznik nie może być użyty", 0},
+        {"unknownMould", 0, 99, true, false, true, " Licznik nie może być użyty", 0},
+        {"group", 1, 0, false, true, false, " Licznik nie może być użyty", 0},
+        {"general", 2, 0, false, false, false, " Licznik nie może być użyty", 0},
+    };
+    for (const Case& c : cases) {
+        open(0, [&c](THARMONOGRAM_EDIT* e) {
+            EXPECT_EQ(e->pg1->tabText(e->pg1->currentIndex()), "Lista czynności") << c.name;
+            e->MultiEdit3->setVString(QStringLiteral("Kubki"));
+            e->MultiEdit3->Tag = 71;
+            setSubject(e, c.subject);
+            if (c.mould)
+                e->MultiEdit2->Tag = c.mould;
+            e->CountTest();
+            EXPECT_EQ(e->MultiEdit2->isEnabled(), c.mouldOn) << c.name;
+            EXPECT_EQ(e->MultiEdit3->isEnabled(), c.groupOn) << c.name;
+            EXPECT_EQ(e->MultiEdit4->isEnabled(), c.counterOn) << c.name;
+            EXPECT_EQ(e->XiButton13->isEnabled(), c.counterOn) << c.name;
+            EXPECT_EQ(e->Panel6->text(), c.panel) << c.name;
+            EXPECT_EQ(e->Panel6->property("Tag").toInt(), c.panelTag) << c.name;
+            EXPECT_EQ(e->MultiEdit3->Tag, c.subject == 1 ? 71 : 0) << c.name;
+            EXPECT_EQ(e->counter, c.panelTag ? 120000 : 0) << c.name;
+        });
+    }
+}
+
+TEST_F(OrderEditor, PlusAddsTheAnswerToTheMouldsCounterAndACancelKeepsTheField)
+{
+    open(0, [](THARMONOGRAM_EDIT* e) {
+        setMould(e, 5);
+        e->MultiEdit4->setVInt(7);
+        answerNextModal(clickButton(QStringLiteral("Anuluj")));
+        e->XiButton13->click();
+        EXPECT_EQ(e->MultiEdit4->vInt(), 7);
+        answerNextModal([](QWidget* w) {
+            for (auto* l : w->findChildren<QLineEdit*>())
+                if (l->isVisible() && !l->isReadOnly()) {
+                    l->selectAll();
+                    QTest::keyClicks(l, QStringLiteral("5000"));
+                    break;
+                }
+            clickButton(QStringLiteral("OK"))(w);
+        });
+        e->XiButton13->click();
+        EXPECT_EQ(e->MultiEdit4->vInt(), 125000);
+    });
+}
+
+TEST_F(OrderEditor, ErrorLinesComeAloneOrTogetherAndNothingIsSaved)
+{
+    struct Case {
+        const char* name;
+        std::function<void(THARMONOGRAM_EDIT*)> input;
+        const char* lines;
+    };
+    const auto named = [](THARMONOGRAM_EDIT* e) { e->MultiEdit1->setVString(QStringLiteral("Przegląd")); };
+    const Case cases[] = {
+        {"noMould", [&](THARMONOGRAM_EDIT* e) { named(e); }, "Nie wybrano obiektu"},
+        {"noGroup", [&](THARMONOGRAM_EDIT* e) { named(e); setSubject(e, 1); }, "Nie wybrano grupy (indeksu) form"},
+        {"noName", [](THARMONOGRAM_EDIT* e) { setMould(e, 5); }, "Nie podano nazwy zlecenia"},
+        {"counterRuleUnusable", [&](THARMONOGRAM_EDIT* e) { named(e); setMould(e, 6); e->MultiEdit10->setVBool(true); },
+         "Wybrano niepoprawnie obsługę licznika w/g licznika"},
+        {"companyWithoutName", [&](THARMONOGRAM_EDIT* e) { named(e); setMould(e, 5); e->MultiEdit12->setVBool(true); },
+         "Wybrano firmę zewnętrzną ale jej nie określono"},
+        {"allInOrder",
+         [](THARMONOGRAM_EDIT* e) {
+             e->MultiEdit10->setVBool(true);
+             e->MultiEdit12->setVBool(true);
+         },
+         "Nie wybrano obiektu\nNie podano nazwy zlecenia\nWybrano niepoprawnie obsługę licznika w/g licznika\n"
+         "Wybrano firmę zewnętrzną ale jej nie określono"},
+    };
+    for (const Case& c : cases) {
+        const int out = open(0, [&c](THARMONOGRAM_EDIT* e) {
+            c.input(e);
+            EXPECT_EQ(okShowsBox(e), QString::fromUtf8(c.lines)) << c.name;
+            EXPECT_TRUE(e->isVisible()) << c.name;
+        });
+        EXPECT_EQ(out, 0) << c.name;
+    }
+    EXPECT_EQ(scalar("select count(*) from ev"), 0);
+    // A general order needs no object.
+    const int id = open(0, [](THARMONOGRAM_EDIT* e) {
+        setSubject(e, 2);
+        e->MultiEdit1->setVString(QStringLiteral("Sprzątanie"));
+        e->XiButton1->click();
+    });
+    EXPECT_GT(id, 0);
+}
+
+TEST_F(OrderEditor, TheWrittenRowFollowsModeSubjectAndStatus)
+{
+    // A new order keeps the id drawn at the activation.
+    int drawn = 0;
+    const int id = open(0, [&drawn](THARMONOGRAM_EDIT* e) {
+        drawn = e->idd;
+        EXPECT_EQ(e->Label22->text(), "Dodaj zlecenie");
+        EXPECT_EQ(e->MultiEdit6->vDate(), today());
+        EXPECT_EQ(e->MultiEdit5->Tag, LorkanPlus->USR->CU.id);
+        setMould(e, 5);
+        e->MultiEdit1->setVString(QStringLiteral("Przegląd <roczny>"));
+        e->HTMLComboBox1->setItemIndex(2);
+        e->MultiEdit10->setVBool(true);
+        e->MultiEdit4->setVInt(130000);
+        e->MultiEdit7->setVBool(true);
+        e->MultiEdit8->setVFloat(1.5);
+        e->AdvMemo1->setPlainText(QStringLiteral("opis"));
+        e->XiButton1->click();
+    });
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(id, drawn);
+    EXPECT_EQ(row(QStringLiteral("select mode, id_m, p_podmiot, p_idi, p_status, ok, gorder, p_prior, p_cm, p_count,"
+                                 " p_wz, pdowntime, e_typ, a_kod, a_waga, id_pw, txt1, name from ev where id = %1")
+                      .arg(id)),
+              QStringList({"7", "5", "0", "0", "0", "0", "5", "2", "1", "130000", "1", "1.5", "-1", "null", "null",
+                           QString::number(LorkanPlus->USR->CU.id), "opis", "Przegląd <roczny>"}));
+    EXPECT_NE(row(QStringLiteral("select barcode from ev where id = %1").arg(id)).value(0), "");
+
+    // Edited: finished with an end date on a group.
+    const double end = today() - 1;
+    const int again = open(id, [end](THARMONOGRAM_EDIT* e) {
+        EXPECT_EQ(e->Label22->text(), "Edytuj zlecenie");
+        EXPECT_EQ(e->MultiEdit1->vString(), "Przegląd <roczny>");
+        EXPECT_EQ(e->MultiEdit2->Tag, 5);
+        EXPECT_EQ(e->MultiEdit4->vInt(), 130000);
+        setSubject(e, 1);
+        e->MultiEdit3->setVString(QStringLiteral("Kubki"));
+        e->MultiEdit3->Tag = 71;
+        e->MultiEdit10->setVBool(false);   // the counter rule is for moulds only
+        setStatus(e, 2);
+        e->MultiEdit9->setVDate(end);
+        e->XiButton1->click();
+    });
+    EXPECT_EQ(again, id);
+    const QStringList r = row(QStringLiteral("select id_m, p_podmiot, p_idi, p_status, ok, gorder, glabel from ev where id = %1").arg(id));
+    ASSERT_EQ(r.size(), 7);
+    EXPECT_EQ(r.mid(0, 6), QStringList({"0", "1", "71", "2", "1", "40"}));
+    EXPECT_TRUE(r[6].contains("CZ: ")) << r[6].toStdString();
+    EXPECT_TRUE(r[6].contains(Tmytime::DateText(end))) << r[6].toStdString();
+    EXPECT_EQ(scalar("select count(*) from ev"), 1);
+}
+
+TEST_F(OrderEditor, ARefusedSaveIsToldAndTheEditorStaysOpen)
+{
+    box().runOnMain({
+        QStringLiteral("create exception e_zle 'Zapis odrzucony'"),
+        QStringLiteral("create trigger ev_test for ev before insert as begin exception e_zle; end"),
+    });
+    const int out = open(0, [](THARMONOGRAM_EDIT* e) {
+        setSubject(e, 2);
+        e->MultiEdit1->setVString(QStringLiteral("Ogólne"));
+        QStringList seen;
+        answerNextModal(recordTexts(&seen));
+        e->XiButton1->click();
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_TRUE(seen[0].contains("Nie udało się zapisać rekordu")) << seen[0].toStdString();
+        EXPECT_TRUE(seen[0].contains("Zapis odrzucony")) << seen[0].toStdString();
+        EXPECT_TRUE(e->isVisible());
+    });
+    EXPECT_EQ(out, 0);
+    EXPECT_EQ(scalar("select count(*) from ev"), 0);
+}
+
+TEST_F(OrderEditor, AnOrderThatCannotBeReadClosesAsCancelled)
+{
+    QStringList seen;
+    answerNextModal(recordTexts(&seen));
+    TFoPreset p;
+    p.mode = 1;
+    p.ids = {4242};
+    TFoResult r;
+    EXPECT_FALSE(TD_FO->OpenDirect(QStringLiteral("THARMONOGRAM_EDIT"), p, &r));
+    EXPECT_EQ(r.id_out, 0);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].contains("Nie znaleziono zlecenia nr 4242")) << seen[0].toStdString();
+}
+
+TEST_F(OrderEditor, TheChecklistIsEditedAtOnceAndGoesWithACancelledNewOrder)
+{
+    LorkanPlus->DIC->S.master_edit = true;
+    int idd = 0;
+    open(0, [&idd](THARMONOGRAM_EDIT* e) {
+        idd = e->idd;
+        // From the dictionary, both picked; the list shows them by name.
+        answerNextModal(inItsOwnLoop([](QWidget* w) {
+            auto* f = qobject_cast<TSLOWNIK_DCP*>(w);
+            ASSERT_TRUE(f);
+            for (int id : {1, 2}) {
+                ASSERT_TRUE(f->DSA->LocateId(1, id));
+                doubleClickCell(*f, "m");
+            }
+            f->XiButton_yes->click();
+        }));
+        e->XiButton3->click();
+        EXPECT_TRUE(e->new_dp);
+        EXPECT_EQ(checklist(e), QStringList({"Asmaruj/Zaplanowane", "Zmierz luz/Zaplanowane"}));
+
+        // One by one: the new row is current.
+        answerNextModal([](QWidget* w) {
+            auto* d = qobject_cast<TSLOWNIK_DCP_EDIT*>(w);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->Label4->text(), "Dodaj czynność dla przeglądów (czynności) okresowych");
+            d->setFields({QStringLiteral("Bzyk"), 61, QStringLiteral("Smarowanie"), QString()});
+            d->XiButton1->click();
+        });
+        e->XiButton5->click();
+        EXPECT_EQ(e->DSA->FBN(1, QStringLiteral("nazwa")), "Bzyk");
+        e->XiButton7->click();   // "Zrealizowane"
+        EXPECT_EQ(e->DSA->FBN(1, QStringLiteral("nazwa")), "Bzyk");
+        EXPECT_EQ(checklist(e), QStringList({"Asmaruj/Zaplanowane", "Bzyk/Zrealizowane", "Zmierz luz/Zaplanowane"}));
+        answerNextModal([](QWidget* w) {
+            auto* d = qobject_cast<TSLOWNIK_DCP_EDIT*>(w);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->fields().nazwa, "Bzyk");
+            d->setFields({QStringLiteral("Bzyk 2"), 61, QStringLiteral("Smarowanie"), QString()});
+            d->XiButton1->click();
+        });
+        e->XiButton11->click();
+        EXPECT_EQ(e->DSA->FBN(1, QStringLiteral("nazwa")), "Bzyk 2");
+        answerNextModal(clickButton(QStringLiteral("Tak")));
+        e->XiButton4->click();
+        EXPECT_EQ(checklist(e), QStringList({"Asmaruj/Zaplanowane", "Zmierz luz/Zaplanowane"}));
+        e->XiButton9->click();
+        EXPECT_EQ(checklist(e), QStringList({"Asmaruj/Zrealizowane", "Zmierz luz/Zrealizowane"}));
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev_dp where id_ev = %1").arg(e->idd)), 2);
+    });
+    ASSERT_GT(idd, 0);
+    EXPECT_EQ(scalar("select count(*) from ev_dp"), 0);
+
+    // An edited order keeps its checklist on "Anuluj"; "wszystkie" empties it.
+    const int id = open(0, [](THARMONOGRAM_EDIT* e) {
+        setSubject(e, 2);
+        e->MultiEdit1->setVString(QStringLiteral("Ogólne"));
+        e->XiButton1->click();
+    });
+    box().runOnMain({QStringLiteral("insert into ev_dp (id_ev, nazwa, status) values (%1, 'Stara', 0)").arg(id)});
+    open(id, [](THARMONOGRAM_EDIT* e) {
+        EXPECT_EQ(checklist(e), QStringList({"Stara/Zaplanowane"}));
+        answerNextModal([](QWidget* w) {
+            qobject_cast<TSLOWNIK_DCP_EDIT*>(w)->setFields({QStringLiteral("Nowa"), 61, QStringLiteral("S"), QString()});
+            qobject_cast<TSLOWNIK_DCP_EDIT*>(w)->XiButton1->click();
+        });
+        e->XiButton5->click();
+    });
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev_dp where id_ev = %1").arg(id)), 2);
+    open(id, [](THARMONOGRAM_EDIT* e) {
+        answerNextModal(clickButton(QStringLiteral("Tak")));
+        e->XiButton12->click();
+        EXPECT_TRUE(checklist(e).isEmpty());
+    });
+    EXPECT_EQ(scalar("select count(*) from ev_dp"), 0);
+    LorkanPlus->DIC->S.master_edit = false;
+}
+
+TEST_F(OrderEditor, NearbyOrdersArePlannedOrdersWithinFiveDaysOtherThanItself)
+{
+    const QDate t = QDate::fromJulianDay(qint64(today()) + 2415019);   // day count to date
+    const auto at = [&t](int days) { return t.addDays(days).toString(QStringLiteral("yyyy-MM-dd")); };
+    box().runOnMain({
+        QStringLiteral("insert into ev (id, mode, p_status, p_podmiot, id_m, name, timea) values (90, 7, 0, 0, 5, 'Blisko', '%1')").arg(at(5)),
+        QStringLiteral("insert into ev (id, mode, p_status, p_podmiot, id_m, name, timea) values (91, 7, 0, 2, 0, 'Ogólne', '%1')").arg(at(-5)),
+        QStringLiteral("insert into ev (id, mode, p_status, id_m, name, timea) values (92, 7, 0, 5, 'Daleko', '%1')").arg(at(6)),
+        QStringLiteral("insert into ev (id, mode, p_status, id_m, name, timea) values (93, 7, 1, 5, 'Zrobione', '%1')").arg(at(1)),
+        QStringLiteral("insert into ev (id, mode, p_status, id_m, name, timea) values (94, 8, 0, 5, 'Formalne', '%1')").arg(at(1)),
+        QStringLiteral("insert into ev (id, mode, p_status, p_podmiot, id_m, name, timea) values (95, 7, 0, 2, 0, 'Ja', '%1')").arg(at(0)),
+    });
+    ASSERT_EQ(Tmytime::DateText(today()), at(0));
+    open(95, [](THARMONOGRAM_EDIT* e) {
+        tdb::DataSet& ds = *e->DSA->A[2].DS;
+        ds.fetchAll();
+        QStringList got;
+        for (int r = 0; r < ds.rowCount(); ++r)
+            got << ds.field(r, QStringLiteral("name")).asString() + u'|' + ds.field(r, QStringLiteral("maszyna")).asString();
+        got.sort();
+        EXPECT_EQ(got, QStringList({"Blisko|Wtryskarka [ W-3 ]", "Ogólne|"}));
+        EXPECT_TRUE(e->Panel4->text().startsWith(" Zaplanowane zlecenia +/- 5 dni od ustalonej daty: "));
+        // A new planned date reads them again.
+        e->MultiEdit6->setVDate(e->MultiEdit6->vDate() + 6);
+        ds.fetchAll();
+        QStringList later;
+        for (int r = 0; r < ds.rowCount(); ++r)
+            later << ds.field(r, QStringLiteral("name")).asString();
+        later.sort();
+        EXPECT_EQ(later, QStringList({"Blisko", "Daleko"}));
+    });
+}
+
+} // namespace

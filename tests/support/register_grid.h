@@ -1,0 +1,35 @@
+#pragma once
+// Reading and clicking the grid of a register (slot 1 of its data-set array)
+// in tests, as a user reads and clicks it.
+#include "framework/core/dsarray.h"
+#include "framework/core/registerform.h"
+#include "framework/dataui/vxdbgrid.h"
+#include "platform/db/dataset.h"
+
+#include <QList>
+#include <QTest>
+
+namespace testsupport {
+
+// The ids of slot 1 in grid order, every row fetched.
+inline QList<int> slot1Ids(TRegisterForm& f)
+{
+    QList<int> out;
+    tdb::DataSet& ds = *f.DSA->A[1].DS;
+    ds.fetchAll();
+    for (int r = 0; r < ds.rowCount(); ++r)
+        out << ds.field(r, QStringLiteral("ID")).asInt();
+    return out;
+}
+
+// A real click then a double click on the cell of column field of the current row.
+inline void doubleClickCell(TRegisterForm& f, const QString& field)
+{
+    TVXDBGrid* g = f.XDBGrid1;
+    const QModelIndex idx = g->model()->index(f.DSA->A[1].DS->currentRow(), g->columnIndex(field));
+    const QPoint at = g->visualRect(idx).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace testsupport
