@@ -1,6 +1,7 @@
 #include "app/moulds/formy.h"
 
 #include "app/moulds/formy_edit.h"
+#include "app/shell/utd_fo.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
@@ -133,8 +134,6 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     MultiFiltr1->setObjectName(QStringLiteral("MultiFiltr1"));
     MultiFiltr1->setFCaption(QStringLiteral("Firma"));
     MultiFiltr1->setFixedSize(260, 20);
-    // The company register picks the company once it exists.
-    MultiFiltr1->Fbutton1->setEnabled(false);
     FiltersLayout->insertWidget(1, MultiEdit1);
     FiltersLayout->insertWidget(2, CheckBox_FP);
     FiltersLayout->insertWidget(3, MultiFiltr1);
@@ -224,6 +223,10 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     connect(MultiEdit1, &TMultiEdit::OnChangeV, this, [this] { Button_GoRefreshClick(); });
     connect(CheckBox_FP, &QCheckBox::toggled, this, [this] { Button_GoRefreshClick(); });
     MultiFiltr1->OnB2Click = [this](QObject*) { Button_GoRefreshClick(); };
+    MultiFiltr1->OnB1Click = [this](QObject*) {
+        TD_FO->FirmaGetToMultiFiltr(MultiFiltr1);
+        Button_GoRefreshClick();
+    };
     for (QLineEdit* e : {Edit1, Edit2})
         connect(e, &QLineEdit::textChanged, this, [this] { Button_GoRefreshClick(); });
     connect(XiButton_TxtReset, &QAbstractButton::clicked, this, [this] { XiButton_TxtResetClick(); });
@@ -297,7 +300,7 @@ void TFORMY::DeclareColumns(TVarlenDataObject& d)
     } companies[] = {{"jFirmaW", "Właściciel formy", "FW"},
                      {"jFirmaP", "Posiadacz formy", "FP"},
                      {"jFirmaPROD", "Producet formy", "FPR"}};
-    // The company links open the company register once it exists: switch 1 stays off.
+    // The company links open the company register (switch 1).
     for (const auto& c : companies) {
         d.FasString(++i, QLatin1String(c.field), QString::fromUtf8(c.caption), false, 0, 0, 0);
         card(i);
@@ -337,7 +340,7 @@ void TFORMY::DeclareColumns(TVarlenDataObject& d)
     card(i);
     d.FasString(++i, QStringLiteral("barcod"), QStringLiteral("Kod kreskowy 2"), false, 0, 0, 0);
     card(i);
-    d.VGValue1 = 0;
+    d.VGValue1 = 1;
     d.VGValue2 = 0;
 }
 
@@ -428,7 +431,6 @@ void TFORMY::setFiltersEnabled(bool on)
                        static_cast<QWidget*>(MultiFiltr2), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
                        static_cast<QWidget*>(XiButton_TxtReset), static_cast<QWidget*>(XiButton_FD)})
         w->setEnabled(on);
-    MultiFiltr1->Fbutton1->setEnabled(false);
 }
 
 void TFORMY::XiButton_SF2Click()
@@ -547,10 +549,18 @@ QString TFORMY::RowDisplayText()
         + QStringLiteral("]");
 }
 
-void TFORMY::sgvgAnchorClick(const QString&)
+void TFORMY::sgvgAnchorClick(const QString& anchor)
 {
-    // "COUNT", "FW", "FP" and "FPR" open the counter history and the company
-    // register; their links stay off until those windows exist.
+    // "COUNT" opens the counter history once it exists (its switch stays off).
+    static const std::pair<const char*, const char*> companies[] = {
+        {"FW", "firmaw_id"}, {"FP", "firmap_id"}, {"FPR", "firmaprod_id"}};
+    if (DSA->NoRecord(1))
+        return;
+    for (const auto& [name, column] : companies)
+        if (anchor.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+            TD_FO->FirmaFind(DSA->FBN(1, QLatin1String(column)).toInt());
+            return;
+        }
 }
 
 void TFORMY::AfterBuild()

@@ -673,7 +673,7 @@ TEST_F(Formy, TheCardShowsTheMouldWithItsCompaniesAndCodedTexts)
         const QStringList expected = {
             QStringLiteral("Nazwa formy=Kubek &lt;1&gt;"),
             QStringLiteral("Status=W Eksploatacji"),
-            QStringLiteral("Właściciel formy=Firma &lt;Pięć&gt;"),
+            QStringLiteral("<A href=\"FW\" >Właściciel formy</a>=Firma &lt;Pięć&gt;"),
             QStringLiteral("Licznik cykli=<b><font color=\"clblue\">100</font></b>"),
             QStringLiteral("Tryb licznika=aktualizowany przez system Zorvan OEE"),
             QStringLiteral("ID rekordu=1"),
@@ -681,8 +681,8 @@ TEST_F(Formy, TheCardShowsTheMouldWithItsCompaniesAndCodedTexts)
         };
         for (const QString& line : expected)
             EXPECT_TRUE(card.contains(line)) << line.toStdString() << "\n" << card.join(u'\n').toStdString();
-        // The company and counter links wait for their windows.
-        EXPECT_FALSE(card.join(u'\n').contains(QStringLiteral("href")));
+        // The counter link waits for its window.
+        EXPECT_FALSE(card.join(u'\n').contains(QStringLiteral("COUNT")));
         // A status code outside the list has no text; the code column heads its group.
         ASSERT_TRUE(r.DSA->LocateId(1, 5));
         EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("cStatus")), QString());
