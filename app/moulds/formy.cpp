@@ -119,6 +119,8 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     LowerTabStyle = 4;
     ibtimer1->setDelay(8);
     AddIndexTab(QStringLiteral("Indeks"));
+    AddPaneTab(2, QStringLiteral("Wypraski"));
+    AddPaneTab(3, QStringLiteral("Defekty"));
 
     // Filters: status, production moulds, company on the first row.
     MultiEdit1 = new TMultiEdit(AdvTabSheet_nav);

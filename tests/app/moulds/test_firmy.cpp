@@ -1,10 +1,13 @@
-// The company register TFIRMY with its edit and contact dialogs and the
-// company pickers of the navigation object, on fresh embedded databases with
-// the program's data module, offscreen.
+// The company register TFIRMY with its edit and contact dialogs, the
+// company pickers of the navigation object and the products and defects
+// panes of the mould card, on fresh embedded databases with the program's
+// data module, offscreen.
 #include "app/moulds/firmy.h"
 #include "app/moulds/firmy_edit.h"
 #include "app/moulds/firmy_kontakty_edit.h"
+#include "app/moulds/defekty_d.h"
 #include "app/moulds/formy.h"
+#include "app/moulds/wyroby_d.h"
 #include "app/moulds/moulds.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/wfdm.h"
@@ -104,7 +107,9 @@ protected:
             QStringLiteral("alter sequence GEN_FIRMY_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        LorkanPlus->WF->L[1] = TWindowsArrayRecord{};
+        // The module's windows: the register and its two panes.
+        for (int nr : {1, 2, 3})
+            LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
         TD_FO->WindowRegister();
         clearModalAnswers();
     }
@@ -539,6 +544,73 @@ TEST_F(Firmy, DeletingAMouldTakesItsProductsAndDefectsAlong)
     EXPECT_EQ(row(QStringLiteral("select count(*) from wyroby where id_f = 1")), QStringList{"0"});
     EXPECT_EQ(row(QStringLiteral("select count(*) from defekty")), QStringList{"0"});
     EXPECT_EQ(row(QStringLiteral("select count(*) from wyroby")), QStringList{"1"});
+}
+
+// --- Panes of the mould card ----------------------------------------------------------------------------
+
+TEST_F(Firmy, ThePanesListTheCurrentMouldsProductsAndDefectsAndAddNothingWithoutAMould)
+{
+    box().runOnMain({
+        QStringLiteral("insert into wyroby (id_f, nazwa, gniazd, masa) values (1, 'Kubek 200', 4, 12.5)"),
+        QStringLiteral("insert into wyroby (id_f, nazwa, gniazd, masa) values (1, 'Kubek 300', 4, 15)"),
+        QStringLiteral("insert into wyroby (id_f, nazwa, gniazd, masa) values (2, 'Pokrywa 90', 2, 3)"),
+        QStringLiteral("insert into defekty (id_f, defekt) values (2, 'Rysa')"),
+    });
+    bool ran = false;
+    answerNextModal(inItsOwnLoop([&](QWidget* w) {
+        auto* reg = dynamic_cast<TFORMY*>(w);
+        ASSERT_NE(reg, nullptr);
+        ran = true;
+        reg->Timer1->stop();
+        QStringList tabs;
+        for (int t = 0; t < reg->AdvPageControl2->count(); ++t)
+            tabs << reg->AdvPageControl2->tabText(t);
+        EXPECT_EQ(tabs.mid(0, 3), (QStringList{"Indeks", "Wypraski", "Defekty"}));
+        auto* products = reg->findChild<TWYROBY_D*>();
+        auto* defects = reg->findChild<TDEFEKTY_D*>();
+        ASSERT_TRUE(products && defects);
+        struct Case {
+            int mould;
+            QStringList products;
+            QStringList defects;
+        };
+        const Case cases[] = {
+            {1, {"Kubek 300", "Kubek 200"}, {}},
+            {2, {"Pokrywa 90"}, {"Rysa"}},
+            {0, {}, {}},
+        };
+        const auto names = [](TRegisterPane* p, const char* column) {
+            QStringList out;
+            tdb::DataSet& ds = *p->DSA->A[1].DS;
+            if (!ds.isOpen())
+                return out;
+            ds.fetchAll();
+            for (int i = 0; i < ds.rowCount(); ++i)
+                out << ds.field(i, QLatin1String(column)).asString();
+            return out;
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.mould);
+            EXPECT_EQ(products->CommandGetSet(10, c.mould), 0);
+            defects->CommandGetSet(10, c.mould);
+            EXPECT_EQ(names(products, "nazwa"), c.products);
+            EXPECT_EQ(names(defects, "defekt"), c.defects);
+        }
+        // No mould: "Dodaj" opens no editor.
+        bool opened = false;
+        answerNextModal([&](QWidget* m) {
+            opened = true;
+            rejectModal()(m);
+        });
+        products->XiButton_AddClick(products->XiButton_Add);
+        defects->XiButton_AddClick(defects->XiButton_Add);
+        EXPECT_FALSE(opened);
+        clearModalAnswers();
+        reg->close();
+    }));
+    TD_FO->BazaForm(1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(row(QStringLiteral("select count(*) from wyroby")), QStringList{"3"});
 }
 
 } // namespace

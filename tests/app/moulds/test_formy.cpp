@@ -118,7 +118,9 @@ protected:
             QStringLiteral("alter sequence GEN_FORMY_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        LorkanPlus->WF->L[1] = TWindowsArrayRecord{};
+        // The module's windows: the register and its two panes.
+        for (int nr : {1, 2, 3})
+            LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
         TD_FO->WindowRegister();
         clearModalAnswers();
     }
