@@ -2,6 +2,7 @@
 
 #include "app/moulds/formy_edit.h"
 #include "app/moulds/parametry_edit.h"
+#include "app/shell/utd_fo.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
@@ -112,6 +113,8 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     LowerTabStyle = 4;
     ibtimer1->setDelay(8);
     AddIndexTab(QStringLiteral("Indeks"));
+    AddPaneTab(2, QStringLiteral("Wypraski"));
+    AddPaneTab(3, QStringLiteral("Defekty"));
     AddPhotoTab(QStringLiteral("Zdjęcia"),
                 {QStringLiteral("foto1"), QStringLiteral("foto2"), QStringLiteral("foto3"), QStringLiteral("foto4")},
                 [this] {
@@ -133,8 +136,6 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     MultiFiltr1->setObjectName(QStringLiteral("MultiFiltr1"));
     MultiFiltr1->setFCaption(QStringLiteral("Firma"));
     MultiFiltr1->setFixedSize(260, 20);
-    // The company register picks the company once it exists.
-    MultiFiltr1->Fbutton1->setEnabled(false);
     FiltersLayout->insertWidget(1, MultiEdit1);
     FiltersLayout->insertWidget(2, CheckBox_FP);
     FiltersLayout->insertWidget(3, MultiFiltr1);
@@ -199,6 +200,10 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     connect(MultiEdit1, &TMultiEdit::OnChangeV, this, [this] { Button_GoRefreshClick(); });
     connect(CheckBox_FP, &QCheckBox::toggled, this, [this] { Button_GoRefreshClick(); });
     MultiFiltr1->OnB2Click = [this](QObject*) { Button_GoRefreshClick(); };
+    MultiFiltr1->OnB1Click = [this](QObject*) {
+        TD_FO->FirmaGetToMultiFiltr(MultiFiltr1);
+        Button_GoRefreshClick();
+    };
     for (QLineEdit* e : {Edit1, Edit2})
         connect(e, &QLineEdit::textChanged, this, [this] { Button_GoRefreshClick(); });
     connect(XiButton_TxtReset, &QAbstractButton::clicked, this, [this] { XiButton_TxtResetClick(); });
@@ -261,7 +266,7 @@ void TFORMY::DeclareColumns(TVarlenDataObject& d)
     } companies[] = {{"jFirmaW", "Właściciel formy", "FW"},
                      {"jFirmaP", "Posiadacz formy", "FP"},
                      {"jFirmaPROD", "Producet formy", "FPR"}};
-    // The company links open the company register once it exists: switch 1 stays off.
+    // The company links open the company register (switch 1).
     for (const auto& c : companies) {
         d.FasString(++i, QLatin1String(c.field), QString::fromUtf8(c.caption), false, 0, 0, 0);
         card(i);
@@ -301,7 +306,7 @@ void TFORMY::DeclareColumns(TVarlenDataObject& d)
     card(i);
     d.FasString(++i, QStringLiteral("barcod"), QStringLiteral("Kod kreskowy 2"), false, 0, 0, 0);
     card(i);
-    d.VGValue1 = 0;
+    d.VGValue1 = 1;
     d.VGValue2 = 0;
 }
 
@@ -386,7 +391,6 @@ void TFORMY::SF1RFiltersEnabled(bool on)
                        static_cast<QWidget*>(MultiFiltr1), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
                        static_cast<QWidget*>(XiButton_TxtReset)})
         w->setEnabled(on);
-    MultiFiltr1->Fbutton1->setEnabled(false);
 }
 
 // --- Editing -------------------------------------------------------------------------------------------
@@ -469,10 +473,18 @@ QString TFORMY::RowDisplayText()
         + QStringLiteral("]");
 }
 
-void TFORMY::sgvgAnchorClick(const QString&)
+void TFORMY::sgvgAnchorClick(const QString& anchor)
 {
-    // "COUNT", "FW", "FP" and "FPR" open the counter history and the company
-    // register; their links stay off until those windows exist.
+    // "COUNT" opens the counter history once it exists (its switch stays off).
+    static const std::pair<const char*, const char*> companies[] = {
+        {"FW", "firmaw_id"}, {"FP", "firmap_id"}, {"FPR", "firmaprod_id"}};
+    if (DSA->NoRecord(1))
+        return;
+    for (const auto& [name, column] : companies)
+        if (anchor.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+            TD_FO->FirmaFind(DSA->FBN(1, QLatin1String(column)).toInt());
+            return;
+        }
 }
 
 void TFORMY::AfterBuild()

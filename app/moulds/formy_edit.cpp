@@ -2,6 +2,7 @@
 #include "app/moulds/parametry_edit.h"
 
 #include "app/shell/maindatabase.h"
+#include "app/shell/utd_fo.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
@@ -40,8 +41,6 @@ constexpr int kBookkeepingRestriction = 4;
 const QString kRequired = QStringLiteral("Oznaczone pola nie mogą być puste!  ");
 const QString kHelpCaption = QStringLiteral("Szybka Pomoc");
 
-// The company picker is not available yet: its buttons stay disabled.
-constexpr bool kCompanyPickerAvailable = false;
 
 QString esc(const QString& s) { return richtext::escape(s); }
 
@@ -144,7 +143,6 @@ void TFORMY_EDIT::build()
     for (TMultiEdit* e : {MultiEdit10, MultiEdit11, MultiEdit12}) {
         e->setROnly(true);
         e->setMeButton(true);
-        e->button()->setEnabled(kCompanyPickerAvailable);
         connect(e, &TMultiEdit::OnButtonClick, this, &TFORMY_EDIT::MultiEdit10ButtonClick);
     }
     MultiEdit13 = edit("MultiEdit13", meDate);
@@ -358,9 +356,8 @@ void TFORMY_EDIT::FormActivate()
 
 void TFORMY_EDIT::MultiEdit10ButtonClick(TMultiEdit* sender)
 {
-    // The company picker opens from here once the company register exists;
-    // the buttons stay disabled until then.
-    (void)sender;
+    if (sender == MultiEdit10 || sender == MultiEdit11 || sender == MultiEdit12)
+        TD_FO->FirmaSet(sender);
 }
 
 void TFORMY_EDIT::ClearCompany(TMultiEdit* me)

@@ -1,9 +1,15 @@
 #include "app/moulds/moulds.h"
 
+#include "app/moulds/defekty_d.h"
+#include "app/moulds/firmy.h"
 #include "app/moulds/formy.h"
+#include "app/moulds/wyroby_d.h"
 #include "app/shell/utd_fo.h"
 
 void MouldsModule(TTD_FO& fo)
 {
     fo.RegisterFormClass(QStringLiteral("TFORMY"), formClassOf<TFORMY>());
+    fo.RegisterFormClass(QStringLiteral("TFIRMY"), formClassOf<TFIRMY>());
+    fo.RegisterFormClass(QStringLiteral("TWYROBY_D"), formClassOf<TWYROBY_D>());
+    fo.RegisterFormClass(QStringLiteral("TDEFEKTY_D"), formClassOf<TDEFEKTY_D>());
 }

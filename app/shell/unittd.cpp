@@ -369,7 +369,7 @@ void TFormTD::wireActions()
         {AdvGlowButton7, R::realLogin(), {}},    // machine register
         {AdvGlowButton8, R::right(17), {}},      // standard-parts register
         {AdvGlowButton9, R::realLogin(), {}},    // menu "Dokumenty i zasoby"
-        {AdvGlowButton10, R::realLogin(), {}},   // company register
+        {AdvGlowButton10, R::realLogin(), [] { TD_FO->FFirma(); }},   // company register
         {AdvGlowButton11, R::right(24), {}},     // statistics
         {AdvGlowButton12, R::always(), {}},      // menu "Personel i komunikacja"
         {AdvGlowButton14, R::always(), [this] { AdvGlowButton14Click(); }},

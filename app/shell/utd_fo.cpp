@@ -6,6 +6,7 @@
 #include "framework/core/ln_wf.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/multifiltr.h"
 
 #include <QtDebug>
 
@@ -263,14 +264,58 @@ int TTD_FO::NoweOstrzezenie() { return eventEditor(QStringLiteral("TEV_O_SET"), 
 
 int TTD_FO::OstrzezenieEdit(int idd) { return eventEditor(QStringLiteral("TEV_O_SET"), 1, {idd}); }
 
+// --- Company register ----------------------------------------------------------------------------
+
+void TTD_FO::FFirma() { OpenDirect(QStringLiteral("TFIRMY")); }
+
+void TTD_FO::FirmaFind(int id)
+{
+    TFoPreset p;
+    p.ex_id_find = id;
+    OpenDirect(QStringLiteral("TFIRMY"), p);
+}
+
+namespace {
+
+// The company register in selection mode positioned on id; true with the chosen company.
+bool pickCompany(TTD_FO& fo, int id, TFoResult& r)
+{
+    TFoPreset p;
+    p.mode_select = true;
+    p.mode_select_caption = QStringLiteral("Wybierz firmę");
+    p.ex_id_find = id;
+    return fo.OpenDirect(QStringLiteral("TFIRMY"), p, &r) && r.id_out > 0;
+}
+
+} // namespace
+
+int TTD_FO::FirmaGetToMultiFiltr(TMultiFiltr* mf)
+{
+    TFoResult r;
+    if (mf && pickCompany(*this, 0, r))
+        mf->set_filtr(r.name_out, r.id_out);
+    return 0;
+}
+
+void TTD_FO::FirmaSet(TMultiEdit* me)
+{
+    if (!me)
+        return;
+    TFoResult r;
+    if (!pickCompany(*this, me->Tag, r))
+        return;
+    me->Tag = r.id_out;
+    me->setVString(r.name_out);
+}
+
 int TTD_FO::FirmaSetEx(TMultiEdit* me)
 {
     if (!me)
         return 0;
-    // The company register is not offered yet: its entry stays empty, so
-    // only typing shows and keeps its index.
-    const int choice = LorkanPlus->D->TapPopUp({QString(), QStringLiteral("Wpisz ręcznie")});
-    if (choice == 1) {
+    const int choice = LorkanPlus->D->TapPopUp({QStringLiteral("Z bazy firm"), QStringLiteral("Wpisz ręcznie")});
+    if (choice == 0) {
+        FirmaSet(me);
+    } else if (choice == 1) {
         const QString text =
             LorkanPlus->D->GetText(QString(), QStringLiteral("Podaj firmę"), QStringLiteral("Podaj firmę"), 200, 0, false);
         if (!text.isEmpty()) {

@@ -27,6 +27,7 @@
 #include <initializer_list>
 
 class TMultiEdit;
+class TMultiFiltr;
 
 // Result of the pickers.
 struct TRValue {
@@ -180,9 +181,20 @@ public:
     int NoweOstrzezenie();
     int OstrzezenieEdit(int idd);
 
-    // An outside company into me: chosen from the register (not offered
-    // yet) or typed ("Wpisz ręcznie", at most 200 characters, Tag 0). An
-    // empty answer or no choice leaves me as it was. 0.
+    // --- Company register TFIRMY -----------------------------------------------------
+    // The register for browsing.
+    void FFirma();
+    // The register positioned on company id.
+    void FirmaFind(int id);
+    // The register in selection mode ("Wybierz firmę"); a chosen company
+    // becomes mf's filter (its name and id). 0.
+    int FirmaGetToMultiFiltr(TMultiFiltr* mf);
+    // The register in selection mode positioned on me's Tag; a chosen
+    // company becomes me's Tag and text, "Anuluj" leaves me as it was.
+    void FirmaSet(TMultiEdit* me);
+    // An outside company into me: "Z bazy firm" as FirmaSet, or typed
+    // ("Wpisz ręcznie", at most 200 characters, Tag 0). An empty answer or
+    // no choice leaves me as it was. 0.
     int FirmaSetEx(TMultiEdit* me);
 
 private:

@@ -174,7 +174,7 @@ void TRegisterPane::XiButton_deleteClick()
 {
     if (nodelete || DSA->NoRecord(1))
         return;
-    if (!DSA->RecordDelete(1, QStringLiteral("nazwa")))
+    if (!DSA->RecordDelete(1, DeleteField))
         return;
     RegisterRelocateAfterDelete(*DSA, [this] { GetData_1(true); });
 }

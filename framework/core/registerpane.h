@@ -16,6 +16,7 @@
 //   EditorHeader1/2  the generated editor's headings
 //   EditRight        the right number of editing (0: none needed)
 //   DefaultOrder     "nazwa DESC" unless the pane says otherwise
+//   DeleteField      the column the delete question names ("nazwa")
 // Override DeclareColumns (columns), RunEditor (a bound dialog; default
 // GoEditor with detail_id) and ds1_calcfields.
 // CommandGetSet(10, id): detail_id := id, GetData_1 with scrolling; every
@@ -53,6 +54,7 @@ public:
     QString EditorHeader2;
     int EditRight = 0;
     QString DefaultOrder = QStringLiteral("nazwa DESC");
+    QString DeleteField = QStringLiteral("nazwa");   // the column the delete question names
 
     virtual void DeclareColumns(TVarlenDataObject& d);
     // The id the editor wrote, 0 when cancelled, kRegisterRowNotRead when the

@@ -755,7 +755,7 @@ TEST_F(Editors, OutsideCompanyTypedOrKept)
             ASSERT_TRUE(menu);
             for (QAction* act : menu->actions())
                 *entries << act->text().remove(QLatin1Char('&'));
-            menu->actions().value(0)->trigger();
+            menu->actions().value(1)->trigger();
             menu->hide();
         });
         answerNextModal([typed](QWidget* w) {
@@ -774,7 +774,7 @@ TEST_F(Editors, OutsideCompanyTypedOrKept)
         EXPECT_EQ(a->MultiEdit13->Tag, 7);
         QStringList entries;
         typeCompany(a, QString(), &entries);
-        EXPECT_EQ(entries, QStringList{"Wpisz ręcznie"});
+        EXPECT_EQ(entries, (QStringList{"Z bazy firm", "Wpisz ręcznie"}));
         EXPECT_EQ(a->MultiEdit13->vString(), QStringLiteral("Firma z bazy"));
         EXPECT_EQ(a->MultiEdit13->Tag, 7);
         EXPECT_TRUE(a->Label51->isVisibleTo(a));

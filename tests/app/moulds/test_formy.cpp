@@ -120,7 +120,9 @@ protected:
             QStringLiteral("alter sequence GEN_FORMY_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        LorkanPlus->WF->L[1] = TWindowsArrayRecord{};
+        // The module's windows: the register and its two panes.
+        for (int nr : {1, 2, 3})
+            LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
         TD_FO->WindowRegister();
         clearModalAnswers();
     }
@@ -711,7 +713,7 @@ TEST_F(Formy, TheCardShowsTheMouldWithItsCompaniesAndCodedTexts)
         const QStringList expected = {
             QStringLiteral("Nazwa formy=Kubek &lt;1&gt;"),
             QStringLiteral("Status=W Eksploatacji"),
-            QStringLiteral("Właściciel formy=Firma &lt;Pięć&gt;"),
+            QStringLiteral("<A href=\"FW\" >Właściciel formy</a>=Firma &lt;Pięć&gt;"),
             QStringLiteral("Licznik cykli=<b><font color=\"clblue\">100</font></b>"),
             QStringLiteral("Tryb licznika=aktualizowany przez system Zorvan OEE"),
             QStringLiteral("ID rekordu=1"),
@@ -719,8 +721,8 @@ TEST_F(Formy, TheCardShowsTheMouldWithItsCompaniesAndCodedTexts)
         };
         for (const QString& line : expected)
             EXPECT_TRUE(card.contains(line)) << line.toStdString() << "\n" << card.join(u'\n').toStdString();
-        // The company and counter links wait for their windows.
-        EXPECT_FALSE(card.join(u'\n').contains(QStringLiteral("href")));
+        // The counter link waits for its window.
+        EXPECT_FALSE(card.join(u'\n').contains(QStringLiteral("COUNT")));
         // A status code outside the list has no text; the code column heads its group.
         ASSERT_TRUE(r.DSA->LocateId(1, 5));
         EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("cStatus")), QString());

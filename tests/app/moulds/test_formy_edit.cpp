@@ -180,7 +180,7 @@ TEST_F(MouldEdit, ShowsItsModeAndTheMould)
             EXPECT_TRUE(d->XiButton9->isEnabled());
             EXPECT_EQ(d->MultiEdit1->vString(), QString::fromUtf8(c.name));
             for (TMultiEdit* company : {d->MultiEdit10, d->MultiEdit11, d->MultiEdit12})
-                EXPECT_FALSE(company->button()->isEnabled());
+                EXPECT_TRUE(company->button()->isEnabled());
             EXPECT_EQ(d->AdvPageControl1->tabText(0), QStringLiteral("Dane księgowe"));
             EXPECT_EQ(d->AdvPageControl1->tabText(1), QStringLiteral("Opis / uwagi"));
             if (c.mode == 0) {

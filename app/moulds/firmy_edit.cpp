@@ -1,0 +1,182 @@
+#include "app/moulds/firmy_edit.h"
+
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_vcl.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/multiedit.h"
+#include "framework/dataui/okcancelrow.h"
+#include "framework/dataui/xibutton.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/richtext/richtext.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kRequired = QStringLiteral("Oznaczone pola nie mogą być puste!  ");
+
+tdb::Database& mainDatabase()
+{
+    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    if (!db)
+        throw tdb::Error(QStringLiteral("Baza danych nie jest podłączona."));
+    return *db;
+}
+
+} // namespace
+
+TFIRMY_EDIT::TFIRMY_EDIT(QWidget* parent) : TFIRMY_EDIT(parent, mainDatabase()) {}
+
+TFIRMY_EDIT::TFIRMY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db)
+{
+    setObjectName(QStringLiteral("FIRMY_EDIT"));
+    setWindowTitle(QStringLiteral("Firma"));
+    setModal(true);
+    auto* outer = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Dodaj nową firmę"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont hf = Label1->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    Label1->setFont(hf);
+    outer->addWidget(Label1);
+
+    auto* g = new QGridLayout;
+    g->setVerticalSpacing(1);
+    g->setHorizontalSpacing(12);
+    int cell = 0;
+    // Fields in binding order with their column lengths; the first six are required.
+    const auto edit = [&](const char* name, const char* caption, int maxLength, bool required) {
+        auto* e = new TMultiEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMeMode(meString);
+        e->setMeButton(false);
+        e->setMinimumWidth(220);
+        e->setFixedHeight(22);
+        e->edit()->setMaxLength(maxLength);
+        e->setDbi_notnull(required);
+        auto* l = new QLabel(QString::fromUtf8(caption), this);
+        l->setBuddy(e);
+        g->addWidget(l, (cell / 2) * 2, cell % 2);
+        g->addWidget(e, (cell / 2) * 2 + 1, cell % 2);
+        ++cell;
+        return e;
+    };
+    MultiEdit1 = edit("MultiEdit1", "Nazwa", 200, true);
+    MultiEdit2 = edit("MultiEdit2", "Nazwa skrócona", 100, true);
+    MultiEdit4 = edit("MultiEdit4", "Kraj", 100, true);
+    MultiEdit5 = edit("MultiEdit5", "Kod pocztowy", 30, true);
+    MultiEdit6 = edit("MultiEdit6", "Miasto", 100, true);
+    MultiEdit7 = edit("MultiEdit7", "Ulica", 200, true);
+    MultiEdit8 = edit("MultiEdit8", "Telefon", 100, false);
+    MultiEdit9 = edit("MultiEdit9", "Fax", 100, false);
+    MultiEdit10 = edit("MultiEdit10", "Mail", 200, false);
+    MultiEdit11 = edit("MultiEdit11", "Strona WWW", 400, false);
+    MultiEdit11->setMeButton(true);
+    MultiEdit12 = edit("MultiEdit12", "Nip", 30, false);
+    MultiEdit13 = edit("MultiEdit13", "Regon", 30, false);
+    MultiEdit14 = edit("MultiEdit14", "Krótki opis", 200, false);
+    outer->addLayout(g);
+    outer->addWidget(new QLabel(QStringLiteral("Opis firmy"), this));
+    AdvMemo1 = new QPlainTextEdit(this);
+    AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
+    outer->addWidget(AdvMemo1, 1);
+    const TOkCancelRow okRow = OkCancelRow(this);
+    XiButton1 = okRow.ok;
+    XiButton2 = okRow.cancel;
+    outer->addLayout(okRow.row);
+    connect(XiButton1, &QAbstractButton::clicked, this, &TFIRMY_EDIT::XiButton1Click);
+    connect(XiButton2, &QAbstractButton::clicked, this, &TFIRMY_EDIT::XiButton2Click);
+    connect(MultiEdit11, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit11ButtonClick(); });
+    resize(560, 520);
+
+    IU.create();
+    IU.tabela = QStringLiteral("firmy");
+    IU.use_g = false;
+    int i = 0;
+    IU.As_me(i, QStringLiteral("nazwa"), MultiEdit1);
+    IU.As_me(i, QStringLiteral("nazwas"), MultiEdit2);
+    IU.As_me(i, QStringLiteral("kraj"), MultiEdit4);
+    IU.As_me(i, QStringLiteral("kod"), MultiEdit5);
+    IU.As_me(i, QStringLiteral("miasto"), MultiEdit6);
+    IU.As_me(i, QStringLiteral("ulica"), MultiEdit7);
+    IU.As_me(i, QStringLiteral("tel"), MultiEdit8);
+    IU.As_me(i, QStringLiteral("fax"), MultiEdit9);
+    IU.As_me(i, QStringLiteral("mail"), MultiEdit10);
+    IU.As_me(i, QStringLiteral("www"), MultiEdit11);
+    IU.As_me(i, QStringLiteral("nip"), MultiEdit12);
+    IU.As_me(i, QStringLiteral("regon"), MultiEdit13);
+    IU.As_me(i, QStringLiteral("sopis"), MultiEdit14);
+    IU.As_advmemo(i, QStringLiteral("opis"), AdvMemo1);
+}
+
+TFIRMY_EDIT::~TFIRMY_EDIT() = default;
+
+int TFIRMY_EDIT::exec()
+{
+    FormActivate();
+    if (readFailed_) {
+        LorkanPlus->D->OK_Stop(readMessage_);
+        Tag = 0;
+        idd = 0;
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void TFIRMY_EDIT::FormActivate()
+{
+    if (first)
+        return;
+    first = true;
+    LorkanPlus->VCL->ADVMemoSet(AdvMemo1);
+    static const QString headings[] = {QStringLiteral("Dodaj nową firmę"), QStringLiteral("Edytuj firmę"),
+                                       QStringLiteral("Sklonuj firmę")};
+    Label1->setText(headings[mode <= 2 ? mode : 0]);
+    IU.mode = mode;
+    if (mode == 1 || mode == 2) {
+        IU.idd = idd;
+        if (!IU.GetData()) {
+            readFailed_ = true;
+            readMessage_ = QStringLiteral("Nie udało się odczytać firmy<br>") + richtext::escape(IU.lastError());
+        }
+    } else {
+        MultiEdit4->setVString(QStringLiteral("Polska"));
+    }
+}
+
+void TFIRMY_EDIT::MultiEdit11ButtonClick()
+{
+    const QString address = LorkanPlus->D->GetIEAdress(QString());
+    if (!address.isEmpty())
+        MultiEdit11->setVString(address);
+}
+
+void TFIRMY_EDIT::XiButton1Click()
+{
+    if (IU.ME_NotNullTest()) {
+        LorkanPlus->D->OK_Info(kRequired);
+        return;
+    }
+    const int id = IU.OK();
+    if (id == 0) {
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(IU.lastError()));
+        return;
+    }
+    idd = id;
+    Tag = 10;
+    accept();
+}
+
+void TFIRMY_EDIT::XiButton2Click()
+{
+    idd = 0;
+    Tag = 0;
+    reject();
+}

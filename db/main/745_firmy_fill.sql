@@ -1,0 +1,2 @@
+/* Existing companies are unmarked. */
+UPDATE FIRMY SET M = COALESCE(M, 0);
