@@ -120,7 +120,9 @@ protected:
             QStringLiteral("alter sequence GEN_FORMY_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
+        // Each test registers the module's windows anew (moulds and machines).
         LorkanPlus->WF->L[1] = TWindowsArrayRecord{};
+        LorkanPlus->WF->L[4] = TWindowsArrayRecord{};
         TD_FO->WindowRegister();
         clearModalAnswers();
     }
