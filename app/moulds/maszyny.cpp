@@ -195,6 +195,9 @@ TMASZYNY::TMASZYNY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
         g->setRowCount(kPages[p].count);
         g->setColumnWidth(0, 260);
         g->horizontalHeader()->setStretchLastSection(true);
+        g->horizontalHeader()->hide();
+        g->verticalHeader()->hide();
+        g->verticalHeader()->setDefaultSectionSize(20);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         for (int r = 0; r < kPages[p].count; ++r)
             g->setHtml(r, 0, richtext::escape(QString::fromUtf8(kPages[p].lines[r].caption)));
