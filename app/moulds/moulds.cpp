@@ -4,6 +4,7 @@
 #include "app/moulds/firmy.h"
 #include "app/moulds/formy.h"
 #include "app/moulds/wyroby_d.h"
+#include "app/moulds/maszyny.h"
 #include "app/shell/utd_fo.h"
 
 void MouldsModule(TTD_FO& fo)
@@ -12,4 +13,5 @@ void MouldsModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TFIRMY"), formClassOf<TFIRMY>());
     fo.RegisterFormClass(QStringLiteral("TWYROBY_D"), formClassOf<TWYROBY_D>());
     fo.RegisterFormClass(QStringLiteral("TDEFEKTY_D"), formClassOf<TDEFEKTY_D>());
+    fo.RegisterFormClass(QStringLiteral("TMASZYNY"), formClassOf<TMASZYNY>());
 }

@@ -366,7 +366,7 @@ void TFormTD::wireActions()
         {AdvGlowButton4, R::realLogin(), {}},    // schedule register
         {AdvGlowButton5, R::realLogin(), {}},    // urgent and overdue work
         {AdvGlowButton6, R::realLogin(), [] { TD_FO->MCzesci(); }},   // spare-parts register
-        {AdvGlowButton7, R::realLogin(), {}},    // machine register
+        {AdvGlowButton7, R::realLogin(), [] { TD_FO->BazaMAszyn(0); }},   // machine register
         {AdvGlowButton8, R::right(17), {}},      // standard-parts register
         {AdvGlowButton9, R::realLogin(), {}},    // menu "Dokumenty i zasoby"
         {AdvGlowButton10, R::realLogin(), [] { TD_FO->FFirma(); }},   // company register
@@ -780,7 +780,7 @@ void TFormTD::sg1AnchorClick(int row, int col, const QString& anchor)
     // Only a real login acts; after an emergency login the grid's links do
     // nothing. "FORM" opens the mould register on the installed mould;
     // "FORMAI" and "FORMAD" (right 14) install and remove a mould; "MAS"
-    // comes with the machine register.
+    // opens the machine register on the row's machine.
     if (!realLogin())
         return;
     const auto idAt = [this, row](int c) {
@@ -789,6 +789,10 @@ void TFormTD::sg1AnchorClick(int row, int col, const QString& anchor)
     };
     if (anchor == QLatin1String("FORM")) {
         TD_FO->BazaForm(idAt(5));
+        return;
+    }
+    if (anchor == QLatin1String("MAS")) {
+        TD_FO->BazaMAszyn(idAt(4));
         return;
     }
     const bool install = anchor == QLatin1String("FORMAI");

@@ -1298,6 +1298,8 @@ void TRegisterForm::relocateAfterEdit(int id, bool edit)
         XDBGrid1->EnablePosition();
     if (variant_ == Variant::Direct)
         DSA->ScrollEvent(1);
+    // A row that stayed current moved no cursor: its immediate tabs show the re-read values.
+    FillImmediateTabs();
 }
 
 void TRegisterForm::XiButton_deleteClick()

@@ -120,8 +120,8 @@ protected:
             QStringLiteral("alter sequence GEN_FORMY_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        // The module's windows: the register and its two panes.
-        for (int nr : {1, 2, 3})
+        // The module's windows: the registers and the mould register's two panes.
+        for (int nr : {1, 2, 3, 4})
             LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
         TD_FO->WindowRegister();
         clearModalAnswers();

@@ -838,6 +838,54 @@ const OpenCase kOpenCases[] = {
 INSTANTIATE_TEST_SUITE_P(Logins, MouldRegisterOpens, ::testing::ValuesIn(kOpenCases),
                          [](const ::testing::TestParamInfo<OpenCase>& i) { return std::string(i.param.name); });
 
+// --- Opening the machine register ------------------------------------------------------
+
+// "Maszyny" opens window 4 at no machine, "MAS" on the row's machine (column
+// 4); neither acts after the emergency login. The test register stands in
+// for window 4.
+class MachineRegisterOpens : public MainWindow, public ::testing::WithParamInterface<OpenCase> {
+protected:
+    void TearDown() override
+    {
+        TD_FO->RegisterFormClass(QStringLiteral("TMASZYNY"), {});
+        LorkanPlus->WF->L[4] = TWindowsArrayRecord{};
+        MainWindow::TearDown();
+    }
+};
+
+TEST_P(MachineRegisterOpens, MaszynyAndMasOpenTheRegisterForARealLogin)
+{
+    const OpenCase& c = GetParam();
+    addUser(7, 2, QStringLiteral("SIEDEM"));
+    sql({
+        QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (1, 'Prasa', 'A1', 0)"),
+        QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (2, 'Wtryskarka', 'B2', 0)"),
+    });
+    LorkanPlus->WF->L[4] = TWindowsArrayRecord{};
+    TestMouldRegister::seen.clear();
+    TD_FO->RegisterFormClass(QStringLiteral("TMASZYNY"), formClassOf<TestMouldRegister>());
+    startTyping(c.password);
+    const bool opens = *c.seen != 0;
+    if (opens)
+        answerNextModal(pickMould(0));
+    if (c.anchor)
+        emit window->sg1->anchorClicked(1, 2, QStringLiteral("MAS"));
+    else
+        emit window->AdvGlowButton7->clicked();
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(TestMouldRegister::seen.join(u'|'), QString::fromUtf8(c.seen));
+    EXPECT_EQ(window->AdvGlowButton7->isEnabled(), opens);
+}
+
+const OpenCase kMachineOpenCases[] = {
+    {"maszyny", "siedem", false, "find 0 select 0 "},
+    {"masAnchor", "siedem", true, "find 2 select 0 "},
+    {"maszynyAfterEmergencyLogin", "pelmo4217", false, ""},
+    {"masAfterEmergencyLogin", "pelmo4217", true, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Logins, MachineRegisterOpens, ::testing::ValuesIn(kMachineOpenCases),
+                         [](const ::testing::TestParamInfo<OpenCase>& i) { return std::string(i.param.name); });
+
 // --- Plan board ----------------------------------------------------------------------
 
 // An event of today at the given hour, as another workstation would commit it.

@@ -1,0 +1,399 @@
+// The machine register TMASZYNY on fresh embedded databases with the
+// program's data module, opened for real through the navigation object
+// offscreen: filters, calculated fields, the parameter tab, clone with its
+// parameters, the moulds linked to a machine, delete, and the parameter editor.
+#include "app/moulds/formy.h"
+#include "app/moulds/maszyny.h"
+#include "app/moulds/moulds.h"
+#include "app/moulds/parametry_edit.h"
+#include "app/shell/utd_fo.h"
+#include "app/shell/wfdm.h"
+#include "framework/core/do_edit.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/ln_wf.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/htmlgrid.h"
+#include "framework/dataui/multifiltr.h"
+#include "framework/dataui/vgridparams.h"
+#include "framework/dataui/xibutton.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "support/modal_answer.h"
+#include "support/param_grid.h"
+#include "support/program_environment.h"
+#include "support/program_sandbox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace testsupport;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+ProgramEnvironment<TWFDM>* env = nullptr;
+const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
+
+struct Messages {
+    QStringList texts;
+    ModalAnswer record(const QString& button = QStringLiteral("OK"))
+    {
+        return [this, button](QWidget* w) {
+            const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
+            texts << (label ? label->text() : QStringLiteral("?"));
+            clickButton(button)(w);
+        };
+    }
+};
+
+class Maszyny : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { TD_FO->RegisterModules({MouldsModule}); }
+
+    void SetUp() override
+    {
+        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
+        LorkanPlus->USR->wyloguj();
+        ASSERT_TRUE(box().renewDatabases());
+        box().runOnMain({
+            QStringLiteral("insert into formy (id, nazwa, kod1, fp) values (1, 'Kubek', 'K-1', 1)"),
+            QStringLiteral("insert into formy (id, nazwa, kod1, fp) values (2, 'Pokrywa', 'P-2', 1)"),
+            QStringLiteral("insert into maszyny (id, nazwa, symbol1, lokalizacja, sclose, formaz, wymiarx, wymiary,"
+                           " power, pwx, rn, opis) values (1, 'Prasa A', 'A1', 'Hala 1', 981, 1, 1.5, 2, 7.6, 400,"
+                           " 'hydrauliczny <h>', 'Opis <1>')"),
+            QStringLiteral("insert into maszyny (id, nazwa, symbol1, lokalizacja, sclose) "
+                           "values (2, 'Prasa B', 'B2', 'hala 1', 0)"),
+            QStringLiteral("insert into maszyny (id, nazwa, symbol1, lokalizacja, m) "
+                           "values (3, 'Prasa C', 'C3', 'Hala 12', 1)"),
+            QStringLiteral("insert into ln_dict (id, typ, fraza) values (201, 2, 'Duża')"),
+            QStringLiteral("insert into maszyny_l (idm, ids) values (2, 201)"),
+            QStringLiteral("insert into maszyny_lf (idm, idf) values (1, 1)"),
+            QStringLiteral("alter sequence GEN_MASZYNY_ID restart with 100"),
+        });
+        ASSERT_TRUE(box().loginAdministrator());
+        // The module's windows: the registers and the mould register's two panes.
+        for (int nr : {1, 2, 3, 4})
+            LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
+        TD_FO->WindowRegister();
+        clearModalAnswers();
+    }
+    void TearDown() override
+    {
+        LorkanPlus->USR->wyloguj();
+        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
+        EXPECT_EQ(pendingModalAnswers(), 0);
+        clearModalAnswers();
+    }
+
+    static ProgramSandbox& box() { return *env->box; }
+
+    static int count(const QString& select)
+    {
+        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
+        q.transaction().start();
+        q.setSql(select);
+        q.exec();
+        const int n = q.eof() ? -1 : q.field(0).asInt();
+        q.close();
+        q.transaction().commit();
+        return n;
+    }
+
+    // Opens the register through BazaMAszyn(idm); work runs inside its loop.
+    static void open(int idm, const std::function<void(TMASZYNY&)>& work)
+    {
+        bool ran = false;
+        answerNextModal(inItsOwnLoop([&](QWidget* w) {
+            auto* reg = dynamic_cast<TMASZYNY*>(w);
+            if (!reg) {
+                ADD_FAILURE() << "not the machine register: " << w->metaObject()->className();
+                w->close();
+                return;
+            }
+            ran = true;
+            work(*reg);
+            reg->close();
+        }));
+        TD_FO->BazaMAszyn(idm);
+        EXPECT_TRUE(ran);
+    }
+
+    static QList<int> ids(TMASZYNY& r, int slot = 1)
+    {
+        QList<int> out;
+        tdb::DataSet& ds = *r.DSA->A[slot].DS;
+        if (!ds.isOpen())
+            return out;
+        ds.fetchAll();
+        for (int row = 0; row < ds.rowCount(); ++row)
+            out << ds.field(row, QStringLiteral("id")).asInt();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    Messages msgs;
+};
+
+// --- Filters -------------------------------------------------------------------------------------------
+
+TEST_F(Maszyny, EachFilterNarrowsTheListAndFDClearsThemAll)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TMASZYNY&)> set;
+        QList<int> listed;
+    };
+    const Case cases[] = {
+        {"opened", [](TMASZYNY&) {}, {1, 2, 3}},
+        // The whole location text, in any case: "Hala 12" is another location.
+        {"location",
+         [](TMASZYNY& r) {
+             r.SetLocationFilter(QStringLiteral("HALA 1"), 7);
+             r.GoRefresh();
+         },
+         {1, 2}},
+        {"mark", [](TMASZYNY& r) { r.CheckBox_Mark->setChecked(true); }, {3}},
+        {"index",
+         [](TMASZYNY& r) {
+             r.MultiFiltr2->set_filtr(QStringLiteral("Duża"), 201);
+             r.GoRefresh();
+         },
+         {2}},
+        {"locationAndIndex",
+         [](TMASZYNY& r) {
+             r.SetLocationFilter(QStringLiteral("hala 1"), 7);
+             r.MultiFiltr2->set_filtr(QStringLiteral("Duża"), 201);
+             r.GoRefresh();
+         },
+         {2}},
+        {"fdClearsAll",
+         [](TMASZYNY& r) {
+             r.SetLocationFilter(QStringLiteral("Hala 12"), 7);
+             r.MultiFiltr2->set_filtr(QStringLiteral("Duża"), 201);
+             r.CheckBox_Mark->setChecked(true);
+             r.XiButton_FD->click();
+             EXPECT_FALSE(r.MultiFiltr1->filtr_on());
+             EXPECT_FALSE(r.MultiFiltr2->filtr_on());
+             EXPECT_FALSE(r.CheckBox_Mark->isChecked());
+         },
+         {1, 2, 3}},
+    };
+    for (const Case& c : cases)
+        open(0, [&](TMASZYNY& r) {
+            c.set(r);
+            EXPECT_EQ(ids(r), c.listed) << c.name;
+        });
+}
+
+// --- Calculated fields, card, parameter tab -----------------------------------------------------------
+
+TEST_F(Maszyny, ClampingForceShowsKiloNewtonsAndTonnesAndNothingForNull)
+{
+    struct Case {
+        int idm;
+        QString cSZ;
+        QString csymbol;
+    };
+    for (const Case& c : {Case{1, "981 kN [ 100 T ]", "A1"}, Case{2, "0 kN [ 0 T ]", "B2"}, Case{3, "", "C3"}})
+        open(c.idm, [&](TMASZYNY& r) {
+            ASSERT_EQ(r.DSA->ID(1), c.idm);
+            EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("cSZ")), c.cSZ) << c.idm;
+            EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("csymbol")), c.csymbol) << c.idm;
+        });
+}
+
+TEST_F(Maszyny, TheParameterTabShowsTheCurrentMachineAndFollowsTheCursor)
+{
+    open(1, [&](TMASZYNY& r) {
+        ASSERT_EQ(r.DSA->ID(1), 1);
+        EXPECT_EQ(r.AdvPageControl_params->count(), 4);
+        EXPECT_EQ(r.AdvPageControl_params->currentIndex(), 0);
+        EXPECT_EQ(r.sg_p1->plainText(0, 0), QStringLiteral("Wymiary (m)"));
+        EXPECT_EQ(r.sg_p1->plainText(0, 1), QStringLiteral("X: 1.5   Y: 2.0   Z: 0.0"));
+        EXPECT_EQ(r.sg_p1->plainText(4, 1), QStringLiteral("8"));   // power 7.6, a whole number
+        EXPECT_EQ(r.sg_p2->plainText(1, 1), QStringLiteral("hydrauliczny <h>"));
+        EXPECT_EQ(r.sg_p2->plainText(2, 1), QStringLiteral("981.0"));
+        EXPECT_EQ(r.sg_p2->plainText(5, 1), QStringLiteral("X: 400    Y:"));
+        EXPECT_EQ(r.Memo_opis->toPlainText(), QStringLiteral("Opis <1>"));
+        // The card shows the installed mould.
+        EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("jforma")), QStringLiteral("Kubek [ K-1 ]"));
+
+        ASSERT_TRUE(r.DSA->LocateId(1, 2));
+        EXPECT_EQ(r.sg_p2->plainText(2, 1), QStringLiteral("0.0"));
+        EXPECT_EQ(r.sg_p2->plainText(1, 1), QString());
+        EXPECT_EQ(r.Memo_opis->toPlainText(), QString());
+    });
+}
+
+// --- Clone ------------------------------------------------------------------------------------------------
+
+TEST_F(Maszyny, ACloneGetsTheParametersAndBecomesCurrentAlsoWhenTheCopyFails)
+{
+    struct Case {
+        const char* name;
+        bool refuse;
+        QString sclose;   // the clone's clamping force afterwards
+    };
+    for (const Case& c : {Case{"copied", false, "981 kN [ 100 T ]"}, Case{"refused", true, ""}}) {
+        if (c.refuse) {
+            box().runOnMain({QStringLiteral("create exception maszyny_test_refused 'kopia odrzucona'"),
+                             QStringLiteral("create trigger maszyny_test_bu for maszyny before update as begin "
+                               "if (new.sclose is distinct from old.sclose) then exception maszyny_test_refused; end")});
+        }
+        msgs.texts.clear();
+        open(1, [&](TMASZYNY& r) {
+            answerNextModal([&](QWidget* w) {
+                auto* e = dynamic_cast<TDO_EDIT*>(w);
+                ASSERT_NE(e, nullptr) << w->metaObject()->className();
+                e->XiButton1->click();
+            });
+            if (c.refuse)
+                answerNextModal(msgs.record());
+            r.XiButton_Clone->click();
+            const int clone = r.DSA->ID(1);
+            EXPECT_GE(clone, 100) << c.name;
+            EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("nazwa")), QStringLiteral("Prasa A")) << c.name;
+            EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("cSZ")), c.sclose) << c.name;
+        });
+        if (c.refuse) {
+            ASSERT_EQ(msgs.texts.size(), 1);
+            EXPECT_TRUE(msgs.texts[0].contains(QStringLiteral("Nie udało się skopiować parametrów maszyny")));
+            EXPECT_TRUE(msgs.texts[0].contains(QStringLiteral("kopia odrzucona")));
+        } else {
+            EXPECT_EQ(count(QStringLiteral("select count(*) from maszyny where sclose = 981 and wymiarx = 1.5 "
+                                           "and power = 7.6 and pwx = 400 and id >= 100")),
+                      1);
+        }
+    }
+}
+
+// --- Linked moulds --------------------------------------------------------------------------------------
+
+TEST_F(Maszyny, LinkedMouldsAreAddedOnceAndRemoved)
+{
+    // Picks the mould idf in the mould register opened for selection, or cancels (0).
+    const auto pick = [](int idf) {
+        answerNextModal(inItsOwnLoop([idf](QWidget* w) {
+            auto* f = dynamic_cast<TFORMY*>(w);
+            ASSERT_NE(f, nullptr) << w->metaObject()->className();
+            if (idf == 0) {
+                clickButton(QStringLiteral("Anuluj"))(w);
+                return;
+            }
+            ASSERT_TRUE(f->DSA->LocateId(1, idf));
+            clickButton(QStringLiteral("OK"))(w);
+        }));
+    };
+    open(1, [&](TMASZYNY& r) {
+        r.GetData_IndeksF();
+        EXPECT_EQ(ids(r, 3), QList<int>({1}));
+
+        struct Case {
+            const char* name;
+            int idf;
+            QStringList messages;
+            QList<int> linked;
+        };
+        const Case cases[] = {
+            {"cancelled", 0, {}, {1}},
+            {"duplicate", 1, {QStringLiteral("Maszyna jest już na liście")}, {1}},
+            {"new", 2, {}, {1, 2}},
+        };
+        for (const Case& c : cases) {
+            msgs.texts.clear();
+            pick(c.idf);
+            if (!c.messages.isEmpty())
+                answerNextModal(msgs.record());
+            r.XiButton_AddF->click();
+            EXPECT_EQ(msgs.texts, c.messages) << c.name;
+            EXPECT_EQ(ids(r, 3), c.linked) << c.name;
+        }
+        EXPECT_EQ(count(QStringLiteral("select count(*) from maszyny_lf where idm = 1")), 2);
+
+        ASSERT_TRUE(r.DSA->LocateId(3, 1));
+        r.XiButton_DelF->click();
+        EXPECT_EQ(ids(r, 3), QList<int>({2}));
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from maszyny_lf where idm = 1 and idf = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from maszyny_lf where idm = 1 and idf = 2")), 1);
+}
+
+// --- Delete -----------------------------------------------------------------------------------------------
+
+TEST_F(Maszyny, DeleteTakesTheMachineWithItsIndexAndMouldLinks)
+{
+    box().runOnMain({QStringLiteral("insert into maszyny_lf (idm, idf) values (2, 1)")});
+    open(2, [&](TMASZYNY& r) {
+        ASSERT_EQ(r.DSA->ID(1), 2);
+        answerNextModal(clickButton(QStringLiteral("Tak")));
+        r.XiButton_delete->click();
+        EXPECT_EQ(ids(r), QList<int>({1, 3}));
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from maszyny where id = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from maszyny_l where idm = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from maszyny_lf where idm = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from maszyny_lf where idm = 1")), 1);
+}
+
+// --- Parameter editor -------------------------------------------------------------------------------------
+
+TEST_F(Maszyny, EditingParametersOrTheMachineReReadsAndTheParameterTabFollows)
+{
+    open(1, [&](TMASZYNY& r) {
+        ASSERT_TRUE(r.XiButton_params->isEnabled());
+        QString title;
+        answerNextModal([&](QWidget* w) {
+            auto* ed = dynamic_cast<TMASZYNA_PARAMETRY_EDIT*>(w);
+            ASSERT_NE(ed, nullptr) << w->metaObject()->className();
+            title = ed->windowTitle();
+            ASSERT_TRUE(typeIntoParamCell(*ed->sg3, 1, 0, QStringLiteral("2.5")));
+            clickButton(QStringLiteral("OK"))(w);
+        });
+        r.XiButton_params->click();
+        EXPECT_EQ(title, QStringLiteral("Parametry Prasa A  A1"));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from maszyny where id = 1 and wymiarx = 2.5")), 1);
+        EXPECT_EQ(r.DSA->ID(1), 1);
+        EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("wymiarx")), QStringLiteral("2.5"));
+        EXPECT_EQ(r.sg_p1->plainText(0, 1), QStringLiteral("X: 2.5   Y: 2.0   Z: 0.0"));
+
+        // The generated editor's memo reaches the description page too.
+        answerNextModal([&](QWidget* w) {
+            auto* e = dynamic_cast<TDO_EDIT*>(w);
+            ASSERT_NE(e, nullptr) << w->metaObject()->className();
+            e->AdvMemo1->setPlainText(QStringLiteral("Nowy opis"));
+            e->XiButton1->click();
+        });
+        r.XiButton_edit->click();
+        EXPECT_EQ(r.DSA->ID(1), 1);
+        EXPECT_EQ(r.Memo_opis->toPlainText(), QStringLiteral("Nowy opis"));
+
+        r.noedit = true;
+        r.XiButton_params->click();
+        r.XiButton_AddF->click();
+        EXPECT_EQ(pendingModalAnswers(), 0);
+    });
+}
+
+// Selection gives the machine's id alone.
+TEST_F(Maszyny, GetMaszynaGivesTheChosenIdWithoutText)
+{
+    answerNextModal(inItsOwnLoop([](QWidget* w) {
+        auto* r = dynamic_cast<TMASZYNY*>(w);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Label_mode_select->text(), QStringLiteral("Wybierz maszynę"));
+        clickButton(QStringLiteral("OK"))(w);
+    }));
+    EXPECT_EQ(TD_FO->GetMaszyna(3), 3);
+    EXPECT_EQ(LorkanPlus->WF->L[4].OutText, QString());
+}
+
+} // namespace
