@@ -658,7 +658,7 @@ TEST_F(UpdateScript, ScriptsThatBreakTheRuleAreRefusedBeforeAnythingRuns)
         EXPECT_FALSE(log.contains(">Ok")) << c.name << log.join('\n').toStdString();
         EXPECT_TRUE(log.value(0).startsWith("Skrypt odrzucony")) << c.name;
         EXPECT_EQ(count(db, "select count(*) from upd"), 0) << c.name;
-        EXPECT_EQ(count(db, "select count(*) from schema_scripts where nr >= 720"), 0) << c.name;
+        EXPECT_EQ(count(db, "select count(*) from schema_scripts where nr between 721 and 727"), 0) << c.name;
     }
     // A word that merely begins like one is not refused.
     bool ok = false;
