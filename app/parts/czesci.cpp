@@ -156,13 +156,14 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
         PrintReport(czesci_reports::Inventory(), QStringLiteral("Spis części (inwentaryzacja)"), QStringLiteral(" "));
     });
 
-    // Reports of other windows, waiting for them.
-    for (const auto& [name, caption] : {std::pair{"XiButton_raport_rc", "Zestawienie rozchodu części"},
-                                        std::pair{"XiButton_log", "Log operacji na cześciach"}}) {
-        TXiButton* b = button(AdvTabSheet_reports, name, QString::fromUtf8(caption));
-        b->setEnabled(false);
-        ReportsLayout->insertWidget(ReportsLayout->count() - 1, b);
-    }
+    // The issue statement waits for its window.
+    TXiButton* raport_rc = button(AdvTabSheet_reports, "XiButton_raport_rc", QStringLiteral("Zestawienie rozchodu części"));
+    raport_rc->setEnabled(false);
+    ReportsLayout->insertWidget(ReportsLayout->count() - 1, raport_rc);
+    // The event log; only profile 1 may delete from it.
+    TXiButton* log = button(AdvTabSheet_reports, "XiButton_log", QStringLiteral("Log operacji na cześciach"));
+    ReportsLayout->insertWidget(ReportsLayout->count() - 1, log);
+    connect(log, &QAbstractButton::clicked, this, [] { LorkanPlus->LOG->Log1View(LorkanPlus->USR->CU.profil == 1); });
 
     // Edit tab: the clipboard import.
     XiButton_import = button(AdvTabSheet_edit, "XiButton_import", QStringLiteral("IMPORT"));

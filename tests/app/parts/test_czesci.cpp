@@ -12,6 +12,7 @@
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
 #include "app/shell/wfdm.h"
+#include "framework/core/ln_log.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
@@ -565,6 +566,32 @@ TEST_F(Czesci, AddEditAndDeleteWriteTheirLogLines)
                              "1:%1:Nowa N-1  ilość:0|3:%1:Nowa  N-1")
                   .arg(user));
     EXPECT_EQ(value(QStringLiteral("select count(*) from czesci where id = 101")), QStringLiteral("0"));
+}
+
+TEST_F(Czesci, TheLogButtonOpensTheEventLogWithDeletingForProfileOne)
+{
+    LorkanPlus->LOG->DoLogu1(2, LorkanPlus->USR->CU.user2, QStringLiteral("Pasek P-6  ilość:7"));
+    for (const int profil : {1, 2}) {
+        LorkanPlus->USR->CU.profil = profil;
+        QStringList seen;
+        bool deleteShown = profil != 1;
+        open([&](TCZESCI& r) {
+            answerNextModal([&](QWidget* w) {
+                auto* grid = w->findChild<QTableView*>(QStringLiteral("XDBGrid1"));
+                ASSERT_NE(grid, nullptr);
+                for (int c = 0; c < grid->model()->columnCount(); ++c)
+                    seen << grid->model()->index(0, c).data().toString();
+                deleteShown = false;
+                for (auto* b : w->findChildren<QAbstractButton*>())
+                    deleteShown |= b->text() == QStringLiteral("Usuń wszytskie widoczne rekordy") && b->isVisibleTo(w);
+                w->close();
+            });
+            r.findChild<TXiButton*>(QStringLiteral("XiButton_log"))->click();
+            EXPECT_EQ(pendingModalAnswers(), 0);
+        });
+        EXPECT_TRUE(seen.contains(QStringLiteral("Pasek P-6  ilość:7"))) << seen.join(',').toStdString();
+        EXPECT_EQ(deleteShown, profil == 1) << profil;
+    }
 }
 
 TEST_F(Czesci, IssuesOfThePartInTheRangeAndADeleteThatKeepsTheStock)
