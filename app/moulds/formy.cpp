@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -44,6 +45,9 @@ const QString kInUseRefused = QStringLiteral(
 const QString kInUseWarning = QStringLiteral(
     "Usuniecie objektu spowoduje usunięcie tych danych. Alternatywą jest <b>zmiana statusu</b> formy<br>Za chwilę "
     "zostaniesz poproszony o potwierdzenie");
+
+const QString kLinkFailed = QStringLiteral("Nie udało się zapisać powiązania maszyny z formą<br>");
+const QString kUnlinkFailed = QStringLiteral("Nie udało się usunąć powiązania maszyny z formą<br>");
 
 constexpr int kRightEdit = 3;
 constexpr int kRightHideBooks = 4;
@@ -190,11 +194,37 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
         il->addWidget(help);
     connect(help, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(8, QStringLiteral("Szybka Pomoc")); });
 
-    // The machines of the mould: their tab comes with the machine links.
-    XDBGrid_IndeksM = new TVXDBGrid(this);
+    // Machines tab: the machines the mould runs on (slot 3) and the set-up text
+    // of the current pair. Editing and printing the set-up text wait for its editor.
+    AdvTabSheet_maszyny = new QWidget(this);
+    AdvTabSheet_maszyny->setObjectName(QStringLiteral("AdvTabSheet_maszyny"));
+    auto* ml = new QHBoxLayout(AdvTabSheet_maszyny);
+    ml->setContentsMargins(2, 2, 2, 2);
+    XDBGrid_IndeksM = new TVXDBGrid(AdvTabSheet_maszyny);
     XDBGrid_IndeksM->setObjectName(QStringLiteral("XDBGrid_IndeksM"));
-    XDBGrid_IndeksM->hide();
+    ml->addWidget(XDBGrid_IndeksM, 1);
+    auto* mb = new QVBoxLayout;
+    XiButton_AddM = button(AdvTabSheet_maszyny, "XiButton_AddM", QStringLiteral("Dodaj"));
+    XiButton_DelM = button(AdvTabSheet_maszyny, "XiButton_DelM", QStringLiteral("Usuń"));
+    XiButton_SmedEdit = button(AdvTabSheet_maszyny, "XiButton_SmedEdit", QStringLiteral("Edytuj"));
+    XiButton_SmedPrint = button(AdvTabSheet_maszyny, "XiButton_SmedPrint", QStringLiteral("Podgląd / wydruk"));
+    auto* mhelp = button(AdvTabSheet_maszyny, "XiButton_machinehelp", QStringLiteral("?"));
+    for (TXiButton* b : {XiButton_AddM, XiButton_DelM, XiButton_SmedEdit, XiButton_SmedPrint, mhelp})
+        mb->addWidget(b);
+    mb->addStretch();
+    ml->addLayout(mb);
+    XiButton_SmedEdit->setEnabled(false);
+    XiButton_SmedPrint->setEnabled(false);
+    RichEdit1 = new QTextEdit(AdvTabSheet_maszyny);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    ml->addWidget(RichEdit1, 1);
+    EditButtons << XiButton_AddM << XiButton_DelM;
+    connect(XiButton_AddM, &QAbstractButton::clicked, this, &TFORMY::XiButton_AddMClick);
+    connect(XiButton_DelM, &QAbstractButton::clicked, this, &TFORMY::XiButton_DelMClick);
+    connect(mhelp, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(9, QStringLiteral("Szybka Pomoc")); });
     DSA->CreateDS(3, [this](tdb::DataSet* ds) { ds_indexM_scroll(ds); }, XDBGrid_IndeksM, QString());
+    AddListTab(AdvTabSheet_maszyny, QStringLiteral("Maszyny"), [this] { GetData_IndeksM(); });
 
     // Every filter control re-queries on change.
     connect(MultiEdit1, &TMultiEdit::OnChangeV, this, [this] { Button_GoRefreshClick(); });
@@ -498,3 +528,51 @@ void TFORMY::AfterBuild()
 }
 
 void TFORMY::ds_indexM_scroll(tdb::DataSet*) {}
+
+// --- Machines tab --------------------------------------------------------------------------------------
+
+void TFORMY::GetData_IndeksM()
+{
+    if (DSA->flag || !DSA->A[3].use)
+        return;
+    tdb::DataSet& ds = *DSA->A[3].DS;
+    TRegisterQuery q;
+    q.add(QStringLiteral("select M.id, M.nazwa, M.symbol1 from maszyny M "));
+    q.add(QStringLiteral("where  M.id in (select l.idM from maszyny_lF L where l.idf = :idf)"));
+    q.add(QStringLiteral("order by upper(M.nazwa)"));
+    q.bind(QStringLiteral("idf"), DSA->ID(1));
+    q.applyTo(ds);
+    ds.open();
+    if (DSA->NoRecord(3))
+        RichEdit1->clear();
+}
+
+void TFORMY::XiButton_AddMClick()
+{
+    if (noedit || DSA->NoRecord(1))
+        return;
+    const int idf = DSA->ID(1);
+    const int idm = TD_FO->GetMaszyna(0);
+    if (idm <= 0)
+        return;
+    tdb::Query& q = *DSA->A[3].Q;
+    if (Vsys->myFib.IsIdAndIdInTable(q, idm, idf, QStringLiteral("maszyny_lf"), QStringLiteral("idm"),
+                                     QStringLiteral("idf"))) {
+        LorkanPlus->D->OK_Info(QStringLiteral("Maszyna jest już na liście"));
+        return;
+    }
+    if (!Vsys->myFib.InsertIntegerAndInteger(q, idm, idf, QStringLiteral("maszyny_lf"), QStringLiteral("idm"),
+                                             QStringLiteral("idf")))
+        LorkanPlus->D->OK_Stop(kLinkFailed + richtext::escape(Vsys->myFib.lastError()));
+    RegisterHandlerGuard([this] { GetData_IndeksM(); });
+}
+
+void TFORMY::XiButton_DelMClick()
+{
+    if (noedit || DSA->NoRecord(1) || DSA->NoRecord(3))
+        return;
+    if (!Vsys->myFib.DeleteRecordsIdId(*DSA->A[3].Q, DSA->ID(1), DSA->ID(3), QStringLiteral("maszyny_lf"),
+                                       QStringLiteral("idf"), QStringLiteral("idm")))
+        LorkanPlus->D->OK_Stop(kUnlinkFailed + richtext::escape(Vsys->myFib.lastError()));
+    RegisterHandlerGuard([this] { GetData_IndeksM(); });
+}

@@ -4,7 +4,8 @@
 // moulds of table formy with their owner companies, the seven filters, the
 // single-record mode SF1R reached through the bar-code search, the guarded
 // delete through ID_FORMY_IN_USE and DELETE_FORMY, the index tab of
-// dictionary 1 and the edit dialog TFORMY_EDIT.
+// dictionary 1, the machines tab over maszyny_lf and the edit dialog
+// TFORMY_EDIT.
 //
 // Right 4 ("Rejestr form - ukryj dane księgowe") leaves the bookkeeping
 // columns out of grid, card, export, find and print; right 3 is the edit
@@ -17,6 +18,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QTextEdit;
 class TMultiEdit;
 class TMultiFiltr;
 class TVXDBGrid;
@@ -49,6 +51,10 @@ public:
     void XiButton_TxtResetClick();
     // Scroll of the machines list (slot 3).
     void ds_indexM_scroll(tdb::DataSet* ds);
+    // The machines tab: the mould's machines, "Dodaj" and "Usuń".
+    void GetData_IndeksM();
+    void XiButton_AddMClick();
+    void XiButton_DelMClick();
 
     // Status texts by code; an empty text for any other code.
     static QString StatusText(int code);
@@ -66,7 +72,13 @@ public:
     TXiButton* XiButton_MarkOp;    // "Linki lokalne"
     TXiButton* XiButton_import;    // "IMPORT"
     TXiButton* XiButton_pcalc;     // "kalkulator produkcyjny"
+    QWidget* AdvTabSheet_maszyny;  // "Maszyny"
     TVXDBGrid* XDBGrid_IndeksM;    // machines of the mould (slot 3)
+    TXiButton* XiButton_AddM;      // "Dodaj"
+    TXiButton* XiButton_DelM;      // "Usuń"
+    TXiButton* XiButton_SmedEdit;  // "Edytuj": the set-up text, waits for its editor
+    TXiButton* XiButton_SmedPrint; // "Podgląd / wydruk": waits for the set-up printout
+    QTextEdit* RichEdit1;          // set-up text of the current machine
 
 private:
     bool hideBooks_ = false;

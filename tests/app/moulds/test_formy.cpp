@@ -4,6 +4,7 @@
 // bookkeeping right, the wheel, selection and the card.
 #include "app/moulds/formy.h"
 #include "app/moulds/formy_edit.h"
+#include "app/moulds/maszyny.h"
 #include "app/moulds/moulds.h"
 #include "app/moulds/parametry_edit.h"
 #include "app/shell/utd_fo.h"
@@ -39,6 +40,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -748,6 +750,117 @@ TEST_F(Formy, TheIndexTabShowsTheMouldsPhrasesOnTheNinthTickAfterAMove)
         ASSERT_EQ(phrases.rowCount(), 1);
         EXPECT_EQ(phrases.field(0, QStringLiteral("fraza")).asString(), QStringLiteral("Zimny kanał"));
     });
+}
+
+TEST_F(Formy, MachinesTabAddsAMachineOnceRemovesItAndTheMachineRegisterShowsThePairs)
+{
+    sql(QStringLiteral("insert into maszyny (id, nazwa, symbol1) values (2, 'Kolumna', 'B2')"));
+    // The database refuses every link of machine 3.
+    sql(QStringLiteral("insert into maszyny (id, nazwa, symbol1) values (3, 'Stara', 'C3')"));
+    sql(QStringLiteral("create exception E_LF_REFUSED 'odmowa'"));
+    sql(QStringLiteral("create trigger T_LF_REFUSED for maszyny_lf before insert as begin "
+                       "if (new.idm = 3) then exception E_LF_REFUSED; end"));
+    const auto linked = [](tdb::DataSet& ds) {
+        QList<int> out;
+        if (!ds.isOpen())
+            return out;
+        ds.fetchAll();
+        for (int row = 0; row < ds.rowCount(); ++row)
+            out << ds.field(row, QStringLiteral("id")).asInt();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // Picks the machine idm in the machine register opened for selection, or cancels (0).
+    const auto pick = [](int idm) {
+        answerNextModal(inItsOwnLoop([idm](QWidget* w) {
+            auto* m = dynamic_cast<TMASZYNY*>(w);
+            ASSERT_NE(m, nullptr) << w->metaObject()->className();
+            if (idm == 0) {
+                clickButton(QStringLiteral("Anuluj"))(w);
+                return;
+            }
+            ASSERT_TRUE(m->DSA->LocateId(1, idm));
+            clickButton(QStringLiteral("OK"))(w);
+        }));
+    };
+    open(1, [&](TFORMY& r) {
+        r.Timer1->stop();
+        auto* page = r.findChild<QWidget*>(QStringLiteral("AdvTabSheet_maszyny"));
+        ASSERT_NE(page, nullptr);
+        const int at = r.AdvPageControl2->indexOf(page);
+        EXPECT_EQ(r.AdvPageControl2->tabText(at), QStringLiteral("Maszyny"));
+        EXPECT_EQ(r.AdvPageControl2->tabText(at - 1), QStringLiteral("Zdjęcia"));
+        EXPECT_FALSE(r.XiButton_SmedEdit->isEnabled());
+        EXPECT_FALSE(r.XiButton_SmedPrint->isEnabled());
+        r.AdvPageControl2->setCurrentWidget(page);
+        ASSERT_TRUE(r.DSA->LocateId(1, 2));
+        ASSERT_TRUE(r.DSA->LocateId(1, 1));
+        tdb::DataSet& machines = *r.DSA->A[3].DS;
+        machines.close();
+        r.RichEdit1->setPlainText(QStringLiteral("inna forma"));
+        for (int tick = 1; tick <= 9; ++tick)
+            r.Timer1Timer();
+        ASSERT_TRUE(machines.isOpen());
+        EXPECT_EQ(linked(machines), QList<int>());
+        EXPECT_TRUE(r.RichEdit1->toPlainText().isEmpty());
+
+        struct Case {
+            const char* name;
+            int idm;
+            QStringList messages;
+            QList<int> linked;
+        };
+        const Case cases[] = {
+            {"cancelled", 0, {}, {}},
+            {"new", 1, {}, {1}},
+            {"duplicate", 1, {QStringLiteral("Maszyna jest już na liście")}, {1}},
+            {"second", 2, {}, {1, 2}},
+        };
+        for (const Case& c : cases) {
+            msgs.texts.clear();
+            pick(c.idm);
+            if (!c.messages.isEmpty())
+                answerNextModal(msgs.record());
+            r.XiButton_AddM->click();
+            EXPECT_EQ(msgs.texts, c.messages) << c.name;
+            EXPECT_EQ(linked(machines), c.linked) << c.name;
+        }
+        EXPECT_EQ(count(QStringLiteral("select count(*) from maszyny_lf where idf = 1")), 2);
+
+        msgs.texts.clear();
+        pick(3);
+        answerNextModal(msgs.record());
+        r.XiButton_AddM->click();
+        ASSERT_EQ(msgs.texts.size(), 1);
+        EXPECT_TRUE(msgs.texts[0].contains(QStringLiteral("Nie udało się zapisać powiązania maszyny z formą")))
+            << msgs.texts[0].toStdString();
+        EXPECT_EQ(linked(machines), QList<int>({1, 2}));
+
+        ASSERT_TRUE(r.DSA->LocateId(3, 1));
+        r.XiButton_DelM->click();
+        EXPECT_EQ(linked(machines), QList<int>({2}));
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from maszyny_lf where idf = 1 and idm = 1")), 0);
+
+    // The machine register lists the same pairs from the other side.
+    for (const auto& [idm, moulds] : {std::pair{1, QList<int>()}, std::pair{2, QList<int>({1})}}) {
+        bool ran = false;
+        answerNextModal(inItsOwnLoop([&, idm = idm, moulds = moulds](QWidget* w) {
+            auto* m = dynamic_cast<TMASZYNY*>(w);
+            if (!m) {
+                ADD_FAILURE() << "not the machine register: " << w->metaObject()->className();
+                w->close();
+                return;
+            }
+            ran = true;
+            m->GetData_IndeksF();
+            EXPECT_EQ(m->DSA->ID(1), idm);
+            EXPECT_EQ(linked(*m->DSA->A[3].DS), moulds) << idm;
+            m->close();
+        }));
+        TD_FO->BazaMAszyn(idm);
+        EXPECT_TRUE(ran) << idm;
+    }
 }
 
 TEST_F(Formy, TwoWheelNotchesMoveSixRows)
