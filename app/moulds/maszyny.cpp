@@ -1,10 +1,14 @@
 #include "app/moulds/maszyny.h"
 
+#include "app/moulds/maszyny_report.h"
 #include "app/moulds/parametry_edit.h"
+#include "app/shell/utd_set.h"
 #include "app/shell/utd_fo.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_fotoid.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/frtool.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/ibtimer.h"
 #include "framework/dataui/multifiltr.h"
@@ -18,9 +22,11 @@
 #include "platform/db/query.h"
 #include "platform/richtext/richtext.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -213,11 +219,19 @@ TMASZYNY::TMASZYNY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     auto* pb = new QVBoxLayout;
     XiButton_params = button(AdvTabSheet_params, "XiButton_params", QStringLiteral("Edytuj parametry"));
     pb->addWidget(XiButton_params);
+    XiButton_pm2 = button(AdvTabSheet_params, "XiButton_pm2", QStringLiteral("Podgląd / wydruk"));
+    pb->addWidget(XiButton_pm2);
     pb->addStretch();
     pl->addLayout(pb);
     EditButtons << XiButton_params;
     connect(XiButton_params, &QAbstractButton::clicked, this, &TMASZYNY::XiButton_paramsClick);
+    connect(XiButton_pm2, &QAbstractButton::clicked, this, &TMASZYNY::XiButton_pmClick);
     AddListTab(AdvTabSheet_params, QStringLiteral("Parametry"), {});
+
+    // Reports tab: the machine's parameter printout.
+    XiButton_pm = button(AdvTabSheet_reports, "XiButton_pm", QStringLiteral("Parametry"));
+    ReportsLayout->insertWidget(ReportsLayout->count() - 1, XiButton_pm);
+    connect(XiButton_pm, &QAbstractButton::clicked, this, &TMASZYNY::XiButton_pmClick);
 
     // Lower tab 3: the moulds that fit the machine (slot 3, no scroll handler).
     AdvTabSheet_formy = new QWidget(this);
@@ -481,6 +495,44 @@ void TMASZYNY::XiButton_DelFClick()
     if (!failed.isEmpty())
         LorkanPlus->D->OK_Stop(kUnlinkFailed + richtext::escape(failed));
     RegisterHandlerGuard([this] { GetData_IndeksF(); });
+}
+
+// --- Parameter printout ------------------------------------------------------------------------------
+
+void TMASZYNY::XiButton_pmClick()
+{
+    if (noPrint || DSA->NoRecord(1))
+        return;
+    const tdb::DataSet& ds = *DSA->A[1].DS;
+    const int row = ds.currentRow();
+    const QString nazwa = DSA->FBN(1, QStringLiteral("nazwa"));
+    const QString symbol1 = DSA->FBN(1, QStringLiteral("symbol1"));
+    struct HourGlass {
+        HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~HourGlass() { QApplication::restoreOverrideCursor(); }
+    };
+    auto hourGlass = std::make_unique<HourGlass>();
+    // The lower tabs are brought up to the current row before it is printed.
+    zakladki();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The pictures of the first three photo slots; an empty slot stays empty.
+    std::array<QImage, 3> pictures;
+    for (int k = 0; k < 3; ++k) {
+        const int id = DSA->FBN(1, QStringLiteral("foto%1").arg(k + 1)).toInt();
+        QLabel shown;
+        if (id != 0 && LorkanPlus->FOTOId->IMGView(&shown, false, id) > 0)
+            pictures[size_t(k)] = shown.pixmap().toImage();
+    }
+    pmLines_ = std::make_unique<maszyny_report::LinesSource>();
+    pmLines_->lines = maszyny_report::Lines(ds, row);
+    frxReport_pm = maszyny_report::Create(nazwa, symbol1, pictures, pmLines_.get());
+    FR_Tool()->SetStdVariable(frxReport_pm.get(),
+                              QStringLiteral("Parametry maszyny ") + nazwa + QStringLiteral(" [") + symbol1
+                                  + QStringLiteral("]"),
+                              QStringLiteral("  "), td_set.stopka1);
+    FR_Tool()->Sets(frxReport_pm.get(), 0);
+    hourGlass.reset();
+    RegisterHandlerGuard([this] { FR_Tool()->ShowPreview(frxReport_pm.get(), this); });
 }
 
 // --- Selection -----------------------------------------------------------------------------------------

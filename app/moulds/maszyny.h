@@ -10,6 +10,11 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace maszyny_report { class LinesSource; }
+namespace report { class Report; }
+
 class QPlainTextEdit;
 class QTabWidget;
 class THtmlGrid;
@@ -47,6 +52,8 @@ public:
     void XiButton_AddFClick();
     void XiButton_DelFClick();
     void GetData_IndeksF();
+    // "Parametry" and "Podgląd / wydruk": frxReport_pm of the current machine.
+    void XiButton_pmClick();
 
     // --- Controls of the machine register ---------------------------------------------------
     TMultiFiltr* MultiFiltr1;          // "Lokalizacja"
@@ -57,6 +64,9 @@ public:
     THtmlGrid* sg_p3;                  // "Jednostka wtryskowa (plastyfikująca)"
     QPlainTextEdit* Memo_opis;         // "Opis i uwagi"
     TXiButton* XiButton_params;        // "Edytuj parametry"
+    TXiButton* XiButton_pm;            // "Parametry" (reports tab)
+    TXiButton* XiButton_pm2;           // "Podgląd / wydruk" (parameter tab)
+    std::unique_ptr<report::Report> frxReport_pm;
     QWidget* AdvTabSheet_formy;
     TVXDBGrid* XDBGrid_IndeksF;        // linked moulds (slot 3)
     TXiButton* XiButton_AddF;          // "Dodaj "
@@ -65,4 +75,5 @@ public:
 private:
     void fillParameterGrid(THtmlGrid* grid, int page);
     QString location_;   // the phrase of the location filter
+    std::unique_ptr<maszyny_report::LinesSource> pmLines_;
 };

@@ -7,6 +7,7 @@
 #include "app/moulds/moulds.h"
 #include "app/moulds/parametry_edit.h"
 #include "app/shell/utd_fo.h"
+#include "app/shell/utd_set.h"
 #include "app/shell/wfdm.h"
 #include "framework/core/do_edit.h"
 #include "framework/core/ln_usr.h"
@@ -20,6 +21,8 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/report/previewwidget.h"
+#include "platform/report/previewwindow.h"
 #include "support/modal_answer.h"
 #include "support/param_grid.h"
 #include "support/program_environment.h"
@@ -232,6 +235,74 @@ TEST_F(Maszyny, TheParameterTabShowsTheCurrentMachineAndFollowsTheCursor)
         EXPECT_EQ(r.sg_p2->plainText(1, 1), QString());
         EXPECT_EQ(r.Memo_opis->toPlainText(), QString());
     });
+}
+
+// --- Parameter printout ---------------------------------------------------------------------------------
+
+TEST_F(Maszyny, BothParameterButtonsPreviewTheCurrentMachineWithCaptionsValuesUnitsAndFooter)
+{
+    box().runOnMain({QStringLiteral("update maszyny set pwy = 300, cuh = 12.5, lsg = 4, uwagi_jw = 'dysza [x]', "
+                                    "slspeed = 220 where id = 1")});
+    const QString savedFooter = td_set.stopka1;
+    td_set.stopka1 = QStringLiteral("Stopka testu");
+    // The drawn texts of the preview's pages, in page order.
+    const auto preview = [](TXiButton* button) {
+        QStringList texts;
+        answerNextModal([&texts](QWidget* w) {
+            auto* p = qobject_cast<report::PreviewWindow*>(w);
+            if (!p) {
+                ADD_FAILURE() << "not a preview: " << w->metaObject()->className();
+                w->close();
+                return;
+            }
+            for (const report::PreparedPage& page : p->preview()->prepared().pages)
+                for (const report::DrawnItem& it : page.items)
+                    texts << it.text;
+            p->reject();
+        });
+        button->click();
+        return texts;
+    };
+    open(1, [&](TMASZYNY& r) {
+        const QStringList first = preview(r.XiButton_pm);
+        const QStringList second = preview(r.XiButton_pm2);
+        EXPECT_EQ(r.XiButton_pm->text(), QStringLiteral("Parametry"));
+        EXPECT_EQ(r.XiButton_pm2->text(), QStringLiteral("Podgląd / wydruk"));
+        EXPECT_EQ(first, second);
+        // Each caption is followed by its value with the units.
+        const QStringList expected = {
+            QStringLiteral("Parametry maszyny Prasa A [A1]"), QStringLiteral("Prasa A"), QStringLiteral("A1"),
+            QStringLiteral("Parametry ogólne"),
+            QStringLiteral("Wymiary maszyny"), QStringLiteral("1.5 m x 2 m x  m"),
+            QStringLiteral("Moc zainstalowana"), QStringLiteral("7.6 kW "),
+            QStringLiteral("Ciśnienie układu hydraulicznego"), QStringLiteral("12.5 MPa"),
+            QStringLiteral("Jednostaka mocująco zamykająca"),
+            QStringLiteral("Rodzaj napędu"), QStringLiteral("hydrauliczny <h>"),
+            QStringLiteral("Siła zamknięcia"), QStringLiteral("981 kN"),
+            QStringLiteral("Rozstaw między kolumnami"), QStringLiteral("X: 400 mm   Y: 300 mm"),
+            QStringLiteral("Liczba trzpieni wypychzacza"),
+            QStringLiteral("Jednostka wtryskowa (plastyfikująca)"),
+            QStringLiteral("ślimak max prędkość"), QStringLiteral("220 RPM"),
+            QStringLiteral("ilość stref grzania"), QStringLiteral("4"),
+            QStringLiteral("uwagi"), QStringLiteral("dysza [x]"),
+            QStringLiteral("Stopka testu"), QStringLiteral("1 z 1"),
+        };
+        qsizetype at = 0;
+        for (const QString& e : expected) {
+            const qsizetype found = first.indexOf(e, at);
+            EXPECT_GE(found, 0) << e.toStdString();
+            if (found >= 0)
+                at = found + 1;
+        }
+        // The second heading is two blanks; the printout follows the cursor.
+        EXPECT_TRUE(first.contains(QStringLiteral("  ")));
+        ASSERT_TRUE(r.DSA->LocateId(1, 2));
+        const QStringList other = preview(r.XiButton_pm2);
+        EXPECT_TRUE(other.contains(QStringLiteral("Parametry maszyny Prasa B [B2]")));
+        EXPECT_TRUE(other.contains(QStringLiteral("0 kN")));
+        EXPECT_FALSE(other.contains(QStringLiteral("Prasa A")));
+    });
+    td_set.stopka1 = savedFooter;
 }
 
 // --- Clone ------------------------------------------------------------------------------------------------
