@@ -7,6 +7,9 @@
 
 #include <ibase.h>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <vector>
 
 namespace tdb {
@@ -135,7 +138,12 @@ void Service::run(const unsigned char* spb, unsigned length, const ServiceLine& 
     std::vector<unsigned char> out(16384);
     for (;;) {
         svc_->query(&st, 0, nullptr, sizeof items, items, unsigned(out.size()), out.data());
-        st.check();
+        if (st.failed()) {
+            // The action may still be ending when its error arrives; the
+            // next action on this service would then be refused as busy.
+            waitUntilIdle();
+            st.check();
+        }
         const unsigned char* p = out.data();
         if (*p != isc_info_svc_line)
             throw Error(QStringLiteral("Nieoczekiwana odpowiedź usługi serwera baz danych."));
@@ -144,6 +152,20 @@ void Service::run(const unsigned char* spb, unsigned length, const ServiceLine& 
             break;
         if (onLine)
             onLine(QString::fromUtf8(reinterpret_cast<const char*>(p + 3), len));
+    }
+}
+
+void Service::waitUntilIdle() noexcept
+{
+    const unsigned char items[] = {isc_info_svc_running};
+    unsigned char out[16];
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        Status st;
+        svc_->query(&st, 0, nullptr, sizeof items, items, sizeof out, out);
+        if (st.failed() || out[0] != isc_info_svc_running || isc_portable_integer(out + 1, 4) == 0)
+            return;
+        QThread::msleep(10);
     }
 }
 

@@ -56,6 +56,8 @@ public:
 
 private:
     void run(const unsigned char* spb, unsigned length, const ServiceLine& onLine);
+    // Polls until the running action has ended (at most 10 seconds).
+    void waitUntilIdle() noexcept;
 
     Firebird::IService* svc_ = nullptr;
 };
