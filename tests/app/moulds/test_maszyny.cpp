@@ -28,7 +28,10 @@
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -468,3 +471,35 @@ TEST_F(Maszyny, GetMaszynaGivesTheChosenIdWithoutText)
 }
 
 } // namespace
+
+// --- Photos ---------------------------------------------------------------------------------------------
+
+TEST_F(Maszyny, ThePhotoTabSitsBetweenParametersAndMouldsAndWritesTheMachinesColumn)
+{
+    tdb::Database& photos = *LorkanPlus->CFG->DB.FOTODataBase;
+    photos.connect({box().photoPath(), QStringLiteral("SYSDBA"), QString(), 1});
+    open(1, [](TMASZYNY& r) {
+        QStringList tabs;
+        for (int i = 0; i < r.AdvPageControl2->count(); ++i)
+            tabs << r.AdvPageControl2->tabText(i);
+        EXPECT_EQ(tabs.mid(0, 4), (QStringList{QStringLiteral("Indeksy"), QStringLiteral("Parametry"),
+                                               QStringLiteral("Zdjęcia"), QStringLiteral("Formy powiązane z maszyną")}));
+        ASSERT_EQ(r.PhotoSlots.size(), 4);
+        auto* page = r.findChild<QWidget*>(QStringLiteral("AdvTabSheet_foto"));
+        ASSERT_NE(page, nullptr);
+        r.AdvPageControl2->setCurrentWidget(page);
+        QImage picture(120, 90, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        QApplication::clipboard()->setImage(picture);
+        answerNextModal([](QWidget* w) {
+            EXPECT_EQ(w->objectName(), QStringLiteral("TQ_DLL_FOTO_LoadForm"));
+            clickButton(QStringLiteral("Ładuj ze schowka"))(w);
+            clickButton(QStringLiteral("OK"))(w);
+        });
+        r.PhotoSlots[2].add->click();
+        EXPECT_EQ(r.DSA->ID(1), 1);
+    });
+    photos.disconnect();
+    EXPECT_GT(count(QStringLiteral("select foto3 from maszyny where id = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("select foto1 + foto2 + foto4 from maszyny where id = 1")), 0);
+}
