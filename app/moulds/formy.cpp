@@ -1,6 +1,7 @@
 #include "app/moulds/formy.h"
 
 #include "app/moulds/formy_edit.h"
+#include "app/moulds/maszyny_lf.h"
 #include "app/moulds/parametry_edit.h"
 #include "app/shell/utd_fo.h"
 #include "framework/core/dsarray.h"
@@ -46,8 +47,6 @@ const QString kInUseWarning = QStringLiteral(
     "Usuniecie objektu spowoduje usunięcie tych danych. Alternatywą jest <b>zmiana statusu</b> formy<br>Za chwilę "
     "zostaniesz poproszony o potwierdzenie");
 
-const QString kLinkFailed = QStringLiteral("Nie udało się zapisać powiązania maszyny z formą<br>");
-const QString kUnlinkFailed = QStringLiteral("Nie udało się usunąć powiązania maszyny z formą<br>");
 
 constexpr int kRightEdit = 3;
 constexpr int kRightHideBooks = 4;
@@ -555,15 +554,7 @@ void TFORMY::XiButton_AddMClick()
     const int idm = TD_FO->GetMaszyna(0);
     if (idm <= 0)
         return;
-    tdb::Query& q = *DSA->A[3].Q;
-    if (Vsys->myFib.IsIdAndIdInTable(q, idm, idf, QStringLiteral("maszyny_lf"), QStringLiteral("idm"),
-                                     QStringLiteral("idf"))) {
-        LorkanPlus->D->OK_Info(QStringLiteral("Maszyna jest już na liście"));
-        return;
-    }
-    if (!Vsys->myFib.InsertIntegerAndInteger(q, idm, idf, QStringLiteral("maszyny_lf"), QStringLiteral("idm"),
-                                             QStringLiteral("idf")))
-        LorkanPlus->D->OK_Stop(kLinkFailed + richtext::escape(Vsys->myFib.lastError()));
+    maszyny_lf::Link(*DSA->A[3].Q, idm, idf);
     RegisterHandlerGuard([this] { GetData_IndeksM(); });
 }
 
@@ -571,8 +562,6 @@ void TFORMY::XiButton_DelMClick()
 {
     if (noedit || DSA->NoRecord(1) || DSA->NoRecord(3))
         return;
-    if (!Vsys->myFib.DeleteRecordsIdId(*DSA->A[3].Q, DSA->ID(1), DSA->ID(3), QStringLiteral("maszyny_lf"),
-                                       QStringLiteral("idf"), QStringLiteral("idm")))
-        LorkanPlus->D->OK_Stop(kUnlinkFailed + richtext::escape(Vsys->myFib.lastError()));
+    maszyny_lf::Unlink(*DSA->A[3].Q, DSA->ID(3), DSA->ID(1));
     RegisterHandlerGuard([this] { GetData_IndeksM(); });
 }

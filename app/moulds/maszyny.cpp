@@ -1,5 +1,6 @@
 #include "app/moulds/maszyny.h"
 
+#include "app/moulds/maszyny_lf.h"
 #include "app/moulds/maszyny_report.h"
 #include "app/moulds/parametry_edit.h"
 #include "app/shell/utd_set.h"
@@ -37,8 +38,6 @@ namespace {
 constexpr int kRightEdit = 6;
 
 const QString kCopyFailed = QStringLiteral("Nie udało się skopiować parametrów maszyny<br>");
-const QString kLinkFailed = QStringLiteral("Nie udało się zapisać powiązania maszyny z formą<br>");
-const QString kUnlinkFailed = QStringLiteral("Nie udało się usunąć powiązania maszyny z formą<br>");
 
 // One value of a parameter-tab row: a text before it, its column and how it is shown.
 enum class Show { Text, Float, Whole };
@@ -477,15 +476,7 @@ void TMASZYNY::XiButton_AddFClick()
     const int idf = TD_FO->GetForm(0);
     if (idf <= 0)
         return;
-    tdb::Query& q = *DSA->A[1].Q;
-    if (Vsys->myFib.IsIdAndIdInTable(q, idm, idf, QStringLiteral("maszyny_lf"), QStringLiteral("idm"),
-                                     QStringLiteral("idf"))) {
-        LorkanPlus->D->OK_Info(QStringLiteral("Maszyna jest już na liście"));
-        return;
-    }
-    if (!Vsys->myFib.InsertIntegerAndInteger(q, idm, idf, QStringLiteral("maszyny_lf"), QStringLiteral("idm"),
-                                             QStringLiteral("idf")))
-        LorkanPlus->D->OK_Stop(kLinkFailed + richtext::escape(Vsys->myFib.lastError()));
+    maszyny_lf::Link(*DSA->A[1].Q, idm, idf);
     RegisterHandlerGuard([this] { GetData_IndeksF(); });
 }
 
@@ -493,15 +484,7 @@ void TMASZYNY::XiButton_DelFClick()
 {
     if (noedit || DSA->NoRecord(1) || DSA->NoRecord(3))
         return;
-    const int idm = DSA->ID(1);
-    const int idf = DSA->ID(3);
-    const QString failed = runOwn(*DSA->A[1].Q, QStringLiteral("delete from maszyny_lf where idf  = :idf and idm=:idm "),
-                                  [&](tdb::Query& q) {
-                                      q.setParam(QStringLiteral("idf"), idf);
-                                      q.setParam(QStringLiteral("idm"), idm);
-                                  });
-    if (!failed.isEmpty())
-        LorkanPlus->D->OK_Stop(kUnlinkFailed + richtext::escape(failed));
+    maszyny_lf::Unlink(*DSA->A[1].Q, DSA->ID(1), DSA->ID(3));
     RegisterHandlerGuard([this] { GetData_IndeksF(); });
 }
 
