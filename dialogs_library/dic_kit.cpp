@@ -131,11 +131,16 @@ QRect dic_StretchedFrame(const QRect& frame, const QRect& screen, int taskBar)
 
 void dic_Stretch(QWidget* form)
 {
+    dic_StretchLess(form, Vsys->mySystem.GetTaskBarHeight() + 10);
+}
+
+void dic_StretchLess(QWidget* form, int less)
+{
     const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect frame = form->frameGeometry();
-    const QRect target = dic_StretchedFrame(frame, screen->geometry(), Vsys->mySystem.GetTaskBarHeight());
+    const QRect target = dic_StretchedFrame(frame, screen->geometry(), less - 10);
     // The frame's own height (title bar and borders) is not the form's.
     const int decoration = frame.height() - form->height();
     form->resize(form->width(), target.height() - decoration);

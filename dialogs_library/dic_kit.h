@@ -44,6 +44,8 @@ QHBoxLayout* dic_ButtonRow(std::initializer_list<QWidget*> leading, std::initial
 QRect dic_StretchedFrame(const QRect& frame, const QRect& screen, int taskBar);
 // Applies it: the height always, the place where the platform lets a window be placed.
 void dic_Stretch(QWidget* form);
+// The same with the frame's height the screen's less `less` pixels.
+void dic_StretchLess(QWidget* form, int less);
 
 // Shows the stop message of a failed write (nothing when it succeeded);
 // true when it succeeded.

@@ -38,7 +38,7 @@ namespace {
 constexpr int kTextSize = 100;
 constexpr int kOpisSize = 1000;
 const QString kMask = QStringLiteral("########");
-const QString kTaken = QStringLiteral("Podane hasło jest już w bazie !  ");
+const QString kTaken = QString::fromUtf8(usr_PasswordTaken);
 
 // The rights memory of the library: kept across edit forms.
 std::array<bool, 31> g_rightsMemory{};
@@ -70,12 +70,6 @@ QByteArray asJpeg(const QByteArray& bytes)
     img.save(&buf, "JPG");
     return out;
 }
-
-// Busy cursor while a key is derived.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -331,53 +325,14 @@ void TQ_DLL_USR_List_Edit::profileChanged()
     Label_profil_note->setVisible(full);
 }
 
-QByteArray TQ_DLL_USR_List_Edit::salt()
-{
-    QString error;
-    const QByteArray s = passhash::databaseSalt(db_, &error);
-    if (s.isEmpty())
-        dll_Message(4, QStringLiteral("Nie można odczytać soli hasła z bazy danych<br>") + richtext::escape(error));
-    return s;
-}
-
 QString TQ_DLL_USR_List_Edit::newPassword(const QString& typed)
 {
-    const QByteArray s = salt();
-    if (s.isEmpty())
-        return {};
-    userpass::NewPassword np;
-    try {
-        WaitCursor wait;
-        np = userpass::checkNew(db_, typed, s);
-    } catch (const tdb::Error& e) {
-        dll_Message(4, richtext::escape(e.message()));
-        return {};
-    }
-    if (np.stored.isEmpty())
-        return {};
-    if (np.taken) {
-        dll_Message(3, kTaken);
-        return {};
-    }
-    return np.stored;
+    return usr_NewPassword(db_, typed, {userpass::userStore()});
 }
 
 void TQ_DLL_USR_List_Edit::passClick()
 {
-    QString typed;
-    dll_RunForm<TLN_DLL_D_PASS_SET>([](TLN_DLL_D_PASS_SET& f) { dll_FormAtCursor(&f); },
-                                    [&](TLN_DLL_D_PASS_SET& f, int tag) {
-                                        if (dll_Confirmed(tag))
-                                            typed = f.pass;
-                                        msg_Wipe(f.pass);
-                                        return 0;
-                                    });
-    if (passhash::normalizedPassword(typed).isEmpty()) {
-        msg_Wipe(typed);
-        return;
-    }
-    const QString h = newPassword(typed);
-    msg_Wipe(typed);
+    const QString h = usr_AskNewPassword(db_, {userpass::userStore()});
     if (h.isEmpty())
         return;
     pass_ = h;

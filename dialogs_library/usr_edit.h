@@ -90,8 +90,6 @@ private:
     void readRow(int id);
     void showPassLabels();
     void profileChanged();
-    // The salt of the database; empty (shown) when it cannot be read.
-    QByteArray salt();
     // H of a new password, or empty (shown) when taken or not made.
     QString newPassword(const QString& typed);
     std::array<bool, 31> rightsChecked() const;

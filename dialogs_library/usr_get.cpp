@@ -125,14 +125,8 @@ void TQ_DLL_USR_GET::afterScroll()
 
 void TQ_DLL_USR_GET::ok()
 {
-    if (!ds_->isOpen() || ds_->rowCount() == 0 || ds_->currentRow() < 0)
+    if (!usr_ReadPick(ds_.get(), out_id, out_nazwisko, out_imie, out_full))
         return;
-    const int r = ds_->currentRow();
-    const auto text = [&](const char* f) { return ds_->field(r, QString::fromLatin1(f)).asString(); };
-    out_id = ds_->field(r, 0).asInt();
-    out_nazwisko = text("nazwisko");
-    out_imie = text("imie");
-    out_full = usr_JoinedText(out_nazwisko, out_imie, text("funkcja"), text("wydzial"));
     endWithTag(dll_TagConfirmed);
 }
 
@@ -149,22 +143,13 @@ LRV_EXPORT void QDLLUSR_GET(TDLL_UserResult* result, Firebird::IAttachment* db, 
 {
     if (!result)
         return;
-    const auto clear = [result] {
-        result->id = 0;
-        result->s0 = dll_EmptyText();
-        result->s1 = dll_EmptyText();
-        result->s2 = dll_EmptyText();
-    };
+    const auto clear = [result] { usr_ClearResult(result); };
     dll_GuardVoid("QDLLUSR_GET", [&] {
         clear();
         dll_RunForm<TQ_DLL_USR_GET>([&](TQ_DLL_USR_GET& f) { f.Build(db, p); },
                                     [&](TQ_DLL_USR_GET& f, int tag) {
-                                        if (dll_Confirmed(tag) && f.out_id > 0) {
-                                            result->id = f.out_id;
-                                            result->s0 = dll_StrToPChar(f.out_nazwisko);
-                                            result->s1 = dll_StrToPChar(f.out_imie);
-                                            result->s2 = dll_StrToPChar(f.out_full);
-                                        }
+                                        if (dll_Confirmed(tag) && f.out_id > 0)
+                                            usr_PutResult(result, f.out_id, f.out_nazwisko, f.out_imie, f.out_full);
                                         return 0;
                                     });
     }, clear);

@@ -1,5 +1,17 @@
 #include "dialogs_library/usr_kit.h"
 
+#include "dialogs_library/dll_common.h"
+#include "dialogs_library/dll_messages.h"
+#include "dialogs_library/msg_kit.h"
+#include "dialogs_library/passset.h"
+#include "framework/util/passhash.h"
+#include "platform/db/dberror.h"
+#include "platform/richtext/richtext.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QStyleOptionViewItem>
+
 #include "framework/dataui/vxdbgrid.h"
 #include "lrv_api/lrv_exports.h"
 #include "framework/util/myfibdatabase.h"
@@ -32,14 +44,38 @@ void usr_SetUpGrid(TVXDBGrid* grid, tdb::DataSet* ds, int idWidth)
             o.font.setBold(true);
             o.palette.setColor(QPalette::Text, status == 1 ? Qt::blue : Qt::red);
         }
-        if (o.state & QStyle::State_Selected) {
-            for (auto group : {QPalette::Active, QPalette::Inactive}) {
-                o.palette.setColor(group, QPalette::Highlight, QColor(0x00, 0x00, 0xA0));
-                o.palette.setColor(group, QPalette::HighlightedText, Qt::white);
-            }
-        }
+        usr_SelectionColours(o);
         grid->DefaultDrawColumnCell(p, o, i);
     });
+}
+
+void usr_SelectionColours(QStyleOptionViewItem& o)
+{
+    if (!(o.state & QStyle::State_Selected))
+        return;
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        o.palette.setColor(group, QPalette::Highlight, QColor(0x00, 0x00, 0xA0));
+        o.palette.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+}
+
+void usr_AddSortOrders(QComboBox* box)
+{
+    box->addItems({QStringLiteral("Nazwisko"), QStringLiteral("Wydział, Nazwisko"), QStringLiteral("Funkcja, Nazwisko"),
+                   QStringLiteral("Numer ID")});
+}
+
+void usr_SortRows(tdb::DataSet& ds, int k)
+{
+    const auto col = [&ds](const char* f) { return ds.fieldIndex(QString::fromLatin1(f)); };
+    std::vector<tdb::SortKey> keys;
+    switch (k) {
+    case 1: keys = {{col("wydzial")}, {col("nazwisko")}}; break;
+    case 2: keys = {{col("funkcja")}, {col("nazwisko")}}; break;
+    case 3: keys = {{col("id")}}; break;
+    default: keys = {{col("nazwisko")}}; break;
+    }
+    ds.sortRows(keys);
 }
 
 QByteArray usr_ReadPhoto(tdb::Database& db, int id)
@@ -82,4 +118,103 @@ bool usr_PickDepartment(Firebird::IAttachment* att, const TUsrModel& m, int& id,
     id = int(r.id);
     fraza = r.s0 ? QString::fromUtf8(r.s0) : QString();
     return r.id != 0;
+}
+
+const char* const usr_PasswordTaken = "Podane hasło jest już w bazie !  ";
+
+QString usr_NewPassword(tdb::Database& db, const QString& typed, const QVector<userpass::Store>& stores)
+{
+    QString error;
+    const QByteArray salt = passhash::databaseSalt(db, &error);
+    if (salt.isEmpty()) {
+        dll_Message(4, QStringLiteral("Nie można odczytać soli hasła z bazy danych<br>") + richtext::escape(error));
+        return {};
+    }
+    userpass::NewPassword np;
+    try {
+        // Busy cursor while the key is derived.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        np = userpass::checkNew(db, typed, salt, stores);
+    } catch (const tdb::Error& e) {
+        dll_Message(4, richtext::escape(e.message()));
+        return {};
+    }
+    if (np.stored.isEmpty())
+        return {};
+    if (np.taken) {
+        dll_Message(3, QString::fromUtf8(usr_PasswordTaken));
+        return {};
+    }
+    return np.stored;
+}
+
+void usr_ClearResult(TDLL_UserResult* r)
+{
+    r->id = 0;
+    r->s0 = dll_EmptyText();
+    r->s1 = dll_EmptyText();
+    r->s2 = dll_EmptyText();
+}
+
+void usr_PutResult(TDLL_UserResult* r, int id, const QString& nazwisko, const QString& imie, const QString& full)
+{
+    r->id = id;
+    r->s0 = dll_StrToPChar(nazwisko);
+    r->s1 = dll_StrToPChar(imie);
+    r->s2 = dll_StrToPChar(full);
+}
+
+QString usr_AskNewPassword(tdb::Database& db, const QVector<userpass::Store>& stores)
+{
+    QString typed;
+    dll_RunForm<TLN_DLL_D_PASS_SET>([](TLN_DLL_D_PASS_SET& f) { dll_FormAtCursor(&f); },
+                                    [&](TLN_DLL_D_PASS_SET& f, int tag) {
+                                        if (dll_Confirmed(tag))
+                                            typed = f.pass;
+                                        msg_Wipe(f.pass);
+                                        return 0;
+                                    });
+    const QString h = passhash::normalizedPassword(typed).isEmpty() ? QString() : usr_NewPassword(db, typed, stores);
+    msg_Wipe(typed);
+    return h;
+}
+
+void usr_OpenSortedList(tdb::DataSet& ds, const QString& sql, int k, const std::function<void(tdb::DataSet&)>& bind)
+{
+    ds.disableControls();
+    try {
+        ds.setSql(sql);
+        if (bind)
+            bind(ds);
+        ds.open();
+        usr_SortRows(ds, k);
+        ds.first();
+    } catch (const tdb::Error& e) {
+        ds.close();
+        ds.enableControls();
+        dll_Message(4, QStringLiteral("Nie można odczytać listy użytkowników<br>") + richtext::escape(e.message()));
+        return;
+    }
+    ds.enableControls();
+}
+
+int usr_CurrentId(const tdb::DataSet* ds)
+{
+    return ds && ds->isOpen() && ds->currentRow() >= 0 ? ds->field(ds->currentRow(), 0).asInt() : 0;
+}
+
+bool usr_ReadPick(const tdb::DataSet* ds, int& id, QString& nazwisko, QString& imie, QString& full)
+{
+    if (!ds || !ds->isOpen() || ds->rowCount() == 0 || ds->currentRow() < 0)
+        return false;
+    const int r = ds->currentRow();
+    const auto text = [&](const char* f) { return ds->field(r, QString::fromLatin1(f)).asString(); };
+    id = ds->field(r, 0).asInt();
+    nazwisko = text("nazwisko");
+    imie = text("imie");
+    full = usr_JoinedText(nazwisko, imie, text("funkcja"), text("wydzial"));
+    return true;
 }

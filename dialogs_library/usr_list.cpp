@@ -34,8 +34,7 @@ TQ_DLL_USR_List::TQ_DLL_USR_List()
     CheckBox_pracujacy->setChecked(true);
     ComboBox_sort = new QComboBox(this);
     ComboBox_sort->setObjectName(QStringLiteral("ComboBox_sort"));
-    ComboBox_sort->addItems({QStringLiteral("Nazwisko"), QStringLiteral("Wydział, Nazwisko"),
-                             QStringLiteral("Funkcja, Nazwisko"), QStringLiteral("Numer ID")});
+    usr_AddSortOrders(ComboBox_sort);
     MultiFiltr_wydzial = new TMultiFiltr(this);
     MultiFiltr_wydzial->setObjectName(QStringLiteral("MultiFiltr_wydzial"));
     MultiFiltr_wydzial->setFCaption(QStringLiteral("Wydział"));
@@ -158,36 +157,16 @@ void TQ_DLL_USR_List::GetData()
         sql += QStringLiteral("and status=0");
     if (!filter_.isEmpty())
         sql += QStringLiteral(" and  upper(wydzial)=upper(:gr)");
-    ds_->disableControls();
-    try {
-        ds_->setSql(sql);
+    usr_OpenSortedList(*ds_, sql, ComboBox_sort->currentIndex(), [this](tdb::DataSet& ds) {
         if (!filter_.isEmpty())
-            ds_->query().setParam(QStringLiteral("gr"), filter_);
-        ds_->open();
-        const auto col = [this](const char* f) { return ds_->fieldIndex(QString::fromLatin1(f)); };
-        std::vector<tdb::SortKey> keys;
-        switch (ComboBox_sort->currentIndex()) {
-        case 1: keys = {{col("wydzial")}, {col("nazwisko")}}; break;
-        case 2: keys = {{col("funkcja")}, {col("nazwisko")}}; break;
-        case 3: keys = {{col("id")}}; break;
-        default: keys = {{col("nazwisko")}}; break;
-        }
-        ds_->sortRows(keys);
-        ds_->first();
-    } catch (const tdb::Error& e) {
-        ds_->close();
-        ds_->enableControls();
-        dll_Message(4, QStringLiteral("Nie można odczytać listy użytkowników<br>") + richtext::escape(e.message()));
-        afterScroll();
-        return;
-    }
-    ds_->enableControls();
+            ds.query().setParam(QStringLiteral("gr"), filter_);
+    });
     afterScroll();
 }
 
 int TQ_DLL_USR_List::currentId() const
 {
-    return ds_ && ds_->isOpen() && ds_->currentRow() >= 0 ? ds_->field(ds_->currentRow(), 0).asInt() : 0;
+    return usr_CurrentId(ds_.get());
 }
 
 void TQ_DLL_USR_List::afterScroll()

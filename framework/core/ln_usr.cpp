@@ -347,15 +347,8 @@ void TLN_Usr::upgradeStoredPasswords(const UserRow& row, const QString& p, const
 {
     const QString h = passhash::storedHashOfKey(key);
     // The value p matched gets the key already derived; another legacy value its own.
-    const auto upgraded = [&](const QString& v) {
-        if (v.isEmpty() || (passhash::isStoredHash(v) && v != oldH))
-            return v;
-        if (v == oldH || passhash::normalizedPassword(v) == p)
-            return h;
-        return passhash::storedHash(v, salt);
-    };
-    const QString pass = upgraded(row.pass);
-    const QString passa = upgraded(row.passa);
+    const QString pass = userpass::upgradedValue(row.pass, p, h, oldH, salt);
+    const QString passa = userpass::upgradedValue(row.passa, p, h, oldH, salt);
     if (pass == row.pass && passa == row.passa)
         return;
     tdb::Database* db = mainDatabase();

@@ -122,6 +122,9 @@ public:
     };
     StoredLogin ReadStoredLogin() const;
 
+    // The main database (its tool query's when no base database is set); null without one.
+    tdb::Database* mainDatabase() const;
+
 private:
     // The row of LN_USERS a password picked.
     struct UserRow {
@@ -165,7 +168,6 @@ private:
     void tellDeployProblemOnce();
     void setRestrictionState();
     void stopMessage(const QString& text);
-    tdb::Database* mainDatabase() const;
 
     QString lastError_;
     // Kind and current-scheme K of the last successful login (K only for a typed user login).

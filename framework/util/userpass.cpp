@@ -7,35 +7,57 @@
 
 namespace userpass {
 
-Condition matching(const QString& h, const QString& oldH, const QString* clear)
+Store userStore()
+{
+    return {QStringLiteral("LN_USERS"), QStringLiteral("ID"), {QStringLiteral("PASS"), QStringLiteral("PASSA")}};
+}
+
+QVector<Store> personnelStores()
+{
+    return {{QStringLiteral("PERSONEL"), QStringLiteral("ID"), {QStringLiteral("PASS")}},
+            {QStringLiteral("UPRAWNIENIA"), QStringLiteral("IDUSERA"), {QStringLiteral("PASS2")}}};
+}
+
+Condition matching(const QStringList& columns, const QString& h, const QString& oldH, const QString* clear)
 {
     Condition c;
-    c.where = QStringLiteral("pass = :h or passa = :h");
+    QStringList parts;
+    for (const QString& col : columns)
+        parts << col + QStringLiteral(" = :h");
     c.params.append({QStringLiteral("h"), h});
     if (!oldH.isEmpty()) {
-        c.where += QStringLiteral(" or pass = :h1 or passa = :h1");
+        for (const QString& col : columns)
+            parts << col + QStringLiteral(" = :h1");
         c.params.append({QStringLiteral("h1"), oldH});
     }
     if (clear) {
         // Only a value without a hash prefix is compared as clear text.
-        c.where += QStringLiteral(
-            " or ( upper(pass) = :haslo and pass not starting with :p1 and pass not starting with :p2 )"
-            " or ( upper(passa) = :haslo and passa not starting with :p1 and passa not starting with :p2 )");
+        for (const QString& col : columns)
+            parts << QStringLiteral("( upper(%1) = :haslo and %1 not starting with :p1 and %1 not starting with :p2 )")
+                         .arg(col);
         c.params.append({QStringLiteral("haslo"), *clear});
         c.params.append({QStringLiteral("p1"), QString::fromLatin1(passhash::kHashPrefixV1)});
         c.params.append({QStringLiteral("p2"), QString::fromLatin1(passhash::kHashPrefix)});
     }
-    c.where = QStringLiteral("( ") + c.where + QStringLiteral(" )");
+    c.where = QStringLiteral("( ") + parts.join(QStringLiteral(" or ")) + QStringLiteral(" )");
     return c;
 }
 
-bool anyOldHashes(tdb::Database& db, bool statusZeroOnly)
+Condition matching(const QString& h, const QString& oldH, const QString* clear)
 {
+    return matching(userStore().columns, h, oldH, clear);
+}
+
+bool anyOldHashes(tdb::Database& db, const Store& store, const QString& andCondition)
+{
+    QStringList parts;
+    for (const QString& col : store.columns)
+        parts << col + QStringLiteral(" starting with :p1");
     tdb::Transaction tra(db, tdb::TransactionOptions::readOnlyCommitted());
     tra.start();
     tdb::Query q(db, tra);
-    q.setSql(QStringLiteral("select first 1 id from LN_USERS where ( pass starting with :p1 or passa starting with :p1 )")
-             + (statusZeroOnly ? QStringLiteral(" and status=0") : QString()));
+    q.setSql(QStringLiteral("select first 1 ") + store.idColumn + QStringLiteral(" from ") + store.table
+             + QStringLiteral(" where ( ") + parts.join(QStringLiteral(" or ")) + QStringLiteral(" )") + andCondition);
     q.setParam(QStringLiteral("p1"), QString::fromLatin1(passhash::kHashPrefixV1));
     q.exec();
     const bool any = !q.eof();
@@ -44,7 +66,17 @@ bool anyOldHashes(tdb::Database& db, bool statusZeroOnly)
     return any;
 }
 
+bool anyOldHashes(tdb::Database& db, bool statusZeroOnly)
+{
+    return anyOldHashes(db, userStore(), statusZeroOnly ? QStringLiteral(" and status=0") : QString());
+}
+
 NewPassword checkNew(tdb::Database& db, const QString& typed, const QByteArray& salt)
+{
+    return checkNew(db, typed, salt, {userStore()});
+}
+
+NewPassword checkNew(tdb::Database& db, const QString& typed, const QByteArray& salt, const QVector<Store>& stores)
 {
     NewPassword out;
     QString p = passhash::normalizedPassword(typed);
@@ -56,20 +88,38 @@ NewPassword checkNew(tdb::Database& db, const QString& typed, const QByteArray& 
         return out;
     }
     // The old scheme costs a second key, only while some row still has such a hash.
-    const QString oldH = anyOldHashes(db, false) ? passhash::storedHash(p, salt, passhash::Scheme::V1) : QString();
-    const Condition c = matching(out.stored, oldH, &p);
-    tdb::Transaction tra(db, tdb::TransactionOptions::readOnlyCommitted());
-    tra.start();
-    tdb::Query q(db, tra);
-    q.setSql(QStringLiteral("select first 1 id from ln_users where ") + c.where);
-    for (const auto& [name, value] : c.params)
-        q.setParam(name, value);
-    q.exec();
-    out.taken = !q.eof();
-    q.close();
-    tra.commit();
+    bool old = false;
+    for (const Store& s : stores)
+        old = old || anyOldHashes(db, s);
+    const QString oldH = old ? passhash::storedHash(p, salt, passhash::Scheme::V1) : QString();
+    for (const Store& s : stores) {
+        const Condition c = matching(s.columns, out.stored, oldH, &p);
+        tdb::Transaction tra(db, tdb::TransactionOptions::readOnlyCommitted());
+        tra.start();
+        tdb::Query q(db, tra);
+        q.setSql(QStringLiteral("select first 1 ") + s.idColumn + QStringLiteral(" from ") + s.table
+                 + QStringLiteral(" where ") + c.where);
+        for (const auto& [name, value] : c.params)
+            q.setParam(name, value);
+        q.exec();
+        out.taken = !q.eof();
+        q.close();
+        tra.commit();
+        if (out.taken)
+            break;
+    }
     p.fill(QLatin1Char('\0'));
     return out;
+}
+
+QString upgradedValue(const QString& stored, const QString& p, const QString& h, const QString& oldH,
+                      const QByteArray& salt)
+{
+    if (stored.isEmpty() || (passhash::isStoredHash(stored) && stored != oldH))
+        return stored;
+    if (stored == oldH || passhash::normalizedPassword(stored) == p)
+        return h;
+    return passhash::storedHash(stored, salt);
 }
 
 } // namespace userpass

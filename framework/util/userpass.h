@@ -1,11 +1,13 @@
 #pragma once
-// Passwords of LN_USERS rows: which rows a password matches, and the value a
-// newly set password is stored as. One place for the login, the user forms
-// and the person editor.
+// Passwords of the login tables: which rows a password matches, the value a
+// newly set password is stored as, and what a legacy value becomes after a
+// typed login. One place for both login models and their user forms.
 //
-// Both columns (PASS and PASSA) hold H values (passhash.h); a value without a
-// hash prefix is a legacy clear password, matched ignoring letter case.
+// Password columns (LN_USERS PASS and PASSA, PERSONEL PASS, UPRAWNIENIA
+// PASS2) hold H values (passhash.h); a value without a hash prefix is a
+// legacy clear password, matched ignoring letter case.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -21,12 +23,28 @@ struct Condition {
     QVector<std::pair<QString, QVariant>> params;
 };
 
-// Rows whose PASS or PASSA holds h, or oldH when it is not empty, or, when
+// A table that keeps passwords: its key column and its password columns
+// (the program's constants, never outside text).
+struct Store {
+    QString table;
+    QString idColumn;
+    QStringList columns;
+};
+// LN_USERS: PASS and PASSA.
+Store userStore();
+// The older personnel model: PERSONEL.PASS and UPRAWNIENIA.PASS2 (by IDUSERA).
+QVector<Store> personnelStores();
+
+// Rows whose password columns hold h, or oldH when it is not empty, or, when
 // clear is given, a legacy clear value equal to *clear (already normalized).
+Condition matching(const QStringList& columns, const QString& h, const QString& oldH, const QString* clear);
+// The same over LN_USERS' PASS and PASSA.
 Condition matching(const QString& h, const QString& oldH, const QString* clear);
 
-// Some row (status statusZeroOnly ? 0 : any) holds an H of the old scheme.
-// Throws tdb::Error.
+// Some row of the store (that also meets andCondition, e.g. " and status=0")
+// holds an H of the old scheme. Throws tdb::Error.
+bool anyOldHashes(tdb::Database& db, const Store& store, const QString& andCondition = QString());
+// LN_USERS (status statusZeroOnly ? 0 : any).
 bool anyOldHashes(tdb::Database& db, bool statusZeroOnly);
 
 // A password being set on a row: the value to store, and whether some row
@@ -38,5 +56,14 @@ struct NewPassword {
     bool taken = false;
 };
 NewPassword checkNew(tdb::Database& db, const QString& typed, const QByteArray& salt);
+// The same over every row of the stores given.
+NewPassword checkNew(tdb::Database& db, const QString& typed, const QByteArray& salt, const QVector<Store>& stores);
+
+// What a stored value becomes after a typed login with normalized password
+// p, whose current-scheme H is h, matched the row (by h, by oldH or as a
+// legacy clear value): the value p matched gets h, another legacy clear value
+// its own H, and any other value stays.
+QString upgradedValue(const QString& stored, const QString& p, const QString& h, const QString& oldH,
+                      const QByteArray& salt);
 
 } // namespace userpass

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -36,6 +37,16 @@ inline testsupport::ModalAnswer messageText(QStringList* texts, const QString& b
         auto* l = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
         texts->append(l ? l->text() : QString());
         press(w, button);
+    };
+}
+
+// The new-password dialog answered with text typed twice.
+inline testsupport::ModalAnswer newPasswordTwice(const QString& text)
+{
+    return [text](QWidget* w) {
+        child<QLineEdit>(w, "xiEdit1")->setText(text);
+        child<QLineEdit>(w, "xiEdit2")->setText(text);
+        press(w, QStringLiteral("OK"));
     };
 }
 

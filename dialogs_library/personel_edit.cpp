@@ -1,0 +1,201 @@
+#include "dialogs_library/personel_edit.h"
+
+#include "dialogs_library/dll_messages.h"
+#include "dialogs_library/msg_kit.h"
+#include "dialogs_library/usr_kit.h"
+#include "framework/dataui/memolimit.h"
+#include "framework/dataui/xibutton.h"
+#include "framework/util/passhash.h"
+#include "framework/util/userpass.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/richtext/richtext.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+// Column sizes of PERSONEL.
+constexpr int kNazwisko = 50, kImie = 50, kFunkcja = 100, kWydzial = 50, kMemo = 1000;
+
+QLineEdit* textBox(QWidget* parent, const char* name, int size)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(size);
+    return e;
+}
+
+QPlainTextEdit* memo(QWidget* parent, const char* name)
+{
+    auto* m = new QPlainTextEdit(parent);
+    m->setObjectName(QString::fromLatin1(name));
+    m->setFixedHeight(70);
+    limitMemoLength(m, kMemo);
+    return m;
+}
+
+} // namespace
+
+TQ_DLL_User_Edit::TQ_DLL_User_Edit()
+{
+    setObjectName(QStringLiteral("TQ_DLL_User_Edit"));
+    Edit_nazwisko = textBox(this, "Edit_nazwisko", kNazwisko);
+    Edit_imie = textBox(this, "Edit_imie", kImie);
+    Edit_funkcja = textBox(this, "Edit_funkcja", kFunkcja);
+    Edit_wydzial = textBox(this, "Edit_wydzial", kWydzial);
+    ComboBox_status = new QComboBox(this);
+    ComboBox_status->setObjectName(QStringLiteral("ComboBox_status"));
+    ComboBox_status->addItems({QStringLiteral("Pracuje"), QStringLiteral("Nie pracuje / zablokowany")});
+    Memo_kontakty = memo(this, "Memo_kontakty");
+    Memo_uwagi = memo(this, "Memo_uwagi");
+    Label_pass = new QLabel(this);
+    Label_pass->setObjectName(QStringLiteral("Label_pass"));
+    XiButton_pass = msg_Button(QStringLiteral("..."), this);
+    XiButton_pass->setObjectName(QStringLiteral("XiButton_pass"));
+    XiButton_pass->setFixedWidth(25);
+    XiButton_ok = msg_Button(QStringLiteral("OK"), this);
+    XiButton_ok->setObjectName(QStringLiteral("XiButton_ok"));
+    XiButton_anuluj = msg_Button(QStringLiteral("Anuluj"), this);
+    XiButton_anuluj->setObjectName(QStringLiteral("XiButton_anuluj"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Nazwisko"), Edit_nazwisko);
+    form->addRow(QStringLiteral("Imię"), Edit_imie);
+    form->addRow(QStringLiteral("Funkcja"), Edit_funkcja);
+    form->addRow(QStringLiteral("Dział / Wydział"), Edit_wydzial);
+    form->addRow(QStringLiteral("Status"), ComboBox_status);
+    form->addRow(QStringLiteral("Kontakty"), Memo_kontakty);
+    form->addRow(QStringLiteral("Uwagi"), Memo_uwagi);
+    auto* passRow = new QHBoxLayout;
+    passRow->addWidget(Label_pass, 1);
+    passRow->addWidget(XiButton_pass);
+    form->addRow(QStringLiteral("Hasło"), passRow);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(XiButton_ok);
+    bottom->addWidget(XiButton_anuluj);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(form, 1);
+    lay->addLayout(bottom);
+    resize(460, 420);
+
+    connect(XiButton_pass, &QAbstractButton::clicked, this, guarded([this](bool) { passClick(); }));
+    connect(XiButton_ok, &QAbstractButton::clicked, this, guarded([this](bool) { okClick(); }));
+    connect(XiButton_anuluj, &QAbstractButton::clicked, this, [this] {
+        id_out = 0;
+        endWithTag(0);
+    });
+}
+
+void TQ_DLL_User_Edit::Build(Firebird::IAttachment* att, int id)
+{
+    if (!att)
+        throw std::runtime_error("brak połączenia z bazą danych");
+    db_.adopt(att, 3);
+    adding = id == 0;
+    idd = id;
+    setWindowTitle(adding ? QStringLiteral("Dodaj  użytkownika") : QStringLiteral("Edytuj użytkownika"));
+    if (!adding)
+        readRow(id);
+    Label_pass->setText(hasPass() ? QStringLiteral("########") : QString());
+}
+
+void TQ_DLL_User_Edit::readRow(int id)
+{
+    tdb::Transaction tra(db_, tdb::TransactionOptions::readOnlyCommitted());
+    tra.start();
+    tdb::Query q(db_, tra);
+    q.setSql(QStringLiteral("select nazwisko, imie, funkcja, wydzial, pass, zablokowany, kontakty, opis "
+                            "from personel where id = :id"));
+    q.setParam(QStringLiteral("id"), id);
+    q.exec();
+    if (q.eof()) {
+        q.close();
+        tra.commit();
+        throw std::runtime_error(QStringLiteral("brak osoby o id %1").arg(id).toStdString());
+    }
+    Edit_nazwisko->setText(q.field(0).asString());
+    Edit_imie->setText(q.field(1).asString());
+    Edit_funkcja->setText(q.field(2).asString());
+    Edit_wydzial->setText(q.field(3).asString());
+    pass_ = q.field(4).asString();
+    ComboBox_status->setCurrentIndex(q.field(5).asInt() != 0 ? 1 : 0);
+    Memo_kontakty->setPlainText(q.field(6).asString());
+    Memo_uwagi->setPlainText(q.field(7).asString());
+    q.close();
+    tra.commit();
+}
+
+void TQ_DLL_User_Edit::passClick()
+{
+    const QString h = usr_AskNewPassword(db_, userpass::personnelStores());
+    if (h.isEmpty())
+        return;
+    pass_ = h;
+    Label_pass->setText(QStringLiteral("########"));
+}
+
+void TQ_DLL_User_Edit::okClick()
+{
+    if (Edit_nazwisko->text().trimmed().isEmpty()) {
+        dll_Message(2, QStringLiteral("Pole nazwisko nie może być puste"));
+        return;
+    }
+    if (!hasPass()) {
+        dll_Message(2, QStringLiteral("Nie podano hasła !"));
+        return;
+    }
+    if (write())
+        endWithTag(dll_TagConfirmed);
+}
+
+bool TQ_DLL_User_Edit::write()
+{
+    const QString sql = adding
+        ? QStringLiteral("insert into PERSONEL ( NAZWISKO, IMIE, FUNKCJA, PASS,  ZABLOKOWANY, KONTAKTY, OPIS,wydzial ) "
+                         "VALUES (  :NAZWISKO, :IMIE, :FUNKCJA, :PASS,  :BLOKADA, :KONTAKT, :UWAGI,:wydzial ) "
+                         "RETURNING ID")
+        : QStringLiteral("update PERSONEL set  NAZWISKO =:NAZWISKO, IMIE =:IMIE, FUNKCJA =:FUNKCJA, PASS =:PASS,"
+                         "zablokowany =:blokada, KONTAKTY =:KONTAKT, OPIS =:uwagi, wydzial=:wydzial "
+                         "WHERE id = :id");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    try {
+        tdb::Transaction tra(db_);
+        tra.start();
+        tdb::Query q(db_, tra);
+        q.setSql(sql);
+        q.setParam(QStringLiteral("NAZWISKO"), Edit_nazwisko->text().left(kNazwisko));
+        q.setParam(QStringLiteral("IMIE"), Edit_imie->text().left(kImie));
+        q.setParam(QStringLiteral("FUNKCJA"), Edit_funkcja->text().left(kFunkcja));
+        q.setParam(QStringLiteral("PASS"), pass_);
+        q.setParam(QStringLiteral("BLOKADA"), ComboBox_status->currentIndex() == 1 ? 1 : 0);
+        q.setParam(QStringLiteral("KONTAKT"), Memo_kontakty->toPlainText().left(kMemo));
+        q.setParam(QStringLiteral("UWAGI"), Memo_uwagi->toPlainText().left(kMemo));
+        q.setParam(QStringLiteral("wydzial"), Edit_wydzial->text().left(kWydzial));
+        if (!adding)
+            q.setParam(QStringLiteral("id"), idd);
+        q.exec();
+        const int id = adding ? q.field(0).asInt() : idd;
+        q.close();
+        tra.commit();
+        id_out = id;
+        return true;
+    } catch (const tdb::Error& e) {
+        dll_Message(4, QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(e.message()));
+        return false;
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Person editor of the personnel list (TQ_DLL_User_Edit): names, function,
+// department, status, contact data, remarks and the login password. "OK"
+// inserts or updates the PERSONEL row; a failed write is shown and the form
+// stays open with what was typed.
+//
+// The password is set, never shown: "..." asks a new one twice; it is stored
+// as its H and refused when any person already holds it as a password or a
+// bar code.
+#include "dialogs_library/dll_common.h"
+#include "platform/db/database.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class TXiButton;
+namespace Firebird { class IAttachment; }
+
+class TQ_DLL_User_Edit : public TDllForm {
+    Q_OBJECT
+public:
+    TQ_DLL_User_Edit();
+
+    bool adding = true;
+    int idd = 0;        // the row edited
+    int id_out = 0;     // the row written; 0 when cancelled
+
+    // An empty form for a new person (id 0), or the form of row id.
+    void Build(Firebird::IAttachment* att, int id);
+
+    void passClick();   // "..."
+    void okClick();
+
+    bool hasPass() const { return !pass_.isEmpty(); }
+
+    QLineEdit* Edit_nazwisko;
+    QLineEdit* Edit_imie;
+    QLineEdit* Edit_funkcja;
+    QLineEdit* Edit_wydzial;
+    QComboBox* ComboBox_status;
+    QPlainTextEdit* Memo_kontakty;
+    QPlainTextEdit* Memo_uwagi;
+    QLabel* Label_pass;
+    TXiButton* XiButton_pass;
+    TXiButton* XiButton_ok;
+    TXiButton* XiButton_anuluj;
+
+private:
+    void readRow(int id);
+    bool write();
+
+    tdb::Database db_;
+    QString pass_;   // stored value ("" none)
+};
