@@ -191,12 +191,7 @@ void TQ_DLL_User_F1::afterScroll()
 void TQ_DLL_User_F1::rebuildOn(int id)
 {
     GetData();
-    try {
-        if (id != 0)
-            Vsys->myFib.LocateTable(*ds_, id);
-    } catch (const tdb::Error& e) {
-        qWarning("Lista osób: %s", qPrintable(e.message()));
-    }
+    usr_Relocate(*ds_, id);
     afterScroll();
     XDBGrid1->setFocus();
 }

@@ -218,3 +218,13 @@ bool usr_ReadPick(const tdb::DataSet* ds, int& id, QString& nazwisko, QString& i
     full = usr_JoinedText(nazwisko, imie, text("funkcja"), text("wydzial"));
     return true;
 }
+
+void usr_Relocate(tdb::DataSet& ds, int id)
+{
+    try {
+        if (id != 0)
+            Vsys->myFib.LocateTable(ds, id);
+    } catch (const tdb::Error& e) {
+        qWarning("Lista: %s", qPrintable(e.message()));
+    }
+}

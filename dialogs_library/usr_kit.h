@@ -43,6 +43,8 @@ void usr_SortRows(tdb::DataSet& ds, int k);
 // ("Nie można odczytać listy użytkowników") and leaves the list closed.
 void usr_OpenSortedList(tdb::DataSet& ds, const QString& sql, int k,
                         const std::function<void(tdb::DataSet&)>& bind = {});
+// Puts the current row on id (0: leaves it); a failed read is only logged.
+void usr_Relocate(tdb::DataSet& ds, int id);
 // The id (first column) of the current row; 0 without one.
 int usr_CurrentId(const tdb::DataSet* ds);
 

@@ -194,12 +194,7 @@ void TQ_DLL_USR_List::pickDepartment()
 void TQ_DLL_USR_List::rebuildOn(int id)
 {
     GetData();
-    try {
-        if (id != 0)
-            Vsys->myFib.LocateTable(*ds_, id);
-    } catch (const tdb::Error& e) {
-        qWarning("Lista użytkowników: %s", qPrintable(e.message()));
-    }
+    usr_Relocate(*ds_, id);
     afterScroll();
     XDBGrid1->setFocus();
 }
