@@ -533,6 +533,26 @@ TEST_F(Firmy, DeletingANamedCompanyTellsHowManyRowsNameItAndUnlinksThem)
     EXPECT_EQ(row(QStringLiteral("select fz_id, fz_name from ev where id = 90")), (QStringList{"0", "Plast"}));
 }
 
+TEST_F(Firmy, APartsSupplierCountsAsUseAndKeepsItsTypedNameWhenTheCompanyGoes)
+{
+    // Mould 2 names company 6 as its maker, part 1 as its supplier.
+    sql(QStringLiteral("insert into czesci (id, nazwa, dostawca, dostawca_id) values (1, 'Łożysko', 'Narzędziownia', 6)"));
+    sql(QStringLiteral("insert into czesci (id, nazwa, dostawca, dostawca_id) values (2, 'Śruba', 'Plast', 5)"));
+    EXPECT_EQ(row(QStringLiteral("select r from FIRMY_IN_USE(6)")), QStringList{"2"});
+    openFind(6, [](TFIRMY& r) {
+        ASSERT_EQ(r.DSA->ID(1), 6);
+        QStringList texts;
+        answerNextModal(recordMessage(&texts));
+        answerNextModal(clickButton(QStringLiteral("Tak")));
+        r.XiButton_deleteClick();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts[0].contains(QStringLiteral("jest wskazana w 2 rekordach"))) << texts[0].toStdString();
+    });
+    EXPECT_EQ(row(QStringLiteral("select dostawca_id, dostawca from czesci where id = 1")),
+              (QStringList{"0", "Narzędziownia"}));
+    EXPECT_EQ(row(QStringLiteral("select dostawca_id from czesci where id = 2")), QStringList{"5"});
+}
+
 TEST_F(Firmy, DeletingAMouldTakesItsProductsAndDefectsAlong)
 {
     box().runOnMain({
