@@ -11,6 +11,7 @@
 #include "app/moulds/moulds.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/wfdm.h"
+#include "framework/core/do_edit.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
@@ -26,6 +27,7 @@
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -161,15 +163,16 @@ protected:
         return out;
     }
 
-    // The register opened by the navigation object's call; work runs once
-    // its loop runs, then the register closes unless work ended it.
-    static void open(const std::function<void()>& call, const std::function<void(TFIRMY&)>& work)
+    // A register of class Form opened by the navigation object's call; work
+    // runs once its loop runs, then the register closes unless work ended it.
+    template <class Form>
+    static void openRegister(const std::function<void()>& call, const std::function<void(Form&)>& work)
     {
         bool ran = false;
         answerNextModal(inItsOwnLoop([&](QWidget* w) {
-            auto* reg = dynamic_cast<TFIRMY*>(w);
+            auto* reg = dynamic_cast<Form*>(w);
             if (!reg) {
-                ADD_FAILURE() << "not the company register: " << w->metaObject()->className();
+                ADD_FAILURE() << "not the register expected: " << w->metaObject()->className();
                 w->close();
                 return;
             }
@@ -182,9 +185,18 @@ protected:
         call();
         EXPECT_TRUE(ran);
     }
+    static void open(const std::function<void()>& call, const std::function<void(TFIRMY&)>& work)
+    {
+        openRegister<TFIRMY>(call, work);
+    }
     static void openFind(int id, const std::function<void(TFIRMY&)>& work)
     {
         open([id] { TD_FO->FirmaFind(id); }, work);
+    }
+    // The mould register, as its button opens it.
+    static void openMoulds(const std::function<void(TFORMY&)>& work)
+    {
+        openRegister<TFORMY>([] { TD_FO->BazaForm(1); }, work);
     }
 
     static QList<int> ids(TFIRMY& r)
@@ -576,12 +588,8 @@ TEST_F(Firmy, ThePanesListTheCurrentMouldsProductsAndDefectsAndAddNothingWithout
         QStringLiteral("insert into wyroby (id_f, nazwa, gniazd, masa) values (2, 'Pokrywa 90', 2, 3)"),
         QStringLiteral("insert into defekty (id_f, defekt) values (2, 'Rysa')"),
     });
-    bool ran = false;
-    answerNextModal(inItsOwnLoop([&](QWidget* w) {
-        auto* reg = dynamic_cast<TFORMY*>(w);
-        ASSERT_NE(reg, nullptr);
-        ran = true;
-        reg->Timer1->stop();
+    openMoulds([&](TFORMY& r) {
+        TFORMY* reg = &r;
         QStringList tabs;
         for (int t = 0; t < reg->AdvPageControl2->count(); ++t)
             tabs << reg->AdvPageControl2->tabText(t);
@@ -626,11 +634,43 @@ TEST_F(Firmy, ThePanesListTheCurrentMouldsProductsAndDefectsAndAddNothingWithout
         defects->XiButton_AddClick(defects->XiButton_Add);
         EXPECT_FALSE(opened);
         clearModalAnswers();
-        reg->close();
-    }));
-    TD_FO->BazaForm(1);
-    EXPECT_TRUE(ran);
+    });
     EXPECT_EQ(row(QStringLiteral("select count(*) from wyroby")), QStringList{"3"});
+}
+
+TEST_F(Firmy, APaneAddsARowOfTheCurrentMouldAndOffersNoEditingWithoutRight3)
+{
+    struct Case {
+        bool right3;
+        const char* rows;   // the mould's rows of that name afterwards
+    };
+    for (const Case c : {Case{true, "1"}, Case{false, "1"}}) {
+        SCOPED_TRACE(c.right3);
+        if (!c.right3)
+            loginUser(1, {});
+        openMoulds([&](TFORMY& reg) {
+            auto* products = reg.findChild<TWYROBY_D*>();
+            ASSERT_NE(products, nullptr);
+            products->CommandGetSet(10, 2);
+            EXPECT_EQ(products->Panel_edit->isVisibleTo(products), c.right3);
+            bool opened = false;
+            answerNextModal([&](QWidget* m) {
+                opened = true;
+                auto* f = qobject_cast<TDO_EDIT*>(m);
+                ASSERT_NE(f, nullptr);
+                f->findChild<TMultiEdit*>(QStringLiteral("MultiEdit1"))->setVString(QStringLiteral("Pokrywa 120"));
+                f->findChild<TMultiEdit*>(QStringLiteral("MultiEdit3"))->setVString(QStringLiteral("4.5"));
+                f->findChild<QAbstractButton*>(QStringLiteral("XiButton1"))->click();
+                if (f->isVisible())
+                    rejectModal()(m);
+            });
+            products->XiButton_AddClick(products->XiButton_Add);
+            EXPECT_EQ(opened, c.right3);
+            clearModalAnswers();
+        });
+        EXPECT_EQ(row(QStringLiteral("select count(*) from wyroby where id_f = 2 and nazwa = 'Pokrywa 120'")),
+                  QStringList{c.rows});
+    }
 }
 
 } // namespace
