@@ -19,10 +19,12 @@
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/multifiltr.h"
+#include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
@@ -671,6 +673,36 @@ TEST_F(Firmy, APaneAddsARowOfTheCurrentMouldAndOffersNoEditingWithoutRight3)
         EXPECT_EQ(row(QStringLiteral("select count(*) from wyroby where id_f = 2 and nazwa = 'Pokrywa 120'")),
                   QStringList{c.rows});
     }
+}
+
+TEST_F(Firmy, APanesOrderIsKeptForTheNextRegister)
+{
+    box().runOnMain({
+        QStringLiteral("insert into wyroby (id_f, nazwa, gniazd, masa) values (1, 'Kubek 200', 4, 12.5)"),
+        QStringLiteral("insert into wyroby (id_f, nazwa, gniazd, masa) values (1, 'Kubek 300', 4, 15)"),
+    });
+    LorkanPlus->CFG->A.AppLIniFile->eraseSection(QStringLiteral("200"));
+    const auto products = [](TFORMY& r) {
+        QStringList out;
+        auto* pane = r.findChild<TWYROBY_D*>();
+        if (!pane) {
+            ADD_FAILURE() << "no products pane";
+            return out;
+        }
+        pane->CommandGetSet(10, 1);
+        tdb::DataSet& ds = *pane->DSA->A[1].DS;
+        ds.fetchAll();
+        for (int i = 0; i < ds.rowCount(); ++i)
+            out << ds.field(i, QStringLiteral("nazwa")).asString();
+        return out;
+    };
+    openMoulds([&](TFORMY& r) {
+        EXPECT_EQ(products(r), (QStringList{"Kubek 300", "Kubek 200"}));
+        // The user sorts by name upwards, as a title click does.
+        r.findChild<TWYROBY_D*>()->XDBGrid1->setOrderFields(QStringLiteral("nazwa"));
+        EXPECT_EQ(products(r), (QStringList{"Kubek 200", "Kubek 300"}));
+    });
+    openMoulds([&](TFORMY& r) { EXPECT_EQ(products(r), (QStringList{"Kubek 200", "Kubek 300"})); });
 }
 
 } // namespace

@@ -160,12 +160,11 @@ TEST_F(FirmyWww, AutoPreviewLoadsAtOnceAndOnEveryRowAndIsKept)
     open(6, [&](TFIRMY& r) {
         EXPECT_TRUE(r.CheckBox2->isChecked());
         // Shown with the box ticked, the tab loads the page itself.
-        if (server.requested.size() < 3) {
-            QSignalSpy done(r.WebBrowser1, &web::BrowserView::finished);
+        ASSERT_NE(r.WebBrowser1, nullptr);
+        QSignalSpy done(r.WebBrowser1, &web::BrowserView::finished);
+        while (r.LampLit())
             ASSERT_TRUE(done.wait(kWaitMs));
-        }
         EXPECT_EQ(server.requested.value(2), QStringLiteral("/b"));
-        EXPECT_FALSE(r.LampLit());
     });
 }
 

@@ -87,12 +87,12 @@ TEST_F(BrowserView, APageGetsNoWindowOfItsOwn)
     server.setPage(QStringLiteral("/after"), QStringLiteral("<html><body>po</body></html>"));
     server.setPage(QStringLiteral("/popup"), QStringLiteral("<html><body>okno</body></html>"));
     const int windows = shownWindows();
-    QSignalSpy served(&server, &LoopbackHttpServer::served);
+    QSignalSpy done(&view, &web::BrowserView::finished);
     view.navigate(server.url(QStringLiteral("/pop")));
-    while (!server.requested.contains(QStringLiteral("/after")))
-        ASSERT_TRUE(served.wait(kWaitMs)) << server.requested.join(u' ').toStdString();
-    // One more whole page load: a window given to the pop-up would have asked for it by now.
-    EXPECT_TRUE(load(server.url(QStringLiteral("/a"))));
+    // The page goes on to "/after" by itself: wait until that page has loaded.
+    while (view.url().path() != QLatin1String("/after") || done.isEmpty() || !done.last().first().toBool()
+           || !server.requested.contains(QStringLiteral("/after")))
+        ASSERT_TRUE(done.wait(kWaitMs)) << server.requested.join(u' ').toStdString();
     EXPECT_FALSE(server.requested.contains(QStringLiteral("/popup"))) << server.requested.join(u' ').toStdString();
     EXPECT_EQ(shownWindows(), windows);
 }
