@@ -10,7 +10,7 @@ export TANDREL_ROOT TANDREL_BUILD
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libgl-dev libxkbcommon-dev libvulkan-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-webengine-dev libgl-dev libxkbcommon-dev libvulkan-dev
   firebird3.0-server-core firebird3.0-utils firebird-dev firebird3.0-server
   libssl-dev libxlsxwriter-dev libgcab-dev libzip-dev
   qt6-image-formats-plugins poppler-utils python3-openpyxl

@@ -7,6 +7,7 @@
 #include "framework/core/ln_phtml.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
+#include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/multifiltr.h"
@@ -16,10 +17,13 @@
 #include "framework/util/vsys.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/ini/meminifile.h"
 #include "platform/richtext/richtext.h"
 #include "platform/shell/shellopen.h"
+#include "platform/web/browserview.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -142,6 +146,36 @@ TFIRMY::TFIRMY(QWidget* parent) : TDirectRegister(parent)
     DBAdvMemo1->setReadOnly(true);
     ol->addWidget(DBAdvMemo1);
     AddListTab(AdvTabSheet_opis, QStringLiteral("Opis firmy"), [this] { fillOpis(); });
+
+    AdvTabSheet_www = new QWidget;
+    AdvTabSheet_www->setObjectName(QStringLiteral("AdvTabSheet_www"));
+    auto* wl = new QVBoxLayout(AdvTabSheet_www);
+    auto* bar = new QHBoxLayout;
+    WWW = new QLineEdit(AdvTabSheet_www);
+    WWW->setObjectName(QStringLiteral("WWW"));
+    WWW->setReadOnly(true);
+    XiButton7 = smallButton(AdvTabSheet_www, QStringLiteral("XiButton7"), QStringLiteral("GO"));
+    CheckBox2 = new QCheckBox(QStringLiteral("auto podgląd"), AdvTabSheet_www);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    XiButton40 = smallButton(AdvTabSheet_www, QStringLiteral("XiButton40"), QStringLiteral("Odświerz"));
+    Lamp_www = new QLabel(AdvTabSheet_www);
+    Lamp_www->setObjectName(QStringLiteral("Lamp_www"));
+    Lamp_www->setFixedSize(14, 14);
+    bar->addWidget(WWW, 1);
+    bar->addWidget(XiButton7);
+    bar->addWidget(CheckBox2);
+    bar->addWidget(XiButton40);
+    bar->addWidget(Lamp_www);
+    wl->addLayout(bar);
+    Panel_browser = new QWidget(AdvTabSheet_www);
+    Panel_browser->setObjectName(QStringLiteral("Panel_browser"));
+    (new QVBoxLayout(Panel_browser))->setContentsMargins(0, 0, 0, 0);
+    wl->addWidget(Panel_browser, 1);
+    setLamp(false);
+    connect(XiButton7, &QAbstractButton::clicked, this, &TFIRMY::XiButton7Click);
+    connect(XiButton40, &QAbstractButton::clicked, this, &TFIRMY::XiButton40Click);
+    connect(CheckBox2, &QAbstractButton::clicked, this, &TFIRMY::CheckBox2Click);
+    AddListTab(AdvTabSheet_www, QStringLiteral("WWW"), [this] { fillWWW(); });
 }
 
 TFIRMY::~TFIRMY() = default;
@@ -248,6 +282,16 @@ void TFIRMY::AfterBuild()
     for (const Contact& c : Kontakt)
         c.edit->setVisible(edit);
     XiButton_tab->hide();
+    if (LorkanPlus->CFG && LorkanPlus->CFG->A.AppLIniFile)
+        CheckBox2->setChecked(LorkanPlus->CFG->A.AppLIniFile->readBool(inikey, QStringLiteral("www"), false));
+}
+
+void TFIRMY::BeforeClose()
+{
+    if (WebBrowser1)
+        WebBrowser1->stop();
+    if (LorkanPlus->CFG && LorkanPlus->CFG->A.AppLIniFile)
+        LorkanPlus->CFG->A.AppLIniFile->writeBool(inikey, QStringLiteral("www"), CheckBox2->isChecked());
 }
 
 // "FD" resets the index filter besides MARK.
@@ -316,6 +360,55 @@ void TFIRMY::fillContacts()
 }
 
 void TFIRMY::fillOpis() { DBAdvMemo1->setPlainText(DSA->NoRecord(1) ? QString() : DSA->FBN(1, QStringLiteral("opis"))); }
+
+// --- Web page ------------------------------------------------------------------------------------
+
+void TFIRMY::fillWWW()
+{
+    ensureBrowser();
+    WWW->setText(DSA->NoRecord(1) ? QString() : DSA->FBN(1, QStringLiteral("www")));
+    if (CheckBox2->isChecked())
+        LoadWWW();
+}
+
+void TFIRMY::ensureBrowser()
+{
+    if (WebBrowser1)
+        return;
+    WebBrowser1 = new web::BrowserView(Panel_browser);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    Panel_browser->layout()->addWidget(WebBrowser1);
+    connect(WebBrowser1, &web::BrowserView::finished, this, &TFIRMY::WebBrowser1DocumentComplete);
+}
+
+void TFIRMY::setLamp(bool on)
+{
+    lampLit_ = on;
+    Lamp_www->setStyleSheet(on ? QStringLiteral("background: #e00000; border-radius: 7px;")
+                               : QStringLiteral("background: #707070; border-radius: 7px;"));
+}
+
+void TFIRMY::LoadWWW()
+{
+    ensureBrowser();
+    const QString address = WWW->text().trimmed();
+    // An address that is no web address shows the empty page, as no address does.
+    const QUrl url = address.isEmpty() ? QUrl() : Tmysystem::WebAddressUrl(address);
+    setLamp(true);
+    WebBrowser1->navigate(url.isValid() ? url : QUrl(QStringLiteral("about:blank")));
+}
+
+void TFIRMY::WebBrowser1DocumentComplete(bool) { setLamp(false); }
+
+void TFIRMY::XiButton7Click() { Vsys->mySystem.odpalwww(WWW->text()); }
+
+void TFIRMY::XiButton40Click() { LoadWWW(); }
+
+void TFIRMY::CheckBox2Click()
+{
+    if (CheckBox2->isChecked())
+        LoadWWW();
+}
 
 QUrl TFIRMY::ContactUrl(const QString& scheme, const QString& text)
 {

@@ -3,7 +3,9 @@
 // fixed key 120, opened by the navigation object plain, positioned on a
 // company or in selection mode ("Wybierz firmę"; name_out is nazwa). Its
 // lower tabs: the goods-and-services index (dictionary 11, firmy_l), the
-// three contact persons with their links and "edytuj", and the description.
+// three contact persons with their links and "edytuj", the description and
+// the company's web page ("WWW": loaded on a row change only with "auto
+// podgląd", INI key "www"; the browser is made when the tab first shows).
 //
 // Editing (the edit tab, the index buttons, the three "edytuj") needs right
 // 23 and a profile below 3; each handler checks it again when it runs. A
@@ -14,11 +16,14 @@
 #include <QString>
 #include <QUrl>
 
+class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 class TXiButton;
+namespace web { class BrowserView; }
 
 class TFIRMY : public TDirectRegister {
     Q_OBJECT
@@ -32,6 +37,7 @@ public:
     bool DeleteCheck(int id) override;
     void CardFill() override;
     void AfterBuild() override;
+    void BeforeClose() override;
     QList<TVDOPrintColumn> PrintColumns() override;
     void ExportColumns() override;
 
@@ -58,14 +64,35 @@ public:
         TXiButton* edit = nullptr;
     };
     Contact Kontakt[3];
+    // "WWW": the page of the company's address (about:blank for none); the
+    // lamp is lit while it loads and goes out however the loading ends.
+    void LoadWWW();
+    void WebBrowser1DocumentComplete(bool ok);
+    void XiButton7Click();    // "GO": the address in the system's browser
+    void XiButton40Click();   // "Odświerz"
+    void CheckBox2Click();    // "auto podgląd": ticked, the page loads at once
+    bool LampLit() const { return lampLit_; }
+
     QWidget* AdvTabSheet_kontakty;
     QWidget* AdvTabSheet_opis;
     QPlainTextEdit* DBAdvMemo1;   // "Opis firmy"
+    QWidget* AdvTabSheet_www;
+    QLineEdit* WWW;
+    TXiButton* XiButton7;
+    QCheckBox* CheckBox2;
+    TXiButton* XiButton40;
+    QLabel* Lamp_www;
+    QWidget* Panel_browser;
+    web::BrowserView* WebBrowser1 = nullptr;
 
 private:
     // The editing the user may do now: right 23 and a profile below 3.
     bool mayEdit() const;
     void fillContacts();
     void fillOpis();
+    void fillWWW();
+    void ensureBrowser();
+    void setLamp(bool on);
+    bool lampLit_ = false;
     void openContact(const QString& scheme, QLineEdit* field);
 };

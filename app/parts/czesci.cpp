@@ -505,9 +505,12 @@ void TCZESCI::CardFill()
               QStringLiteral("<b>") + QString::number(iopt) + QStringLiteral("</b> ")
                   + (ile < iopt ? QStringLiteral("<font color=\"clblue\"><b> Poniżej optimum</b></font>") : QString()),
               idx);
-    // The company register opens from "GD" once it exists: the label stays plain.
-    ph.DBF_VG(sgvg, QStringLiteral("Główny dostawca"), QStringLiteral("<b>") + f("dostawca") + QStringLiteral("</b>"),
-              idx);
+    // A supplier picked from the company register links to it.
+    ph.DBF_VG(sgvg,
+              DSA->FBNI(1, QStringLiteral("dostawca_id")) != 0
+                  ? QStringLiteral("<a href=\"GD\">Główny dostawca</a>")
+                  : QStringLiteral("Główny dostawca"),
+              QStringLiteral("<b>") + f("dostawca") + QStringLiteral("</b>"), idx);
     // The disk-resources register opens from "ZS" once it exists.
     if (DSA->FBNI(1, QStringLiteral("file_id")) != 0)
         ph.DBF_VG(sgvg, QStringLiteral("PLIK"), f("lplik"), idx);
@@ -519,8 +522,12 @@ void TCZESCI::CardFill()
 
 void TCZESCI::sgvgAnchorClick(const QString& anchor)
 {
-    if (anchor.compare(QLatin1String("WWW"), Qt::CaseInsensitive) == 0 && !DSA->NoRecord(1))
+    if (DSA->NoRecord(1))
+        return;
+    if (anchor.compare(QLatin1String("WWW"), Qt::CaseInsensitive) == 0)
         Vsys->mySystem.odpalwww(DSA->FBN(1, QStringLiteral("www")));
+    else if (anchor.compare(QLatin1String("GD"), Qt::CaseInsensitive) == 0)
+        TD_FO->FirmaFind(DSA->FBNI(1, QStringLiteral("dostawca_id")));
 }
 
 // --- Moulds of the part --------------------------------------------------------------------------------

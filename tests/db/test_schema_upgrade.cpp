@@ -608,3 +608,37 @@ TEST(SchemaUpgrade, DatabaseWithMachinesGetsTheMachineColumnsAndKeepsItsRows)
     EXPECT_EQ(d.column(QStringLiteral("select count(*) from maszyny_l")), QStringList{"0"});
     EXPECT_EQ(d.column(QStringLiteral("select list(id) from maszyny")), QStringList{"4,6"});
 }
+
+TEST(SchemaUpgrade, DatabaseWithCompaniesGetsTheCompanyColumnsAndKeepsItsRows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(copyReleaseDatabases(dir.path()));
+    const QString mainPath = dir.filePath(QStringLiteral("formy_db.fdb"));
+    {
+        Db d(mainPath);
+        d.run(QStringLiteral("insert into firmy (id, nazwa) values (3, 'Plast')"));
+        d.run(QStringLiteral("insert into firmy (id, nazwa) values (4, 'Narzędziownia')"));
+        d.run(QStringLiteral("insert into formy (id, nazwa, kod1, firmaw_id, firmaprod_id) values (5, 'Kubek', 'K-5', 3, 4)"));
+    }
+
+    const ToolRun r = upgrade(sourceDb(), dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Db d(mainPath);
+    testsupport::FreshDatabases fresh;
+    ASSERT_TRUE(fresh.ok());
+    Db made(fresh.mainPath());
+    const QString columns = QStringLiteral("select rdb$field_name from rdb$relation_fields where rdb$relation_name = 'FIRMY' "
+                                           "order by rdb$field_name");
+    EXPECT_EQ(d.column(columns), made.column(columns));
+    EXPECT_EQ(d.column(QStringLiteral("select id || '|' || nazwa || '|' || m from firmy order by id")),
+              (QStringList{"3|Plast|0", "4|Narzędziownia|0"}));
+
+    // A part's supplier counts as use and loses its link with the company; the typed name stays.
+    d.run(QStringLiteral("insert into czesci (id, nazwa, dostawca, dostawca_id) values (1, 'Łożysko', 'Plast', 3)"));
+    EXPECT_EQ(d.column(QStringLiteral("select r from firmy_in_use(3)")), QStringList{"2"});
+    d.run(QStringLiteral("execute procedure delete_firma(3)"));
+    EXPECT_EQ(d.column(QStringLiteral("select dostawca_id || '|' || dostawca from czesci")), QStringList{"0|Plast"});
+    EXPECT_EQ(d.column(QStringLiteral("select firmaw_id || '|' || firmaprod_id from formy")), QStringList{"0|4"});
+    EXPECT_EQ(d.column(QStringLiteral("select list(id) from firmy")), QStringList{"4"});
+}

@@ -11,6 +11,7 @@
 #include "app/moulds/moulds.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/wfdm.h"
+#include "framework/core/do_edit.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
@@ -18,14 +19,17 @@
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/multifiltr.h"
+#include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -161,15 +165,16 @@ protected:
         return out;
     }
 
-    // The register opened by the navigation object's call; work runs once
-    // its loop runs, then the register closes unless work ended it.
-    static void open(const std::function<void()>& call, const std::function<void(TFIRMY&)>& work)
+    // A register of class Form opened by the navigation object's call; work
+    // runs once its loop runs, then the register closes unless work ended it.
+    template <class Form>
+    static void openRegister(const std::function<void()>& call, const std::function<void(Form&)>& work)
     {
         bool ran = false;
         answerNextModal(inItsOwnLoop([&](QWidget* w) {
-            auto* reg = dynamic_cast<TFIRMY*>(w);
+            auto* reg = dynamic_cast<Form*>(w);
             if (!reg) {
-                ADD_FAILURE() << "not the company register: " << w->metaObject()->className();
+                ADD_FAILURE() << "not the register expected: " << w->metaObject()->className();
                 w->close();
                 return;
             }
@@ -182,9 +187,18 @@ protected:
         call();
         EXPECT_TRUE(ran);
     }
+    static void open(const std::function<void()>& call, const std::function<void(TFIRMY&)>& work)
+    {
+        openRegister<TFIRMY>(call, work);
+    }
     static void openFind(int id, const std::function<void(TFIRMY&)>& work)
     {
         open([id] { TD_FO->FirmaFind(id); }, work);
+    }
+    // The mould register, as its button opens it.
+    static void openMoulds(const std::function<void(TFORMY&)>& work)
+    {
+        openRegister<TFORMY>([] { TD_FO->BazaForm(1); }, work);
     }
 
     static QList<int> ids(TFIRMY& r)
@@ -533,6 +547,26 @@ TEST_F(Firmy, DeletingANamedCompanyTellsHowManyRowsNameItAndUnlinksThem)
     EXPECT_EQ(row(QStringLiteral("select fz_id, fz_name from ev where id = 90")), (QStringList{"0", "Plast"}));
 }
 
+TEST_F(Firmy, APartsSupplierCountsAsUseAndKeepsItsTypedNameWhenTheCompanyGoes)
+{
+    // Mould 2 names company 6 as its maker, part 1 as its supplier.
+    sql(QStringLiteral("insert into czesci (id, nazwa, dostawca, dostawca_id) values (1, 'Łożysko', 'Narzędziownia', 6)"));
+    sql(QStringLiteral("insert into czesci (id, nazwa, dostawca, dostawca_id) values (2, 'Śruba', 'Plast', 5)"));
+    EXPECT_EQ(row(QStringLiteral("select r from FIRMY_IN_USE(6)")), QStringList{"2"});
+    openFind(6, [](TFIRMY& r) {
+        ASSERT_EQ(r.DSA->ID(1), 6);
+        QStringList texts;
+        answerNextModal(recordMessage(&texts));
+        answerNextModal(clickButton(QStringLiteral("Tak")));
+        r.XiButton_deleteClick();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts[0].contains(QStringLiteral("jest wskazana w 2 rekordach"))) << texts[0].toStdString();
+    });
+    EXPECT_EQ(row(QStringLiteral("select dostawca_id, dostawca from czesci where id = 1")),
+              (QStringList{"0", "Narzędziownia"}));
+    EXPECT_EQ(row(QStringLiteral("select dostawca_id from czesci where id = 2")), QStringList{"5"});
+}
+
 TEST_F(Firmy, DeletingAMouldTakesItsProductsAndDefectsAlong)
 {
     box().runOnMain({
@@ -556,12 +590,8 @@ TEST_F(Firmy, ThePanesListTheCurrentMouldsProductsAndDefectsAndAddNothingWithout
         QStringLiteral("insert into wyroby (id_f, nazwa, gniazd, masa) values (2, 'Pokrywa 90', 2, 3)"),
         QStringLiteral("insert into defekty (id_f, defekt) values (2, 'Rysa')"),
     });
-    bool ran = false;
-    answerNextModal(inItsOwnLoop([&](QWidget* w) {
-        auto* reg = dynamic_cast<TFORMY*>(w);
-        ASSERT_NE(reg, nullptr);
-        ran = true;
-        reg->Timer1->stop();
+    openMoulds([&](TFORMY& r) {
+        TFORMY* reg = &r;
         QStringList tabs;
         for (int t = 0; t < reg->AdvPageControl2->count(); ++t)
             tabs << reg->AdvPageControl2->tabText(t);
@@ -606,11 +636,73 @@ TEST_F(Firmy, ThePanesListTheCurrentMouldsProductsAndDefectsAndAddNothingWithout
         defects->XiButton_AddClick(defects->XiButton_Add);
         EXPECT_FALSE(opened);
         clearModalAnswers();
-        reg->close();
-    }));
-    TD_FO->BazaForm(1);
-    EXPECT_TRUE(ran);
+    });
     EXPECT_EQ(row(QStringLiteral("select count(*) from wyroby")), QStringList{"3"});
+}
+
+TEST_F(Firmy, APaneAddsARowOfTheCurrentMouldAndOffersNoEditingWithoutRight3)
+{
+    struct Case {
+        bool right3;
+        const char* rows;   // the mould's rows of that name afterwards
+    };
+    for (const Case c : {Case{true, "1"}, Case{false, "1"}}) {
+        SCOPED_TRACE(c.right3);
+        if (!c.right3)
+            loginUser(1, {});
+        openMoulds([&](TFORMY& reg) {
+            auto* products = reg.findChild<TWYROBY_D*>();
+            ASSERT_NE(products, nullptr);
+            products->CommandGetSet(10, 2);
+            EXPECT_EQ(products->Panel_edit->isVisibleTo(products), c.right3);
+            bool opened = false;
+            answerNextModal([&](QWidget* m) {
+                opened = true;
+                auto* f = qobject_cast<TDO_EDIT*>(m);
+                ASSERT_NE(f, nullptr);
+                f->findChild<TMultiEdit*>(QStringLiteral("MultiEdit1"))->setVString(QStringLiteral("Pokrywa 120"));
+                f->findChild<TMultiEdit*>(QStringLiteral("MultiEdit3"))->setVString(QStringLiteral("4.5"));
+                f->findChild<QAbstractButton*>(QStringLiteral("XiButton1"))->click();
+                if (f->isVisible())
+                    rejectModal()(m);
+            });
+            products->XiButton_AddClick(products->XiButton_Add);
+            EXPECT_EQ(opened, c.right3);
+            clearModalAnswers();
+        });
+        EXPECT_EQ(row(QStringLiteral("select count(*) from wyroby where id_f = 2 and nazwa = 'Pokrywa 120'")),
+                  QStringList{c.rows});
+    }
+}
+
+TEST_F(Firmy, APanesOrderIsKeptForTheNextRegister)
+{
+    box().runOnMain({
+        QStringLiteral("insert into wyroby (id_f, nazwa, gniazd, masa) values (1, 'Kubek 200', 4, 12.5)"),
+        QStringLiteral("insert into wyroby (id_f, nazwa, gniazd, masa) values (1, 'Kubek 300', 4, 15)"),
+    });
+    LorkanPlus->CFG->A.AppLIniFile->eraseSection(QStringLiteral("200"));
+    const auto products = [](TFORMY& r) {
+        QStringList out;
+        auto* pane = r.findChild<TWYROBY_D*>();
+        if (!pane) {
+            ADD_FAILURE() << "no products pane";
+            return out;
+        }
+        pane->CommandGetSet(10, 1);
+        tdb::DataSet& ds = *pane->DSA->A[1].DS;
+        ds.fetchAll();
+        for (int i = 0; i < ds.rowCount(); ++i)
+            out << ds.field(i, QStringLiteral("nazwa")).asString();
+        return out;
+    };
+    openMoulds([&](TFORMY& r) {
+        EXPECT_EQ(products(r), (QStringList{"Kubek 300", "Kubek 200"}));
+        // The user sorts by name upwards, as a title click does.
+        r.findChild<TWYROBY_D*>()->XDBGrid1->setOrderFields(QStringLiteral("nazwa"));
+        EXPECT_EQ(products(r), (QStringList{"Kubek 200", "Kubek 300"}));
+    });
+    openMoulds([&](TFORMY& r) { EXPECT_EQ(products(r), (QStringList{"Kubek 200", "Kubek 300"})); });
 }
 
 } // namespace

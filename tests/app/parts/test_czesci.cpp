@@ -3,6 +3,7 @@
 // navigation object offscreen: filters, prices by profile and right, the
 // summary and card, the bar-code search, mould links, logs, selection and
 // the dialog's bar codes, clone and refused stale save.
+#include "app/moulds/firmy.h"
 #include "app/parts/czesci.h"
 #include "app/parts/czesci_edit.h"
 #include "app/parts/czesci_import.h"
@@ -427,6 +428,34 @@ TEST_F(Czesci, CardShowsStockLevelsLinksAndEscapedText)
         EXPECT_EQ(cardValue(r, QStringLiteral("Główny dostawca")), QStringLiteral("<b>Firma &lt;X&gt;</b>"));
         EXPECT_EQ(cardValue(r, QStringLiteral("Cena")), QStringLiteral("10.00 zł"));
     });
+}
+
+TEST_F(Czesci, TheSupplierLinkOpensTheCompanyRegisterOnTheSupplier)
+{
+    TD_FO->RegisterFormClass(QStringLiteral("TFIRMY"), formClassOf<TFIRMY>());
+    sql(QStringLiteral("insert into firmy (id, nazwa) values (6, 'Narzędziownia')"));
+    sql(QStringLiteral("insert into firmy (id, nazwa) values (7, 'Plast')"));
+    sql(QStringLiteral("update czesci set dostawca = 'Plast', dostawca_id = 7 where id = 1"));
+    sql(QStringLiteral("update czesci set dostawca = 'Wpisany' where id = 2"));
+    const QString link = QStringLiteral("<a href=\"GD\">Główny dostawca</a>");
+    int shownOn = 0;
+    open([&](TCZESCI& r) {
+        ASSERT_TRUE(r.DSA->LocateId(1, 2));
+        r.ds1_scroll(r.DSA->A[1].DS.get());
+        // A typed supplier is no link.
+        EXPECT_EQ(cardValue(r, QStringLiteral("Główny dostawca")), QStringLiteral("<b>Wpisany</b>"));
+        EXPECT_FALSE(cardNames(r).contains(link));
+        ASSERT_TRUE(r.DSA->LocateId(1, 1));
+        r.ds1_scroll(r.DSA->A[1].DS.get());
+        EXPECT_EQ(cardValue(r, link), QStringLiteral("<b>Plast</b>"));
+        answerNextModal(inItsOwnLoop([&](QWidget* w) {
+            if (auto* firmy = dynamic_cast<TFIRMY*>(w))
+                shownOn = firmy->DSA->ID(1);
+            w->close();
+        }));
+        r.sgvgAnchorClick(QStringLiteral("GD"));
+    });
+    EXPECT_EQ(shownOn, 7);
 }
 
 // --- Bar-code search ---------------------------------------------------------------------------------------
