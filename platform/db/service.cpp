@@ -130,8 +130,21 @@ void Service::run(const unsigned char* spb, unsigned length, const ServiceLine& 
     if (!svc_)
         throw Error(QStringLiteral("Usługa serwera baz danych nie jest podłączona."));
     Status st;
-    svc_->start(&st, length, spb);
-    st.check();
+    // The action before may still be ending on the server (an error reaches
+    // the client before the service is idle): a busy service is asked again.
+    QDeadlineTimer deadline(10000);
+    for (;;) {
+        svc_->start(&st, length, spb);
+        if (!st.failed())
+            break;
+        try {
+            st.check();
+        } catch (const Error& e) {
+            if (!e.hasCode(isc_svc_in_use) || deadline.hasExpired())
+                throw;
+        }
+        QThread::msleep(10);
+    }
     // One output line per query until the service sends an empty one; an
     // error of the service comes with the query that meets it.
     const unsigned char items[] = {isc_info_svc_line};
