@@ -118,9 +118,9 @@ TSMED_Editor::TSMED_Editor(QWidget* parent) : TFormBase(parent)
         ColorBox->addItem(QIcon(swatch), name, colour);
     }
     bar->addWidget(ColorBox);
-    LeftAlign = tool("LeftAlign", QStringLiteral("⯇"), QStringLiteral("Do lewej"), true);
-    CenterAlign = tool("CenterAlign", QStringLiteral("≡"), QStringLiteral("Wyśrodkuj"), true);
-    RightAlign = tool("RightAlign", QStringLiteral("⯈"), QStringLiteral("Do prawej"), true);
+    LeftAlign = tool("LeftAlign", QStringLiteral("Lewo"), QStringLiteral("Do lewej"), true);
+    CenterAlign = tool("CenterAlign", QStringLiteral("Środek"), QStringLiteral("Wyśrodkuj"), true);
+    RightAlign = tool("RightAlign", QStringLiteral("Prawo"), QStringLiteral("Do prawej"), true);
     for (auto [b, tag] : {std::pair{LeftAlign, 0}, std::pair{CenterAlign, 2}, std::pair{RightAlign, 1}})
         b->setProperty("Tag", tag);
     BulletsButton = tool("BulletsButton", QStringLiteral("•"), QStringLiteral("Wypunktowanie"), true);
