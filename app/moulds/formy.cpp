@@ -1,13 +1,17 @@
 #include "app/moulds/formy.h"
 
 #include "app/moulds/formy_edit.h"
+#include "app/moulds/formy_load.h"
 #include "app/moulds/maszyny_lf.h"
 #include "app/moulds/parametry_edit.h"
+#include "app/moulds/pcalc.h"
+#include "app/moulds/smed_editor.h"
 #include "app/shell/utd_fo.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/htmlabel.h"
 #include "framework/dataui/ibtimer.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/multifiltr.h"
@@ -19,14 +23,18 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/richtext/richtext.h"
+#include "platform/richtext/rtf.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSpinBox>
 #include <QTextEdit>
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -181,11 +189,13 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     XiButton_import = button(AdvTabSheet_edit, "XiButton_import", QStringLiteral("IMPORT"));
     XiButton_pcalc = button(AdvTabSheet_edit, "XiButton_pcalc", QStringLiteral("kalkulator produkcyjny"));
     for (TXiButton* b : {XiButton_params, XiButton_MarkOp, XiButton_import, XiButton_pcalc}) {
-        b->setEnabled(b == XiButton_params);
+        b->setEnabled(b != XiButton_MarkOp);
         EditLayout->insertWidget(EditLayout->count() - 1, b);
     }
     EditButtons << XiButton_params;
     connect(XiButton_params, &QAbstractButton::clicked, this, &TFORMY::XiButton_paramsClick);
+    connect(XiButton_import, &QAbstractButton::clicked, this, &TFORMY::XiButton_importClick);
+    connect(XiButton_pcalc, &QAbstractButton::clicked, this, &TFORMY::XiButton_pcalcClick);
 
     // Index tab: quick help.
     auto* help = button(AdvTabSheet_indeks, "XiButton_indexhelp", QStringLiteral("?"));
@@ -212,13 +222,13 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
         mb->addWidget(b);
     mb->addStretch();
     ml->addLayout(mb);
-    XiButton_SmedEdit->setEnabled(false);
     XiButton_SmedPrint->setEnabled(false);
     RichEdit1 = new QTextEdit(AdvTabSheet_maszyny);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setReadOnly(true);
     ml->addWidget(RichEdit1, 1);
-    EditButtons << XiButton_AddM << XiButton_DelM;
+    EditButtons << XiButton_AddM << XiButton_DelM << XiButton_SmedEdit;
+    connect(XiButton_SmedEdit, &QAbstractButton::clicked, this, &TFORMY::XiButton_SmedEditClick);
     connect(XiButton_AddM, &QAbstractButton::clicked, this, &TFORMY::XiButton_AddMClick);
     connect(XiButton_DelM, &QAbstractButton::clicked, this, &TFORMY::XiButton_DelMClick);
     connect(mhelp, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(9, QStringLiteral("Szybka Pomoc")); });
@@ -526,7 +536,84 @@ void TFORMY::AfterBuild()
     XiButton_import->setVisible(LorkanPlus->USR->CU.profil == 1);
 }
 
-void TFORMY::ds_indexM_scroll(tdb::DataSet*) {}
+void TFORMY::ds_indexM_scroll(tdb::DataSet*)
+{
+    if (DSA->NoRecord(1) || DSA->NoRecord(3)) {
+        RichEdit1->clear();
+        return;
+    }
+    const int idm = DSA->ID(3);
+    const int idf = DSA->ID(1);
+    QByteArray smed;
+    // A text that cannot be read leaves the box empty.
+    try {
+        smed = TSMED_Editor::ReadSmed(idm, idf);
+    } catch (const std::exception&) {
+    }
+    richtext::readRtf(smed, *RichEdit1->document());
+}
+
+void TFORMY::XiButton_SmedEditClick()
+{
+    if (noedit || DSA->NoRecord(1) || DSA->NoRecord(3))
+        return;
+    const int idm = DSA->ID(3);
+    const auto e = [](const QString& s) { return richtext::escape(s); };
+    bool saved = false;
+    RegisterHandlerGuard([&] {
+        TSMED_Editor editor(TFormBase::activeParent());
+        editor.id_m = idm;
+        editor.id_f = DSA->ID(1);
+        editor.HTMLabel1->setHTMLText(
+            QStringLiteral("Procedura instalacji / deinstalacji (SMED) dla formy <b>") + e(DSA->FBN(1, QStringLiteral("nazwa")))
+            + QStringLiteral(" ") + e(DSA->FBN(1, QStringLiteral("kod1"))) + QStringLiteral("</b><br> na maszynie <b>")
+            + e(DSA->FBN(3, QStringLiteral("nazwa"))) + QStringLiteral(" ") + e(DSA->FBN(3, QStringLiteral("symbol1"))));
+        editor.BuildForm();
+        editor.exec();
+        saved = editor.Tag == 10;
+    });
+    if (!saved)
+        return;
+    RegisterHandlerGuard([&] {
+        GetData_IndeksM();
+        if (!DSA->LocateId(3, idm))
+            ds_indexM_scroll(DSA->A[3].DS.get());
+    });
+}
+
+// --- Import and calculator -----------------------------------------------------------------------------
+
+void TFORMY::XiButton_importClick()
+{
+    if (LorkanPlus->USR->CU.profil != 1)
+        return;
+    // Afterwards the marked moulds are the imported ones.
+    XiButton_MResetClick();
+    int tag = 0;
+    RegisterHandlerGuard([&] {
+        const std::unique_ptr<TFORMY_LOAD> load(new TFORMY_LOAD(TFormBase::activeParent()));
+        load->exec();
+        tag = load->Tag;
+    });
+    if (tag == 10) {
+        DataChange = true;
+        GetData_1(false);
+    }
+}
+
+void TFORMY::XiButton_pcalcClick()
+{
+    if (DSA->NoRecord(1))
+        return;
+    const double occ = DSA->A[1].DS->field(DSA->A[1].DS->currentRow(), QStringLiteral("occ")).asDouble();
+    const int gniazd = DSA->FBNI(1, QStringLiteral("gniazd"));
+    RegisterHandlerGuard([&] {
+        TPCALC calc(TFormBase::activeParent());
+        calc.AdvSpinEdit1->setValue(occ);
+        calc.AdvSpinEdit2->setValue(gniazd < 1 ? 1 : gniazd);
+        calc.exec();
+    });
+}
 
 // --- Machines tab --------------------------------------------------------------------------------------
 

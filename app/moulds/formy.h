@@ -55,6 +55,12 @@ public:
     void GetData_IndeksM();
     void XiButton_AddMClick();
     void XiButton_DelMClick();
+    // "Edytuj" of the machines tab: the set-up procedure of the current pair.
+    void XiButton_SmedEditClick();
+    // "IMPORT" (profile 1): clears every marker and imports moulds from the clipboard.
+    void XiButton_importClick();
+    // "kalkulator produkcyjny" with the current mould's cycle time and cavities.
+    void XiButton_pcalcClick();
 
     // Status texts by code; an empty text for any other code.
     static QString StatusText(int code);
@@ -76,7 +82,7 @@ public:
     TVXDBGrid* XDBGrid_IndeksM;    // machines of the mould (slot 3)
     TXiButton* XiButton_AddM;      // "Dodaj"
     TXiButton* XiButton_DelM;      // "Usuń"
-    TXiButton* XiButton_SmedEdit;  // "Edytuj": the set-up text, waits for its editor
+    TXiButton* XiButton_SmedEdit;  // "Edytuj": the set-up text
     TXiButton* XiButton_SmedPrint; // "Podgląd / wydruk": waits for the set-up printout
     QTextEdit* RichEdit1;          // set-up text of the current machine
 

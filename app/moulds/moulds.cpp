@@ -3,6 +3,9 @@
 #include "app/moulds/defekty_d.h"
 #include "app/moulds/firmy.h"
 #include "app/moulds/formy.h"
+#include "app/moulds/formy_load.h"
+#include "app/moulds/pcalc.h"
+#include "app/moulds/smed_editor.h"
 #include "app/moulds/wyroby_d.h"
 #include "app/moulds/maszyny.h"
 #include "app/shell/utd_fo.h"
@@ -14,4 +17,7 @@ void MouldsModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TWYROBY_D"), formClassOf<TWYROBY_D>());
     fo.RegisterFormClass(QStringLiteral("TDEFEKTY_D"), formClassOf<TDEFEKTY_D>());
     fo.RegisterFormClass(QStringLiteral("TMASZYNY"), formClassOf<TMASZYNY>());
+    fo.RegisterFormClass(QStringLiteral("TFORMY_LOAD"), formClassOf<TFORMY_LOAD>());
+    fo.RegisterFormClass(QStringLiteral("TPCALC"), formClassOf<TPCALC>());
+    fo.RegisterFormClass(QStringLiteral("TSMED_Editor"), formClassOf<TSMED_Editor>());
 }

@@ -1,5 +1,7 @@
 #include "app/parts/czesci_import.h"
 
+#include "app/shell/clipboardimport.h"
+
 namespace czesci_import {
 
 QStringList Titles()
@@ -12,20 +14,7 @@ QStringList Titles()
 
 QList<int> Widths() { return {200, 100, 55, 50, 60, 60, 60, 60, 60, 200, 1500}; }
 
-QList<QStringList> ParseClipboard(const QString& text)
-{
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    if (t.endsWith(u'\n'))
-        t.chop(1);
-    QList<QStringList> rows;
-    if (t.isEmpty())
-        return rows;
-    for (const QString& line : t.split(u'\n'))
-        rows << line.split(u'\t');
-    return rows;
-}
+QList<QStringList> ParseClipboard(const QString& text) { return TClipboardImportForm::ParseClipboard(text); }
 
 namespace {
 

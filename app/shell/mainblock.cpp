@@ -13,7 +13,7 @@ TFormTD* CreateMainBlockForms()
 {
     QApplication::setApplicationName(QStringLiteral("tandrel"));
     QApplication::setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
-    // The statistics and mould-import windows join with their modules.
+    // The statistics window joins with its module.
     auto* FormTD = new TFormTD;
     new TWFDM(FormTD);
     LorkanPlus->LOG->Eureka_StartBuiltIn();

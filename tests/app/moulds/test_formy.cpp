@@ -790,7 +790,7 @@ TEST_F(Formy, MachinesTabAddsAMachineOnceRemovesItAndTheMachineRegisterShowsTheP
         const int at = r.AdvPageControl2->indexOf(page);
         EXPECT_EQ(r.AdvPageControl2->tabText(at), QStringLiteral("Maszyny"));
         EXPECT_EQ(r.AdvPageControl2->tabText(at - 1), QStringLiteral("Zdjęcia"));
-        EXPECT_FALSE(r.XiButton_SmedEdit->isEnabled());
+        EXPECT_TRUE(r.XiButton_SmedEdit->isEnabled());
         EXPECT_FALSE(r.XiButton_SmedPrint->isEnabled());
         r.AdvPageControl2->setCurrentWidget(page);
         ASSERT_TRUE(r.DSA->LocateId(1, 2));
