@@ -3,6 +3,7 @@
 #include "app/events/evcodes.h"
 #include "app/events/evlabels.h"
 #include "app/events/evwriter.h"
+#include "app/maintenance/harmonogram_reports.h"
 #include "app/maintenance/historia_potwierdzenie.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
@@ -16,6 +17,7 @@
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/frtool.h"
 #include "framework/dataui/htmlabel.h"
 #include "framework/dataui/htmlcombobox.h"
 #include "framework/dataui/htmlgrid.h"
@@ -30,10 +32,12 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
+#include "platform/report/datasetsource.h"
 #include "platform/richtext/richtext.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -248,7 +252,6 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     MultiFiltr7->setFCaption(QStringLiteral("kategoria"));
     MultiFiltr7->setFixedSize(260, 20);
     XiButton6 = button(AdvTabSheet_c, "XiButton6", QStringLiteral("ZLECENIE"));
-    XiButton6->setEnabled(false);
     ctop->addWidget(MultiFiltr7);
     ctop->addStretch();
     ctop->addWidget(XiButton6);
@@ -259,6 +262,8 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     DSA->CreateDS(kChecklistSlot, nullptr, XDBGrid_c, QStringLiteral("ev_dp"));
     DSA->A[kChecklistSlot].DS->setCalcHandler([this](tdb::DataSet& ds, int row) { checklist_calcfields(ds, row); });
     AddListTab(AdvTabSheet_c, QStringLiteral("Czynności w ramach zlecenia"), [this] { GetData_c(); });
+    checklistSource_ = std::make_unique<report::DataSetSource>(*DSA->A[kChecklistSlot].DS);
+    connect(XiButton6, &QAbstractButton::clicked, this, [this] { XiButton6Click(); });
     MultiFiltr7->OnB1Click = [this](QObject*) { MultiFiltr7B1Click(); };
     MultiFiltr7->OnB2Click = [this](QObject*) { RegisterHandlerGuard([this] { GetData_c(); }); };
 
@@ -604,7 +609,41 @@ void THARMONOGRAM::FillImmediateTabs()
             + tdb::formatFloat(number("koszt"), QStringLiteral("#,##0.00")) + QStringLiteral("<br>");
     }
     HTMLabel4->setHTMLText(work);
+    const int mode = none ? 0 : DSA->FBNI(1, QStringLiteral("mode"));
+    XiButton6->setEnabled(mode == ev::mode::Przeglad || mode == ev::mode::CzynnoscFP);
     Potwierdzenie();
+}
+
+std::unique_ptr<report::Report> THARMONOGRAM::OrderSheet()
+{
+    if (DSA->NoRecord(1))
+        return nullptr;
+    const int mode = DSA->FBNI(1, QStringLiteral("mode"));
+    if (mode != ev::mode::Przeglad && mode != ev::mode::CzynnoscFP)
+        return nullptr;
+    GetData_c();
+    harmonogram_reports::OrderData d;
+    d.subject = DSA->FBN(1, QStringLiteral("spodmiot"));
+    d.name = DSA->FBN(1, QStringLiteral("name"));
+    d.plannedDate = DSA->FBNDate(1, QStringLiteral("timea"));
+    d.person = DSA->FBN(1, QStringLiteral("pracowniko"));
+    d.description = DSA->FBN(1, QStringLiteral("txt1"));
+    d.barcode = DSA->FBN(1, QStringLiteral("barcode"));
+    std::unique_ptr<report::Report> r = harmonogram_reports::OrderSheet(d);
+    FR_Tool()->SetStdVariable(r.get(), QStringLiteral("Zlecenie na wykonania zaplanowanych czyności "),
+                              QStringLiteral(" wygenerowany ")
+                                  + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")),
+                              td_set.stopka1);
+    r->source = checklistSource_.get();
+    return r;
+}
+
+void THARMONOGRAM::XiButton6Click()
+{
+    std::unique_ptr<report::Report> r = OrderSheet();
+    if (!r)
+        return;
+    RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
 }
 
 void THARMONOGRAM::CardFill()

@@ -7,7 +7,8 @@
 // the card, the lower tabs (checklist, descriptions, confirmation), the
 // editors of orders (THARMONOGRAM_EDIT) and formal activities
 // (THARMONOGRAM_EDIT_B), single and serial copies of orders, the formal
-// confirmation, the delete through DELETE_EV and the list and export.
+// confirmation, the delete through DELETE_EV, the list, the export and the
+// order sheet.
 //
 // Rights, each checked when its action runs: adding, copying and the serial
 // copy need right 10, editing 11, deleting 12, confirming 13 (profile 1
@@ -23,6 +24,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+namespace report { class Report; class DataSetSource; }
 
 class QCheckBox;
 class QLabel;
@@ -74,6 +78,11 @@ public:
     // The shared handler of the filters: the alarm mark goes, the list is read again.
     void FilterChanged();
     void GetData_c();
+    // "ZLECENIE": the order sheet of the current order or activity with its
+    // checklist read again; usable under right 2. OrderSheet() is the report
+    // the preview shows (null without a current row of mode 7 or 8).
+    void XiButton6Click();
+    std::unique_ptr<report::Report> OrderSheet();
     void Potwierdzenie();
     void MultiFiltr3B1Click();
     void MultiFiltr1B1Click();
@@ -128,6 +137,7 @@ private:
     void requeryKeeping(int id);
     void setAlarmMark(bool on);
     int addKind_ = 0;
+    std::unique_ptr<report::DataSetSource> checklistSource_;
     struct CalcColumns {
         const tdb::DataSet* data = nullptr;
         int fields = -1;

@@ -29,6 +29,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/report/report.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
@@ -784,6 +785,43 @@ TEST_F(FormalActivity, ScheduleOpensItsEditorsByKind)
         EXPECT_TRUE(plain(asked.join(QString())).contains("Przegląd UDT"));
     });
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev where name = 'Przegląd UDT'")), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Schedule, OrderSheetPrintsTheOrderItsChecklistAndCodeAlsoUnderRight2)
+{
+    const QString longText = QString(999, u'x') + u'Z';
+    sql(QStringLiteral("update ev set txt1 = '%1' where id = 12").arg(longText));
+    sql(QStringLiteral("insert into ev_dp (id_ev, nazwa, id_w, uwagi, status) values (12, 'Wymień <uszczelkę>', 61, '', 0)"));
+    loginUser(2, {2, 11});
+    open(0, [&](THARMONOGRAM& r) {
+        EXPECT_FALSE(r.AdvPageControl1->isTabVisible(2));
+        ASSERT_TRUE(go(r, 12));
+        EXPECT_TRUE(r.XiButton6->isEnabled());
+        std::unique_ptr<report::Report> sheet = r.OrderSheet();
+        ASSERT_TRUE(sheet);
+        const report::PreparedReport p = sheet->prepare();
+        QString all;
+        int bars = 0;
+        for (const report::PreparedPage& page : p.pages)
+            for (const report::DrawnItem& item : page.items) {
+                all += item.text + u'|';
+                if (item.kind == report::DrawnItem::Kind::Bars)
+                    ++bars;
+            }
+        for (const char* t : {"Zlecenie na wykonania zaplanowanych czyności ", "Zadanie ogólne", "Zlecenie 12",
+                              "2026-03-20", "lista planowanych czynności", "Asmaruj", "Zmierz luz",
+                              "Wymień <uszczelkę>", "Uwagi wykonującego zlecenie"})
+            EXPECT_TRUE(all.contains(QString::fromUtf8(t))) << t;
+        EXPECT_TRUE(all.contains(longText));
+        EXPECT_EQ(bars, 1);
+        ASSERT_TRUE(go(r, 15));
+        EXPECT_FALSE(r.XiButton6->isEnabled());
+        EXPECT_EQ(r.OrderSheet(), nullptr);
+    });
 }
 
 } // namespace
