@@ -37,6 +37,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QDateTime>
 #include <QLabel>
 #include <QMenu>
@@ -183,27 +184,25 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     MultiFiltr8->setEnabled(false);
     HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_nav);
     HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
-    HTMLComboBox_dt->setFixedWidth(200);
+    HTMLComboBox_dt->setFixedWidth(240);
     XiButton4 = button(AdvTabSheet_nav, "XiButton4", QString::number(td_set.alarm_dni) + QStringLiteral("dni"));
-    auto* statusBox = new QVBoxLayout;
-    statusBox->setSpacing(0);
-    for (QCheckBox* c : {CheckBox_anulowane, CheckBox_zaplanowane, CheckBox_realizacja, CheckBox_zakonczone})
-        statusBox->addWidget(c);
-    auto* kindBox = new QVBoxLayout;
-    kindBox->setSpacing(0);
-    for (QCheckBox* c : {CheckBox_ogolne, CheckBox_fz})
-        kindBox->addWidget(c);
-    auto* filterBox = new QVBoxLayout;
-    filterBox->setSpacing(1);
-    for (TMultiFiltr* f : {MultiFiltr3, MultiFiltr1, MultiFiltr8})
-        filterBox->addWidget(f);
-    auto* rangeBox = new QVBoxLayout;
-    rangeBox->addWidget(HTMLComboBox_dt);
-    rangeBox->addWidget(XiButton4);
-    FiltersLayout->insertLayout(0, statusBox);
-    FiltersLayout->insertLayout(1, kindBox);
-    FiltersLayout->addLayout(filterBox);
-    FiltersLayout->addLayout(rangeBox);
+    // Two rows in the room of the filter bar: statuses, kinds, filters, range.
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(1);
+    grid->addWidget(CheckBox_zaplanowane, 0, 0);
+    grid->addWidget(CheckBox_realizacja, 1, 0);
+    grid->addWidget(CheckBox_zakonczone, 0, 1);
+    grid->addWidget(CheckBox_anulowane, 1, 1);
+    grid->addWidget(CheckBox_ogolne, 0, 2);
+    grid->addWidget(CheckBox_fz, 1, 2);
+    grid->addWidget(MultiFiltr3, 0, 3);
+    grid->addWidget(MultiFiltr1, 1, 3);
+    grid->addWidget(MultiFiltr8, 0, 4);
+    grid->addWidget(HTMLComboBox_dt, 0, 5);
+    grid->addWidget(XiButton4, 1, 5);
+    FiltersLayout->addLayout(grid);
     FiltersLayout->addStretch();
     // The boxes stand as the default filters set them.
     ResetFilters();
@@ -307,6 +306,7 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     HTMLabel4 = new THTMLabel(AdvTabSheet_opis2);
     HTMLabel4->setObjectName(QStringLiteral("HTMLabel4"));
     HTMLabel4->setFixedWidth(300);
+    HTMLabel4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     AdvMemo2 = new QPlainTextEdit(AdvTabSheet_opis2);
     AdvMemo2->setObjectName(QStringLiteral("AdvMemo2"));
     AdvMemo2->setReadOnly(true);
@@ -320,6 +320,7 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     auto* fl = new QHBoxLayout(AdvTabSheet_fp);
     HTMLabel3 = new THTMLabel(AdvTabSheet_fp);
     HTMLabel3->setObjectName(QStringLiteral("HTMLabel3"));
+    HTMLabel3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     XiButton5 = button(AdvTabSheet_fp, "XiButton5", QStringLiteral("Potwierdź"));
     XiButton15 = button(AdvTabSheet_fp, "XiButton15", QStringLiteral("?"));
     auto* fb = new QVBoxLayout;
