@@ -236,8 +236,7 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     XiButton_print->setText(QStringLiteral("Lista"));
     XiButton_export->setText(QStringLiteral("Export"));
     XiButton7 = button(AdvTabSheet_reports, "XiButton7", QStringLiteral("Podsumowanie"));
-    // The order sheets wait for their layouts.
-    XiButton7->setEnabled(false);
+    connect(XiButton7, &QAbstractButton::clicked, this, [this] { XiButton7Click(); });
     ReportsLayout->insertWidget(ReportsLayout->count() - 1, XiButton7);
 
     // Lower tabs. The checklist of the current order.
@@ -612,10 +611,11 @@ void THARMONOGRAM::FillImmediateTabs()
     HTMLabel4->setHTMLText(work);
     const int mode = none ? 0 : DSA->FBNI(1, QStringLiteral("mode"));
     XiButton6->setEnabled(mode == ev::mode::Przeglad || mode == ev::mode::CzynnoscFP);
+    XiButton7->setEnabled(XiButton6->isEnabled());
     Potwierdzenie();
 }
 
-std::unique_ptr<report::Report> THARMONOGRAM::OrderSheet()
+std::unique_ptr<report::Report> THARMONOGRAM::orderReport(bool summary)
 {
     if (DSA->NoRecord(1))
         return nullptr;
@@ -623,28 +623,58 @@ std::unique_ptr<report::Report> THARMONOGRAM::OrderSheet()
     if (mode != ev::mode::Przeglad && mode != ev::mode::CzynnoscFP)
         return nullptr;
     GetData_c();
+    tdb::DataSet& ds = *DSA->A[1].DS;
+    const auto f = [this](const char* name) { return DSA->FBN(1, QLatin1String(name)); };
+    const auto number = [&ds](const char* name) { return ds.field(ds.currentRow(), QLatin1String(name)).asDouble(); };
     harmonogram_reports::OrderData d;
-    d.subject = DSA->FBN(1, QStringLiteral("spodmiot"));
-    d.name = DSA->FBN(1, QStringLiteral("name"));
+    d.subject = f("spodmiot");
+    d.name = f("name");
     d.plannedDate = DSA->FBNDate(1, QStringLiteral("timea"));
-    d.person = DSA->FBN(1, QStringLiteral("pracowniko"));
-    d.description = DSA->FBN(1, QStringLiteral("txt1"));
-    d.barcode = DSA->FBN(1, QStringLiteral("barcode"));
-    std::unique_ptr<report::Report> r = harmonogram_reports::OrderSheet(d);
-    FR_Tool()->SetStdVariable(r.get(), QStringLiteral("Zlecenie na wykonania zaplanowanych czyności "),
-                              QStringLiteral(" wygenerowany ")
-                                  + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")),
-                              td_set.stopka1);
+    d.person = f("pracowniko");
+    d.description = f("txt1");
+    d.barcode = f("barcode");
+    d.start = DSA->FBNDate(1, QStringLiteral("timeb"));
+    d.end = DSA->FBNDate(1, QStringLiteral("timee"));
+    d.hours = tdb::formatFloat(number("godzinp"), QStringLiteral("#,##0.00")) + u'h';
+    d.downtime = tdb::formatFloat(number("downtime"), QStringLiteral("#,##0.00")) + u'h';
+    d.cost = tdb::formatFloat(number("koszt"), QStringLiteral("#,##0.00"));
+    d.confirmed = f("sPTW");
+    d.confirmedOn = DSA->FBNI(1, QStringLiteral("fp")) != 0 ? DSA->FBNDate(1, QStringLiteral("fp_time")) : QString();
+    d.confirmedBy = f("fpo");
+    d.formula = f("fp_name");
+    d.closing = f("txt2");
+    std::unique_ptr<report::Report> r =
+        summary ? harmonogram_reports::Summary(d) : harmonogram_reports::OrderSheet(d);
+    const QString generated =
+        QStringLiteral(" wygenerowany ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    FR_Tool()->SetStdVariable(r.get(),
+                              summary ? QStringLiteral("Raport wykonania zaplanowanych czyności ")
+                                      : QStringLiteral("Zlecenie na wykonania zaplanowanych czyności "),
+                              generated, td_set.stopka1);
+    if (summary)
+        r->setVariable(QStringLiteral("v_p2v"), QStringLiteral("'N'"));
     r->source = checklistSource_.get();
     return r;
 }
 
+std::unique_ptr<report::Report> THARMONOGRAM::OrderSheet() { return orderReport(false); }
+
+std::unique_ptr<report::Report> THARMONOGRAM::Summary() { return orderReport(true); }
+
 void THARMONOGRAM::XiButton6Click()
 {
     std::unique_ptr<report::Report> r = OrderSheet();
-    if (!r)
+    if (r)
+        RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
+}
+
+void THARMONOGRAM::XiButton7Click()
+{
+    if (noPrint)
         return;
-    RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
+    std::unique_ptr<report::Report> r = Summary();
+    if (r)
+        RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
 }
 
 void THARMONOGRAM::CardFill()

@@ -7,8 +7,8 @@
 // the card, the lower tabs (checklist, descriptions, confirmation), the
 // editors of orders (THARMONOGRAM_EDIT) and formal activities
 // (THARMONOGRAM_EDIT_B), single and serial copies of orders, the formal
-// confirmation, the delete through DELETE_EV, the list, the export and the
-// order sheet.
+// confirmation, the delete through DELETE_EV, the list, the export, the
+// order sheet and the summary.
 //
 // Rights, each checked when its action runs: adding, copying and the serial
 // copy need right 10, editing 11, deleting 12, confirming 13 (profile 1
@@ -83,6 +83,11 @@ public:
     // the preview shows (null without a current row of mode 7 or 8).
     void XiButton6Click();
     std::unique_ptr<report::Report> OrderSheet();
+    // "Podsumowanie": the summary of the current order or activity with its
+    // checklist read again; page 2 (parts issues) comes with the issue dialog,
+    // so "v_p2v" is never 'Y' yet. Summary() is the report the preview shows.
+    void XiButton7Click();
+    std::unique_ptr<report::Report> Summary();
     void Potwierdzenie();
     void MultiFiltr3B1Click();
     void MultiFiltr1B1Click();
@@ -131,6 +136,8 @@ public:
 
 private:
     void checklist_calcfields(tdb::DataSet& ds, int row);
+    // Report r of the current row with its headings, footer and checklist source, or null.
+    std::unique_ptr<report::Report> orderReport(bool summary);
     // The current row is an order or activity that may be copied; the refusal shown otherwise.
     bool copyAllowed(int requiredStatus);
     // Re-reads the list with the grid's visible row kept, on id.

@@ -824,4 +824,28 @@ TEST_F(Schedule, OrderSheetPrintsTheOrderItsChecklistAndCodeAlsoUnderRight2)
     });
 }
 
+TEST_F(Schedule, SummaryPrintsTheFinishedOrderItsConfirmationAndEachActivitysStatus)
+{
+    sql(QStringLiteral("update ev set fp = 1, fp_name = 'Odbiór', fp_time = '2026-03-21', koszt = 1234.5, "
+                       "downtime = 1.25 where id = 12"));
+    open(0, [&](THARMONOGRAM& r) {
+        ASSERT_TRUE(go(r, 12));
+        EXPECT_TRUE(r.XiButton7->isEnabled());
+        std::unique_ptr<report::Report> summary = r.Summary();
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->variable(QStringLiteral("v_p2v")).toString(), "'N'");
+        QString all;
+        for (const report::PreparedPage& page : summary->prepare().pages)
+            for (const report::DrawnItem& item : page.items)
+                all += item.text + u'|';
+        for (const char* t : {"Raport wykonania zaplanowanych czyności ", "Uwagi po wykonaniu zlecenia|koniec",
+                              "Czas pracy|2.50h", "Czas postoju|1.25h", "1,234.50", "Potwierdzono|TAK",
+                              "2026-03-21", "Formuła potwierdzenia|Odbiór", "Asmaruj", "Anulowane",
+                              "Zmierz luz", "Zrealizowane"})
+            EXPECT_TRUE(all.contains(QString::fromUtf8(t))) << t;
+        ASSERT_TRUE(go(r, 15));
+        EXPECT_FALSE(r.XiButton7->isEnabled());
+    });
+}
+
 } // namespace
