@@ -5,6 +5,9 @@
 #include "framework/util/vsys.h"
 #include "platform/richtext/richtext.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ev {
 
 namespace {
@@ -114,6 +117,17 @@ TEvLabel formalActivityLabel(const QString& mould, const QString& name, const QS
     return label(boldLine("Forma: ", mould) + boldLine("Czynność: ", name) + boldLine("Pracownik: ", person)
                      + line("CP: ", dateText(plannedDate)),
                  orderOk(p_status) ? 50 : 30);
+}
+
+QString sZaText(double timea, double now)
+{
+    const double today = std::floor(now);
+    const qint64 days = qint64(std::floor(timea)) - qint64(today);
+    if (timea > today)
+        return QStringLiteral("Za %1 dni").arg(std::max<qint64>(days, 1));
+    if (timea == today)
+        return QStringLiteral("Dzisiaj ");
+    return QStringLiteral("Minus %1 dni").arg(-days);
 }
 
 std::optional<double> hoursBetween(double from, double to)

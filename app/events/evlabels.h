@@ -41,6 +41,12 @@ TEvLabel orderCopyLabel(const QString& name, const QString& subject, const QStri
 TEvLabel formalActivityLabel(const QString& mould, const QString& name, const QString& person, double plannedDate,
                              int p_status);
 
+// The days to the planned date of a planned order or activity, by calendar
+// dates: "Za " n " dni" when timea lies after today's midnight (n the days
+// between the dates, at least 1), "Dzisiaj " at today's midnight exactly,
+// "Minus " n " dni" before it (n the days from timea's date to today).
+QString sZaText(double timea, double now);
+
 // Column ok of an order or formal activity: finished exactly in status 2.
 inline int orderOk(int p_status) { return p_status == 2 ? 1 : 0; }
 

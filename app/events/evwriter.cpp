@@ -150,3 +150,31 @@ bool TEvWriter::confirmRow(int idd, int fp_idp, double fp_time, const QString& f
                       {QStringLiteral("fp_name"), leftChars(fp_name, ev::kNameLength)}},
                      idd);
 }
+
+bool TEvWriter::copyOrder(int idz, double newDate, const QString& html)
+{
+    newId_ = 0;
+    int id = 0;
+    const bool ok = inTransaction([&] {
+        q_.setSql(QStringLiteral("execute procedure KLONUJ_S_ZLECENIA(:idz,:new_date,:html)"));
+        q_.setParam(QStringLiteral("idz"), idz);
+        q_.setParam(QStringLiteral("new_date"), timeValue(newDate));
+        q_.setParam(QStringLiteral("html"), html);
+        q_.exec();
+        id = q_.eof() ? 0 : q_.field(0).asInt();
+        q_.close();
+        if (id <= 0)
+            throw tdb::Error(QStringLiteral("Zlecenie %1 nie istnieje.").arg(idz));
+        q_.setSql(QStringLiteral("UPDATE EV set barcode = :barcode, compname = :compname, username = :username, "
+                                 "id_pw = :id_pw WHERE id = :id"));
+        q_.setParam(QStringLiteral("barcode"), Code_Ean->Ean13Create(id));
+        q_.setParam(QStringLiteral("compname"), leftChars(station_.compname, ev::kStationLength));
+        q_.setParam(QStringLiteral("username"), leftChars(station_.username, ev::kStationLength));
+        q_.setParam(QStringLiteral("id_pw"), LorkanPlus->USR->CU.id);
+        q_.setParam(QStringLiteral("id"), id);
+        execChangingARow();
+    });
+    if (ok)
+        newId_ = id;
+    return ok;
+}

@@ -68,6 +68,11 @@ public:
     bool updateRow(const QStringList& lines, const QVariantMap& values, int idd);
     // Formal confirmation: fp 1, the confirming user, the date and the formula.
     bool confirmRow(int idd, int fp_idp, double fp_time, const QString& fp_name);
+    // A copy of order idz planned at newDate with the card label html
+    // (KLONUJ_S_ZLECENIA, its checklist with it), its EAN-13 code and this
+    // workstation and user as its writer, in one transaction; newId() is the
+    // copy's id. A source that is not an order fails.
+    bool copyOrder(int idz, double newDate, const QString& html);
 
     const QString& lastError() const { return lastError_; }
 

@@ -3,8 +3,11 @@
 #include "app/maintenance/ev_awaria_set.h"
 #include "app/maintenance/ev_ekspl_set.h"
 #include "app/maintenance/ev_o_set.h"
+#include "app/maintenance/harmonogram.h"
 #include "app/maintenance/harmonogram_edit.h"
+#include "app/maintenance/harmonogram_edit_b.h"
 #include "app/maintenance/harmonogram_seria.h"
+#include "app/maintenance/historia_potwierdzenie.h"
 #include "app/maintenance/slownik_dcp.h"
 #include "app/shell/utd_fo.h"
 
@@ -16,4 +19,7 @@ void MaintenanceModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TSLOWNIK_DCP"), formClassOf<TSLOWNIK_DCP>());
     fo.RegisterFormClass(QStringLiteral("THARMONOGRAM_EDIT"), formClassOf<THARMONOGRAM_EDIT>());
     fo.RegisterFormClass(QStringLiteral("THARMONOGRAM_SERIA"), formClassOf<THARMONOGRAM_SERIA>());
+    fo.RegisterFormClass(QStringLiteral("THARMONOGRAM"), formClassOf<THARMONOGRAM>());
+    fo.RegisterFormClass(QStringLiteral("THARMONOGRAM_EDIT_B"), formClassOf<THARMONOGRAM_EDIT_B>());
+    fo.RegisterFormClass(QStringLiteral("THISTORIA_POTWIERDZENIE"), formClassOf<THISTORIA_POTWIERDZENIE>());
 }

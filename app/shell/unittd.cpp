@@ -363,7 +363,7 @@ void TFormTD::wireActions()
         {AdvGlowButton1, R::realLogin(), [] { TD_FO->BazaForm(0); }},   // mould register
         {AdvGlowButton2, R::realLogin(), {}},    // history register
         {AdvGlowButton3, R::realLogin(), opensItsMenu},   // menu "Historia"
-        {AdvGlowButton4, R::realLogin(), {}},    // schedule register
+        {AdvGlowButton4, R::realLogin(), [] { TD_FO->HarmonogramView(0); }},   // schedule register
         {AdvGlowButton5, R::realLogin(), {}},    // urgent and overdue work
         {AdvGlowButton6, R::realLogin(), [] { TD_FO->MCzesci(); }},   // spare-parts register
         {AdvGlowButton7, R::realLogin(), [] { TD_FO->BazaMAszyn(0); }},   // machine register

@@ -178,14 +178,19 @@ int TTD_FO::GetMaszyna(int fid) { return SelectRegistered(4, fid, QStringLiteral
 
 void TTD_FO::MCzesci() { viewRegister(QStringLiteral("TCZESCI"), 0); }
 
-bool TTD_FO::MCzesci_Get(int find_id)
+bool TTD_FO::selectDirect(const QString& className, const QString& caption, int find_id, TFoResult& r)
 {
     TFoPreset p;
     p.ex_id_find = find_id;
     p.mode_select = true;
-    p.mode_select_caption = QStringLiteral("Wybierz część");
+    p.mode_select_caption = caption;
+    return OpenDirect(className, p, &r) && r.id_out != 0;
+}
+
+bool TTD_FO::MCzesci_Get(int find_id)
+{
     TFoResult r;
-    if (!OpenDirect(QStringLiteral("TCZESCI"), p, &r) || r.id_out == 0)
+    if (!selectDirect(QStringLiteral("TCZESCI"), QStringLiteral("Wybierz część"), find_id, r))
         return false;
     RV.rID = r.id_out;
     RV.rName1 = r.name_out;
@@ -213,6 +218,16 @@ bool TTD_FO::HistoriaView(int find_id)
 }
 
 void TTD_FO::HarmonogramView(int find_id) { viewRegister(QStringLiteral("THARMONOGRAM"), find_id); }
+
+bool TTD_FO::HarmonogramGet(int find_id)
+{
+    TFoResult r;
+    if (!selectDirect(QStringLiteral("THARMONOGRAM"), QStringLiteral("Wybierz pozycję"), find_id, r))
+        return false;
+    RV.rID = r.id_out;
+    RV.rName1 = r.name_out;
+    return true;
+}
 
 bool TTD_FO::PlanBoardWindow(int mode, int id)
 {

@@ -158,6 +158,10 @@ public:
     // The schedule register THARMONOGRAM positioned on find_id; DataChange
     // as in HistoriaView.
     void HarmonogramView(int find_id);
+    // The schedule register in selection mode ("Wybierz pozycję"), positioned
+    // on find_id (0 none). On a choice RV.rID and RV.rName1 get the row's id
+    // and name and the result is true; DataChange is left alone.
+    bool HarmonogramGet(int find_id);
     // The register of a plan-board event: modes 0..2 HistoriaView(id),
     // modes 7..10 HarmonogramView(id), other modes nothing. A register no
     // module registered opens nothing either. The caller reads DataChange
@@ -202,6 +206,9 @@ private:
     void showRegisterOn(int nr, int id);
     // An event editor of className in mode with its ids; its idd_out.
     int eventEditor(const QString& className, int mode, QList<int> ids);
+    // Direct register className in selection mode with caption, positioned
+    // on find_id; true when a row was chosen (r holds it).
+    bool selectDirect(const QString& className, const QString& caption, int find_id, TFoResult& r);
     // A register opened for viewing: DataChange := the form's flag.
     void viewRegister(const QString& className, int find_id);
 

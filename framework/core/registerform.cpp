@@ -441,7 +441,18 @@ void TRegisterForm::AddMarkAndIndexFilters(TRegisterQuery& q)
     }
 }
 void TRegisterForm::ResetFilters() {}
-bool TRegisterForm::EditRefused() const { return EditRight != 0 && !LorkanPlus->USR->TUNR(EditRight); }
+bool TRegisterForm::lacksRight(EditAction a) const
+{
+    const int right = a == EditAction::Add && AddRight >= 0         ? AddRight
+                      : a == EditAction::Delete && DeleteRight >= 0 ? DeleteRight
+                                                                    : EditRight;
+    return right != 0 && !LorkanPlus->USR->TUNR(right);
+}
+bool TRegisterForm::EditRefused() const
+{
+    return lacksRight(EditAction::Add) && lacksRight(EditAction::Edit) && lacksRight(EditAction::Delete);
+}
+bool TRegisterForm::ActionRefused(EditAction a) const { return EditRefused() || lacksRight(a); }
 int TRegisterForm::RunEditor(int mode, int id)
 {
     if (!WDO)
@@ -877,8 +888,9 @@ void TRegisterForm::setPanelDownHeight(int h)
 void TRegisterForm::applyRights()
 {
     const TLN_Usr& usr = *LorkanPlus->USR;
-    const bool refused = EditRefused();
-    noedit = noadd = nodelete = refused;
+    noadd = ActionRefused(EditAction::Add);
+    noedit = ActionRefused(EditAction::Edit);
+    nodelete = ActionRefused(EditAction::Delete);
     noPrint = usr.TUNR(2);
     AdvPageControl1->setTabVisible(2, !noPrint && !CompactLayout);
     if (noedit && noadd && nodelete) {
@@ -1033,14 +1045,16 @@ QString TRegisterForm::OrderByClause() const
     const TVXDBGrid::OrderItem& item = items.first();
     // The data object knows a column's type before the data set first opens.
     const int e = WDO ? WDO->IndexByField(item.field) : -1;
-    if (e >= 0 && WDO->F[e].FMode == vfmCALC)
-        return QString();
-    const bool text = e < 0 || WDO->F[e].FType == vfString || WDO->F[e].FType == vfMemo
-        || WDO->F[e].FType == vfStringList;
-    const bool inGrid = XDBGrid1->columnIndex(item.field) >= 0;
-    if (text && inGrid)
-        return XDBGrid1->GetOrderString();
     QString name = orderExpression(item.field);
+    // A calculated column orders only by the statement's expression OrderMap gives it.
+    const bool calc = e >= 0 && WDO->F[e].FMode == vfmCALC;
+    if (calc && name.isEmpty())
+        return QString();
+    const bool text = !calc
+        && (e < 0 || WDO->F[e].FType == vfString || WDO->F[e].FType == vfMemo || WDO->F[e].FType == vfStringList);
+    const bool inGrid = XDBGrid1->columnIndex(item.field) >= 0;
+    if (text && inGrid && name.isEmpty())
+        return XDBGrid1->GetOrderString();
     if (name.isEmpty() && inGrid)
         name = item.field;
     static const QRegularExpression sqlName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?$"));
@@ -1147,7 +1161,7 @@ void TRegisterForm::Special_Find()
     if (id == 0)
         return;
     if (locateSlot1(id) == 0)
-        LorkanPlus->D->OK_Info(kFindNotFound1 + richtext::escape(FindCaption()) + kFindNotFound2);
+        LorkanPlus->D->OK_Info(kFindNotFound1 + richtext::escape(FindCaption()) + kFindNotFound2 + FindNotFoundTail);
 }
 
 void TRegisterForm::XiButton_SFClick() { Special_Find(); }
@@ -1258,7 +1272,8 @@ void TRegisterForm::XDBGrid1OrderChanged()
 void TRegisterForm::XiButton_AddClick(QObject* sender)
 {
     const int mode = sender ? sender->property("Tag").toInt() : 0;
-    if ((mode == 1 && noedit) || (mode != 1 && noadd) || EditRefused())
+    if ((mode == 1 && noedit) || (mode != 1 && noadd)
+        || ActionRefused(mode == 1 ? EditAction::Edit : EditAction::Add))
         return;
     if (mode != 0 && DSA->NoRecord(1))
         return;
@@ -1304,7 +1319,7 @@ void TRegisterForm::relocateAfterEdit(int id, bool edit)
 
 void TRegisterForm::XiButton_deleteClick()
 {
-    if (nodelete || EditRefused() || DSA->NoRecord(1) || !DeleteCheck(DSA->ID(1)))
+    if (nodelete || ActionRefused(EditAction::Delete) || DSA->NoRecord(1) || !DeleteCheck(DSA->ID(1)))
         return;
     const int id = DSA->ID(1);
     const bool deleted = DeleteProcedure.isEmpty()

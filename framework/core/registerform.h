@@ -26,6 +26,8 @@
 //                               column, caption, filter condition (:indeks1)
 //   EditRight                   the right number of editing (0: none needed);
 //                               or override EditRefused()
+//   AddRight, DeleteRight       rights of adding (with cloning) and deleting
+//                               when they differ from EditRight (-1: EditRight)
 //   DeleteProcedure             stored procedure deleting one row (:p = id);
 //                               empty: the row of Table is deleted by its id
 //   DeleteQuestionField         the column the delete question names ("nazwa")
@@ -146,6 +148,8 @@ public:
     QString MarkCondition;
     TRegisterIndex Index;
     int EditRight = 0;
+    int AddRight = -1;
+    int DeleteRight = -1;
     QString DeleteProcedure;
     QString DeleteQuestionField = QStringLiteral("nazwa");
     bool CompactLayout = false;
@@ -166,6 +170,8 @@ public:
     // Direct variant: the find box's columns (field, caption) and its dictionary (0: none).
     QList<TVDOFindColumn> FindList;
     int FindSl = 0;
+    // Appended to the message of a find id the list does not show.
+    QString FindNotFoundTail;
     // "Szukaj" has columns: the data object's (registry variant) or FindList.
     bool HasFindColumns() const;
 
@@ -176,8 +182,13 @@ public:
     virtual void ResetFilters();
     // True when the user may not add, edit, clone or delete; read at the
     // build and again when each of those actions runs. The default: the
-    // user lacks EditRight.
+    // user lacks the right of every one of them.
     virtual bool EditRefused() const;
+    // The actions that have a right each; cloning is adding.
+    enum class EditAction { Add, Edit, Delete };
+    // True when the user may not run action a now: EditRefused, or the
+    // action's own right (AddRight, EditRight, DeleteRight) is missing.
+    bool ActionRefused(EditAction a) const;
     // The id the editor wrote, 0 when cancelled. mode 0 add, 1 edit, 2 clone.
     // kRowNotRead: the row could not be read (another user may have deleted
     // it); the register re-queries once and says nothing more.
@@ -440,6 +451,8 @@ private:
     // The edited row could not be read: re-query, on its neighbour.
     void dropVanishedRow();
     void applyRights();
+    // The user lacks the right that action a needs (none needed: false).
+    bool lacksRight(EditAction a) const;
     void buildLowerTabs();
     void undockPanes();
     void setPanelDownHeight(int h);

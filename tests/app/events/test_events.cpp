@@ -403,3 +403,29 @@ TEST_F(Writer, AMouldsOwnEventsAreItsUseAndGoWithIt)
 }
 
 } // namespace
+
+// --- Days to the planned date --------------------------------------------------------------
+
+TEST(EventDays, ByCalendarDatesFromThePresent)
+{
+    struct Case {
+        const char* name;
+        double timea;
+        double now;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"tomorrowAt1500", at(2024, 3, 6), at(2024, 3, 5, 15), "Za 1 dni"},
+        {"yesterdayAt1500", at(2024, 3, 4), at(2024, 3, 5, 15), "Minus 1 dni"},
+        {"todayAt1500", at(2024, 3, 5), at(2024, 3, 5, 15), "Dzisiaj "},
+        {"tomorrowAt0900", at(2024, 3, 6), at(2024, 3, 5, 9), "Za 1 dni"},
+        {"yesterdayAt0900", at(2024, 3, 4), at(2024, 3, 5, 9), "Minus 1 dni"},
+        // A copy planned at 15:00 of today, before and after midnight.
+        {"copyToday", at(2024, 3, 5, 15), at(2024, 3, 5, 15), "Za 1 dni"},
+        {"copyAfterMidnight", at(2024, 3, 5, 15), at(2024, 3, 6, 0, 5), "Minus 1 dni"},
+        {"inTenDays", at(2024, 3, 15, 8), at(2024, 3, 5, 23), "Za 10 dni"},
+        {"acrossAYear", at(2023, 12, 31), at(2024, 1, 2, 12), "Minus 2 dni"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ev::sZaText(c.timea, c.now), QString::fromUtf8(c.text)) << c.name;
+}

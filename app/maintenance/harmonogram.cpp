@@ -1,0 +1,975 @@
+#include "app/maintenance/harmonogram.h"
+
+#include "app/events/evcodes.h"
+#include "app/events/evlabels.h"
+#include "app/events/evwriter.h"
+#include "app/maintenance/harmonogram_reports.h"
+#include "app/maintenance/historia_potwierdzenie.h"
+#include "app/shell/utd_fo.h"
+#include "app/shell/utd_set.h"
+#include "app/shell/utd_tools.h"
+#include "framework/core/dsarray.h"
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_phtml.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/ln_vcl.h"
+#include "framework/core/ln_wf.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/frtool.h"
+#include "framework/dataui/htmlabel.h"
+#include "framework/dataui/htmlcombobox.h"
+#include "framework/dataui/htmlgrid.h"
+#include "framework/dataui/ibtimer.h"
+#include "framework/dataui/multiedit.h"
+#include "framework/dataui/multifiltr.h"
+#include "framework/dataui/vxdbgrid.h"
+#include "framework/dataui/xibutton.h"
+#include "framework/util/dtrange.h"
+#include "framework/util/mytime.h"
+#include "framework/util/vsys.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/daycount.h"
+#include "platform/report/datasetsource.h"
+#include "platform/richtext/richtext.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QDateTime>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kRightAdd = 10;
+constexpr int kRightEdit = 11;
+constexpr int kRightDelete = 12;
+constexpr int kRightConfirm = 13;
+constexpr int kRightIssues = 19;
+constexpr int kIndexDictionary = 1;
+constexpr int kCategoryDictionary = 16;
+
+enum Subject { Forma = 0, Grupa = 1, Ogolne = 2 };
+
+QString esc(const QString& s) { return richtext::escape(s); }
+
+// A colour value $00BBGGRR.
+QColor bgr(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+const char* const kStatus[] = {"Zaplanowane", "W realizacji", "Zakończone", "Anulowane"};
+const char* const kPrior[] = {"N", "S", "W"};
+const char* const kPriorHT[] = {"<font color= \"clSilwer\">Niski</font>", "<font color= \"clfuschia\">Sredni</font>",
+                                "<font color= \"clRed\">Wysoki</font>"};
+const char* const kChecklistStatus[] = {"Zaplanowane", "Zrealizowane", "Anulowane"};
+
+// One picture per kind of row (index 0 order, 1 formal activity, 6 tool,
+// 7 measuring equipment) and the counter-rule mark.
+richtext::IconList discs(const QList<QColor>& colours)
+{
+    richtext::IconList l;
+    for (const QColor& c : colours) {
+        QPixmap p(16, 16);
+        p.fill(Qt::transparent);
+        if (c.isValid()) {
+            QPainter g(&p);
+            g.setRenderHint(QPainter::Antialiasing);
+            g.setBrush(c);
+            g.setPen(Qt::NoPen);
+            g.drawRoundedRect(3, 3, 10, 10, 2, 2);
+        }
+        l << p;
+    }
+    return l;
+}
+const richtext::IconList& kindIcons()
+{
+    static const richtext::IconList list = discs({Qt::darkBlue, Qt::darkMagenta, QColor(), QColor(), QColor(),
+                                                  QColor(), Qt::darkYellow, Qt::darkCyan});
+    return list;
+}
+const richtext::IconList& counterIcons()
+{
+    static const richtext::IconList list = discs({QColor(), Qt::black});
+    return list;
+}
+
+} // namespace
+
+THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] { return Tmytime::Now(); })
+{
+    setObjectName(QStringLiteral("THARMONOGRAM"));
+    DirectKey = TRegisterKeys::Harmonogram;
+    w_caption = QStringLiteral("Harmonogram zadań");
+    ListName = QStringLiteral("Harmonogram");
+    PrintHeading = QStringLiteral("Lista zleceń");
+    Table = QStringLiteral("ev");
+    SelectLines = {
+        QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , u1.nazwisko ||' '||  "
+                       "u1.imie as pracowniko, u1.id as po_id , u2.nazwisko ||' '||  u2.imie as pw, u2.id as pw_id,"
+                       "u3.nazwisko ||' '||  u3.imie as fpo, F.counter as f_counter,"),
+        QStringLiteral("  H.*, S.fraza as gIndex , s2.fraza ||' [ '||  s2.kod ||' ]'as wydzial  from ev H"),
+        QStringLiteral(" left join formy F  on F.id = H.id_m"),
+        QStringLiteral("left join ln_users U1 on u1.id = h.id_po"),
+        QStringLiteral("left join ln_users U2 on u2.id = h.id_pw"),
+        QStringLiteral("left join ln_users U3 on u3.id = h.fp_idp"),
+        QStringLiteral(" Left Join ln_dict S on s.id= H.p_idi "),
+        QStringLiteral("left join ln_dict S2 on s2.id = h.p_idw"),
+    };
+    BaseClause = QStringLiteral("where H.mode >6");
+    MarkCondition = QStringLiteral("and H.M=1");
+    AddRight = kRightAdd;
+    EditRight = kRightEdit;
+    DeleteRight = kRightDelete;
+    DeleteProcedure = QStringLiteral("DELETE_EV");
+    DeleteQuestionField = QStringLiteral("name");
+    OrderMap = {{QStringLiteral("sstatus"), QStringLiteral("p_status")},
+                {QStringLiteral("spodmiot"), QStringLiteral("F.nazwa")},
+                {QStringLiteral("pracowniko"), QStringLiteral("u1.nazwisko")},
+                {QStringLiteral("name"), QStringLiteral("H.name")},
+                {QStringLiteral("timea"), QStringLiteral("H.timea")}};
+    DefaultOrder = QStringLiteral("timea");
+    ibtimer1->setDelay(2);
+    FindList = {{QStringLiteral("Status"), QStringLiteral("sstatus")},
+                {QStringLiteral("Podmiot"), QStringLiteral("spodmiot")},
+                {QStringLiteral("Nazwa"), QStringLiteral("Name")},
+                {QStringLiteral("Odpowiedzialny"), QStringLiteral("pracowniko")}};
+    Barcode = {QStringLiteral("and H.id=:fid"), QStringLiteral("barcode"), QStringLiteral("barcode"),
+               {QStringLiteral("barcode")}};
+    FindNotFoundTail = QStringLiteral(
+        "<br>Możesz też użyć przycisku SF1R w celu dokonania selekcji poszukiwanego rekordu z całego zbioru danych ");
+
+    const auto button = [this](QWidget* parent, const char* name, const QString& caption, int tag = 0) {
+        auto* b = new TXiButton(parent);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setProperty("Tag", tag);
+        b->setColorScheme(csNeoSilver);
+        b->setImages(ImageList1);
+        return b;
+    };
+    const auto filter = [this](const char* name, const QString& caption) {
+        auto* f = new TMultiFiltr(AdvTabSheet_nav);
+        f->setObjectName(QLatin1String(name));
+        f->setFCaption(caption);
+        f->setFixedSize(220, 20);
+        return f;
+    };
+    const auto check = [this](const char* name, const QString& caption) {
+        auto* c = new QCheckBox(caption, AdvTabSheet_nav);
+        c->setObjectName(QLatin1String(name));
+        connect(c, &QCheckBox::toggled, this, [this] { FilterChanged(); });
+        return c;
+    };
+
+    // Filters: the status boxes, general and outside orders, the mould,
+    // index and person, the date range and the alarm days.
+    CheckBox_anulowane = check("CheckBox_anulowane", QStringLiteral("Anulowane"));
+    CheckBox_zaplanowane = check("CheckBox_zaplanowane", QStringLiteral("Zaplanowane"));
+    CheckBox_realizacja = check("CheckBox_realizacja", QStringLiteral("W realizacji"));
+    CheckBox_zakonczone = check("CheckBox_zakonczone", QStringLiteral("Zakończone"));
+    CheckBox_ogolne = check("CheckBox_ogolne", QStringLiteral("Zlecenia ogólne"));
+    CheckBox_fz = check("CheckBox_fz", QStringLiteral("firmy zewnętrzne"));
+    MultiFiltr3 = filter("MultiFiltr3", QStringLiteral("Forma"));
+    MultiFiltr1 = filter("MultiFiltr1", QStringLiteral("Indeks"));
+    MultiFiltr8 = filter("MultiFiltr8", QStringLiteral("Pracownik"));
+    // The user picker of the person filter is not available yet.
+    MultiFiltr8->setEnabled(false);
+    HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_nav);
+    HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
+    HTMLComboBox_dt->setFixedWidth(240);
+    XiButton4 = button(AdvTabSheet_nav, "XiButton4", QString::number(td_set.alarm_dni) + QStringLiteral("dni"));
+    // Two rows in the room of the filter bar: statuses, kinds, filters, range.
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(1);
+    grid->addWidget(CheckBox_zaplanowane, 0, 0);
+    grid->addWidget(CheckBox_realizacja, 1, 0);
+    grid->addWidget(CheckBox_zakonczone, 0, 1);
+    grid->addWidget(CheckBox_anulowane, 1, 1);
+    grid->addWidget(CheckBox_ogolne, 0, 2);
+    grid->addWidget(CheckBox_fz, 1, 2);
+    grid->addWidget(MultiFiltr3, 0, 3);
+    grid->addWidget(MultiFiltr1, 1, 3);
+    grid->addWidget(MultiFiltr8, 0, 4);
+    grid->addWidget(HTMLComboBox_dt, 0, 5);
+    grid->addWidget(XiButton4, 1, 5);
+    FiltersLayout->addLayout(grid);
+    FiltersLayout->addStretch();
+    // The boxes stand as the default filters set them.
+    ResetFilters();
+
+    // Header: the urgent-work report waits for its window.
+    XiButton_Alarmy = button(Panel_header, "XiButton_Alarmy", QStringLiteral("Alarmy"));
+    XiButton_Alarmy->setEnabled(false);
+    if (auto* hl = qobject_cast<QBoxLayout*>(Panel_header->layout()))
+        hl->insertWidget(hl->count() - 1, XiButton_Alarmy);
+
+    // Edit tab: "Dodaj " opens its pop-up; the serial copy and quick help 17.
+    XiButton_Add->setText(QStringLiteral("Dodaj "));
+    PopupMenu_add = new QMenu(this);
+    PopupMenu_add->setObjectName(QStringLiteral("PopupMenu_add"));
+    PopupMenu_add->addAction(QStringLiteral("Dodaj zlecenie"), this, [this] { Dodajzlecenie1Click(0); });
+    PopupMenu_add->addAction(QStringLiteral("Dodaj czynność organizacyjną"), this, [this] { Dodajzlecenie1Click(1); });
+    for (TXiButton* b : {XiButton_Add, XiButton_ADDM, XiButton_Clone, XiButton_edit})
+        disconnect(b, &QAbstractButton::clicked, this, nullptr);
+    connect(XiButton_Add, &QAbstractButton::clicked, this, [this] { XiButton_AddPopup(); });
+    connect(XiButton_ADDM, &QAbstractButton::clicked, this, [this] { XiButton_AddPopup(); });
+    connect(XiButton_edit, &QAbstractButton::clicked, this, [this] { XiButton_editClick(); });
+    connect(XiButton_Clone, &QAbstractButton::clicked, this, [this] { XiButton_CloneClick(); });
+    XiButton1 = button(AdvTabSheet_edit, "XiButton1", QStringLiteral("Klonowanie seryjne zleceń"));
+    XiButton17 = button(AdvTabSheet_edit, "XiButton17", QStringLiteral("?"));
+    EditLayout->insertWidget(EditLayout->count() - 1, XiButton1);
+    EditLayout->insertWidget(EditLayout->count() - 1, XiButton17);
+    connect(XiButton1, &QAbstractButton::clicked, this, [this] { XiButton1Click(); });
+    connect(XiButton17, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(17, QStringLiteral("Szybka Pomoc")); });
+
+    // Reports tab: "Lista", "Export" and the summary of an order.
+    XiButton_print->setText(QStringLiteral("Lista"));
+    XiButton_export->setText(QStringLiteral("Export"));
+    XiButton7 = button(AdvTabSheet_reports, "XiButton7", QStringLiteral("Podsumowanie"));
+    connect(XiButton7, &QAbstractButton::clicked, this, [this] { XiButton7Click(); });
+    ReportsLayout->insertWidget(ReportsLayout->count() - 1, XiButton7);
+
+    // Lower tabs. The checklist of the current order.
+    AdvTabSheet_c = new QWidget(this);
+    AdvTabSheet_c->setObjectName(QStringLiteral("AdvTabSheet_c"));
+    AdvTabSheet_c->hide();
+    auto* cl = new QVBoxLayout(AdvTabSheet_c);
+    auto* ctop = new QHBoxLayout;
+    MultiFiltr7 = new TMultiFiltr(AdvTabSheet_c);
+    MultiFiltr7->setObjectName(QStringLiteral("MultiFiltr7"));
+    MultiFiltr7->setFCaption(QStringLiteral("kategoria"));
+    MultiFiltr7->setFixedSize(260, 20);
+    XiButton6 = button(AdvTabSheet_c, "XiButton6", QStringLiteral("ZLECENIE"));
+    ctop->addWidget(MultiFiltr7);
+    ctop->addStretch();
+    ctop->addWidget(XiButton6);
+    cl->addLayout(ctop);
+    XDBGrid_c = new TVXDBGrid(AdvTabSheet_c);
+    XDBGrid_c->setObjectName(QStringLiteral("XDBGrid_c"));
+    cl->addWidget(XDBGrid_c, 1);
+    DSA->CreateDS(kChecklistSlot, nullptr, XDBGrid_c, QStringLiteral("ev_dp"));
+    DSA->A[kChecklistSlot].DS->setCalcHandler([this](tdb::DataSet& ds, int row) { checklist_calcfields(ds, row); });
+    AddListTab(AdvTabSheet_c, QStringLiteral("Czynności w ramach zlecenia"), [this] { GetData_c(); });
+    checklistSource_ = std::make_unique<report::DataSetSource>(*DSA->A[kChecklistSlot].DS);
+    connect(XiButton6, &QAbstractButton::clicked, this, [this] { XiButton6Click(); });
+    MultiFiltr7->OnB1Click = [this](QObject*) { MultiFiltr7B1Click(); };
+    MultiFiltr7->OnB2Click = [this](QObject*) { RegisterHandlerGuard([this] { GetData_c(); }); };
+
+    // The parts issued against the order come with the issue dialog.
+    AdvTabSheet_rc = new QWidget(this);
+    AdvTabSheet_rc->setObjectName(QStringLiteral("AdvTabSheet_rc"));
+    AdvTabSheet_rc->hide();
+    auto* rl = new QVBoxLayout(AdvTabSheet_rc);
+    auto* rtop = new QHBoxLayout;
+    XiButton11 = button(AdvTabSheet_rc, "XiButton11", QStringLiteral("Dodaj"), 0);
+    XiButton12 = button(AdvTabSheet_rc, "XiButton12", QStringLiteral("Edytuj"), 1);
+    XiButton13 = button(AdvTabSheet_rc, "XiButton13", QStringLiteral("Usuń"));
+    Panel4 = new QLabel(AdvTabSheet_rc);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    for (TXiButton* b : {XiButton11, XiButton12, XiButton13}) {
+        b->setEnabled(false);
+        rtop->addWidget(b);
+    }
+    rtop->addStretch();
+    rtop->addWidget(Panel4);
+    rl->addLayout(rtop);
+    XDBGrid_RC = new TVXDBGrid(AdvTabSheet_rc);
+    XDBGrid_RC->setObjectName(QStringLiteral("XDBGrid_RC"));
+    rl->addWidget(XDBGrid_RC, 1);
+    AddListTab(AdvTabSheet_rc, QStringLiteral("Rozchód części"), [] {});
+
+    AdvTabSheet_opis1 = new QWidget(this);
+    AdvTabSheet_opis1->setObjectName(QStringLiteral("AdvTabSheet_opis1"));
+    AdvTabSheet_opis1->hide();
+    auto* o1 = new QVBoxLayout(AdvTabSheet_opis1);
+    AdvMemo1 = new QPlainTextEdit(AdvTabSheet_opis1);
+    AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
+    AdvMemo1->setReadOnly(true);
+    o1->addWidget(AdvMemo1);
+    AddListTab(AdvTabSheet_opis1, QStringLiteral("Opis zaplanowanego zlecenia"), [] {});
+
+    AdvTabSheet_opis2 = new QWidget(this);
+    AdvTabSheet_opis2->setObjectName(QStringLiteral("AdvTabSheet_opis2"));
+    AdvTabSheet_opis2->hide();
+    auto* o2 = new QHBoxLayout(AdvTabSheet_opis2);
+    HTMLabel4 = new THTMLabel(AdvTabSheet_opis2);
+    HTMLabel4->setObjectName(QStringLiteral("HTMLabel4"));
+    HTMLabel4->setFixedWidth(300);
+    HTMLabel4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    AdvMemo2 = new QPlainTextEdit(AdvTabSheet_opis2);
+    AdvMemo2->setObjectName(QStringLiteral("AdvMemo2"));
+    AdvMemo2->setReadOnly(true);
+    o2->addWidget(HTMLabel4);
+    o2->addWidget(AdvMemo2, 1);
+    AddListTab(AdvTabSheet_opis2, QStringLiteral("Opis zakończonego zlecenia"), [] {});
+
+    AdvTabSheet_fp = new QWidget(this);
+    AdvTabSheet_fp->setObjectName(QStringLiteral("AdvTabSheet_fp"));
+    AdvTabSheet_fp->hide();
+    auto* fl = new QHBoxLayout(AdvTabSheet_fp);
+    HTMLabel3 = new THTMLabel(AdvTabSheet_fp);
+    HTMLabel3->setObjectName(QStringLiteral("HTMLabel3"));
+    HTMLabel3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    XiButton5 = button(AdvTabSheet_fp, "XiButton5", QStringLiteral("Potwierdź"));
+    XiButton15 = button(AdvTabSheet_fp, "XiButton15", QStringLiteral("?"));
+    auto* fb = new QVBoxLayout;
+    fb->addWidget(XiButton5);
+    fb->addWidget(XiButton15);
+    fb->addStretch();
+    fl->addWidget(HTMLabel3, 1);
+    fl->addLayout(fb);
+    AddListTab(AdvTabSheet_fp, QStringLiteral("Formalne potwierdzenie zakończenia"), [] {});
+    connect(XiButton5, &QAbstractButton::clicked, this, [this] { XiButton5Click(); });
+    connect(XiButton15, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(16, QStringLiteral("Szybka Pomoc")); });
+
+    // Filters re-query on change; their clear buttons too.
+    MultiFiltr3->OnB1Click = [this](QObject*) { MultiFiltr3B1Click(); };
+    MultiFiltr1->OnB1Click = [this](QObject*) { MultiFiltr1B1Click(); };
+    for (TMultiFiltr* f : {MultiFiltr3, MultiFiltr1, MultiFiltr8})
+        f->OnB2Click = [this](QObject*) { FilterChanged(); };
+    connect(CheckBox_Mark, &QCheckBox::toggled, this, [this] { setAlarmMark(false); });
+    connect(XiButton4, &QAbstractButton::clicked, this, [this] { XiButton4Click(); });
+}
+
+THARMONOGRAM::~THARMONOGRAM() = default;
+
+// --- Columns and calculated fields ---------------------------------------------------------------------------
+
+void THARMONOGRAM::DeclareColumns(TVarlenDataObject& d)
+{
+    int i = 0;
+    d.FasBool(++i, QStringLiteral("M"), QStringLiteral("M"), true, 0);
+    d.F[i].Grid1.width = 22;
+    d.FasInteger(++i, QStringLiteral("p_cm"), QStringLiteral("L"), true, 22);
+    d.F[i].Grid1.column_as_ico = true;
+    d.F[i].Grid1.Img = counterIcons();
+    d.FasCalc(++i, QStringLiteral("sICO"), QString(), true, vfInteger, 18, 0);
+    d.F[i].Grid1.column_as_ico = true;
+    d.F[i].Grid1.Img = kindIcons();
+    const auto calc = [&](const char* field, const char* caption, int width, bool inGrid, bool order) {
+        d.FasCalc(++i, QLatin1String(field), QString::fromUtf8(caption), inGrid, vfString, width, 0);
+        d.F[i].Grid1.fName = QString::fromUtf8(caption);
+        d.F[i].Grid1.use_as_order = order;
+    };
+    calc("sPrior", "Priorytet", 22, true, false);
+    calc("sZa", "Dni", 90, true, false);
+    calc("sstatus", "Status", 90, true, true);
+    calc("spodmiot", "Podmiot", 150, true, true);
+    d.FasString(++i, QStringLiteral("Name"), QStringLiteral("Nazwa"), true, 250, 0, 0);
+    d.F[i].Grid1.use_as_order = true;
+    d.FasDate(++i, QStringLiteral("timea"), QStringLiteral("Data "), true);
+    d.F[i].Grid1.width = 80;
+    d.F[i].Grid1.use_as_order = true;
+    d.FasString(++i, QStringLiteral("pracowniko"), QStringLiteral("Odpowiedzialny"), true, 150, 0, 0);
+    d.F[i].Grid1.use_as_order = true;
+    calc("sPriorHT", "", 0, false, false);
+    calc("sPTW", "", 0, false, false);
+    d.FasCalc(++i, QStringLiteral("aCCount"), QString(), false, vfInteger, 0, 0);
+    d.FasCalc(++i, QStringLiteral("aCMax"), QString(), false, vfInteger, 0, 0);
+}
+
+void THARMONOGRAM::ds1_calcfields(tdb::DataSet& ds, int row)
+{
+    CalcColumns& c = calc_;
+    if (c.data != &ds || c.fields != ds.fieldCount()) {
+        const auto col = [&ds](const char* name) { return ds.fieldIndex(QLatin1String(name)); };
+        c = {&ds,           ds.fieldCount(), col("mode"),   col("p_prior"), col("p_status"), col("p_podmiot"),
+             col("forma"),  col("gindex"),   col("p_cm"),   col("p_count"), col("f_counter"), col("fp"),
+             col("timea"),  col("sPrior"),   col("sPriorHT"), col("sstatus"), col("spodmiot"), col("sICO"),
+             col("sZa"),    col("aCCount"),  col("aCMax"),  col("sPTW")};
+    }
+    const auto number = [&ds, row](int col) { return col >= 0 ? ds.field(row, col).asInt() : 0; };
+    const auto set = [&ds, row](int col, const QVariant& value) {
+        if (col >= 0)
+            ds.setCalcValue(row, col, value);
+    };
+    const int mode = number(c.mode);
+    const int status = number(c.p_status);
+    const int subject = number(c.p_podmiot);
+    const bool order = mode == ev::mode::Przeglad;
+    const int prior = number(c.p_prior);
+    const bool priorKnown = order && prior >= 0 && prior <= 2;
+    set(c.sPrior, priorKnown ? QString::fromLatin1(kPrior[prior]) : QString());
+    set(c.sPriorHT, priorKnown ? QString::fromLatin1(kPriorHT[prior]) : QString());
+    set(c.sStatus, status >= 0 && status <= 3 ? QString::fromUtf8(kStatus[status]) : QString());
+    QString podmiot;
+    if (subject == Forma)
+        podmiot = ds.field(row, c.forma).asString();
+    else if (subject == Grupa)
+        podmiot = QStringLiteral("GRUPA: ") + ds.field(row, c.gindex).asString();
+    else if (subject == Ogolne)
+        podmiot = QStringLiteral("Zadanie ogólne");
+    set(c.sPodmiot, podmiot);
+    const int ico = mode == 7 ? 0 : mode == 8 ? 1 : mode == 9 ? 6 : mode == 10 ? 7 : -1;
+    set(c.sICO, ico);
+    set(c.sZa, status == 0 ? ev::sZaText(ds.field(row, c.timea).asDays(), clock()) : QString());
+    int counter = -1;
+    int over = 0;
+    if (order && number(c.p_cm) == 1 && subject == Forma && status == 0) {
+        counter = ds.field(row, c.counter).isNull() ? -1 : ds.field(row, c.counter).asInt();
+        over = number(c.p_count) < counter ? 1 : 0;
+    }
+    set(c.aCCount, counter);
+    set(c.aCMax, over);
+    set(c.sPTW, order ? (number(c.fp) != 0 ? QStringLiteral("TAK") : QStringLiteral("Nie")) : QString());
+}
+
+void THARMONOGRAM::checklist_calcfields(tdb::DataSet& ds, int row)
+{
+    const int st = ds.field(row, QStringLiteral("status")).asInt();
+    ds.setCalcValue(row, QStringLiteral("sStatus"),
+                    st >= 0 && st <= 2 ? QString::fromUtf8(kChecklistStatus[st]) : QString());
+}
+
+// --- Query and filters -----------------------------------------------------------------------------------
+
+void THARMONOGRAM::AddFilters(TRegisterQuery& q)
+{
+    q.add(QStringLiteral("and( H.p_status =100"));
+    if (CheckBox_anulowane->isChecked())
+        q.add(QStringLiteral("or H.p_status = 3"));
+    if (CheckBox_zaplanowane->isChecked())
+        q.add(QStringLiteral("or H.p_status = 0"));
+    if (CheckBox_realizacja->isChecked())
+        q.add(QStringLiteral("or H.p_status = 1"));
+    if (CheckBox_zakonczone->isChecked())
+        q.add(QStringLiteral("or H.p_status = 2"));
+    q.add(QStringLiteral(")"));
+    // The index: group orders of the phrase, or orders of moulds carrying it.
+    if (MultiFiltr1->filtr_on()) {
+        q.add(QStringLiteral("and ((H.p_podmiot=1 and H.p_idi=:ids) or (H.p_podmiot=0 and H.id_m in (select idF "
+                             "from formy_L LI where LI.ids = :ids)))"));
+        q.bind(QStringLiteral("ids"), MultiFiltr1->idd);
+    }
+    if (MultiFiltr3->filtr_on()) {
+        q.add(QStringLiteral("and H.id_m= :idm and p_podmiot=0"));
+        q.bind(QStringLiteral("idm"), MultiFiltr3->idd);
+    }
+    if (MultiFiltr8->filtr_on()) {
+        q.add(QStringLiteral("and h.id_po =:pod "));
+        q.bind(QStringLiteral("pod"), MultiFiltr8->idd);
+    }
+    if (CheckBox_Mark->isChecked())
+        q.add(MarkCondition);
+    if (CheckBox_ogolne->isChecked())
+        q.add(QStringLiteral("and H.p_podmiot = 2"));
+    if (DTSelect1.FActive()) {
+        q.add(QStringLiteral("and h.timea>= :day  and h.timea <= :day2 "));
+        q.bind(QStringLiteral("day"), tdb::dateTimeFromDays(DTSelect1.DTStart));
+        q.bind(QStringLiteral("day2"), tdb::dateTimeFromDays(dtrange::day2(DTSelect1.DTStop)));
+    }
+    if (CheckBox_fz->isChecked())
+        q.add(QStringLiteral("and H.FZ = 1"));
+}
+
+void THARMONOGRAM::ResetFilters()
+{
+    const bool wasFlag = DSA->flag;
+    DSA->flag = true;
+    if (HTMLComboBox_dt && DTSelect1.Cb)
+        DTSelect1.SetBM(true);
+    MultiFiltr1->reset_filtr();
+    MultiFiltr3->reset_filtr();
+    MultiFiltr8->reset_filtr();
+    CheckBox_anulowane->setChecked(false);
+    CheckBox_zaplanowane->setChecked(true);
+    CheckBox_realizacja->setChecked(true);
+    CheckBox_zakonczone->setChecked(true);
+    CheckBox_ogolne->setChecked(false);
+    CheckBox_fz->setChecked(false);
+    CheckBox_Mark->setChecked(false);
+    DSA->flag = wasFlag;
+    setAlarmMark(false);
+}
+
+void THARMONOGRAM::FilterChanged()
+{
+    if (DSA->flag)
+        return;
+    setAlarmMark(false);
+    Button_GoRefreshClick();
+}
+
+void THARMONOGRAM::setAlarmMark(bool on) { XiButton4->setProperty("Tag", on ? 10 : 0); }
+
+void THARMONOGRAM::XiButton4Click()
+{
+    const double today = std::floor(clock());
+    DTSelect1.SetZ(today, today + td_set.alarm_dni);
+    setAlarmMark(true);
+    GetData_1(false);
+}
+
+void THARMONOGRAM::MultiFiltr3B1Click()
+{
+    if (TD_Tools->FormaToMultiFiltr(MultiFiltr3))
+        FilterChanged();
+}
+
+void THARMONOGRAM::MultiFiltr1B1Click()
+{
+    if (LorkanPlus->DIC->ToMultiFiltr(kIndexDictionary, MultiFiltr1) != 0)
+        FilterChanged();
+}
+
+void THARMONOGRAM::MultiFiltr7B1Click()
+{
+    if (LorkanPlus->DIC->ToMultiFiltr(kCategoryDictionary, MultiFiltr7) != 0)
+        RegisterHandlerGuard([this] { GetData_c(); });
+}
+
+void THARMONOGRAM::SF1RFiltersEnabled(bool on)
+{
+    for (QWidget* w : {static_cast<QWidget*>(CheckBox_anulowane), static_cast<QWidget*>(CheckBox_zaplanowane),
+                       static_cast<QWidget*>(CheckBox_realizacja), static_cast<QWidget*>(CheckBox_zakonczone),
+                       static_cast<QWidget*>(CheckBox_ogolne), static_cast<QWidget*>(CheckBox_fz),
+                       static_cast<QWidget*>(MultiFiltr3), static_cast<QWidget*>(MultiFiltr1),
+                       static_cast<QWidget*>(HTMLComboBox_dt), static_cast<QWidget*>(XiButton4)})
+        w->setEnabled(on);
+}
+
+// --- Lower tabs and card -----------------------------------------------------------------------------------
+
+void THARMONOGRAM::GetData_c()
+{
+    TDSARRAYI& slot = DSA->A[kChecklistSlot];
+    if (DSA->flag || !slot.use || slot.SelectDisable)
+        return;
+    tdb::DataSet& ds = *slot.DS;
+    TRegisterQuery q;
+    q.add(QStringLiteral("select EC.*, S.fraza as kategoria from EV_DP EC  Left Join ln_dict S on s.id= EC.id_w "));
+    q.add(QStringLiteral("where id_ev = :idt2 "));
+    q.bind(QStringLiteral("idt2"), DSA->ID(1));
+    if (MultiFiltr7->filtr_on()) {
+        q.add(QStringLiteral("and EC.id_w = :idk"));
+        q.bind(QStringLiteral("idk"), MultiFiltr7->idd);
+    }
+    q.add(QStringLiteral(" order by upper (nazwa)"));
+    // A checklist that cannot be read stays empty; the list above is what matters.
+    try {
+        q.applyTo(ds);
+        ds.clearCalcFields();
+        ds.addCalcField(QStringLiteral("sStatus"), tdb::FieldKind::Text, 100);
+        ds.open();
+    } catch (const std::exception&) {
+        ds.close();
+    }
+}
+
+void THARMONOGRAM::Potwierdzenie()
+{
+    if (DSA->NoRecord(1)) {
+        HTMLabel3->setHTMLText(QString());
+        XiButton5->setEnabled(false);
+        return;
+    }
+    const int mode = DSA->FBNI(1, QStringLiteral("mode"));
+    XiButton5->setEnabled(mode == ev::mode::Przeglad);
+    if (mode != ev::mode::Przeglad) {
+        HTMLabel3->setHTMLText(QStringLiteral("nie dotyczy"));
+        return;
+    }
+    if (DSA->FBNI(1, QStringLiteral("fp")) == 0) {
+        HTMLabel3->setHTMLText(QStringLiteral("obsługa zdarzenia nie została formalnie potwierdzona"));
+        return;
+    }
+    const auto line = [](const QString& name, const QString& value) {
+        return name + QStringLiteral("<ind=\"150\"><b>") + esc(value) + QStringLiteral("</b><br>");
+    };
+    HTMLabel3->setHTMLText(QStringLiteral("<font color=\"clBlue\">Obsługa zdarzenia została formalnie potwierdzona</font><br><br>")
+                           + line(QStringLiteral("Potwierdził"), DSA->FBN(1, QStringLiteral("fpo")))
+                           + line(QStringLiteral("Potwierdzono dnia"), DSA->FBNDate(1, QStringLiteral("fp_time")))
+                           + line(QStringLiteral("Formuła potwierdzenia"), DSA->FBN(1, QStringLiteral("fp_name"))));
+}
+
+void THARMONOGRAM::FillImmediateTabs()
+{
+    const bool none = DSA->NoRecord(1);
+    AdvMemo1->setPlainText(none ? QString() : DSA->FBN(1, QStringLiteral("txt1")));
+    AdvMemo2->setPlainText(none ? QString() : DSA->FBN(1, QStringLiteral("txt2")));
+    QString work;
+    if (!none && DSA->FBNI(1, QStringLiteral("mode")) == ev::mode::Przeglad && DSA->FBNI(1, QStringLiteral("p_status")) == 2) {
+        tdb::DataSet& ds = *DSA->A[1].DS;
+        const auto number = [&ds](const char* name) { return ds.field(ds.currentRow(), QLatin1String(name)).asDouble(); };
+        work = QStringLiteral("Szacowany czas pracy<ind=\"180\">")
+            + tdb::formatFloat(number("godzinp"), QStringLiteral("#,##0.00")) + QStringLiteral("h<br>")
+            + QStringLiteral("Szacowany czas postoju <ind=\"180\">")
+            + tdb::formatFloat(number("downtime"), QStringLiteral("#,##0.00")) + QStringLiteral("h<br>")
+            + QStringLiteral("Szacowany koszt (bez części)<ind=\"180\">")
+            + tdb::formatFloat(number("koszt"), QStringLiteral("#,##0.00")) + QStringLiteral("<br>");
+    }
+    HTMLabel4->setHTMLText(work);
+    const int mode = none ? 0 : DSA->FBNI(1, QStringLiteral("mode"));
+    XiButton6->setEnabled(mode == ev::mode::Przeglad || mode == ev::mode::CzynnoscFP);
+    XiButton7->setEnabled(XiButton6->isEnabled());
+    Potwierdzenie();
+}
+
+std::unique_ptr<report::Report> THARMONOGRAM::orderReport(bool summary)
+{
+    if (DSA->NoRecord(1))
+        return nullptr;
+    const int mode = DSA->FBNI(1, QStringLiteral("mode"));
+    if (mode != ev::mode::Przeglad && mode != ev::mode::CzynnoscFP)
+        return nullptr;
+    GetData_c();
+    tdb::DataSet& ds = *DSA->A[1].DS;
+    const auto f = [this](const char* name) { return DSA->FBN(1, QLatin1String(name)); };
+    const auto number = [&ds](const char* name) { return ds.field(ds.currentRow(), QLatin1String(name)).asDouble(); };
+    harmonogram_reports::OrderData d;
+    d.subject = f("spodmiot");
+    d.name = f("name");
+    d.plannedDate = DSA->FBNDate(1, QStringLiteral("timea"));
+    d.person = f("pracowniko");
+    d.description = f("txt1");
+    d.barcode = f("barcode");
+    d.start = DSA->FBNDate(1, QStringLiteral("timeb"));
+    d.end = DSA->FBNDate(1, QStringLiteral("timee"));
+    d.hours = tdb::formatFloat(number("godzinp"), QStringLiteral("#,##0.00")) + u'h';
+    d.downtime = tdb::formatFloat(number("downtime"), QStringLiteral("#,##0.00")) + u'h';
+    d.cost = tdb::formatFloat(number("koszt"), QStringLiteral("#,##0.00"));
+    d.confirmed = f("sPTW");
+    d.confirmedOn = DSA->FBNI(1, QStringLiteral("fp")) != 0 ? DSA->FBNDate(1, QStringLiteral("fp_time")) : QString();
+    d.confirmedBy = f("fpo");
+    d.formula = f("fp_name");
+    d.closing = f("txt2");
+    std::unique_ptr<report::Report> r =
+        summary ? harmonogram_reports::Summary(d) : harmonogram_reports::OrderSheet(d);
+    const QString generated =
+        QStringLiteral(" wygenerowany ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    FR_Tool()->SetStdVariable(r.get(),
+                              summary ? QStringLiteral("Raport wykonania zaplanowanych czyności ")
+                                      : QStringLiteral("Zlecenie na wykonania zaplanowanych czyności "),
+                              generated, td_set.stopka1);
+    if (summary)
+        r->setVariable(QStringLiteral("v_p2v"), QStringLiteral("'N'"));
+    r->source = checklistSource_.get();
+    return r;
+}
+
+std::unique_ptr<report::Report> THARMONOGRAM::OrderSheet() { return orderReport(false); }
+
+std::unique_ptr<report::Report> THARMONOGRAM::Summary() { return orderReport(true); }
+
+void THARMONOGRAM::XiButton6Click()
+{
+    std::unique_ptr<report::Report> r = OrderSheet();
+    if (r)
+        RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
+}
+
+void THARMONOGRAM::XiButton7Click()
+{
+    if (noPrint)
+        return;
+    std::unique_ptr<report::Report> r = Summary();
+    if (r)
+        RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
+}
+
+void THARMONOGRAM::CardFill()
+{
+    tdb::DataSet* ds = DSA->A[1].DS.get();
+    sgvg->setRowCount(0);
+    if (!ds || !ds->isOpen() || ds->currentRow() < 0)
+        return;
+    const TLN_PHTML& ph = *LorkanPlus->PH;
+    const auto f = [this](const char* name) { return esc(DSA->FBN(1, QLatin1String(name))); };
+    const auto bold = [](const QString& s) { return QStringLiteral("<b>") + s + QStringLiteral("</b>"); };
+    const int mode = DSA->FBNI(1, QStringLiteral("mode"));
+    static const char* const kinds[] = {"<b>Zlecenie</b>", "<b>Zlecenie czynności Formalno / prawnej</b>",
+                                        "<b>Zlecenie dla narzędzia</b>", "<b>Zlecenie dla opomiarowania</b>"};
+    int idx = 0;
+    ph.DBF_VG(sgvg, QStringLiteral("Rodzaj"), mode >= 7 && mode <= 10 ? QString::fromUtf8(kinds[mode - 7]) : QString(), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Nazwa"), f("name"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Podmiot"), f("spodmiot"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Status"), bold(f("sstatus")), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Na dzień"), bold(DSA->FBNDate(1, QStringLiteral("timea"))), idx);
+    if (mode == ev::mode::Przeglad) {
+        ph.DBF_VG(sgvg, QStringLiteral("Priorytet"), bold(DSA->FBN(1, QStringLiteral("sPriorHT"))), idx);
+        if (DSA->FBNI(1, QStringLiteral("p_cm")) != 0) {
+            ph.DBF_VG(sgvg, QStringLiteral("Uwzględniony licznik"),
+                      DSA->FBNI(1, QStringLiteral("aCMax")) != 0 ? QStringLiteral("<b>PRZEKROCZONY</b>") : QString(), idx);
+            ph.DBF_VG(sgvg, QStringLiteral("  Ustawiony licznik"), f("p_count"), idx);
+            ph.DBF_VG(sgvg, QStringLiteral("  Aktualny licznik"), QString::number(TD_Tools->GetFormCounter(DSA->FBNI(1, QStringLiteral("id_m")))), idx);
+        }
+    }
+    // The person links open the user card once it exists.
+    ph.DBF_VG(sgvg, QStringLiteral("P. odpowiedzialny"), f("pracowniko"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Wpisu dokonał"), f("pw"), idx);
+    if (DSA->FBNI(1, QStringLiteral("fz")) != 0)
+        ph.DBF_VG(sgvg, QStringLiteral("Firma zewnętrzna"), f("fz_name"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("ID"), QString::number(DSA->ID(1)) + u' ' + f("barcode"), idx);
+    sgvg->resizeColumnsToContents();
+}
+
+QString THARMONOGRAM::RowDisplayText() { return DSA->FBN(1, QStringLiteral("name")); }
+
+// --- Add, edit, copy ----------------------------------------------------------------------------------------
+
+int THARMONOGRAM::DodajEdytuj(int command, int kind, int id)
+{
+    TFoPreset p;
+    p.mode = command;
+    p.ids = {command == 0 ? 0 : id};
+    TFoResult r;
+    TD_FO->OpenDirect(kind == 0 ? QStringLiteral("THARMONOGRAM_EDIT") : QStringLiteral("THARMONOGRAM_EDIT_B"), p, &r);
+    return r.id_out;
+}
+
+int THARMONOGRAM::RunEditor(int mode, int id)
+{
+    if (mode == 0)
+        return DodajEdytuj(0, addKind_, 0);
+    const int rowMode = DSA->FBNI(1, QStringLiteral("mode"));
+    if (mode == 1 && rowMode == ev::mode::Przeglad)
+        return DodajEdytuj(1, 0, id);
+    if (rowMode == ev::mode::CzynnoscFP)
+        return DodajEdytuj(mode, 1, id);
+    return 0;
+}
+
+void THARMONOGRAM::XiButton_AddPopup()
+{
+    if (noadd || ActionRefused(EditAction::Add))
+        return;
+    Vsys->mySystem.GoPopup(PopupMenu_add);
+}
+
+void THARMONOGRAM::Dodajzlecenie1Click(int tag)
+{
+    addKind_ = tag == 1 ? 1 : 0;
+    XiButton_AddClick(XiButton_Add);
+}
+
+void THARMONOGRAM::XiButton_editClick() { XiButton_AddClick(XiButton_edit); }
+
+bool THARMONOGRAM::copyAllowed(int requiredStatus)
+{
+    if (DSA->FBNI(1, QStringLiteral("p_status")) != requiredStatus) {
+        LorkanPlus->D->OK_Info(requiredStatus == 2
+                                   ? QStringLiteral("Można klonować tylko zlecenia o statusie <b>Zakończone</b>")
+                                   : QStringLiteral("Można klonować tylko zlecenia o statusie <b>Zaplanowane</b>"));
+        return false;
+    }
+    const int subject = DSA->FBNI(1, QStringLiteral("p_podmiot"));
+    if (subject != Forma && subject != Ogolne) {
+        LorkanPlus->D->OK_Info(
+            QStringLiteral("Można klonować tylko zlecenia których podmiotem jest obiekt lub zlecenia ogólne "));
+        return false;
+    }
+    return true;
+}
+
+QString THARMONOGRAM::CopyLabel(double newDate) const
+{
+    return ev::orderCopyLabel(DSA->FBN(1, QStringLiteral("name")), DSA->FBN(1, QStringLiteral("spodmiot")),
+                              DSA->FBN(1, QStringLiteral("pracowniko")), newDate)
+        .glabel;
+}
+
+void THARMONOGRAM::XiButton_CloneClick()
+{
+    if (noadd || ActionRefused(EditAction::Add) || DSA->NoRecord(1))
+        return;
+    const int mode = DSA->FBNI(1, QStringLiteral("mode"));
+    if (mode == ev::mode::CzynnoscFP) {
+        XiButton_AddClick(XiButton_Clone);
+        return;
+    }
+    if (mode != ev::mode::Przeglad || !copyAllowed(2))
+        return;
+    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    if (!db)
+        return;
+    const double now = clock();
+    TEvWriter w(*db);
+    if (!w.copyOrder(DSA->ID(1), now, CopyLabel(now))) {
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się skopiować zlecenia<br>") + esc(w.lastError()));
+        return;
+    }
+    const int copy = w.newId();
+    DataChange = true;
+    relocateAfterEdit(copy, false);
+    // The editor opens on the copy by its id, shown in the list or not.
+    const int written = DodajEdytuj(1, 0, copy);
+    if (written > 0)
+        relocateAfterEdit(written, true);
+}
+
+void THARMONOGRAM::XiButton1Click()
+{
+    if (noadd || ActionRefused(EditAction::Add) || DSA->NoRecord(1))
+        return;
+    if (DSA->FBNI(1, QStringLiteral("mode")) != ev::mode::Przeglad || !copyAllowed(0))
+        return;
+    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    if (!db)
+        return;
+    const int id = DSA->ID(1);
+    // Labels are taken from the source row before the markers' re-query moves anything.
+    const QString name = DSA->FBN(1, QStringLiteral("name"));
+    const QString subject = DSA->FBN(1, QStringLiteral("spodmiot"));
+    const QString person = DSA->FBN(1, QStringLiteral("pracowniko"));
+    XiButton_MResetClick();
+    TFoPreset p;
+    p.ids = {id};
+    if (!TD_FO->OpenDirect(QStringLiteral("THARMONOGRAM_SERIA"), p))
+        return;
+    TEvWriter w(*db);
+    QStringList failed;
+    int copies = 0;
+    for (int k = 1; k <= 20; ++k) {
+        const TTD_Tools::TTD_Thm& t = TD_Tools->thm[k];
+        if (!t.inUse)
+            continue;
+        if (w.copyOrder(id, t.date, ev::orderCopyLabel(name, subject, person, t.date).glabel))
+            ++copies;
+        else
+            failed << Tmytime::DateText(t.date);
+    }
+    if (copies > 0)
+        DataChange = true;
+    relocateAfterEdit(id, true);
+    if (!failed.isEmpty())
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się skopiować zlecenia na %1 dni: ").arg(failed.size())
+                               + failed.join(QStringLiteral(", ")) + QStringLiteral("<br>") + esc(w.lastError()));
+}
+
+// --- Confirmation ---------------------------------------------------------------------------------------------
+
+void THARMONOGRAM::XiButton5Click()
+{
+    if (DSA->NoRecord(1) || DSA->FBNI(1, QStringLiteral("mode")) != ev::mode::Przeglad)
+        return;
+    if (!LorkanPlus->USR->TU(kRightConfirm, true))
+        return;
+    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    if (!db)
+        return;
+    const int id = DSA->ID(1);
+    THISTORIA_POTWIERDZENIE dlg(TFormBase::activeParent());
+    dlg.clock = clock;
+    dlg.Label3->setVisible(DSA->FBNI(1, QStringLiteral("fp")) != 0);
+    dlg.MultiEdit2->setVString(DSA->FBN(1, QStringLiteral("fp_name")));
+    dlg.exec();
+    if (dlg.Tag != 10)
+        return;
+    TEvWriter w(*db);
+    if (!w.confirmRow(id, LorkanPlus->USR->CU.id, dlg.MultiEdit1->vDate(), dlg.MultiEdit2->vString()))
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać potwierdzenia<br>") + esc(w.lastError()));
+    relocateAfterEdit(id, true);
+}
+
+// --- Build, close, print, export ----------------------------------------------------------------------------
+
+void THARMONOGRAM::AfterBuild()
+{
+    const int profil = LorkanPlus->USR->CU.profil;
+    if (profil >= 1 && profil <= 3)
+        XDBGrid1->ColumnResizeEnable();
+    XiButton1->setEnabled(!noadd);
+    XDBGrid1->setDrawColumnCellHandler([this](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& index) {
+        tdb::DataSet* ds = DSA->A[1].DS.get();
+        const QString field = XDBGrid1->dataModel() ? XDBGrid1->dataModel()->column(index.column()).field.toUpper()
+                                                    : QString();
+        if (ds && ds->isOpen() && index.row() < ds->rowCount() && !(o.state & QStyle::State_Selected)) {
+            const auto value = [&](const char* name) { return ds->field(index.row(), QLatin1String(name)); };
+            const auto paint = [&o](const QColor& back, const QColor& text) {
+                o.palette.setColor(QPalette::Base, back);
+                o.palette.setColor(QPalette::Text, text);
+            };
+            if (field == QLatin1String("P_CM")) {
+                paint(value("aCMax").asInt() != 0 ? Qt::red : Qt::white, Qt::black);
+            } else if (field == QLatin1String("SSTATUS")) {
+                static const int backs[] = {0xFFFFFF, 0x8CFAFF, 0x69FF69, 0xC1C1FF};
+                const int st = value("p_status").asInt();
+                paint(st >= 0 && st <= 3 ? bgr(backs[st]) : QColor(Qt::white), Qt::black);
+            } else if (field == QLatin1String("SPRIOR") && !value("sPrior").asString().isEmpty()) {
+                o.font.setBold(true);
+                const int pr = value("p_prior").asInt();
+                if (pr == 1)
+                    paint(Qt::yellow, Qt::black);
+                else if (pr == 2)
+                    paint(Qt::red, Qt::white);
+                else
+                    paint(Qt::white, Qt::black);
+            } else if (field == QLatin1String("SZA")) {
+                if (value("sZa").asString().contains(QLatin1String("Min")))
+                    paint(Qt::red, Qt::white);
+                else
+                    paint(Qt::white, Qt::black);
+            }
+        }
+        XDBGrid1->XdbgridDrawCellHeader(p, o, index);
+    });
+    XDBGrid_c->SetStyl(1, true);
+    XDBGrid_c->setColumns({QStringLiteral("sStatus"), QStringLiteral("kategoria"), QStringLiteral("nazwa"),
+                           QStringLiteral("uwagi")});
+    XDBGrid_c->Column_As_string(QStringLiteral("sStatus"), QStringLiteral("Status"), 80, 0, 0);
+    XDBGrid_c->Column_As_string(QStringLiteral("kategoria"), QStringLiteral("Kategoria"), 150, 0, 0);
+    XDBGrid_c->Column_As_string(QStringLiteral("nazwa"), QStringLiteral("Nazwa"), 250, 0, 0);
+    XDBGrid_c->Column_As_string(QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 250, 0, 0);
+    XDBGrid_c->setDrawColumnCellHandler([this](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& index) {
+        tdb::DataSet* ds = DSA->A[kChecklistSlot].DS.get();
+        if (ds && ds->isOpen() && index.row() < ds->rowCount() && !(o.state & QStyle::State_Selected)) {
+            const int st = ds->field(index.row(), QStringLiteral("status")).asInt();
+            o.palette.setColor(QPalette::Text, st == 1 ? Qt::darkGreen : st == 2 ? Qt::red : Qt::black);
+        }
+        XDBGrid_c->XdbgridDrawCellHeader(p, o, index);
+    });
+    // The parts issues come with the issue dialog: the tab stays disabled until then.
+    const int rcTab = AdvPageControl2->indexOf(AdvTabSheet_rc);
+    if (rcTab >= 0)
+        AdvPageControl2->setTabEnabled(rcTab, false);
+    for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
+        b->setVisible(LorkanPlus->USR->TUNR(kRightIssues));
+    DTSelect1.Clock = [this] { return clock(); };
+    DTSelect1.Setup(HTMLComboBox_dt, 26, 27);
+    DTSelect1.txe = [this](THTMLComboBox*) { FilterChanged(); };
+    if (!DTSelect1.DTLoad(inikey, 0))
+        DTSelect1.SetBM(true);
+    LorkanPlus->VCL->MultiFiltrLoad(MultiFiltr3, inikey, QStringLiteral("fobiekt"));
+    LorkanPlus->VCL->MultiFiltrLoad(MultiFiltr1, inikey, QStringLiteral("findeks"));
+}
+
+void THARMONOGRAM::BeforeClose()
+{
+    LorkanPlus->VCL->MultiFiltrSave(MultiFiltr3, inikey, QStringLiteral("fobiekt"));
+    LorkanPlus->VCL->MultiFiltrSave(MultiFiltr1, inikey, QStringLiteral("findeks"));
+    // An alarm range is never kept.
+    if (XiButton4->property("Tag").toInt() != 10)
+        DTSelect1.DTSave(inikey, 0);
+}
+
+QList<TVDOPrintColumn> THARMONOGRAM::PrintColumns()
+{
+    return {{QStringLiteral("timea"), QStringLiteral("Data"), 70, 0},
+            {QStringLiteral("spodmiot"), QStringLiteral("Podmiot zlecenia"), 150, 0},
+            {QStringLiteral("sStatus"), QStringLiteral("Status"), 90, 0},
+            {QStringLiteral("pracowniko"), QStringLiteral("Odpowiedzialny"), 100, 0},
+            {QStringLiteral("name"), QStringLiteral("Nazwa"), 80, 0}};
+}
+
+void THARMONOGRAM::ExportColumns()
+{
+    TLN_WF& wf = *LorkanPlus->WF;
+    int idx = 0;
+    const std::pair<const char*, const char*> texts[] = {
+        {"sPrior", "Priorytet"}, {"timeA", "Czas"},      {"sZa", "Dni"},
+        {"sstatus", "Status"},   {"spodmiot", "Podmiot"}, {"name", "Zlecenie"},
+        {"pracowniko", "Odpowiedzialny"}};
+    for (const auto& [field, caption] : texts)
+        wf.DSE_SetString(idx, QLatin1String(field), QString::fromUtf8(caption));
+    wf.DSE.c_fields = idx;
+}

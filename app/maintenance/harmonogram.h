@@ -1,0 +1,154 @@
+#pragma once
+// THARMONOGRAM: the schedule register "Harmonogram zadań" (direct variant,
+// window key 160): every EV row of a mode above 6 (orders, formal
+// activities, tool and measuring-equipment orders). The template gives the
+// window; this class fills in the status, subject, mould, index, person,
+// date-range and alarm filters, the calculated columns and their colours,
+// the card, the lower tabs (checklist, descriptions, confirmation), the
+// editors of orders (THARMONOGRAM_EDIT) and formal activities
+// (THARMONOGRAM_EDIT_B), single and serial copies of orders, the formal
+// confirmation, the delete through DELETE_EV, the list, the export, the
+// order sheet and the summary.
+//
+// Rights, each checked when its action runs: adding, copying and the serial
+// copy need right 10, editing 11, deleting 12, confirming 13 (profile 1
+// always). The present comes from clock (days and copies).
+//
+// Alarm days: XiButton4 sets the range today .. today + alarm_dni and is
+// marked (Tag 10) until any filter changes; the range is saved at close only
+// while unmarked.
+#include "app/shell/directregister.h"
+#include "framework/core/dtselector.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace report { class Report; class DataSetSource; }
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class THTMLComboBox;
+class THTMLabel;
+class TMultiFiltr;
+class TVXDBGrid;
+class TXiButton;
+
+class THARMONOGRAM : public TDirectRegister {
+    Q_OBJECT
+public:
+    explicit THARMONOGRAM(QWidget* parent);
+    ~THARMONOGRAM() override;
+
+    // The present (a day count); Tmytime::Now unless a test gives another.
+    std::function<double()> clock;
+    bool cena_rc_hide = false;
+
+    // The copy label of order row (current row of slot 1) planned at newDate.
+    QString CopyLabel(double newDate) const;
+
+    void DeclareColumns(TVarlenDataObject& d) override;
+    void AddFilters(TRegisterQuery& q) override;
+    void ResetFilters() override;
+    int RunEditor(int mode, int id) override;
+    void ds1_calcfields(tdb::DataSet& ds, int row) override;
+    void CardFill() override;
+    QString RowDisplayText() override;
+    void FillImmediateTabs() override;
+    void AfterBuild() override;
+    void BeforeClose() override;
+    void SF1RFiltersEnabled(bool on) override;
+    QList<TVDOPrintColumn> PrintColumns() override;
+    void ExportColumns() override;
+
+    // command 0 add, 1 edit, 2 copy; kind 0 order, 1 formal activity; id the
+    // row (commands 1 and 2). The id the editor saved, 0 when none.
+    int DodajEdytuj(int command, int kind, int id);
+    void XiButton_AddPopup();            // "Dodaj " and the header "+"
+    void Dodajzlecenie1Click(int tag);   // the pop-up's items: 0 order, 1 formal activity
+    void XiButton_editClick();
+    void XiButton_CloneClick();          // "Klonuj"
+    void XiButton1Click();               // "Klonowanie seryjne zleceń"
+    void XiButton5Click();               // "Potwierdź"
+    void XiButton4Click();               // alarm days
+    // The shared handler of the filters: the alarm mark goes, the list is read again.
+    void FilterChanged();
+    void GetData_c();
+    // "ZLECENIE": the order sheet of the current order or activity with its
+    // checklist read again; usable under right 2. OrderSheet() is the report
+    // the preview shows (null without a current row of mode 7 or 8).
+    void XiButton6Click();
+    std::unique_ptr<report::Report> OrderSheet();
+    // "Podsumowanie": the summary of the current order or activity with its
+    // checklist read again; page 2 (parts issues) comes with the issue dialog,
+    // so "v_p2v" is never 'Y' yet. Summary() is the report the preview shows.
+    void XiButton7Click();
+    std::unique_ptr<report::Report> Summary();
+    void Potwierdzenie();
+    void MultiFiltr3B1Click();
+    void MultiFiltr1B1Click();
+    void MultiFiltr7B1Click();
+
+    // --- Controls -------------------------------------------------------------------------
+    QCheckBox* CheckBox_anulowane;
+    QCheckBox* CheckBox_zaplanowane;
+    QCheckBox* CheckBox_realizacja;
+    QCheckBox* CheckBox_zakonczone;
+    QCheckBox* CheckBox_ogolne;
+    QCheckBox* CheckBox_fz;
+    TMultiFiltr* MultiFiltr3;        // "Forma"
+    TMultiFiltr* MultiFiltr1;        // "Indeks"
+    TMultiFiltr* MultiFiltr8;        // "Pracownik"
+    THTMLComboBox* HTMLComboBox_dt;
+    TDTSelector DTSelect1;
+    TXiButton* XiButton4;            // alarm days
+    TXiButton* XiButton_Alarmy;      // "Alarmy"
+    QMenu* PopupMenu_add;
+    TXiButton* XiButton1;            // "Klonowanie seryjne zleceń"
+    TXiButton* XiButton17;           // quick help 17
+    TXiButton* XiButton7;            // "Podsumowanie"
+    QWidget* AdvTabSheet_c;
+    TMultiFiltr* MultiFiltr7;        // "kategoria"
+    TVXDBGrid* XDBGrid_c;            // checklist (slot 4)
+    TXiButton* XiButton6;            // "ZLECENIE"
+    QWidget* AdvTabSheet_rc;
+    TVXDBGrid* XDBGrid_RC;
+    TXiButton* XiButton11;           // "Dodaj" (Tag 0)
+    TXiButton* XiButton12;           // "Edytuj" (Tag 1)
+    TXiButton* XiButton13;           // "Usuń"
+    QLabel* Panel4;
+    QWidget* AdvTabSheet_opis1;
+    QPlainTextEdit* AdvMemo1;
+    QWidget* AdvTabSheet_opis2;
+    THTMLabel* HTMLabel4;
+    QPlainTextEdit* AdvMemo2;
+    QWidget* AdvTabSheet_fp;
+    THTMLabel* HTMLabel3;
+    TXiButton* XiButton5;            // "Potwierdź"
+    TXiButton* XiButton15;           // quick help 16
+
+    // Slot of the checklist (slot 2 is the template's index list).
+    static constexpr int kChecklistSlot = 4;
+
+private:
+    void checklist_calcfields(tdb::DataSet& ds, int row);
+    // Report r of the current row with its headings, footer and checklist source, or null.
+    std::unique_ptr<report::Report> orderReport(bool summary);
+    // The current row is an order or activity that may be copied; the refusal shown otherwise.
+    bool copyAllowed(int requiredStatus);
+    // Re-reads the list with the grid's visible row kept, on id.
+    void requeryKeeping(int id);
+    void setAlarmMark(bool on);
+    int addKind_ = 0;
+    std::unique_ptr<report::DataSetSource> checklistSource_;
+    struct CalcColumns {
+        const tdb::DataSet* data = nullptr;
+        int fields = -1;
+        int mode, p_prior, p_status, p_podmiot, forma, gindex, p_cm, p_count, counter, fp, timea;
+        int sPrior, sPriorHT, sStatus, sPodmiot, sICO, sZa, aCCount, aCMax, sPTW;
+    } calc_;
+};

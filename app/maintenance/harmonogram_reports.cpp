@@ -1,0 +1,159 @@
+#include "app/maintenance/harmonogram_reports.h"
+
+namespace harmonogram_reports {
+
+namespace {
+
+using report::Band;
+using report::BandKind;
+using report::Cell;
+
+Cell text(double x, double y, double w, double h, const QString& t, bool bold = false, int size = 9)
+{
+    Cell c;
+    c.rect = QRectF(x, y, w, h);
+    c.text = t;
+    c.font.setPointSize(size);
+    c.font.setBold(bold);
+    return c;
+}
+
+// Data of the order printed as it is (no "[...]" read).
+Cell value(double x, double y, double w, double h, const QString& t, bool bold = false)
+{
+    Cell c = text(x, y, w, h, t, bold, 10);
+    c.plain = true;
+    return c;
+}
+
+using Lines = QList<std::pair<QString, QString>>;
+constexpr double mm = report::Report::kPixelsPerMm;
+constexpr double kLabel = 150;
+
+double printWidth(const report::Report& r)
+{
+    return r.pagePixels().width() - (r.marginsMm.left() + r.marginsMm.right()) * mm;
+}
+
+// The headings, one line per caption and value, then a wrapping text.
+void addTitle(report::Report& r, const Lines& lines, const QString& textCaption, const QString& text_)
+{
+    const double width = printWidth(r);
+    Band& title = r.addBand(BandKind::Title, 100);
+    title.cells << text(0, 0, width, 24, QStringLiteral("[v_header]"), true, 13)
+                << text(0, 24, width, 18, QStringLiteral("[v_header2]"));
+    double y = 50;
+    for (const auto& [caption, v] : lines) {
+        title.cells << text(0, y, kLabel, 18, caption) << value(kLabel, y, width - kLabel, 18, v, true);
+        y += 20;
+    }
+    title.cells << text(0, y, kLabel, 18, textCaption);
+    Cell wrapped = value(kLabel, y, width - kLabel, 18, text_);
+    wrapped.wrap = true;
+    title.cells << wrapped;
+    title.height = y + 30;
+}
+
+// The checklist: its heading and column titles on every page, one activity a
+// row; the last column is an empty box to tick or the activity's status.
+void addChecklist(report::Report& r, bool withStatus)
+{
+    const double width = printWidth(r);
+    const double last = withStatus ? 110 : 60;
+    const double col = (width - last) / 3;
+    Band& head = r.addBand(BandKind::ColumnHeader, 48);
+    head.cells << text(0, 4, width, 20, QStringLiteral("lista planowanych czynności"), true, 11)
+               << text(0, 28, col, 20, QStringLiteral("Czynność"), true)
+               << text(col, 28, col, 20, QStringLiteral("Kategoria"), true)
+               << text(2 * col, 28, col, 20, QStringLiteral("Uwagi"), true)
+               << text(3 * col, 28, last, 20, withStatus ? QStringLiteral("Status") : QStringLiteral("Wykonano"), true);
+    Band& data = r.addBand(BandKind::MasterData, 22);
+    const char* const fields[] = {"nazwa", "kategoria", "uwagi"};
+    for (int k = 0; k < 3; ++k) {
+        Cell c = text(k * col, 1, col - 4, 20, QString());
+        c.field = QLatin1String(fields[k]);
+        c.wrap = true;
+        data.cells << c;
+    }
+    if (withStatus) {
+        Cell c = text(3 * col, 1, last, 20, QString());
+        c.field = QStringLiteral("sStatus");
+        data.cells << c;
+    } else {
+        Cell tick = text(3 * col + 20, 3, 16, 16, QString());
+        tick.plain = true;
+        tick.frame = true;
+        data.cells << tick;
+    }
+}
+
+void addFooter(report::Report& r)
+{
+    const double width = printWidth(r);
+    Band& foot = r.addBand(BandKind::PageFooter, 20);
+    foot.cells << text(0, 2, width - 100, 16, QStringLiteral("[v_stopka]"), false, 7);
+    Cell page = text(width - 100, 2, 100, 16, QStringLiteral("[Page] z [TotalPages#]"), false, 8);
+    page.align = Qt::AlignRight | Qt::AlignVCenter;
+    foot.cells << page;
+}
+
+} // namespace
+
+std::unique_ptr<report::Report> OrderSheet(const OrderData& d)
+{
+    auto r = std::make_unique<report::Report>();
+    r->name = QStringLiteral("Zlecenie");
+    const double width = printWidth(*r);
+    addTitle(*r,
+             {{QStringLiteral("Podmiot"), d.subject},
+              {QStringLiteral("Zlecenie"), d.name},
+              {QStringLiteral("Planowana data"), d.plannedDate},
+              {QStringLiteral("Odpowiedzialny"), d.person}},
+             QStringLiteral("Opis"), d.description);
+    addChecklist(*r, false);
+
+    Band& summary = r->addBand(BandKind::Summary, 230);
+    summary.cells << text(0, 16, width, 18, QStringLiteral("Uwagi wykonującego zlecenie"), true, 10);
+    for (int k = 0; k < 4; ++k) {
+        Cell line = text(0, 40 + k * 26, width, 24, QString());
+        line.plain = true;
+        line.frame = true;
+        summary.cells << line;
+    }
+    summary.cells << text(width - 220, 150, 220, 18, QStringLiteral("data i podpis wykonującego"), false, 8);
+    Cell sign = text(width - 220, 170, 220, 30, QString());
+    sign.plain = true;
+    sign.frame = true;
+    summary.cells << sign;
+    Cell code = value(0, 150, 200, 60, d.barcode);
+    code.barcode = true;
+    summary.cells << code;
+    addFooter(*r);
+    return r;
+}
+
+std::unique_ptr<report::Report> Summary(const OrderData& d)
+{
+    auto r = std::make_unique<report::Report>();
+    r->name = QStringLiteral("Podsumowanie");
+    addTitle(*r,
+             {{QStringLiteral("Podmiot"), d.subject},
+              {QStringLiteral("Zlecenie"), d.name},
+              {QStringLiteral("Planowana data"), d.plannedDate},
+              {QStringLiteral("Odpowiedzialny"), d.person},
+              {QStringLiteral("Rozpoczęto"), d.start},
+              {QStringLiteral("Zakończono"), d.end},
+              {QStringLiteral("Czas pracy"), d.hours},
+              {QStringLiteral("Czas postoju"), d.downtime},
+              {QStringLiteral("Koszt (bez części)"), d.cost},
+              {QStringLiteral("Potwierdzono"), d.confirmed},
+              {QStringLiteral("Data potwierdzenia"), d.confirmedOn},
+              {QStringLiteral("Potwierdził"), d.confirmedBy},
+              {QStringLiteral("Formuła potwierdzenia"), d.formula}},
+             QStringLiteral("Uwagi po wykonaniu zlecenia"), d.closing);
+    addChecklist(*r, true);
+    addFooter(*r);
+    return r;
+}
+
+} // namespace harmonogram_reports
