@@ -5,6 +5,9 @@
 #include "app/maintenance/ev_o_set.h"
 #include "app/maintenance/harmonogram_edit.h"
 #include "app/maintenance/harmonogram_seria.h"
+#include "app/maintenance/komunikaty.h"
+#include "app/maintenance/komunikaty_edit.h"
+#include "app/maintenance/lpk.h"
 #include "app/maintenance/slownik_dcp.h"
 #include "app/shell/utd_fo.h"
 
@@ -16,4 +19,7 @@ void MaintenanceModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TSLOWNIK_DCP"), formClassOf<TSLOWNIK_DCP>());
     fo.RegisterFormClass(QStringLiteral("THARMONOGRAM_EDIT"), formClassOf<THARMONOGRAM_EDIT>());
     fo.RegisterFormClass(QStringLiteral("THARMONOGRAM_SERIA"), formClassOf<THARMONOGRAM_SERIA>());
+    fo.RegisterFormClass(QStringLiteral("TKOMUNIKATY"), formClassOf<TKOMUNIKATY>());
+    fo.RegisterFormClass(QStringLiteral("TKOMUNIKATY_EDIT"), formClassOf<TKOMUNIKATY_EDIT>());
+    fo.RegisterFormClass(QStringLiteral("TLPK"), formClassOf<TLPK>());
 }
