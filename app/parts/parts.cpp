@@ -3,6 +3,8 @@
 #include "app/parts/czesci.h"
 #include "app/parts/czesci_edit.h"
 #include "app/parts/czesci_load.h"
+#include "app/parts/mmail.h"
+#include "app/parts/mmail_edit.h"
 #include "app/shell/utd_fo.h"
 
 void PartsModule(TTD_FO& fo)
@@ -10,4 +12,6 @@ void PartsModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TCZESCI"), formClassOf<TCZESCI>());
     fo.RegisterFormClass(QStringLiteral("TCZESCI_EDIT"), formClassOf<TCZESCI_EDIT>());
     fo.RegisterFormClass(QStringLiteral("TCZESCI_LOAD"), formClassOf<TCZESCI_LOAD>());
+    fo.RegisterFormClass(QStringLiteral("TMMAIL"), formClassOf<TMMAIL>());
+    fo.RegisterFormClass(QStringLiteral("TMMAIL_EDIT"), formClassOf<TMMAIL_EDIT>());
 }

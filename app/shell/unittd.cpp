@@ -371,7 +371,7 @@ void TFormTD::wireActions()
         {AdvGlowButton9, R::realLogin(), {}},    // menu "Dokumenty i zasoby"
         {AdvGlowButton10, R::realLogin(), [] { TD_FO->FFirma(); }},   // company register
         {AdvGlowButton11, R::right(24), {}},     // statistics
-        {AdvGlowButton12, R::always(), {}},      // menu "Personel i komunikacja"
+        {AdvGlowButton12, R::always(), opensItsMenu},   // menu "Personel i komunikacja"
         {AdvGlowButton14, R::always(), [this] { AdvGlowButton14Click(); }},
         {AdvGlowButton15, R::always(), [this] { AdvGlowButton15Click(); }},
         {AdvGlowButton16, R::administerUsers(), opensItsMenu},   // menu "ustawienia i administracja"
@@ -395,9 +395,13 @@ void TFormTD::wireActions()
         {Slowniki, R::administerUsers(), [] { LorkanPlus->DIC->Dict_Menu(); }},
         {SlownikDCP, R::administerUsers(), [] { TD_FO->SlownikDCP(); }},
         {KopiaBaz, R::administerUsers(), {}},
-        {Kontakty, R::always(), {}},
-        {Notatki, R::always(), {}},
-        {ViveVeru, R::always(), {}},
+        {Kontakty, R::always(), [] { TD_FO->telefony(); }},
+        {Notatki, R::always(), [] { TD_FO->Notatki(); }},
+        // The indicator follows what was read in the window.
+        {ViveVeru, R::always(), [this] {
+             TD_FO->ViveVeru(false);
+             TestViveveru();
+         }},
         {Podrecznik, R::always(), [] { LorkanPlus->D->OdpalPodrecznik(); }},
         {OProgramie, R::always(), [this] { ViewInfo(false); }},
         {StronaProducenta, R::always(), [] { Vsys->mySystem.odpalwww(TVLabelWeb::MakerWebAddress()); }},

@@ -3,6 +3,7 @@
 
 #include "app/shell/utd_tools.h"
 #include "framework/core/ln_dialog.h"
+#include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
@@ -340,3 +341,24 @@ int TTD_FO::FirmaSetEx(TMultiEdit* me)
     }
     return 0;
 }
+
+// --- Communication ---------------------------------------------------------------------------
+
+void TTD_FO::ViveVeru(bool admin)
+{
+    const TLN_Usr& u = *LorkanPlus->USR;
+    if (admin && !u.MayAdministerUsers()) {
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie masz uprawnień !!! "));
+        return;
+    }
+    if (!admin && (!u.CU.zalogowany || u.CU.id <= 0))
+        return;
+    TFoPreset p;
+    p.mode = admin ? 1 : 0;
+    p.ids = {admin ? 0 : u.CU.id};
+    OpenDirect(QStringLiteral("TMMAIL"), p);
+}
+
+void TTD_FO::Notatki() { OpenDirect(QStringLiteral("TKOMUNIKATY")); }
+
+void TTD_FO::telefony() { OpenDirect(QStringLiteral("TLPK")); }

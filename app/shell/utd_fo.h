@@ -201,6 +201,17 @@ public:
     // no choice leaves me as it was. 0.
     int FirmaSetEx(TMultiEdit* me);
 
+    // --- Communication ---------------------------------------------------------------------
+    // ViveVeru TMMAIL: admin true lists every user's messages (administrator
+    // mode, refused unless TLN_Usr::MayAdministerUsers() holds now); false
+    // the logged-in user's own, and opens nothing for a login without a
+    // user row (CU.id 0).
+    void ViveVeru(bool admin);
+    // The notes board TKOMUNIKATY.
+    void Notatki();
+    // The contact memo TLPK.
+    void telefony();
+
 private:
     // Register nr shown positioned on id, refused while one is open.
     void showRegisterOn(int nr, int id);

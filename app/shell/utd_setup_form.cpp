@@ -1,5 +1,6 @@
 #include "app/shell/utd_setup_form.h"
 
+#include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
@@ -290,8 +291,6 @@ void TTD_Setup_Form::build()
     XiButton_no->setCancel(true);
     root->addLayout(bottom);
 
-    // Waiting for ViveVeru.
-    XiButton_viveveru->setEnabled(false);
     // Neither read nor saved: they must not look as if they did something.
     CheckBox_ukryj_c2->setEnabled(false);
     CheckBox_zasoby_off->setEnabled(false);
@@ -302,6 +301,7 @@ void TTD_Setup_Form::build()
     connect(XiButton_personel, &QAbstractButton::clicked, this,
             [] { LorkanPlus->USR->UsersList(QStringLiteral("Lista użytkownikow"), true); });
     connect(XiButton_haslo, &QAbstractButton::clicked, this, [] { LorkanPlus->USR->AutoLoginSet(); });
+    connect(XiButton_viveveru, &QAbstractButton::clicked, this, [] { TD_FO->ViveVeru(true); });
     connect(XiButton_yes, &QAbstractButton::clicked, this, &TTD_Setup_Form::XiButton_yesClick);
     connect(XiButton_no, &QAbstractButton::clicked, this, &TTD_Setup_Form::XiButton_noClick);
 }

@@ -22,6 +22,21 @@ inline int firstInt(tdb::Database& db, const QString& sql)
     return n;
 }
 
+// The first column of every row of a query, as texts, read in a transaction of its own.
+inline QStringList firstColumn(tdb::Database& db, const QString& sql)
+{
+    tdb::Query q(db);
+    q.transaction().start();
+    q.setSql(sql);
+    q.exec();
+    QStringList out;
+    for (; !q.eof(); q.next())
+        out << q.field(0).asString();
+    q.close();
+    q.transaction().commit();
+    return out;
+}
+
 // Statements in one committed transaction.
 inline void runCommitted(tdb::Database& db, const QStringList& statements)
 {

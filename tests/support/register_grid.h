@@ -22,14 +22,19 @@ inline QList<int> slot1Ids(TRegisterForm& f)
     return out;
 }
 
-// A real click then a double click on the cell of column field of the current row.
-inline void doubleClickCell(TRegisterForm& f, const QString& field)
+// A real click then a double click on the cell of column field of row.
+inline void doubleClickCell(TVXDBGrid* g, int row, const QString& field)
 {
-    TVXDBGrid* g = f.XDBGrid1;
-    const QModelIndex idx = g->model()->index(f.DSA->A[1].DS->currentRow(), g->columnIndex(field));
+    const QModelIndex idx = g->model()->index(row, g->columnIndex(field));
     const QPoint at = g->visualRect(idx).center();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The same on the current row of a register.
+inline void doubleClickCell(TRegisterForm& f, const QString& field)
+{
+    doubleClickCell(f.XDBGrid1, f.DSA->A[1].DS->currentRow(), field);
 }
 
 } // namespace testsupport

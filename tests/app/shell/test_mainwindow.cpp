@@ -1,5 +1,7 @@
 // The main window's start-up, login states and occupancy grid, in-process on
 // fresh embedded databases, with the program's own data module and windows.
+#include "app/parts/mmail.h"
+#include "app/parts/parts.h"
 #include "app/shell/actiontable.h"
 #include "app/shell/unittd.h"
 #include "app/shell/utd_fo.h"
@@ -15,6 +17,7 @@
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
+#include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/dataui/yearplanner.h"
 #include "framework/util/vsys.h"
@@ -422,6 +425,48 @@ TEST_F(MainWindow, UnreadMessagesShowTheIndicatorAfterLogin)
     ASSERT_EQ(LorkanPlus->USR->CU.id, 8);
     ASSERT_NE(window->statusPanel(2), nullptr);
     EXPECT_TRUE(window->statusPanel(2)->pixmap().isNull());
+}
+
+// Reading the last unread message in ViveVeru, opened from the menu, takes the
+// indicator away; the other rows of "Personel i komunikacja" open their windows.
+TEST_F(MainWindow, TheCommunicationMenuOpensItsWindowsAndTheIndicatorFollowsWhatWasRead)
+{
+    TD_FO->RegisterModules({PartsModule});
+    TD_FO->RegisterFormClass(QStringLiteral("TKOMUNIKATY"), formClassOf<TFormBase>());
+    TD_FO->RegisterFormClass(QStringLiteral("TLPK"), formClassOf<TFormBase>());
+    addUser(7, 2, QStringLiteral("SIEDEM"));
+    sql({QStringLiteral("insert into mmail (id_n, id_o, body, mode) values (8, 7, 'jedyna', 0)")});
+    answerNextModal(msgs.password(QStringLiteral("siedem")));
+    start();
+    ASSERT_EQ(LorkanPlus->USR->CU.id, 7);
+    EXPECT_TRUE(window->AdvGlowButton12->isEnabled());
+    ASSERT_NE(window->statusPanel(2), nullptr);
+    EXPECT_FALSE(window->statusPanel(2)->pixmap().isNull());
+
+    QStringList opened;
+    for (QAction* item : {window->Kontakty, window->Notatki}) {
+        EXPECT_TRUE(item->isEnabled());
+        answerNextModal([&](QWidget* w) {
+            opened << w->metaObject()->className();
+            w->close();
+        });
+        item->trigger();
+    }
+    EXPECT_EQ(opened.size(), 2);
+
+    answerNextModal([](QWidget* w) {
+        auto* m = qobject_cast<TMMAIL*>(w);
+        ASSERT_NE(m, nullptr);
+        const QModelIndex idx = m->XDBGrid1->model()->index(0, m->XDBGrid1->columnIndex(QStringLiteral("mode")));
+        const QPoint at = m->XDBGrid1->visualRect(idx).center();
+        QTest::mouseClick(m->XDBGrid1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(m->XDBGrid1->viewport(), Qt::LeftButton, {}, at);
+        m->close();
+    });
+    window->ViveVeru->trigger();
+    EXPECT_TRUE(window->statusPanel(2)->pixmap().isNull());
+    TD_FO->RegisterFormClass(QStringLiteral("TKOMUNIKATY"), {});
+    TD_FO->RegisterFormClass(QStringLiteral("TLPK"), {});
 }
 
 // --- Fitting the screen -------------------------------------------------------------

@@ -2,6 +2,7 @@
 // dialog with its files, and what the start-up does with them. In-process, on
 // fresh embedded databases, with the program's own data module and windows.
 #include "app/shell/unittd.h"
+#include "app/shell/utd_fo.h"
 #include "app/shell/utd_info.h"
 #include "app/shell/utd_set.h"
 #include "app/shell/utd_setup_form.h"
@@ -317,12 +318,11 @@ TEST_F(Settings, DialogShowsEveryCaptionAndOnePageAtATime)
     EXPECT_EQ(f.Edit_folder->text(), QStringLiteral("/srv/zasoby/"));
     EXPECT_FALSE(f.Label_al->text().isEmpty());
 
-    // Waiting for their modules, or neither read nor saved: not offered.
-    for (const QWidget* w : {static_cast<QWidget*>(f.XiButton_viveveru), static_cast<QWidget*>(f.CheckBox_ukryj_c2),
-                             static_cast<QWidget*>(f.CheckBox_zasoby_off)})
+    // Neither read nor saved: not offered.
+    for (const QWidget* w : {static_cast<QWidget*>(f.CheckBox_ukryj_c2), static_cast<QWidget*>(f.CheckBox_zasoby_off)})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     for (const QWidget* w : {static_cast<QWidget*>(f.XiButton_personel), static_cast<QWidget*>(f.CheckBox_al),
-                             static_cast<QWidget*>(f.XiButton_haslo)})
+                             static_cast<QWidget*>(f.XiButton_haslo), static_cast<QWidget*>(f.XiButton_viveveru)})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(f.Edit_przelicznik->decimals(), 4);
     EXPECT_DOUBLE_EQ(f.Edit_przelicznik->singleStep(), 0.1);
@@ -696,6 +696,31 @@ TEST_F(Settings, MenuOpensTheDialogForAnAdministrator)
     window->AdvGlowButton15->click();
     EXPECT_FALSE(window->Ustawienia->isEnabled());
     EXPECT_FALSE(window->actions().run(window->Ustawienia));
+}
+
+// The ViveVeru window that the settings open: the mode and user it was given.
+struct ViveVeruProbe : TFormBase, ITD_FO_Form {
+    using TFormBase::TFormBase;
+    static inline QList<int> presets;   // mode, then the user id, per opening
+    void FO_Preset(const TFoPreset& p) override { presets << p.mode << p.id(0); }
+    TFoResult FO_Result() const override { return {}; }
+};
+
+TEST_F(Settings, TheViveVeruButtonOpensTheAdministratorModeForThoseWhoMayAdministerUsers)
+{
+    TD_FO->RegisterFormClass(QStringLiteral("TMMAIL"), formClassOf<ViveVeruProbe>());
+    ViveVeruProbe::presets.clear();
+    for (int storedProfil : {0, 1}) {
+        loginAs(storedProfil);
+        TTD_Setup_Form f;
+        QStringList refused;
+        answerNextModal(storedProfil == 0 ? rejectModal() : recordTexts(&refused));
+        f.XiButton_viveveru->click();
+        EXPECT_EQ(refused.isEmpty(), storedProfil == 0) << storedProfil;
+        LorkanPlus->USR->wyloguj();
+    }
+    EXPECT_EQ(ViveVeruProbe::presets, (QList<int>{1, 0}));
+    TD_FO->RegisterFormClass(QStringLiteral("TMMAIL"), {});
 }
 
 } // namespace
