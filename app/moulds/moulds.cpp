@@ -1,5 +1,7 @@
 #include "app/moulds/moulds.h"
 
+#include "app/moulds/counter_hist.h"
+#include "app/moulds/counter_set.h"
 #include "app/moulds/defekty_d.h"
 #include "app/moulds/firmy.h"
 #include "app/moulds/formy.h"
@@ -14,4 +16,6 @@ void MouldsModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TWYROBY_D"), formClassOf<TWYROBY_D>());
     fo.RegisterFormClass(QStringLiteral("TDEFEKTY_D"), formClassOf<TDEFEKTY_D>());
     fo.RegisterFormClass(QStringLiteral("TMASZYNY"), formClassOf<TMASZYNY>());
+    fo.RegisterFormClass(QStringLiteral("TCOUNTER_SET"), formClassOf<TCOUNTER_SET>());
+    fo.RegisterFormClass(QStringLiteral("TCOUNTER_HIST"), formClassOf<TCOUNTER_HIST>());
 }
