@@ -38,6 +38,7 @@ TCOUNTER_HIST::TCOUNTER_HIST(QWidget* parent) : TRegisterForm(parent, Variant::R
     DefaultOrder = QStringLiteral("tchange ASC");
     CompactLayout = true;
     UseDebounce = false;
+    UpperTabHeights = {72, 55, 73};
 
     HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_nav);
     HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));

@@ -136,6 +136,12 @@ void TCOUNTER_SET::BuildForm()
     d.GridCreateColumns(*VXDBGrid1);
     d.GridSetColumns(*VXDBGrid1);
     VXDBGrid1->setOrderFields(QStringLiteral("nazwa DESC"));
+    // The registered window's default size.
+    if (TLN_WF::validSlot(Tag)) {
+        const TWindowsArrayRecord& s = LorkanPlus->WF->L[Tag];
+        if (s.default_width > 0 && s.default_height > 0)
+            resize(s.default_width, s.default_height);
+    }
 }
 
 int TCOUNTER_SET::CommandGetSet(int, int) { return -2; }
