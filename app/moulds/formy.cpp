@@ -2,39 +2,54 @@
 
 #include "app/moulds/formy_edit.h"
 #include "app/moulds/formy_load.h"
+#include "app/moulds/formy_reports.h"
 #include "app/moulds/maszyny_lf.h"
 #include "app/moulds/parametry_edit.h"
 #include "app/moulds/pcalc.h"
 #include "app/moulds/smed_editor.h"
 #include "app/shell/utd_fo.h"
+#include "app/shell/utd_set.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dialog.h"
+#include "framework/core/ln_wf.h"
+#include "framework/core/panereportsource.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/ln_vcl.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
+#include "framework/dataui/htmlgrid.h"
+#include "framework/dataui/frtool.h"
 #include "framework/dataui/ibtimer.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/multifiltr.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
+#include "framework/util/mytime.h"
 #include "framework/util/vsys.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/report/datasetsource.h"
 #include "platform/richtext/richtext.h"
 #include "platform/richtext/rtf.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <exception>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -124,6 +139,7 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     LowerTabStyle = 4;
     ibtimer1->setDelay(8);
     AddIndexTab(QStringLiteral("Indeks"));
+    buildParametersTab();
     AddPaneTab(2, QStringLiteral("Wypraski"));
     AddPaneTab(3, QStringLiteral("Defekty"));
     AddPhotoTab(QStringLiteral("Zdjęcia"),
@@ -235,6 +251,8 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     DSA->CreateDS(3, [this](tdb::DataSet* ds) { ds_indexM_scroll(ds); }, XDBGrid_IndeksM, QString());
     AddListTab(AdvTabSheet_maszyny, QStringLiteral("Maszyny"), [this] { GetData_IndeksM(); });
 
+    buildReportButtons();
+
     // Every filter control re-queries on change.
     connect(MultiEdit1, &TMultiEdit::OnChangeV, this, [this] { Button_GoRefreshClick(); });
     connect(CheckBox_FP, &QCheckBox::toggled, this, [this] { Button_GoRefreshClick(); });
@@ -314,7 +332,7 @@ void TFORMY::DeclareColumns(TVarlenDataObject& d)
     }
     d.FasString(++i, QStringLiteral("lokalizacja"), QStringLiteral("Lokalizacja"), false, 0, 0, 0);
     card(i);
-    // The counter history opens from its link once it exists: switch 2 stays off.
+    // The counter history opens from its link (switch 2).
     d.FasInteger(++i, QStringLiteral("counter"), QStringLiteral("Licznik cykli"), false, 0);
     card(i, true);
     d.F[i].VGrid.HtmlField = QStringLiteral("<b><font color=\"clblue\">$$$</font></b>");
@@ -346,7 +364,7 @@ void TFORMY::DeclareColumns(TVarlenDataObject& d)
     d.FasString(++i, QStringLiteral("barcod"), QStringLiteral("Kod kreskowy 2"), false, 0, 0, 0);
     card(i);
     d.VGValue1 = 1;
-    d.VGValue2 = 0;
+    d.VGValue2 = 1;
 }
 
 QString TFORMY::StatusText(int code)
@@ -514,11 +532,14 @@ QString TFORMY::RowDisplayText()
 
 void TFORMY::sgvgAnchorClick(const QString& anchor)
 {
-    // "COUNT" opens the counter history once it exists (its switch stays off).
     static const std::pair<const char*, const char*> companies[] = {
         {"FW", "firmaw_id"}, {"FP", "firmap_id"}, {"FPR", "firmaprod_id"}};
     if (DSA->NoRecord(1))
         return;
+    if (anchor.compare(QLatin1String("COUNT"), Qt::CaseInsensitive) == 0) {
+        TD_FO->LicznikiHistoriaKF(DSA->ID(1), RowDisplayText());
+        return;
+    }
     for (const auto& [name, column] : companies)
         if (anchor.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
             TD_FO->FirmaFind(DSA->FBN(1, QLatin1String(column)).toInt());
@@ -534,6 +555,8 @@ void TFORMY::AfterBuild()
     XDBGrid_IndeksM->Column_As_string(QStringLiteral("nazwa"), QStringLiteral("Maszyna"), 200, 0, 0);
     XDBGrid_IndeksM->Column_As_string(QStringLiteral("Symbol1"), QStringLiteral("Oznaczenie"), 120, 0, 0);
     XiButton_import->setVisible(LorkanPlus->USR->CU.profil == 1);
+    for (TXiButton* b : {XiButton4, XiButton23, XiButton25})
+        b->setEnabled(!hideBooks_);
 }
 
 void TFORMY::ds_indexM_scroll(tdb::DataSet*)
@@ -651,4 +674,322 @@ void TFORMY::XiButton_DelMClick()
         return;
     maszyny_lf::Unlink(*DSA->A[3].Q, DSA->ID(3), DSA->ID(1));
     RegisterHandlerGuard([this] { GetData_IndeksM(); });
+}
+
+// --- Parameter tab -------------------------------------------------------------------------------------
+
+namespace {
+
+// One part of a parameter value: text before, column, kind, text after.
+enum class ParamKind { Text, Int, Float };
+struct ParamPart {
+    const char* prefix;
+    const char* column;
+    ParamKind kind;
+    const char* suffix;
+};
+struct ParamRow {
+    const char* caption;
+    ParamPart parts[3];
+};
+struct ParamPageSpec {
+    const char* caption;
+    const ParamRow* rows;
+    int count;
+};
+
+constexpr ParamKind T = ParamKind::Text, I = ParamKind::Int, F = ParamKind::Float;
+
+const ParamRow kBasic[] = {
+    {"Krotność formy", {{"", "gniazd", I, ""}}},
+    {"Trwałość formy", {{"", "trawlosc", I, ""}}},
+    {"Masa formy ", {{"Całkowita: ", "masa", F, "kg   Część ruchoma: "}, {"", "masacr", F, "kg   Nieruchoma: "},
+                     {"", "masacnr", F, "kg"}}},
+    {"Wymiary ", {{"X: ", "wymiarx", I, "mm   Y: "}, {"", "wymiary", I, "mm   Z: "}, {"", "wymiarz", I, "mm"}}},
+    {"Wysokość płyt mocujących", {{"", "plytaw", I, "mm "}}},
+    {"Średnica pierścieni centrujących ", {{"", "pcfi", I, "mm "}}},
+    {"Maksymalny skok formy  ", {{"", "skok", I, "mm "}}},
+    {"Minimalny skok formy  ", {{"", "skokmin", I, "mm "}}},
+    {"Sposób mocowania", {{"", "mocowanie", T, ""}}},
+    {"Podzial", {{"", "podzial", T, ""}}},
+    {"Ilosć rodzajów wyprasek  ", {{"", "ilerw", I, ""}}},
+    {"Tworzywo", {{"", "tworzywo1", T, ""}}},
+    {"Masa wyprasek i wlewek ", {{"", "masaww", F, "g"}}},
+    {"Osadzenie gniazd", {{"", "osadzenie", T, ""}}},
+    {"Czas cyklu ", {{"opt.: ", "occ", F, "s   min.: "}, {"", "occmin", F, "s   max.: "}, {"", "occmax", F, "s"}}},
+    {"Uwagi", {{"", "uwagi_f", T, ""}}},
+};
+const ParamRow kMaterials[] = {
+    {"Materiał formy", {{"", "materialf", T, ""}}},
+    {"Materiał gniazda", {{"", "materialg", T, ""}}},
+    {"Materiał inny", {{"", "materiali", T, ""}}},
+    {"Sposób obróbki powierzchni", {{"", "obrobka", T, ""}}},
+    {"Uwagi", {{"", "uwagi_m", T, ""}}},
+};
+const ParamRow kGate[] = {
+    {"Rodzaj wlewu", {{"", "wlew", T, ""}}},
+    {"Umiejscowienie wlewu", {{"", "wmiejsce", T, ""}}},
+    {"Doprowadzenei do gniazd", {{"", "wdoprowadzenie", T, ""}}},
+    {"Balasnsowanie dopływu", {{"", "wbalans", T, ""}}},
+    {"Ilość kanałów GK", {{"", "gkile", I, ""}}},
+    {"System GK", {{"", "gksystem", T, ""}}},
+    {"Uwagi", {{"", "uwagi_w", T, ""}}},
+};
+const ParamRow kCooling[] = {
+    {"Metoda", {{"", "chlodzenie", T, ""}}},
+    {"Sposób podłączenia", {{"", "chlodzeniep", T, ""}}},
+    {"Ilość obiegów chłodzenia", {{"", "chlodzenieob", I, ""}}},
+    {"Połączenie obiegów", {{"", "chlodzpo", T, ""}}},
+    {"Umieszczenie końcówek", {{"", "chlodzpk", T, ""}}},
+    {"Temperatura ", {{"materiału: ", "tempm", F, "°C   wody: "}, {"", "tempw", F, "°C   formy: "},
+                      {"", "tempf", F, "°C"}}},
+    {"Uwagi", {{"", "uwagi_ch", T, ""}}},
+};
+const ParamRow kEjection[] = {
+    {"Uwalnianie", {{"", "eject", T, ""}}},
+    {"Segmenty wwalniające", {{"", "ejects", T, ""}}},
+    {"Wyrzutniki", {{"", "wyrzutnik", T, ""}}},
+    {"Umiejscowienie wypraski", {{"", "uwypraski", T, ""}}},
+    {"Wspomaganie", {{"", "ejectw", T, ""}}},
+    {"Dostosowanie do robota", {{"", "robot", T, ""}}},
+    {"Zabezpieczenia", {{"", "ejectzb", T, ""}}},
+    {"Uwagi", {{"", "uwagi_u", T, ""}}},
+};
+
+const ParamPageSpec kParamPages[] = {
+    {"Podstawowe", kBasic, int(std::size(kBasic))},
+    {"Materiały", kMaterials, int(std::size(kMaterials))},
+    {"Wlew", kGate, int(std::size(kGate))},
+    {"Chłodzenie (Termoregulacja)", kCooling, int(std::size(kCooling))},
+    {"Uwalnianie wypraski", kEjection, int(std::size(kEjection))},
+};
+
+// "int": the whole number; "f": the value as a single-precision float, "0.0#". NULL reads as 0.
+QString paramValue(const tdb::DataSet& ds, int row, const ParamPart& p)
+{
+    const int col = ds.fieldIndex(QLatin1String(p.column));
+    if (col < 0)
+        return QString();
+    const tdb::Field f = ds.field(row, col);
+    switch (p.kind) {
+    case ParamKind::Int: return QString::number(f.isNull() ? 0 : f.asInt());
+    case ParamKind::Float: return tdb::formatFloat(double(float(f.isNull() ? 0.0 : f.asDouble())), QStringLiteral("0.0#"));
+    case ParamKind::Text: break;
+    }
+    return f.isNull() ? QString() : f.asString();
+}
+
+} // namespace
+
+QList<TFORMY::ParamLine> TFORMY::ParameterPage(const tdb::DataSet& ds, int row, int page)
+{
+    QList<ParamLine> out;
+    if (page < 0 || page >= int(std::size(kParamPages)))
+        return out;
+    const ParamPageSpec& spec = kParamPages[page];
+    for (int r = 0; r < spec.count; ++r) {
+        ParamLine l{QString::fromUtf8(spec.rows[r].caption), QString()};
+        for (const ParamPart& p : spec.rows[r].parts)
+            if (p.column && row >= 0)
+                l.value += QString::fromUtf8(p.prefix) + paramValue(ds, row, p) + QString::fromUtf8(p.suffix);
+        out << l;
+    }
+    return out;
+}
+
+void TFORMY::buildParametersTab()
+{
+    AdvTabSheet_params = new QWidget(this);
+    AdvTabSheet_params->setObjectName(QStringLiteral("AdvTabSheet_params"));
+    auto* pl = new QHBoxLayout(AdvTabSheet_params);
+    pl->setContentsMargins(2, 2, 2, 2);
+    AdvPageControl3 = new QTabWidget(AdvTabSheet_params);
+    AdvPageControl3->setObjectName(QStringLiteral("AdvPageControl3"));
+    THtmlGrid** grids[] = {&sg1, &sg2, &sg3, &sg4, &sg5};
+    for (int p = 0; p < 5; ++p) {
+        auto* g = new THtmlGrid(AdvPageControl3);
+        g->setObjectName(QStringLiteral("sg%1").arg(p + 1));
+        g->setColumnCount(2);
+        g->setRowCount(kParamPages[p].count);
+        g->setColumnWidth(0, 260);
+        g->horizontalHeader()->setStretchLastSection(true);
+        g->horizontalHeader()->hide();
+        g->verticalHeader()->hide();
+        g->verticalHeader()->setDefaultSectionSize(20);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        for (int r = 0; r < kParamPages[p].count; ++r)
+            g->setHtml(r, 0, richtext::escape(QString::fromUtf8(kParamPages[p].rows[r].caption)));
+        *grids[p] = g;
+        AdvPageControl3->addTab(g, QString::fromUtf8(kParamPages[p].caption));
+    }
+    AdvMemo1 = new QPlainTextEdit(AdvPageControl3);
+    AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
+    AdvMemo1->setReadOnly(true);
+    AdvPageControl3->addTab(AdvMemo1, QStringLiteral("Opis i uwagi"));
+    AdvPageControl3->setCurrentIndex(0);
+    LorkanPlus->VCL->ADVTab(AdvPageControl3, 2);
+    pl->addWidget(AdvPageControl3, 1);
+    auto* pb = new QVBoxLayout;
+    paramButtons_ = pb;
+    XiButton_pp = new TXiButton(AdvTabSheet_params);
+    XiButton_pp->setObjectName(QStringLiteral("XiButton_pp"));
+    XiButton_pp->setText(QStringLiteral("Podgląd / wydruk"));
+    XiButton_pp->setColorScheme(csNeoSilver);
+    pb->addWidget(XiButton_pp);
+    pb->addStretch();
+    pl->addLayout(pb);
+    connect(XiButton_pp, &QAbstractButton::clicked, this, &TFORMY::XiButton19Click);
+    AddListTab(AdvTabSheet_params, QStringLiteral("Parametry"), {});
+}
+
+void TFORMY::FillImmediateTabs() { zakladki2_params(); }
+
+void TFORMY::zakladki2_params()
+{
+    if (is_closed || AdvPageControl2->currentWidget() != AdvTabSheet_params)
+        return;
+    const tdb::DataSet* ds = DSA->A[1].DS.get();
+    const bool has = ds && ds->isOpen() && !DSA->NoRecord(1);
+    const int row = has ? ds->currentRow() : -1;
+    THtmlGrid* grids[] = {sg1, sg2, sg3, sg4, sg5};
+    for (int p = 0; p < 5; ++p) {
+        const QList<ParamLine> lines = has ? ParameterPage(*ds, row, p) : QList<ParamLine>();
+        for (int r = 0; r < kParamPages[p].count; ++r)
+            grids[p]->setHtml(r, 1, richtext::escape(lines.value(r).value));
+    }
+    AdvMemo1->setPlainText(has ? DSA->FBN(1, QStringLiteral("uwagi")) : QString());
+}
+
+// --- Printouts and export ------------------------------------------------------------------------------
+
+void TFORMY::buildReportButtons()
+{
+    // "Edytuj parametry" stands on the parameter tab (still an edit button).
+    paramButtons_->insertWidget(0, XiButton_params);
+    const auto button = [this](const char* name, const QString& caption) {
+        auto* b = new TXiButton(AdvTabSheet_reports);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setColorScheme(csNeoSilver);
+        ReportsLayout->insertWidget(ReportsLayout->count() - 1, b);
+        return b;
+    };
+    XiButton4 = button("XiButton4", QStringLiteral("E. Księgowa"));
+    XiButton23 = button("XiButton23", QStringLiteral("Eksport"));
+    XiButton23->setToolTip(QStringLiteral("Ewidencja księgowa - eksport"));
+    XiButton25 = button("XiButton25", QStringLiteral("Ewidencja"));
+    XiButton19 = button("XiButton19", QStringLiteral("Parametry"));
+    XiButton15 = XiButton_SmedPrint;
+    XiButton15->setEnabled(true);
+    connect(XiButton4, &QAbstractButton::clicked, this, &TFORMY::XiButton4Click);
+    connect(XiButton23, &QAbstractButton::clicked, this, &TFORMY::XiButton23Click);
+    connect(XiButton25, &QAbstractButton::clicked, this, &TFORMY::XiButton25Click);
+    connect(XiButton19, &QAbstractButton::clicked, this, &TFORMY::XiButton19Click);
+    connect(XiButton15, &QAbstractButton::clicked, this, &TFORMY::XiButton15Click);
+}
+
+void TFORMY::showReport(report::Report* r, const QString& header, const QString& header2)
+{
+    FR_Tool()->Sets(r, 0);
+    FR_Tool()->SetStdVariable(r, header, header2, td_set.stopka1);
+    DSA->D_SEvent(1);
+    RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r, this); });
+    DSA->E_SEvent(1, true);
+}
+
+namespace {
+
+QString generatedNow() { return QStringLiteral("  wygenerowana ") + Tmytime::DateTimeText(Tmytime::Now()); }
+
+} // namespace
+
+void TFORMY::XiButton4Click()
+{
+    if (noPrint || hideBooks_ || !DSA->A[1].use)
+        return;
+    const QString name = QStringLiteral("Księgowa ewidencja form");
+    reportRows_ = std::make_unique<report::DataSetSource>(*DSA->A[1].DS);
+    frxReport_ek = formy_reports::CreateBooks(name, reportRows_.get());
+    showReport(frxReport_ek.get(), name, generatedNow());
+}
+
+void TFORMY::XiButton25Click()
+{
+    if (noPrint || hideBooks_ || !DSA->A[1].use)
+        return;
+    const QString name = QStringLiteral("Ewidencja form");
+    reportRows_ = std::make_unique<report::DataSetSource>(*DSA->A[1].DS);
+    frxReport_ew = formy_reports::CreateBooks(name, reportRows_.get());
+    showReport(frxReport_ew.get(), name, generatedNow());
+}
+
+void TFORMY::XiButton23Click()
+{
+    if (noPrint || hideBooks_ || !DSA->A[1].use)
+        return;
+    TLN_WF& wf = *LorkanPlus->WF;
+    wf.DSE = TDS_Export_set{};
+    wf.DSE.DS = DSA->A[1].DS.get();
+    wf.DSE.w_name = QStringLiteral("Ewidencja księgowa ");
+    wf.DSE.w_nr = WindowKey();
+    int idx = 0;
+    wf.DSE_SetString(idx, QStringLiteral("Nazwa"), QStringLiteral("Forma"));
+    wf.DSE_SetString(idx, QStringLiteral("kod1"), QStringLiteral("Oznaczenie"));
+    wf.DSE_SetString(idx, QStringLiteral("nre"), QStringLiteral("Nr Ewidencyjny"));
+    wf.DSE_SetString(idx, QStringLiteral("nrf"), QStringLiteral("Nr Fabryczny"));
+    wf.DSE_SetString(idx, QStringLiteral("cStatus"), QStringLiteral("Status"));
+    wf.DSE_SetString(idx, QStringLiteral("k_doc"), QStringLiteral("Dokument zakupu"));
+    wf.DSE_SetFloat(idx, QStringLiteral("k_cena"), QStringLiteral("Wartość"));
+    wf.DSE_SetString(idx, QStringLiteral("k_data"), QStringLiteral("Data zakupu / sprzedaży"));
+    wf.DSE_SetString(idx, QStringLiteral("k_uwagi"), QStringLiteral("Uwagi"));
+    wf.DSE.c_fields = idx;
+    DSA->D_SEvent(1);
+    XDBGrid1->DisablePosition();
+    RegisterHandlerGuard([&] { wf.DS_Exporter(); });
+    XDBGrid1->EnablePosition();
+    DSA->E_SEvent(1, true);
+}
+
+void TFORMY::XiButton19Click()
+{
+    if (noPrint || DSA->NoRecord(1))
+        return;
+    const int id = DSA->ID(1);
+    const tdb::DataSet& ds = *DSA->A[1].DS;
+    const int row = ds.currentRow();
+    {
+        struct HourGlass {
+            HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~HourGlass() { QApplication::restoreOverrideCursor(); }
+        } hourGlass;
+        // The products and equipment panes load this mould's rows for their report sources.
+        LorkanPlus->WF->FMES_Send_Get_nr(2, 10, id);
+        LorkanPlus->WF->FMES_Send_Get_nr(7, 10, id);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        auto lines = std::make_unique<formy_reports::LinesSource>();
+        RegisterHandlerGuard([&] {
+            lines->lines = formy_reports::SpecLines(ds, row, PaneReportSource(2, QStringLiteral("wp")),
+                                                    PaneReportSource(7, QStringLiteral("WYP")));
+        });
+        frxReport_pf = formy_reports::CreateSpec(DSA->FBN(1, QStringLiteral("nazwa")), DSA->FBN(1, QStringLiteral("kod2")),
+                                                 DSA->FBN(1, QStringLiteral("kod1")), lines.get());
+        reportRows_ = std::move(lines);
+    }
+    showReport(frxReport_pf.get(),
+               QStringLiteral("Specyfikacja techniczna  formy ") + DSA->FBN(1, QStringLiteral("nazwa"))
+                   + QStringLiteral(" [") + DSA->FBN(1, QStringLiteral("kod1")) + QStringLiteral("]"),
+               QStringLiteral("  "));
+}
+
+void TFORMY::XiButton15Click()
+{
+    if (noPrint || DSA->NoRecord(1) || !DSA->A[3].use || DSA->NoRecord(3))
+        return;
+    const QString html = RichEdit1->document()->isEmpty() ? QString() : RichEdit1->toHtml();
+    frxReport_smed = formy_reports::CreateSmed(html);
+    frxReport_smed->setVariable(QStringLiteral("fx"), RowDisplayText());
+    frxReport_smed->setVariable(QStringLiteral("mx"), DSA->FBN(3, QStringLiteral("nazwa")) + QStringLiteral(" [")
+                                                          + DSA->FBN(3, QStringLiteral("symbol1")) + QStringLiteral("]"));
+    showReport(frxReport_smed.get(), QStringLiteral("Instrukcja montażu / demontażu formy na wybranej maszynie"),
+               generatedNow());
 }

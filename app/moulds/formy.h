@@ -15,7 +15,14 @@
 
 #include <QString>
 
+#include <memory>
+
+class QBoxLayout;
 class QCheckBox;
+class QPlainTextEdit;
+class QTabWidget;
+class THtmlGrid;
+namespace report { class Report; class DataSource; }
 class QLabel;
 class QLineEdit;
 class QTextEdit;
@@ -62,6 +69,39 @@ public:
     // "kalkulator produkcyjny" with the current mould's cycle time and cavities.
     void XiButton_pcalcClick();
 
+    // --- Parameter tab (lower tab 1) -------------------------------------------------------
+    // The six pages of the current mould, while the window is open and the tab is current.
+    void FillImmediateTabs() override;
+    void zakladki2_params();
+    // One page's lines of the current row: caption and value.
+    struct ParamLine {
+        QString caption;
+        QString value;
+    };
+    static QList<ParamLine> ParameterPage(const tdb::DataSet& ds, int row, int page);
+
+    // --- Printouts and export (formy_reports.cpp) ---------------------------------------------
+    void XiButton19Click();   // "Parametry", "Podgląd / wydruk": the specification
+    void XiButton4Click();    // "E. Księgowa"
+    void XiButton23Click();   // the bookkeeping export
+    void XiButton25Click();   // "Ewidencja"
+    void XiButton15Click();   // the set-up printout of the machines tab
+    QWidget* AdvTabSheet_params;
+    QTabWidget* AdvPageControl3;
+    THtmlGrid* sg1;
+    THtmlGrid* sg2;
+    THtmlGrid* sg3;
+    THtmlGrid* sg4;
+    THtmlGrid* sg5;
+    QPlainTextEdit* AdvMemo1;     // uwagi
+    TXiButton* XiButton_pp;       // "Podgląd / wydruk" of the parameter tab
+    TXiButton* XiButton4;         // "E. Księgowa"
+    TXiButton* XiButton23;        // its export
+    TXiButton* XiButton25;        // "Ewidencja"
+    TXiButton* XiButton19;        // "Parametry"
+    TXiButton* XiButton15;        // "Podgląd / wydruk" of the machines tab
+    std::unique_ptr<report::Report> frxReport_pf, frxReport_ek, frxReport_ew, frxReport_smed;
+
     // Status texts by code; an empty text for any other code.
     static QString StatusText(int code);
     static QString CountModeText(int code);
@@ -87,6 +127,13 @@ public:
     QTextEdit* RichEdit1;          // set-up text of the current machine
 
 private:
+    void buildParametersTab();
+    void buildReportButtons();
+    // The common road of a printout: buttons, headings, footer, the list's
+    // scroll events off around the preview.
+    void showReport(report::Report* r, const QString& header, const QString& header2);
+    std::unique_ptr<report::DataSource> reportRows_;
+    QBoxLayout* paramButtons_ = nullptr;
     bool hideBooks_ = false;
     // The columns the calculated fields read and write, in the open data set.
     struct CalcColumns {

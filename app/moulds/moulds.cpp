@@ -1,5 +1,7 @@
 #include "app/moulds/moulds.h"
 
+#include "app/moulds/counter_hist.h"
+#include "app/moulds/counter_set.h"
 #include "app/moulds/defekty_d.h"
 #include "app/moulds/firmy.h"
 #include "app/moulds/formy.h"
@@ -20,4 +22,6 @@ void MouldsModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TFORMY_LOAD"), formClassOf<TFORMY_LOAD>());
     fo.RegisterFormClass(QStringLiteral("TPCALC"), formClassOf<TPCALC>());
     fo.RegisterFormClass(QStringLiteral("TSMED_Editor"), formClassOf<TSMED_Editor>());
+    fo.RegisterFormClass(QStringLiteral("TCOUNTER_SET"), formClassOf<TCOUNTER_SET>());
+    fo.RegisterFormClass(QStringLiteral("TCOUNTER_HIST"), formClassOf<TCOUNTER_HIST>());
 }

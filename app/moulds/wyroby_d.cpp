@@ -1,5 +1,7 @@
 #include "app/moulds/wyroby_d.h"
 
+#include "platform/report/datasetsource.h"
+
 TWYROBY_D::TWYROBY_D(QWidget* parent) : TRegisterPane(parent)
 {
     setObjectName(QStringLiteral("TWYROBY_D"));
@@ -11,6 +13,17 @@ TWYROBY_D::TWYROBY_D(QWidget* parent) : TRegisterPane(parent)
     EditRight = 3;
     DefaultOrder = QStringLiteral("nazwa DESC");
     DeleteField = QStringLiteral("nazwa");
+}
+
+TWYROBY_D::~TWYROBY_D() = default;
+
+report::DataSource* TWYROBY_D::ReportSource(const QString& name)
+{
+    if (name.compare(QLatin1String("wp"), Qt::CaseInsensitive) != 0 || !DSA->A[1].use)
+        return nullptr;
+    if (!wp_)
+        wp_ = std::make_unique<report::DataSetSource>(*DSA->A[1].DS);
+    return wp_.get();
 }
 
 void TWYROBY_D::DeclareColumns(TVarlenDataObject& d)

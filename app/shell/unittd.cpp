@@ -376,7 +376,7 @@ void TFormTD::wireActions()
         {AdvGlowButton15, R::always(), [this] { AdvGlowButton15Click(); }},
         {AdvGlowButton16, R::administerUsers(), opensItsMenu},   // menu "ustawienia i administracja"
         {AdvGlowButton17, R::always(), opensItsMenu},  // menu "Pomoc"
-        {AdvGlowButton18, R::right(5), {}},      // menu "Liczniki"
+        {AdvGlowButton18, R::right(5), opensItsMenu},   // menu "Liczniki"
         // Menu items, under their button's rule unless they have their own.
         {NowaAwaria, R::realLogin(), [] { TD_FO->Nowa_Awaria(0); }},
         {NowaEksploatacja, R::realLogin(), [] { TD_FO->NowaEksploatacja(); }},
@@ -384,8 +384,8 @@ void TFormTD::wireActions()
         {RejestrDokumentow, R::realLogin(), {}},
         {RejestrZasobow, R::realLogin(), {}},
         {GeneratorDokumentow, R::realLogin(), {}},
-        {AktualizacjaLicznikow, R::right(5), {}},
-        {HistoriaLicznikow, R::right(5), {}},
+        {AktualizacjaLicznikow, R::right(5), [] { TD_FO->UstawianieLicznikow(); }},
+        {HistoriaLicznikow, R::right(5), [] { TD_FO->LicznikiHistoria(); }},
         {Ustawienia, R::administerUsers(), [this] {
              TTD_Setup_Form form(this);
              form.exec();

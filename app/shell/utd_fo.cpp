@@ -177,6 +177,16 @@ int TTD_FO::GetForm(int fid) { return SelectRegistered(1, fid, QStringLiteral("W
 
 int TTD_FO::GetMaszyna(int fid) { return SelectRegistered(4, fid, QStringLiteral("Wybierz maszynę")); }
 
+void TTD_FO::UstawianieLicznikow() { ShowRegistered(5); }
+
+void TTD_FO::LicznikiHistoria() { ShowRegistered(6); }
+
+void TTD_FO::LicznikiHistoriaKF(int id, const QString& name)
+{
+    LorkanPlus->WF->L[6].OutText = name;
+    ShowRegistered(6, 33, id);
+}
+
 void TTD_FO::MCzesci() { viewRegister(QStringLiteral("TCZESCI"), 0); }
 
 bool TTD_FO::selectDirect(const QString& className, const QString& caption, int find_id, TFoResult& r)

@@ -185,6 +185,15 @@ public:
     int NoweOstrzezenie();
     int OstrzezenieEdit(int idd);
 
+    // --- Cycle counters ----------------------------------------------------------------
+    // The counter setting window (window 5).
+    void UstawianieLicznikow();
+    // The counter history (window 6).
+    void LicznikiHistoria();
+    // The history locked on mould id: OutText of window 6 := name (the
+    // mould's "nazwa [kod1]"), then command 33 with the id.
+    void LicznikiHistoriaKF(int id, const QString& name);
+
     // --- Company register TFIRMY -----------------------------------------------------
     // The register for browsing.
     void FFirma();

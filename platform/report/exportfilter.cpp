@@ -275,7 +275,7 @@ QList<QStringList> pageLines(const PreparedReport& r)
     for (const PreparedPage& p : r.pages) {
         std::map<int, std::multimap<double, QString>> byTop;
         for (const DrawnItem& it : p.items)
-            if (it.kind == DrawnItem::Kind::Text && !it.text.isEmpty())
+            if ((it.kind == DrawnItem::Kind::Text || it.kind == DrawnItem::Kind::RichText) && !it.text.isEmpty())
                 byTop[qRound(it.rect.top())].emplace(it.rect.left(), it.text);
         for (const auto& [top, items] : byTop) {
             QStringList line;

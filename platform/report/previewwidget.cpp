@@ -108,7 +108,7 @@ bool PreviewWidget::find(const QString& text)
         for (int p = foundPage_; p < pageCount(); ++p) {
             const QList<DrawnItem>& items = prepared_.pages[p].items;
             for (int i = (p == foundPage_ ? foundItem_ + 1 : 0); i < items.size(); ++i) {
-                if (items[i].kind == DrawnItem::Kind::Text && items[i].text.contains(text, Qt::CaseInsensitive)) {
+                if ((items[i].kind == DrawnItem::Kind::Text || items[i].kind == DrawnItem::Kind::RichText) && items[i].text.contains(text, Qt::CaseInsensitive)) {
                     foundPage_ = p;
                     foundItem_ = i;
                     setPage(p);

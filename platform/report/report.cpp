@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 namespace report {
 
@@ -31,6 +32,15 @@ QVariant plainValue(const QVariant& v)
     case QMetaType::UnknownType: return QVariant();
     default: return QVariant(v.toString());
     }
+}
+
+// A rich-text cell's document laid out to width w (report pixels).
+void layoutDocument(QTextDocument& doc, const QString& html, const QFont& font, double w)
+{
+    doc.setDefaultFont(pixelFont(font));
+    doc.setDocumentMargin(2);
+    doc.setHtml(html);
+    doc.setTextWidth(qMax(1.0, w));
 }
 
 QString variableText(const QVariant& v)
@@ -222,7 +232,15 @@ private:
     {
         double h = b.height;
         for (const Cell& c : b.cells) {
-            if (!c.visible || !c.wrap || c.rect.width() <= 0)
+            if (!c.visible || c.rect.width() <= 0)
+                continue;
+            if (!c.richText.isEmpty()) {
+                QTextDocument doc;
+                layoutDocument(doc, c.richText, c.font, c.rect.width());
+                h = qMax(h, c.rect.top() + doc.size().height());
+                continue;
+            }
+            if (!c.wrap)
                 continue;
             const QFontMetricsF fm(pixelFont(c.font));
             const QRectF need = fm.boundingRect(QRectF(0, 0, c.rect.width() - 4, 1e6),
@@ -240,7 +258,7 @@ private:
             if (!c.visible || c.rect.width() <= 0)
                 continue;
             QRectF r = c.rect.translated(x, y_);
-            if (c.wrap)
+            if (c.wrap || !c.richText.isEmpty())
                 r.setHeight(r.height() + grow);
             if (c.frame) {
                 DrawnItem f;
@@ -254,6 +272,18 @@ private:
                 p.rect = r;
                 p.picture = c.picture;
                 page.items.append(p);
+                continue;
+            }
+            if (!c.richText.isEmpty()) {
+                QTextDocument doc;
+                layoutDocument(doc, c.richText, c.font, r.width());
+                DrawnItem d;
+                d.kind = DrawnItem::Kind::RichText;
+                d.rect = r;
+                d.html = c.richText;
+                d.text = doc.toPlainText();
+                d.font = c.font;
+                page.items.append(d);
                 continue;
             }
             const QString text = cellText(c, row);
@@ -355,6 +385,15 @@ void PreparedReport::paint(QPainter& p, int page, double scale) const
             for (const QRectF& b : it.bars)
                 p.fillRect(b, Qt::black);
             break;
+        case DrawnItem::Kind::RichText: {
+            QTextDocument doc;
+            layoutDocument(doc, it.html, it.font, it.rect.width());
+            p.save();
+            p.translate(it.rect.topLeft());
+            doc.drawContents(&p, QRectF(0, 0, it.rect.width(), it.rect.height()));
+            p.restore();
+            break;
+        }
         case DrawnItem::Kind::Text:
             p.setPen(it.color);
             p.setFont(it.font);

@@ -14,6 +14,9 @@
 // an unknown name prints nothing. A cell with `field` set shows that field
 // itself (its display text, its value in the table exports), with no
 // brackets read.
+//
+// A cell with richText set draws that HTML document (a QTextDocument) laid
+// out to the cell's width; its band grows to the document's height.
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -56,6 +59,7 @@ struct Cell {
     QImage picture;              // set: drawn scaled into rect
     bool barcode = false;        // text is an EAN-13 of 13 digits
     bool barcodeDigits = true;   // digits under the bars
+    QString richText;            // set: an HTML document drawn into the cell's width
 };
 
 enum class BandKind { Title, PageHeader, ColumnHeader, MasterData, Summary, PageFooter };
@@ -72,10 +76,11 @@ struct Band {
 
 // One thing drawn on a page, in page pixels.
 struct DrawnItem {
-    enum class Kind { Text, Frame, Picture, Bars };
+    enum class Kind { Text, Frame, Picture, Bars, RichText };
     Kind kind = Kind::Text;
     QRectF rect;
-    QString text;
+    QString text;                // RichText: the document's plain text
+    QString html;                // RichText: the document
     QFont font;
     QColor color{Qt::black};
     Qt::Alignment align;

@@ -111,8 +111,8 @@ protected:
             QStringLiteral("alter sequence GEN_FIRMY_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        // The module's windows: the registers and the mould register's two panes.
-        for (int nr : {1, 2, 3, 4})
+        // The module's windows: the registers, the mould register's two panes and the counter windows.
+        for (int nr : {1, 2, 3, 4, 5, 6})
             LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
         TD_FO->WindowRegister();
         clearModalAnswers();
@@ -595,7 +595,7 @@ TEST_F(Firmy, ThePanesListTheCurrentMouldsProductsAndDefectsAndAddNothingWithout
         QStringList tabs;
         for (int t = 0; t < reg->AdvPageControl2->count(); ++t)
             tabs << reg->AdvPageControl2->tabText(t);
-        EXPECT_EQ(tabs.mid(0, 3), (QStringList{"Indeks", "Wypraski", "Defekty"}));
+        EXPECT_EQ(tabs.mid(0, 4), (QStringList{"Indeks", "Parametry", "Wypraski", "Defekty"}));
         auto* products = reg->findChild<TWYROBY_D*>();
         auto* defects = reg->findChild<TDEFEKTY_D*>();
         ASSERT_TRUE(products && defects);

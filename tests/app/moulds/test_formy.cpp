@@ -122,8 +122,8 @@ protected:
             QStringLiteral("alter sequence GEN_FORMY_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        // The module's windows: the registers and the mould register's two panes.
-        for (int nr : {1, 2, 3, 4})
+        // The module's windows: the registers, the mould register's two panes and the counter windows.
+        for (int nr : {1, 2, 3, 4, 5, 6})
             LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
         TD_FO->WindowRegister();
         clearModalAnswers();
@@ -716,15 +716,13 @@ TEST_F(Formy, TheCardShowsTheMouldWithItsCompaniesAndCodedTexts)
             QStringLiteral("Nazwa formy=Kubek &lt;1&gt;"),
             QStringLiteral("Status=W Eksploatacji"),
             QStringLiteral("<A href=\"FW\" >Właściciel formy</a>=Firma &lt;Pięć&gt;"),
-            QStringLiteral("Licznik cykli=<b><font color=\"clblue\">100</font></b>"),
+            QStringLiteral("<A href=\"COUNT\" >Licznik cykli</a>=<b><font color=\"clblue\">100</font></b>"),
             QStringLiteral("Tryb licznika=aktualizowany przez system Zorvan OEE"),
             QStringLiteral("ID rekordu=1"),
             QStringLiteral("Kod kreskowy EAN=") + Code_Ean->Ean13Create(1),
         };
         for (const QString& line : expected)
             EXPECT_TRUE(card.contains(line)) << line.toStdString() << "\n" << card.join(u'\n').toStdString();
-        // The counter link waits for its window.
-        EXPECT_FALSE(card.join(u'\n').contains(QStringLiteral("COUNT")));
         // A status code outside the list has no text; the code column heads its group.
         ASSERT_TRUE(r.DSA->LocateId(1, 5));
         EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("cStatus")), QString());
@@ -791,7 +789,7 @@ TEST_F(Formy, MachinesTabAddsAMachineOnceRemovesItAndTheMachineRegisterShowsTheP
         EXPECT_EQ(r.AdvPageControl2->tabText(at), QStringLiteral("Maszyny"));
         EXPECT_EQ(r.AdvPageControl2->tabText(at - 1), QStringLiteral("Zdjęcia"));
         EXPECT_TRUE(r.XiButton_SmedEdit->isEnabled());
-        EXPECT_FALSE(r.XiButton_SmedPrint->isEnabled());
+        EXPECT_TRUE(r.XiButton_SmedPrint->isEnabled());
         r.AdvPageControl2->setCurrentWidget(page);
         ASSERT_TRUE(r.DSA->LocateId(1, 2));
         ASSERT_TRUE(r.DSA->LocateId(1, 1));

@@ -86,8 +86,8 @@ protected:
             QStringLiteral("alter sequence GEN_MASZYNY_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        // The module's windows: the registers and the mould register's two panes.
-        for (int nr : {1, 2, 3, 4})
+        // The module's windows: the registers, the mould register's two panes and the counter windows.
+        for (int nr : {1, 2, 3, 4, 5, 6})
             LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
         TD_FO->WindowRegister();
         clearModalAnswers();

@@ -292,6 +292,7 @@ TEST_P(LoginRights, AfterLoginEnablesTheSectionsByRights)
     EXPECT_EQ(w.isAllowed(w.AdvGlowButton16), c.settings);
     EXPECT_EQ(w.isAllowed(w.AdvGlowButton18), c.counters);
     EXPECT_EQ(w.isAllowed(w.AktualizacjaLicznikow), c.counters);
+    EXPECT_EQ(w.isAllowed(w.HistoriaLicznikow), c.counters);
     // The event editors of menu "Historia" need a real login.
     for (const QAction* a : {w.NowaAwaria, w.NowaEksploatacja, w.NoweOstrzezenie})
         EXPECT_EQ(a->isEnabled(), c.sections) << a->objectName().toStdString();
@@ -884,6 +885,32 @@ INSTANTIATE_TEST_SUITE_P(Logins, MouldRegisterOpens, ::testing::ValuesIn(kOpenCa
                          [](const ::testing::TestParamInfo<OpenCase>& i) { return std::string(i.param.name); });
 
 // --- Opening the machine register ------------------------------------------------------
+
+// The two items of menu "Liczniki" open windows 5 and 6 (test windows stand in for them).
+TEST_F(MainWindow, TheCounterItemsOpenTheSettingAndTheHistoryWindows)
+{
+    addUser(7, 2, QStringLiteral("SIEDEM"), {5});
+    for (int nr : {5, 6})
+        LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
+    for (const char* cls : {"TCOUNTER_SET", "TCOUNTER_HIST"})
+        TD_FO->RegisterFormClass(QLatin1String(cls), formClassOf<TestMouldRegister>());
+    startTyping("siedem");
+    QList<int> shown;
+    for (QAction* a : {window->AktualizacjaLicznikow, window->HistoriaLicznikow}) {
+        answerNextModal([&shown](QWidget* w) {
+            shown << static_cast<TFormBase*>(w)->Tag;
+            clickButton(QStringLiteral("Anuluj"))(w);
+        });
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        a->trigger();
+    }
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(shown, (QList<int>{5, 6}));
+    for (const char* cls : {"TCOUNTER_SET", "TCOUNTER_HIST"})
+        TD_FO->RegisterFormClass(QLatin1String(cls), {});
+    for (int nr : {5, 6})
+        LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
+}
 
 // "Maszyny" opens window 4 at no machine, "MAS" on the row's machine (column
 // 4); neither acts after the emergency login. The test register stands in

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -72,6 +73,52 @@ TEST(ReportLayout, WrappedCellGrowsItsBandAndOneLineCellStaysItsHeight)
     EXPECT_GT(items[0].rect.height(), 18 * 3);                        // many lines
     EXPECT_NEAR(items[1].rect.top(), items[0].rect.bottom(), 0.5);  // the next row starts below
     EXPECT_NEAR(items[1].rect.height(), 18, 0.5);
+}
+
+TEST(ReportLayout, RichTextCellDrawsItsDocumentIntoItsWidthAndGrowsItsBand)
+{
+    // A summary band of a narrow and a wide copy of one document, then the footer.
+    QString html = QStringLiteral("<p><b>Montaż</b> formy na maszynie</p><p>");
+    for (int k = 0; k < 40; ++k)
+        html += QStringLiteral("Dokręć śruby mocujące. ");
+    html += QStringLiteral("</p>");
+    const auto summaryHeight = [&html](double width) {
+        Report r;
+        Band& s = r.addBand(BandKind::Summary, 20);
+        Cell c = cell(0, width, {});
+        c.richText = html;
+        s.cells = {c};
+        Band& f = r.addBand(BandKind::PageFooter, 20);
+        f.cells = {cell(0, 200, QStringLiteral("stopka"))};
+        const PreparedReport p = r.prepare();
+        EXPECT_EQ(p.pages.size(), 1);
+        const DrawnItem* doc = nullptr;
+        for (const DrawnItem& it : p.pages[0].items)
+            if (it.kind == DrawnItem::Kind::RichText)
+                doc = &it;
+        EXPECT_NE(doc, nullptr);
+        if (!doc)
+            return 0.0;
+        // Both paragraphs are in the drawn document, in order.
+        EXPECT_TRUE(doc->text.startsWith(QStringLiteral("Montaż formy na maszynie\nDokręć")));
+        EXPECT_NEAR(doc->rect.width(), width, 0.5);
+        // The painted page shows ink inside the cell.
+        QImage img(p.pages[0].size.toSize(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        p.paint(painter, 0, 1.0);
+        painter.end();
+        bool ink = false;
+        for (int y = int(doc->rect.top()); y < int(doc->rect.bottom()) && !ink; ++y)
+            for (int x = int(doc->rect.left()); x < int(doc->rect.right()) && !ink; ++x)
+                ink = img.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_TRUE(ink);
+        return doc->rect.height();
+    };
+    const double narrow = summaryHeight(200);
+    const double wide = summaryHeight(600);
+    EXPECT_GT(narrow, 20 * 4);       // grew beyond its band
+    EXPECT_GT(narrow, wide * 2);     // laid out to its width
 }
 
 TEST(ReportLayout, LabelsAcrossFillBandsOfThreeAndCarryEveryRowIntoTheTable)
