@@ -13,6 +13,7 @@
 #include "framework/core/xlorkanplus.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
@@ -48,8 +49,7 @@ protected:
         for (const QStringList& statements : Fixture())
             box().runOnMain(statements);
         ASSERT_TRUE(box().loginAdministrator());
-        for (int nr : {1, 2, 3, 4})
-            LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
+        testsupport::resetWindowSlots();
         TD_FO->WindowRegister();
         clearModalAnswers();
     }

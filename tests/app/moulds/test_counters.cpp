@@ -20,6 +20,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/richtext/richtext.h"
+#include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
@@ -90,8 +91,7 @@ protected:
                            "values (6, 'Kubek stary', 'K-16', 'S-A', 1, 3, 0)"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        for (int nr : {1, 2, 3, 4, 5, 6})
-            LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
+        testsupport::resetWindowSlots();
         TD_FO->WindowRegister();
         clearModalAnswers();
     }

@@ -25,6 +25,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
+#include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
@@ -111,9 +112,7 @@ protected:
             QStringLiteral("alter sequence GEN_FIRMY_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        // The module's windows: the registers, the mould register's two panes and the counter windows.
-        for (int nr : {1, 2, 3, 4, 5, 6})
-            LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
+        testsupport::resetWindowSlots();
         TD_FO->WindowRegister();
         clearModalAnswers();
     }

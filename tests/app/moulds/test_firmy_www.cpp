@@ -16,6 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
 #include "platform/web/browserview.h"
+#include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
@@ -73,8 +74,7 @@ protected:
             QStringLiteral("insert into firmy (id, nazwa, www) values (6, 'Narzędziownia', '%1')").arg(address("/b")),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        for (int nr : {1, 2, 3, 4})
-            LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
+        testsupport::resetWindowSlots();
         TD_FO->WindowRegister();
         LorkanPlus->CFG->A.AppLIniFile->eraseSection(QStringLiteral("120"));
         clearModalAnswers();

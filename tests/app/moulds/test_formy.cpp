@@ -26,6 +26,7 @@
 #include "platform/db/query.h"
 #include "platform/report/previewwindow.h"
 #include "platform/richtext/richtext.h"
+#include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/param_grid.h"
 #include "support/program_environment.h"
@@ -122,9 +123,7 @@ protected:
             QStringLiteral("alter sequence GEN_FORMY_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        // The module's windows: the registers, the mould register's two panes and the counter windows.
-        for (int nr : {1, 2, 3, 4, 5, 6})
-            LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
+        testsupport::resetWindowSlots();
         TD_FO->WindowRegister();
         clearModalAnswers();
     }

@@ -19,6 +19,7 @@
 #include "platform/db/query.h"
 #include "platform/report/previewwidget.h"
 #include "platform/report/previewwindow.h"
+#include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
@@ -118,8 +119,7 @@ protected:
             QStringLiteral("insert into maszyny_lf (idm, idf) values (1, 1)"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        for (int nr : {1, 2, 3, 4, 5, 6})
-            LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
+        testsupport::resetWindowSlots();
         TD_FO->WindowRegister();
         savedFooter_ = td_set.stopka1;
         td_set.stopka1 = QStringLiteral("Stopka testu");

@@ -23,6 +23,7 @@
 #include "platform/db/query.h"
 #include "platform/report/previewwidget.h"
 #include "platform/report/previewwindow.h"
+#include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/param_grid.h"
 #include "support/program_environment.h"
@@ -86,9 +87,7 @@ protected:
             QStringLiteral("alter sequence GEN_MASZYNY_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        // The module's windows: the registers, the mould register's two panes and the counter windows.
-        for (int nr : {1, 2, 3, 4, 5, 6})
-            LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
+        testsupport::resetWindowSlots();
         TD_FO->WindowRegister();
         clearModalAnswers();
     }
