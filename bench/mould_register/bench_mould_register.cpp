@@ -4,13 +4,11 @@
 // Floor: the register's SELECT with its production condition fetched
 // completely by a bare OO-API cursor loop.
 #include "common/bench_support.h"
+#include "common/program_bench.h"
 
 #include "app/moulds/formy.h"
 #include "app/moulds/moulds.h"
-#include "app/setup/firstadmin.h"
 #include "app/shell/utd_fo.h"
-#include "app/shell/wfdm.h"
-#include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
@@ -19,10 +17,8 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "support/modal_answer.h"
-#include "support/program_sandbox.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 
 #include <cstdio>
@@ -31,7 +27,6 @@ namespace {
 
 bench::Plant plant;   // the first argument sets the number of moulds
 constexpr int kRuns = 7;
-const QString kPassword = QStringLiteral("admin");
 
 // The register's SELECT with the production box ticked, as the window opens.
 const char* const kSelect =
@@ -48,14 +43,9 @@ long long layerLoop()
 {
     long long rows = -1;
     testsupport::answerNextModal(testsupport::inItsOwnLoop([&rows](QWidget* w) {
-        auto* reg = dynamic_cast<TFORMY*>(w);
-        if (!reg) {
-            const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
-            std::fprintf(stderr, "unexpected window %s: %s\n", w->metaObject()->className(),
-                         label ? qPrintable(label->text()) : "");
-            w->close();
+        auto* reg = bench::shownRegister<TFORMY>(w);
+        if (!reg)
             return;
-        }
         reg->repaint();
         const bool shown = reg->XDBGrid1->model() && reg->HTMLabel_count->text().size() > 0
             && reg->sgvg->rowCount() > 0;
@@ -79,25 +69,14 @@ int main(int argc, char** argv)
     if (asked == 0)
         return 2;
     plant.moulds = asked;
-    testsupport::ProgramSandbox box{{.databases = false}};
-    if (!box.ok() || !QDir().mkpath(box.userFolder())) {
-        std::fprintf(stderr, "cannot prepare the program folder\n");
+    const bench::Program program{MouldsModule};
+    if (!program.ok())
         return 1;
-    }
-    QWidget appWindow;
-    box.startDataModule<TWFDM>(&appWindow);
-    TD_FO->RegisterModules({MouldsModule});
-    TD_FO->WindowRegister();
     std::printf("moulds %d (production), companies %d, index phrases %d, events %d\n", plant.moulds, plant.companies,
                 plant.phrases, plant.events);
     return bench::compare("mould_register", kRuns, [](tdb::Database& db) { bench::fillPlant(db, plant); }, [](tdb::Database& db, bench::Bare& bare) {
-        // The program's main database is the benchmark's, with an administrator logged in.
+        bench::Program::attach(db);
         tdb::Database& base = *LorkanPlus->CFG->DB.BaseDataBase;
-        base.connect(db.params());
-        const QString error = firstadmin::addAdministrator(db.params().database, QStringLiteral("Administrator"),
-                                                           kPassword, QStringLiteral("SYSDBA"), QString());
-        if (!error.isEmpty() || !LorkanPlus->USR->logowanie_s(kPassword))
-            std::fprintf(stderr, "no administrator logged in %s\n", qPrintable(error));
         return bench::Loops{[&bare] { return bare.fetchAll(kSelect); }, [] { return layerLoop(); }, &base};
     }, "bare SELECT", "mould register");
 }

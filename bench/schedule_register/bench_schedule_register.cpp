@@ -5,14 +5,12 @@
 // register's two SELECTs (the default statuses, then planned alone) with the
 // same parameters, each fetched completely by a bare OO-API cursor loop.
 #include "common/bench_support.h"
+#include "common/program_bench.h"
 
 #include "app/maintenance/harmonogram.h"
 #include "app/maintenance/maintenance.h"
-#include "app/setup/firstadmin.h"
 #include "app/shell/utd_fo.h"
-#include "app/shell/wfdm.h"
 #include "framework/core/dsarray.h"
-#include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
@@ -23,11 +21,9 @@
 #include "platform/db/dataset.h"
 #include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
-#include "support/program_sandbox.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
@@ -38,7 +34,6 @@ namespace {
 
 bench::Plant plant;   // the first argument sets the number of events
 constexpr int kRuns = 5;
-const QString kPassword = QStringLiteral("admin");
 
 // The register's SELECT as the window builds it with the range off.
 #define SCHEDULE_SELECT(statuses)                                                                                    \
@@ -77,14 +72,9 @@ long long layerLoop()
 {
     long long result = -1;
     testsupport::answerNextModal(testsupport::inItsOwnLoop([&result](QWidget* w) {
-        auto* reg = dynamic_cast<THARMONOGRAM*>(w);
-        if (!reg) {
-            const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
-            std::fprintf(stderr, "unexpected window %s: %s\n", w->metaObject()->className(),
-                         label ? qPrintable(label->text()) : "");
-            w->close();
+        auto* reg = bench::shownRegister<THARMONOGRAM>(w);
+        if (!reg)
             return;
-        }
         if (!shown(*reg)) {
             reg->close();
             return;
@@ -125,24 +115,14 @@ int main(int argc, char** argv)
     if (asked == 0)
         return 2;
     plant.events = asked;
-    testsupport::ProgramSandbox box{{.databases = false}};
-    if (!box.ok() || !QDir().mkpath(box.userFolder())) {
-        std::fprintf(stderr, "cannot prepare the program folder\n");
+    const bench::Program program{MaintenanceModule};
+    if (!program.ok())
         return 1;
-    }
-    QWidget appWindow;
-    box.startDataModule<TWFDM>(&appWindow);
-    TD_FO->RegisterModules({MaintenanceModule});
-    TD_FO->WindowRegister();
     std::printf("moulds %d, events %d over ten years\n", plant.moulds, plant.events);
     return bench::compare("schedule_register", kRuns, [](tdb::Database& db) { bench::fillPlant(db, plant); },
                           [](tdb::Database& db, bench::Bare& bare) {
+        bench::Program::attach(db);
         tdb::Database& base = *LorkanPlus->CFG->DB.BaseDataBase;
-        base.connect(db.params());
-        const QString error = firstadmin::addAdministrator(db.params().database, QStringLiteral("Administrator"),
-                                                           kPassword, QStringLiteral("SYSDBA"), QString());
-        if (!error.isEmpty() || !LorkanPlus->USR->logowanie_s(kPassword))
-            std::fprintf(stderr, "no administrator logged in %s\n", qPrintable(error));
         // The range off, kept under the window's key as the window keeps it.
         TMemIniFile& ini = *LorkanPlus->CFG->A.AppLIniFile;
         ini.writeString(QStringLiteral("160"), QStringLiteral("dts_dtstart0"), dtrange::code(45000));
