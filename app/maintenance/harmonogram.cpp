@@ -141,8 +141,9 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
                 {QStringLiteral("Podmiot"), QStringLiteral("spodmiot")},
                 {QStringLiteral("Nazwa"), QStringLiteral("Name")},
                 {QStringLiteral("Odpowiedzialny"), QStringLiteral("pracowniko")}};
+    // A history event's code is not the schedule's.
     Barcode = {QStringLiteral("and H.id=:fid"), QStringLiteral("barcode"), QStringLiteral("barcode"),
-               {QStringLiteral("barcode")}};
+               {QStringLiteral("barcode")}, QStringLiteral("and mode > 6")};
     FindNotFoundTail = QStringLiteral(
         "<br>Możesz też użyć przycisku SF1R w celu dokonania selekcji poszukiwanego rekordu z całego zbioru danych ");
 

@@ -43,6 +43,77 @@ void fillMixedRows(tdb::Database& db, int rows)
     q.transaction().commit();
 }
 
+void fillPlant(tdb::Database& db, const Plant& plant)
+{
+    tdb::Query q(db);
+    q.transaction().start();
+    q.setSql(QStringLiteral(
+        "execute block as declare n integer = 1; begin"
+        " while (n <= %1) do begin"
+        "  insert into firmy (id, nazwa) values (:n, 'Przedsiębiorstwo Łódzkie ' || :n);"
+        "  n = n + 1; end"
+        " n = 1;"
+        " while (n <= %2) do begin"
+        "  insert into ln_dict (id, typ, fraza) values (:n, 1, 'Fraza źródłowa ' || :n);"
+        "  n = n + 1; end"
+        " n = 1;"
+        " while (n <= %3) do begin"
+        "  insert into formy (id, nazwa, kod1, kod2, nrf, nre, kopis, status, statustch, fp, m,"
+        "   firmaw_id, firmap_id, firmaprod_id, lokalizacja, counter, counttch, countmode,"
+        "   k_data, k_cena, k_doc, k_uwagi, barcodean, barcod) values (:n,"
+        "   decode(mod(:n, 5), 0, 'Pokrywa żółta', 1, 'Obudowa łącznika', 2, 'Zaślepka źródła',"
+        "    3, 'Uchwyt gałki', 'Korpus pompy ciepła') || ' nr ' || :n,"
+        "   decode(mod(:n, 3), 0, 'ŻÓŁ', 1, 'ŁĄC', 'ŹRÓ') || '-' || lpad(:n, 5, '0'),"
+        "   'S' || :n, 'NF' || :n, 'NE' || :n, 'Forma wtryskowa ' || :n, mod(:n, 10),"
+        "   dateadd(:n minute to timestamp '2024-01-01 00:00:00'), 1, mod(:n, 7 ) / 6,"
+        "   mod(:n, %1) + 1, mod(:n + 7, %1) + 1, mod(:n + 13, %1) + 1, 'Regał ' || mod(:n, 40),"
+        "   :n * 100, dateadd(:n minute to timestamp '2025-01-01 00:00:00'), mod(:n, 3),"
+        "   dateadd(mod(:n, 3000) day to date '2015-01-01'), :n * 10.25, 'FV ' || :n, 'Uwagi ' || :n,"
+        "   '20' || lpad(:n, 11, '0'), 'B' || :n);"
+        "  insert into formy_l (idf, ids) values (:n, mod(:n, %2) + 1);"
+        "  insert into formy_l (idf, ids) values (:n, mod(:n + 11, %2) + 1);"
+        "  n = n + 1; end end")
+                 .arg(plant.companies)
+                 .arg(plant.phrases)
+                 .arg(plant.moulds));
+    q.exec();
+    q.transaction().commit();
+    q.transaction().start();
+    q.setSql(QStringLiteral(
+        "execute block as"
+        " declare n integer = 0; declare m integer; declare k integer; declare ok integer; declare ps integer;"
+        " declare g integer; declare sub integer; declare idm integer; declare idi integer; declare cm integer;"
+        " begin"
+        " while (n < %1) do begin"
+        "  k = mod(n, 20);"
+        "  m = case when k < 5 then 0 when k < 11 then 1 when k < 14 then 2 when k < 15 then 3"
+        "      when k < 18 then 7 else 8 end;"
+        "  ok = case when mod(n, 3) = 0 then 0 else 1 end;"
+        "  ps = case when m = 7 then mod(n, 4) when m = 8 then 2 * ok else 0 end;"
+        "  if (m = 7) then ok = case when ps = 2 then 1 else 0 end;"
+        "  g = case m when 0 then 5 + 35 * ok when 1 then 10 + 35 * ok when 2 then 20"
+        "      when 7 then 5 + 35 * ok when 8 then 30 + 20 * ok else 0 end;"
+        "  sub = case when m > 6 then mod(n / 20, 3) else 0 end;"
+        "  idm = case when sub = 0 then mod(n, %2) + 1 else 0 end;"
+        "  idi = case when sub = 1 then mod(n, %3) + 1 else 0 end;"
+        "  cm = case when m > 6 and sub = 0 and mod(n / 60, 10) = 0 then 1 else 0 end;"
+        "  insert into ev (id, mode, ok, p_status, e_typ, gorder, timea, id_m, p_podmiot, p_idi, p_cm, p_count,"
+        "   name, glabel) values (:n + 1, :m, :ok, :ps, mod(:n, 4), :g,"
+        "   dateadd(:n * 315 second to timestamp '2015-01-01 00:00:00'), :idm, :sub, :idi, :cm,"
+        "   case when :cm = 1 then mod(:n, 3000) * 100 else 0 end, 'Zlecenie przeglądu ' || :n,"
+        "   'Forma: <b>Forma nr ' || mod(:n, 700) || ' [ F' || mod(:n, 700) || ' ]</b><br>Pracownik: <b>Jan "
+        "Kowalski-Wiśniewski</b><br>Awaria: Wyciek z układu chłodzenia gniazda ' || mod(:n, 8) || ', "
+        "wymiana uszczelek i przegląd węży zasilających po stronie ruchomej formy<br>Zg: 2024-03-05 (wt) "
+        "08:15:00<br>Rp: 2024-03-05 (wt) 09:00:00<br>Zk: 2024-03-05 (wt) 13:40:00<br>Uwagi: sprawdzić szczelność "
+        "po pierwszej zmianie.<br>');"
+        "  n = n + 1; end end")
+                 .arg(plant.events)
+                 .arg(plant.moulds)
+                 .arg(plant.phrases));
+    q.exec();
+    q.transaction().commit();
+}
+
 Bare::Bare(const QString& path)
 {
     Firebird::IUtil* util = master->getUtilInterface();

@@ -27,6 +27,21 @@ private:
 // Polish varchar, char, timestamp, date, smallint), id 0 .. rows-1.
 void fillMixedRows(tdb::Database& db, int rows);
 
+// The shared plant: `companies` companies, `phrases` index phrases (two on
+// every mould), `moulds` production moulds and `events` events from 2015 on,
+// one every 315 seconds (ten years at a million): failures, services,
+// reviews, technical states, orders and formal activities with their
+// statuses and gorder as the writers give them, labels of about 300
+// characters; orders and activities spread over the three subjects (mould,
+// index group, general), a tenth of them under the counter rule.
+struct Plant {
+    int moulds = 10000;
+    int events = 1000000;
+    int companies = 60;
+    int phrases = 40;
+};
+void fillPlant(tdb::Database& db, const Plant& plant);
+
 // The bare OO API: throws std::runtime_error on any failure.
 struct Bare {
     Firebird::IMaster* master = Firebird::fb_get_master_interface();

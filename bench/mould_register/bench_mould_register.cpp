@@ -1,16 +1,14 @@
-// The mould register's open road on 10,000 production moulds with their
-// companies and index phrases: TD_FO.BazaForm(0) until the grid, the count
+// The mould register's open road on the shared plant's 10,000 production
+// moulds with their companies and index phrases: TD_FO.BazaForm(0) until the grid, the count
 // and the card show (the local sort included), closed by a zero-delay event.
 // Floor: the register's SELECT with its production condition fetched
 // completely by a bare OO-API cursor loop.
 #include "common/bench_support.h"
+#include "common/program_bench.h"
 
 #include "app/moulds/formy.h"
 #include "app/moulds/moulds.h"
-#include "app/setup/firstadmin.h"
 #include "app/shell/utd_fo.h"
-#include "app/shell/wfdm.h"
-#include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
@@ -19,21 +17,16 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "support/modal_answer.h"
-#include "support/program_sandbox.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 
 #include <cstdio>
 
 namespace {
 
-int nMoulds = 10000;   // the first argument sets it
-constexpr int kCompanies = 60;
-constexpr int kPhrases = 40;
+bench::Plant plant;   // the first argument sets the number of moulds
 constexpr int kRuns = 7;
-const QString kPassword = QStringLiteral("admin");
 
 // The register's SELECT with the production box ticked, as the window opens.
 const char* const kSelect =
@@ -44,57 +37,15 @@ const char* const kSelect =
     "where F.id >0\n"
     "and F.FP=1";
 
-void fill(tdb::Database& db)
-{
-    tdb::Query q(db);
-    q.transaction().start();
-    q.setSql(QStringLiteral(
-        "execute block as declare n integer = 1; begin"
-        " while (n <= %1) do begin"
-        "  insert into firmy (id, nazwa) values (:n, 'Przedsiębiorstwo Łódzkie ' || :n);"
-        "  n = n + 1; end"
-        " n = 1;"
-        " while (n <= %2) do begin"
-        "  insert into ln_dict (id, typ, fraza) values (:n, 1, 'Fraza źródłowa ' || :n);"
-        "  n = n + 1; end"
-        " n = 1;"
-        " while (n <= %3) do begin"
-        "  insert into formy (id, nazwa, kod1, kod2, nrf, nre, kopis, status, statustch, fp, m,"
-        "   firmaw_id, firmap_id, firmaprod_id, lokalizacja, counter, counttch, countmode,"
-        "   k_data, k_cena, k_doc, k_uwagi, barcodean, barcod) values (:n,"
-        "   decode(mod(:n, 5), 0, 'Pokrywa żółta', 1, 'Obudowa łącznika', 2, 'Zaślepka źródła',"
-        "    3, 'Uchwyt gałki', 'Korpus pompy ciepła') || ' nr ' || :n,"
-        "   decode(mod(:n, 3), 0, 'ŻÓŁ', 1, 'ŁĄC', 'ŹRÓ') || '-' || lpad(:n, 5, '0'),"
-        "   'S' || :n, 'NF' || :n, 'NE' || :n, 'Forma wtryskowa ' || :n, mod(:n, 10),"
-        "   dateadd(:n minute to timestamp '2024-01-01 00:00:00'), 1, mod(:n, 7 ) / 6,"
-        "   mod(:n, %1) + 1, mod(:n + 7, %1) + 1, mod(:n + 13, %1) + 1, 'Regał ' || mod(:n, 40),"
-        "   :n * 100, dateadd(:n minute to timestamp '2025-01-01 00:00:00'), mod(:n, 3),"
-        "   dateadd(mod(:n, 3000) day to date '2015-01-01'), :n * 10.25, 'FV ' || :n, 'Uwagi ' || :n,"
-        "   '20' || lpad(:n, 11, '0'), 'B' || :n);"
-        "  insert into formy_l (idf, ids) values (:n, mod(:n, %2) + 1);"
-        "  insert into formy_l (idf, ids) values (:n, mod(:n + 11, %2) + 1);"
-        "  n = n + 1; end end")
-                 .arg(kCompanies)
-                 .arg(kPhrases)
-                 .arg(nMoulds));
-    q.exec();
-    q.transaction().commit();
-}
-
 // Opens the register; once its modal loop runs, the window is painted, the
 // grid, count and card are checked and the window closes. The rows shown.
 long long layerLoop()
 {
     long long rows = -1;
     testsupport::answerNextModal(testsupport::inItsOwnLoop([&rows](QWidget* w) {
-        auto* reg = dynamic_cast<TFORMY*>(w);
-        if (!reg) {
-            const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
-            std::fprintf(stderr, "unexpected window %s: %s\n", w->metaObject()->className(),
-                         label ? qPrintable(label->text()) : "");
-            w->close();
+        auto* reg = bench::shownRegister<TFORMY>(w);
+        if (!reg)
             return;
-        }
         reg->repaint();
         const bool shown = reg->XDBGrid1->model() && reg->HTMLabel_count->text().size() > 0
             && reg->sgvg->rowCount() > 0;
@@ -114,28 +65,18 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int asked = bench::sizeArgument(nMoulds);
+    const int asked = bench::sizeArgument(plant.moulds);
     if (asked == 0)
         return 2;
-    nMoulds = asked;
-    testsupport::ProgramSandbox box{{.databases = false}};
-    if (!box.ok() || !QDir().mkpath(box.userFolder())) {
-        std::fprintf(stderr, "cannot prepare the program folder\n");
+    plant.moulds = asked;
+    const bench::Program program{MouldsModule};
+    if (!program.ok())
         return 1;
-    }
-    QWidget appWindow;
-    box.startDataModule<TWFDM>(&appWindow);
-    TD_FO->RegisterModules({MouldsModule});
-    TD_FO->WindowRegister();
-    std::printf("moulds %d (production), companies %d, index phrases %d\n", nMoulds, kCompanies, kPhrases);
-    return bench::compare("mould_register", kRuns, &fill, [](tdb::Database& db, bench::Bare& bare) {
-        // The program's main database is the benchmark's, with an administrator logged in.
+    std::printf("moulds %d (production), companies %d, index phrases %d, events %d\n", plant.moulds, plant.companies,
+                plant.phrases, plant.events);
+    return bench::compare("mould_register", kRuns, [](tdb::Database& db) { bench::fillPlant(db, plant); }, [](tdb::Database& db, bench::Bare& bare) {
+        bench::Program::attach(db);
         tdb::Database& base = *LorkanPlus->CFG->DB.BaseDataBase;
-        base.connect(db.params());
-        const QString error = firstadmin::addAdministrator(db.params().database, QStringLiteral("Administrator"),
-                                                           kPassword, QStringLiteral("SYSDBA"), QString());
-        if (!error.isEmpty() || !LorkanPlus->USR->logowanie_s(kPassword))
-            std::fprintf(stderr, "no administrator logged in %s\n", qPrintable(error));
         return bench::Loops{[&bare] { return bare.fetchAll(kSelect); }, [] { return layerLoop(); }, &base};
     }, "bare SELECT", "mould register");
 }

@@ -4,13 +4,11 @@
 // register's SELECT of the parts in use fetched completely by a bare OO-API
 // cursor loop.
 #include "common/bench_support.h"
+#include "common/program_bench.h"
 
 #include "app/parts/czesci.h"
 #include "app/parts/parts.h"
-#include "app/setup/firstadmin.h"
 #include "app/shell/utd_fo.h"
-#include "app/shell/wfdm.h"
-#include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
@@ -19,10 +17,8 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "support/modal_answer.h"
-#include "support/program_sandbox.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 
 #include <cstdio>
@@ -34,7 +30,6 @@ constexpr int kCategories = 40;
 constexpr int kPhrases = 30;
 constexpr int kMoulds = 200;
 constexpr int kRuns = 7;
-const QString kPassword = QStringLiteral("admin");
 
 // The register's SELECT as the window opens: parts in use.
 const char* const kSelect =
@@ -87,14 +82,9 @@ long long layerLoop()
 {
     long long rows = -1;
     testsupport::answerNextModal(testsupport::inItsOwnLoop([&rows](QWidget* w) {
-        auto* reg = dynamic_cast<TCZESCI*>(w);
-        if (!reg) {
-            const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
-            std::fprintf(stderr, "unexpected window %s: %s\n", w->metaObject()->className(),
-                         label ? qPrintable(label->text()) : "");
-            w->close();
+        auto* reg = bench::shownRegister<TCZESCI>(w);
+        if (!reg)
             return;
-        }
         reg->repaint();
         const bool shown = reg->XDBGrid1->model() && reg->HTMLabel_count->text().size() > 0
             && reg->sgvg->rowCount() > 0 && reg->summary().rows > 0;
@@ -118,23 +108,13 @@ int main(int argc, char** argv)
     if (asked == 0)
         return 2;
     nParts = asked;
-    testsupport::ProgramSandbox box{{.databases = false}};
-    if (!box.ok() || !QDir().mkpath(box.userFolder())) {
-        std::fprintf(stderr, "cannot prepare the program folder\n");
+    const bench::Program program{PartsModule};
+    if (!program.ok())
         return 1;
-    }
-    QWidget appWindow;
-    box.startDataModule<TWFDM>(&appWindow);
-    TD_FO->RegisterModules({PartsModule});
     std::printf("parts %d, categories %d, index phrases %d, moulds %d\n", nParts, kCategories, kPhrases, kMoulds);
     return bench::compare("parts_register", kRuns, &fill, [](tdb::Database& db, bench::Bare& bare) {
-        // The program's main database is the benchmark's, with an administrator logged in.
+        bench::Program::attach(db);
         tdb::Database& base = *LorkanPlus->CFG->DB.BaseDataBase;
-        base.connect(db.params());
-        const QString error = firstadmin::addAdministrator(db.params().database, QStringLiteral("Administrator"),
-                                                           kPassword, QStringLiteral("SYSDBA"), QString());
-        if (!error.isEmpty() || !LorkanPlus->USR->logowanie_s(kPassword))
-            std::fprintf(stderr, "no administrator logged in %s\n", qPrintable(error));
         return bench::Loops{[&bare] { return bare.fetchAll(kSelect); }, [] { return layerLoop(); }, &base};
     }, "bare SELECT", "parts register");
 }

@@ -1,4 +1,4 @@
-// The plan board over 1,000,000 events of ten years (about 100,000 a year,
+// The plan board over the shared plant's 1,000,000 events of ten years (about 100,000 a year,
 // 8,000 a month, 270 a day, labels of about 300 characters): "Odczytaj" on
 // the busiest month until the month grid's first page and the planner are
 // painted offscreen, then a planner click on a day of that month until its
@@ -30,43 +30,10 @@
 
 namespace {
 
-int nEvents = 1000000;   // the first argument sets it
+bench::Plant plant;   // the first argument sets the number of events
 constexpr int kRuns = 5;
 const char* const kYearFloorSql = "select id,mode,ok,p_status,dz,mc,rok,timeA,glabel from EV  where ev.rok = :rok  \n"
                                   "order by gorder, timea";
-
-// One event every 315 seconds from 2015 on (ten years at the default count);
-// modes, states and gorder as the writers give them; a label of about 300
-// characters.
-void fillEvents(tdb::Database& db)
-{
-    tdb::Query q(db);
-    q.transaction().start();
-    q.setSql(QStringLiteral(
-        "execute block as"
-        " declare n integer = 0; declare m integer; declare k integer; declare ok integer; declare ps integer;"
-        " declare g integer;"
-        " begin"
-        " while (n < %1) do begin"
-        "  k = mod(n, 20);"
-        "  m = case when k < 5 then 0 when k < 11 then 1 when k < 14 then 2 when k < 15 then 3"
-        "      when k < 18 then 7 else 8 end;"
-        "  ok = case when mod(n, 3) = 0 then 0 else 1 end;"
-        "  ps = case when m = 7 then mod(n, 4) when m = 8 then 2 * ok else 0 end;"
-        "  if (m = 7) then ok = case when ps = 2 then 1 else 0 end;"
-        "  g = case m when 0 then 5 + 35 * ok when 1 then 10 + 35 * ok when 2 then 20"
-        "      when 7 then 5 + 35 * ok when 8 then 30 + 20 * ok else 0 end;"
-        "  insert into ev (id, mode, ok, p_status, e_typ, gorder, timea, glabel) values (:n + 1, :m, :ok, :ps,"
-        "   mod(:n, 4), :g, dateadd(:n * 315 second to timestamp '2015-01-01 00:00:00'),"
-        "   'Forma: <b>Forma nr ' || mod(:n, 700) || ' [ F' || mod(:n, 700) || ' ]</b><br>Pracownik: <b>Jan "
-        "Kowalski-Wiśniewski</b><br>Awaria: Wyciek z układu chłodzenia gniazda ' || mod(:n, 8) || ', "
-        "wymiana uszczelek i przegląd węży zasilających po stronie ruchomej formy<br>Zg: 2024-03-05 (wt) "
-        "08:15:00<br>Rp: 2024-03-05 (wt) 09:00:00<br>Zk: 2024-03-05 (wt) 13:40:00<br>Uwagi: sprawdzić szczelność "
-        "po pierwszej zmianie.<br>');"
-        "  n = n + 1; end end").arg(nEvents));
-    q.exec();
-    q.transaction().commit();
-}
 
 struct Month {
     int rok = 0, mc = 0, dz = 0;
@@ -243,13 +210,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int asked = bench::sizeArgument(nEvents);
+    const int asked = bench::sizeArgument(plant.events);
     if (asked == 0)
         return 2;
-    nEvents = asked;
-    std::printf("events %d over ten years, labels of about 300 characters\n", nEvents);
+    plant.events = asked;
+    std::printf("events %d over ten years on %d moulds, labels of about 300 characters\n", plant.events, plant.moulds);
     // The pages and their data set live in the loops, which end before the attachment.
-    return bench::compare("plan_board", kRuns, &fillEvents, [](tdb::Database& db, bench::Bare& bare) {
+    return bench::compare("plan_board", kRuns, [](tdb::Database& db) { bench::fillPlant(db, plant); }, [](tdb::Database& db, bench::Bare& bare) {
         const Month month = busiest(db);
         auto source = std::make_shared<tdb::DataSet>(db);
         auto pages = std::make_shared<Pages>(*source);

@@ -509,7 +509,7 @@ void TRegisterForm::XiButton_barcodeClick()
     tdb::Query& q = *DSA->A[1].Q;
     int id = 0;
     for (const QString& column : Barcode.findOrder) {
-        id = Vsys->myFib.FindID(q, code, Table, column);
+        id = Vsys->myFib.FindID(q, code, Table, column, Barcode.findCondition);
         if (id > 0)
             break;
     }

@@ -253,13 +253,14 @@ public:
     // sf1rCondition (e.g. "and F.id=:fid", fid bound to the find id): the
     // code is looked for in slot 1 (eanColumn first when it is a valid
     // EAN-13, then textColumn), then in the whole table (findOrder, through
-    // FindID); a row outside the filters enables "SF1R", which queries that
-    // row alone until "wyłącz".
+    // FindID, narrowed by findCondition, e.g. "and mode > 6"); a row outside
+    // the filters enables "SF1R", which queries that row alone until "wyłącz".
     struct BarcodeSearch {
         QString sf1rCondition;
         QString eanColumn;
         QString textColumn;
         QStringList findOrder;
+        QString findCondition;
     } Barcode;
     void XiButton_barcodeClick();
     void XiButton_SF2Click();

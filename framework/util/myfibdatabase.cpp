@@ -480,9 +480,12 @@ QString TmyFibDataBase::GetString(tdb::Query& IBQ, int id, const QString& tabela
                      [](tdb::Query& r) { return r.field(1).asString(); });
 }
 
-int TmyFibDataBase::FindID(tdb::Query& IBQ, const QString& find_str, const QString& tabela, const QString& fieldstr)
+int TmyFibDataBase::FindID(tdb::Query& IBQ, const QString& find_str, const QString& tabela, const QString& fieldstr,
+                           const QString& andCondition)
 {
-    return readFirst(IBQ, [&] { return "select id  from " + checkedName(tabela) + " where " + checkedName(fieldstr) + " =  :st "; },
+    return readFirst(IBQ, [&] {
+        return "select id  from " + checkedName(tabela) + " where " + checkedName(fieldstr) + " =  :st " + andCondition;
+    },
                      {find_str}, 0, -1, [](tdb::Query& r) { return r.field(0).asInt(); });
 }
 

@@ -93,7 +93,9 @@ public:
     // Single-value reads.
     int GetInteger(tdb::Query& IBQ, int idd, const QString& tabela, const QString& fieldstr);   // -1
     QString GetString(tdb::Query& IBQ, int id, const QString& tabela, const QString& fieldstr); // empty
-    int FindID(tdb::Query& IBQ, const QString& find_str, const QString& tabela, const QString& fieldstr); // 0 / -1
+    // andCondition: the caller's own fixed SQL ("and mode > 6"), appended as it is.
+    int FindID(tdb::Query& IBQ, const QString& find_str, const QString& tabela, const QString& fieldstr,
+               const QString& andCondition = QString()); // 0 / -1
     qint64 GetGenerator(tdb::Query& IBQ, const QString& generator, int ic);                     // -1
     double GetFloat(tdb::Query& IBQ, int id, const QString& tabela, const QString& field);      // 0
     double GetDateTime(tdb::Query& IBQ, int id, const QString& tabela, const QString& field);   // day count, 0

@@ -567,6 +567,7 @@ TEST_F(Schedule, BarcodeFindsListedRowsAndOffersSF1RForHiddenOnes)
         {Code_Ean->Ean13Create(14), "", 14, 0},
         {Code_Ean->Ean13Create(13), "Poszukiwany kod został odszukany", -1, 13},
         {QStringLiteral("5901234123457"), "Nie znaleziono kodu", -1, 0},
+        {Code_Ean->Ean13Create(16), "Nie znaleziono kodu", -1, 0},   // a history event's code
     };
     for (const Case& c : cases) {
         open(0, [&](THARMONOGRAM& r) {
@@ -586,6 +587,7 @@ TEST_F(Schedule, BarcodeFindsListedRowsAndOffersSF1RForHiddenOnes)
                 EXPECT_EQ(r.DSA->ID(1), c.current) << c.code.toStdString();
             if (*c.message)
                 EXPECT_TRUE(plain(seen.join(QString())).startsWith(QString::fromUtf8(c.message))) << c.code.toStdString();
+            EXPECT_EQ(r.XiButton_SF2->isEnabled(), c.findId != 0) << c.code.toStdString();
             if (c.findId) {
                 EXPECT_EQ(r.FindId(), c.findId);
                 r.XiButton_SF2Click();
