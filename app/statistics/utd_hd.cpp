@@ -227,7 +227,8 @@ void TR_HD::sumuj()
         h.rc_har_koszt = har.wartosc;
         h.rc_o_pozycji = int(other.ile);
         h.rc_o_koszt = other.wartosc;
-        ds.transaction().commit();
+        if (ds.transaction().isActive())
+            ds.transaction().commit();
     } catch (const tdb::Error&) {
         ds.close();
         ds.transaction().rollbackQuietly();
@@ -274,7 +275,8 @@ double TR_HD::GetSumRC(int id, int typ, double dtStart, double dtStop)
                                     q.setParam(QStringLiteral("idm"), id);
                                 },
                                 dtStart, dtStop);
-        ds.transaction().commit();
+        if (ds.transaction().isActive())
+            ds.transaction().commit();
         return s.wartosc;
     } catch (const tdb::Error&) {
         ds.close();
