@@ -50,7 +50,7 @@ check "the library includes app" dialogs_library 'app/'
 check "dialogs_library/ included from outside the library (use lrv_api/)" . 'dialogs_library/' '' dialogs_library tests
 # main() of the program sits there, outside the shell's library: it calls
 # each module's registration.
-check "app/shell includes a register module" app/shell 'app/(moulds|maintenance|parts)/' '' main.cpp
+check "app/shell includes a register module" app/shell 'app/(moulds|maintenance|parts|statistics)/' '' main.cpp
 check "app/events includes another app module" app/events 'app/' 'app/events/'
 
 exit "$found"

@@ -200,8 +200,7 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     sl->addWidget(HTMLabel1, 1);
     AddListTab(AdvTabSheet_sum, QStringLiteral("Podsumowanie i zdjęcie"), [] {});
 
-    // Issues of the part: hidden in selection mode; adding and editing wait
-    // for the issue dialog.
+    // Issues of the part: hidden in selection mode.
     AdvTabSheet_rc = new QWidget(this);
     AdvTabSheet_rc->setObjectName(QStringLiteral("AdvTabSheet_rc"));
     AdvTabSheet_rc->hide();
@@ -214,8 +213,6 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     XiButton_RCEdit = button(AdvTabSheet_rc, "XiButton_RCEdit", QStringLiteral("Edytuj"), 1);
     XiButton_RCDel = button(AdvTabSheet_rc, "XiButton_RCDel", QStringLiteral("Usuń"));
     auto* rcHelp = button(AdvTabSheet_rc, "XiButton_RCHelp", QStringLiteral("?"));
-    XiButton_RCAdd->setEnabled(false);
-    XiButton_RCEdit->setEnabled(false);
     Panel4 = new QLabel(AdvTabSheet_rc);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     for (QWidget* w : {static_cast<QWidget*>(HTMLComboBox_dt), static_cast<QWidget*>(XiButton_RCAdd),
@@ -232,6 +229,8 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     DSA->A[4].DS->setCalcHandler([this](tdb::DataSet& ds, int row) { rc_calcfields(ds, row); });
     AddListTab(AdvTabSheet_rc, QStringLiteral("Rozchód części"), [this] { GetData_RC(); });
     connect(XiButton_RCDel, &QAbstractButton::clicked, this, [this] { XiButton_RCDelClick(); });
+    connect(XiButton_RCAdd, &QAbstractButton::clicked, this, [this] { XiButton_RCAddClick(0); });
+    connect(XiButton_RCEdit, &QAbstractButton::clicked, this, [this] { XiButton_RCAddClick(1); });
     connect(rcHelp, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(6, QStringLiteral("Szybka Pomoc")); });
 
     // Every filter re-queries on change.
@@ -670,6 +669,25 @@ void TCZESCI::rc_calcfields(tdb::DataSet& ds, int row)
         spz = Vsys->myFib.GetString(*DSA->A[4].Q, ds.field(row, QStringLiteral("id_ev")).asInt(), QStringLiteral("ev"),
                                     QStringLiteral("name"));
     ds.setCalcValue(row, QStringLiteral("SPZ"), spz);
+}
+
+void TCZESCI::XiButton_RCAddClick(int tag)
+{
+    if (!LorkanPlus->USR->TUNR(kRightIssues) || DSA->NoRecord(1) || (tag == 1 && DSA->NoRecord(4)))
+        return;
+    const bool edit = tag == 1;
+    const int issue = DSA->NoRecord(4) ? 0 : DSA->ID(4);
+    const int typ = edit ? DSA->FBNI(4, QStringLiteral("typ")) : 0;
+    const int idev = edit ? DSA->FBNI(4, QStringLiteral("id_ev")) : 0;
+    if (!TD_FO->RCzesci(tag, typ, issue, DSA->ID(1), idev, 0) || TD_FO->RV.rID == 0)
+        return;
+    XDBGrid_RC->DisablePosition();
+    RegisterHandlerGuard([this] { GetData_RC(); });
+    if (!DSA->LocateId(4, TD_FO->RV.rID))
+        LorkanPlus->D->OK_Info(QStringLiteral(
+            "Dodany lub modyfikowany rekord  nie został odnaleziony.<br>Może to być spowodowane aktualnym ustawieniem "
+            "filtrów<br>Zmień ustawienia filtrów  "));
+    XDBGrid_RC->EnablePosition();
 }
 
 void TCZESCI::XiButton_RCDelClick()

@@ -87,6 +87,9 @@ public:
     // The issues of the current part (slot 4) in the range of DTSelect1.
     void GetData_RC();
     void rc_calcfields(tdb::DataSet& ds, int row);
+    // "Dodaj" (tag 0) and "Edytuj" (tag 1) of the issues: the issue dialog,
+    // then the list re-read and positioned on the saved issue.
+    void XiButton_RCAddClick(int tag);
     // "Usuń" of the issues: the issue row goes (the stock stays), logged.
     void XiButton_RCDelClick();
     // A printout of the list with its headers and the footer stopka1, previewed.

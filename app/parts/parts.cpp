@@ -1,10 +1,12 @@
 #include "app/parts/parts.h"
 
 #include "app/parts/czesci.h"
+#include "app/parts/czesci_d.h"
 #include "app/parts/czesci_edit.h"
 #include "app/parts/czesci_load.h"
 #include "app/parts/mmail.h"
 #include "app/parts/mmail_edit.h"
+#include "app/parts/czesci_rozchod.h"
 #include "app/shell/utd_fo.h"
 
 void PartsModule(TTD_FO& fo)
@@ -14,4 +16,6 @@ void PartsModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TCZESCI_LOAD"), formClassOf<TCZESCI_LOAD>());
     fo.RegisterFormClass(QStringLiteral("TMMAIL"), formClassOf<TMMAIL>());
     fo.RegisterFormClass(QStringLiteral("TMMAIL_EDIT"), formClassOf<TMMAIL_EDIT>());
+    fo.RegisterFormClass(QStringLiteral("TCZESCI_RZOCHOD"), formClassOf<TCZESCI_RZOCHOD>());
+    fo.RegisterFormClass(QStringLiteral("TCZESCI_D"), formClassOf<TCZESCI_D>());
 }

@@ -210,6 +210,19 @@ bool TTD_FO::MCzesci_Get(int find_id)
     return true;
 }
 
+bool TTD_FO::RCzesci(int emode, int zmode, int IDR, int IDC, int IDEV, double new_date)
+{
+    TFoPreset p;
+    p.mode = emode;
+    p.ids = {zmode, IDR, IDC, IDEV};
+    p.date = new_date;
+    TFoResult r;
+    if (!OpenDirect(QStringLiteral("TCZESCI_RZOCHOD"), p, &r))
+        return false;
+    RV.rID = r.id_out;
+    return true;
+}
+
 // --- Windows opened by event ---------------------------------------------------------------------
 
 void TTD_FO::viewRegister(const QString& className, int find_id)

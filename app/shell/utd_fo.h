@@ -144,6 +144,11 @@ public:
     // the part's id, name with symbol, stock and price 1, and the result is
     // true; otherwise RV stays as it was and the result is false.
     bool MCzesci_Get(int find_id);
+    // The parts issue dialog TCZESCI_RZOCHOD: emode 0 new, 1 edit; zmode the
+    // issue kind (0 general, 1 history, 2 schedule); IDR the issue, IDC the
+    // part, IDEV the event; new_date the proposed date (0 today). True when
+    // it saved, RV.rID then holding the issue's id; otherwise RV stays.
+    bool RCzesci(int emode, int zmode, int IDR, int IDC, int IDEV, double new_date);
     // The mould register (window 1) in selection mode, "Wybierz formę",
     // positioned on fid (0 none); the chosen mould id, 0 when none.
     int GetForm(int fid);

@@ -56,6 +56,7 @@ TRegisterPane::TRegisterPane(QWidget* parent) : TFormBase(parent)
     connect(XiButton_delete, &QAbstractButton::clicked, this, [this] { XiButton_deleteClick(); });
     connect(XDBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { XDBGrid1CellClick(i); });
     connect(XDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { XDBGrid1DblClick(); });
+    SortLocallyOnTitleClick(1, XDBGrid1);
 
     ownDO_ = std::make_unique<TVarlenDataObject>();
     WDO = ownDO_.get();
@@ -70,6 +71,23 @@ TRegisterPane::~TRegisterPane()
 {
     if (DSA)
         DSA->CloseAll();
+}
+
+void TRegisterPane::SortLocallyOnTitleClick(int nr, TVXDBGrid* grid)
+{
+    grid->setColumnMovingHandler([](int, int) { return false; });
+    connect(grid, &TVXDBGrid::orderChanged, this, [this, nr, grid] {
+        if (!DSA->A[nr].use || !DSA->A[nr].DS->isOpen())
+            return;
+        tdb::DataSet& ds = *DSA->A[nr].DS;
+        const int id = DSA->ID(nr);
+        DSA->D_SEvent(nr);
+        RegisterHandlerGuard([&] {
+            DSA->LocalSort(nr, grid);
+            Vsys->myFib.LocateTable(ds, id);
+        });
+        DSA->ESE(nr);
+    });
 }
 
 void TRegisterPane::DeclareColumns(TVarlenDataObject&) {}
@@ -103,7 +121,7 @@ void TRegisterPane::BuildForm()
     WDO->GridSetColumns(*XDBGrid1);
     const TMemIniFile* ini = LorkanPlus->CFG->A.AppLIniFile.get();
     XDBGrid1->setOrderFields(ini ? ini->readString(inikey, QStringLiteral("order"), DefaultOrder) : DefaultOrder);
-    const bool refused = EditRight != 0 && !LorkanPlus->USR->TUNR(EditRight);
+    const bool refused = ReadOnly || (EditRight != 0 && !LorkanPlus->USR->TUNR(EditRight));
     noedit = noadd = nodelete = refused;
     Panel_edit->setVisible(!refused);
     first = true;

@@ -17,10 +17,13 @@
 //   EditRight        the right number of editing (0: none needed)
 //   DefaultOrder     "nazwa DESC" unless the pane says otherwise
 //   DeleteField      the column the delete question names ("nazwa")
+//   ReadOnly         no edit row, editor or double-click action
 // Override DeclareColumns (columns), RunEditor (a bound dialog; default
 // GoEditor with detail_id) and ds1_calcfields.
 // CommandGetSet(10, id): detail_id := id, GetData_1 with scrolling; every
-// command answers 0.
+// command answers 0. A title click sorts the list locally, staying on the
+// row; columns cannot be moved. FormClose saves "order" (a pane with more
+// lists extends it).
 #include "framework/core/dsarray.h"
 #include "framework/core/registerquery.h"
 #include "framework/core/varlendataobject.h"
@@ -55,6 +58,7 @@ public:
     int EditRight = 0;
     QString DefaultOrder = QStringLiteral("nazwa DESC");
     QString DeleteField = QStringLiteral("nazwa");   // the column the delete question names
+    bool ReadOnly = false;
 
     virtual void DeclareColumns(TVarlenDataObject& d);
     // The id the editor wrote, 0 when cancelled, kRegisterRowNotRead when the
@@ -78,7 +82,7 @@ public:
     int CommandGetSet(int n1, int n2) override;
     void GetData_1(bool no_scroll);
     void ds1_scroll(tdb::DataSet* ds);
-    void FormClose();
+    virtual void FormClose();
     void XiButton_AddClick(QObject* sender);   // the sender's "Tag": 0 add, 1 edit, 2 clone
     void XiButton_deleteClick();
     void XDBGrid1CellClick(const QModelIndex& index);
@@ -94,6 +98,9 @@ public:
     TVXDBGrid* XDBGrid1;
 
 protected:
+    // Title clicks of grid sort slot nr locally, staying on its row; its
+    // columns cannot be moved.
+    void SortLocallyOnTitleClick(int nr, TVXDBGrid* grid);
     // Closing as a window or as a docked page (closed while hidden) saves once.
     void closeEvent(QCloseEvent* e) override;
     void done(int r) override;

@@ -46,6 +46,7 @@ TEST(CheckLayers, BackIncludesFailWithFileAndLine)
         {"app/shell/unittd.cpp", "dialogs_library/dll_common.h", false},
         {"bench/x/bench_x.cpp", "dialogs_library/calc_logic.h", false},
         {"app/shell/unittd.cpp", "app/moulds/formy.h", false},
+        {"app/shell/unittd.cpp", "app/statistics/utd_hd.h", false},
         {"app/events/events.cpp", "app/shell/unittd.h", false},
         // Down a floor, beside it, or within a module.
         {"framework/dataui/multiedit.cpp", "framework/util/mytime.h", true},
@@ -53,6 +54,7 @@ TEST(CheckLayers, BackIncludesFailWithFileAndLine)
         {"dialogs_library/get_num.cpp", "framework/dataui/multiedit.h", true},
         {"app/moulds/formy.cpp", "app/shell/unittd.h", true},
         {"app/shell/main.cpp", "app/moulds/formy.h", true},
+        {"app/statistics/utd_hd.cpp", "app/shell/wfdm.h", true},
         {"app/events/events.cpp", "app/events/events.h", true},
         {"tests/dialogs_library/test_calc.cpp", "dialogs_library/calc_form.h", true},
     };

@@ -28,6 +28,7 @@
 #include "framework/util/code_ean.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/daycount.h"
 #include "platform/db/query.h"
 #include "platform/report/previewwindow.h"
 #include "platform/ini/meminifile.h"
@@ -138,7 +139,9 @@ protected:
             QStringLiteral("alter sequence GEN_CZESCI_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        LorkanPlus->WF->L[1] = TWindowsArrayRecord{};
+        // The module's pane (window 13) and the test mould register are registered anew.
+        for (int nr : {1, 13})
+            LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
         TD_FO->RegisterFormClass(QStringLiteral("TFORMY"), formClassOf<TestMouldRegister>());
         TD_FO->WindowRegister();
         td_set.czesci_c1_p = QStringLiteral("zł");
@@ -659,6 +662,71 @@ TEST_F(Czesci, IssuesOfThePartInTheRangeAndADeleteThatKeepsTheStock)
               QStringLiteral("6:%1:RC Łożysko <A> Złom datowany:%2").arg(user, inMonth));
     EXPECT_EQ(value(QStringLiteral("select cast(ile as numeric(9,1)) from czesci where id = 1")), QStringLiteral("4.6"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from czesci_r")), QStringLiteral("2"));
+}
+
+TEST_F(Czesci, TheIssueButtonsOpenTheDialogForThePartAndPositionOnTheSavedIssue)
+{
+    sql(QStringLiteral("insert into ev (id, name, id_m, mode, timea) values (50, 'Awaria pompy', 1, 0, '2024-03-05 08:00')"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    sql(QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) "
+                       "values (500, 1, 1, 1, 50, 1, 7.5, '%1 12:00')").arg(today));
+    QStringList opened;
+    const auto dialog = [&opened](const std::function<void(QWidget*)>& act) {
+        answerNextModal([&opened, act](QWidget* w) {
+            opened << QString::fromLatin1(w->metaObject()->className()) + u' '
+                    + w->findChild<QLabel*>(QStringLiteral("Label1"))->text() + u' '
+                    + w->findChild<TMultiEdit*>(QStringLiteral("MultiEdit2"))->vString();
+            act(w);
+        });
+    };
+    open([&](TCZESCI& r) {
+        ASSERT_TRUE(r.DSA->LocateId(1, 1));
+        r.AdvPageControl2->setCurrentWidget(r.AdvTabSheet_rc);
+        r.GetData_RC();
+        // A new general issue of the current part, dated today.
+        dialog([](QWidget* w) {
+            auto* q = w->findChild<TMultiEdit*>(QStringLiteral("MultiEdit3"));
+            q->edit()->clear();
+            QTest::keyClicks(q->edit(), QStringLiteral("2"));
+            clickButton(QStringLiteral("OK"))(w);
+            if (w->isVisible())
+                clickButton(QStringLiteral("Anuluj"))(w);
+        });
+        r.XiButton_RCAdd->click();
+        ASSERT_EQ(r.DSA->A[4].DS->rowCount(), 2);
+        const int added = TD_FO->RV.rID;
+        EXPECT_EQ(r.DSA->ID(4), added);
+        // Editing the history issue keeps its kind and event.
+        ASSERT_TRUE(r.DSA->LocateId(4, 500));
+        dialog([](QWidget* w) {
+            clickButton(QStringLiteral("OK"))(w);
+            if (w->isVisible())
+                clickButton(QStringLiteral("Anuluj"))(w);
+        });
+        r.XiButton_RCEdit->click();
+        EXPECT_EQ(r.DSA->ID(4), 500);
+        // A saved issue outside the range shown: the relocation text.
+        dialog([](QWidget* w) {
+            auto* q = w->findChild<TMultiEdit*>(QStringLiteral("MultiEdit3"));
+            q->edit()->clear();
+            QTest::keyClicks(q->edit(), QStringLiteral("1"));
+            w->findChild<TMultiEdit*>(QStringLiteral("MultiEdit4"))->setVDate(tdb::daysFromDate(QDate(2001, 1, 1)));
+            clickButton(QStringLiteral("OK"))(w);
+            if (w->isVisible())
+                clickButton(QStringLiteral("Anuluj"))(w);
+        });
+        answerNextModal(msgs.record());
+        r.XiButton_RCAdd->click();
+    });
+    EXPECT_EQ(opened, (QStringList{"TCZESCI_RZOCHOD Rozchód części ogólny Łożysko <A> [L-1]",
+                                   "TCZESCI_RZOCHOD Rozchód części dla historii Łożysko <A> [L-1]",
+                                   "TCZESCI_RZOCHOD Rozchód części ogólny Łożysko <A> [L-1]"}));
+    EXPECT_EQ(msgs.texts, QStringList{shown(QStringLiteral(
+                              "Dodany lub modyfikowany rekord  nie został odnaleziony.<br>Może to być spowodowane "
+                              "aktualnym ustawieniem filtrów<br>Zmień ustawienia filtrów  "))});
+    EXPECT_EQ(value(QStringLiteral("select typ || ':' || id_m || ':' || id_ev from czesci_r where id = 500")),
+              QStringLiteral("1:1:50"));
+    EXPECT_EQ(value(QStringLiteral("select cast(ile as numeric(9,1)) from czesci where id = 1")), QStringLiteral("1.6"));
 }
 
 TEST_F(Czesci, DemandAndInventoryPreviewTheListWithTheFooterAndHeaders)
