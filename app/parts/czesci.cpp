@@ -508,9 +508,8 @@ void TCZESCI::CardFill()
     // The company register opens from "GD" once it exists: the label stays plain.
     ph.DBF_VG(sgvg, QStringLiteral("Główny dostawca"), QStringLiteral("<b>") + f("dostawca") + QStringLiteral("</b>"),
               idx);
-    // The disk-resources register opens from "ZS" once it exists.
     if (DSA->FBNI(1, QStringLiteral("file_id")) != 0)
-        ph.DBF_VG(sgvg, QStringLiteral("PLIK"), f("lplik"), idx);
+        ph.DBF_VG(sgvg, QStringLiteral("<a href=\"ZS\">PLIK</a>"), f("lplik"), idx);
     if (!DSA->FBN(1, QStringLiteral("www")).isEmpty())
         ph.DBF_VG(sgvg, QStringLiteral("<a href=\"WWW\">strona części</a>"), f("www"), idx);
     ph.DBF_VG(sgvg, QStringLiteral("ID"), QString::number(DSA->ID(1)), idx);
@@ -519,8 +518,12 @@ void TCZESCI::CardFill()
 
 void TCZESCI::sgvgAnchorClick(const QString& anchor)
 {
-    if (anchor.compare(QLatin1String("WWW"), Qt::CaseInsensitive) == 0 && !DSA->NoRecord(1))
+    if (DSA->NoRecord(1))
+        return;
+    if (anchor.compare(QLatin1String("WWW"), Qt::CaseInsensitive) == 0)
         Vsys->mySystem.odpalwww(DSA->FBN(1, QStringLiteral("www")));
+    else if (anchor.compare(QLatin1String("ZS"), Qt::CaseInsensitive) == 0)
+        TD_FO->ZasobyLink(DSA->FBNI(1, QStringLiteral("lplikid")));
 }
 
 // --- Moulds of the part --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "app/shell/utd_tools.h"
 #include "framework/core/ln_dialog.h"
+#include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
@@ -177,6 +178,24 @@ int TTD_FO::GetForm(int fid) { return SelectRegistered(1, fid, QStringLiteral("W
 int TTD_FO::GetMaszyna(int fid) { return SelectRegistered(4, fid, QStringLiteral("Wybierz maszynę")); }
 
 void TTD_FO::MCzesci() { viewRegister(QStringLiteral("TCZESCI"), 0); }
+
+void TTD_FO::ZasobyView()
+{
+    if (LorkanPlus->USR->TU(20, false))
+        OpenDirect(QStringLiteral("TZASOBY"));
+}
+
+int TTD_FO::ZasobyLink(int find_id)
+{
+    if (!LorkanPlus->USR->TU(20, false))
+        return 0;
+    TFoPreset p;
+    p.ex_id_find = find_id;
+    p.mode_select = true;
+    p.mode_select_caption = QStringLiteral("Wybierz plik");
+    TFoResult r;
+    return OpenDirect(QStringLiteral("TZASOBY"), p, &r) ? r.id_out : 0;
+}
 
 bool TTD_FO::MCzesci_Get(int find_id)
 {

@@ -103,7 +103,7 @@ void TRegisterPane::BuildForm()
     WDO->GridSetColumns(*XDBGrid1);
     const TMemIniFile* ini = LorkanPlus->CFG->A.AppLIniFile.get();
     XDBGrid1->setOrderFields(ini ? ini->readString(inikey, QStringLiteral("order"), DefaultOrder) : DefaultOrder);
-    const bool refused = EditRight != 0 && !LorkanPlus->USR->TUNR(EditRight);
+    const bool refused = ReadOnly || (EditRight != 0 && !LorkanPlus->USR->TUNR(EditRight));
     noedit = noadd = nodelete = refused;
     Panel_edit->setVisible(!refused);
     first = true;

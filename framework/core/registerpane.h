@@ -17,8 +17,10 @@
 //   EditRight        the right number of editing (0: none needed)
 //   DefaultOrder     "nazwa DESC" unless the pane says otherwise
 //   DeleteField      the column the delete question names ("nazwa")
+//   ReadOnly         no edit row; nothing adds, edits or deletes
 // Override DeclareColumns (columns), RunEditor (a bound dialog; default
-// GoEditor with detail_id) and ds1_calcfields.
+// GoEditor with detail_id), ds1_calcfields and ds1_scroll (the current row
+// changed, also after a query).
 // CommandGetSet(10, id): detail_id := id, GetData_1 with scrolling; every
 // command answers 0.
 #include "framework/core/dsarray.h"
@@ -55,6 +57,7 @@ public:
     int EditRight = 0;
     QString DefaultOrder = QStringLiteral("nazwa DESC");
     QString DeleteField = QStringLiteral("nazwa");   // the column the delete question names
+    bool ReadOnly = false;
 
     virtual void DeclareColumns(TVarlenDataObject& d);
     // The id the editor wrote, 0 when cancelled, kRegisterRowNotRead when the
@@ -77,7 +80,7 @@ public:
     void BuildForm() override;
     int CommandGetSet(int n1, int n2) override;
     void GetData_1(bool no_scroll);
-    void ds1_scroll(tdb::DataSet* ds);
+    virtual void ds1_scroll(tdb::DataSet* ds);
     void FormClose();
     void XiButton_AddClick(QObject* sender);   // the sender's "Tag": 0 add, 1 edit, 2 clone
     void XiButton_deleteClick();

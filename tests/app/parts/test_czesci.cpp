@@ -138,6 +138,7 @@ protected:
         });
         ASSERT_TRUE(box().loginAdministrator());
         LorkanPlus->WF->L[1] = TWindowsArrayRecord{};
+        LorkanPlus->WF->L[14] = TWindowsArrayRecord{};
         TD_FO->RegisterFormClass(QStringLiteral("TFORMY"), formClassOf<TestMouldRegister>());
         TD_FO->WindowRegister();
         td_set.czesci_c1_p = QStringLiteral("zł");
