@@ -251,6 +251,8 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     connect(mhelp, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(9, QStringLiteral("Szybka Pomoc")); });
     DSA->CreateDS(3, [this](tdb::DataSet* ds) { ds_indexM_scroll(ds); }, XDBGrid_IndeksM, QString());
     AddListTab(AdvTabSheet_maszyny, QStringLiteral("Maszyny"), [this] { GetData_IndeksM(); });
+    // The mould's files come last.
+    AddPaneTab(14, QStringLiteral("Pliki"));
 
     buildReportButtons();
 

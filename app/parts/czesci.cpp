@@ -510,9 +510,8 @@ void TCZESCI::CardFill()
                   ? QStringLiteral("<a href=\"GD\">Główny dostawca</a>")
                   : QStringLiteral("Główny dostawca"),
               QStringLiteral("<b>") + f("dostawca") + QStringLiteral("</b>"), idx);
-    // The disk-resources register opens from "ZS" once it exists.
     if (DSA->FBNI(1, QStringLiteral("file_id")) != 0)
-        ph.DBF_VG(sgvg, QStringLiteral("PLIK"), f("lplik"), idx);
+        ph.DBF_VG(sgvg, QStringLiteral("<a href=\"ZS\">PLIK</a>"), f("lplik"), idx);
     if (!DSA->FBN(1, QStringLiteral("www")).isEmpty())
         ph.DBF_VG(sgvg, QStringLiteral("<a href=\"WWW\">strona części</a>"), f("www"), idx);
     ph.DBF_VG(sgvg, QStringLiteral("ID"), QString::number(DSA->ID(1)), idx);
@@ -527,6 +526,8 @@ void TCZESCI::sgvgAnchorClick(const QString& anchor)
         Vsys->mySystem.odpalwww(DSA->FBN(1, QStringLiteral("www")));
     else if (anchor.compare(QLatin1String("GD"), Qt::CaseInsensitive) == 0)
         TD_FO->FirmaFind(DSA->FBNI(1, QStringLiteral("dostawca_id")));
+    else if (anchor.compare(QLatin1String("ZS"), Qt::CaseInsensitive) == 0)
+        TD_FO->ZasobyLink(DSA->FBNI(1, QStringLiteral("lplikid")));
 }
 
 // --- Moulds of the part --------------------------------------------------------------------------------

@@ -149,8 +149,6 @@ void TCZESCI_EDIT::build()
     MultiEdit13 = edit("MultiEdit13", meString, 200, true);
     MultiEdit15 = edit("MultiEdit15", meString, 0, true);
     MultiEdit15->setROnly(true);
-    // The disk-resources register picks the file once it exists.
-    MultiEdit15->button()->setEnabled(false);
     MultiEdit16 = edit("MultiEdit16", meString, 400, true);
     MultiEdit17 = edit("MultiEdit17", meBool);
     MultiEdit19 = edit("MultiEdit19", meBool);
@@ -225,6 +223,7 @@ void TCZESCI_EDIT::build()
     connect(MultiEdit6, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit6ButtonClick(); });
     connect(MultiEdit13, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit13ButtonClick(); });
     connect(MultiEdit16, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit16ButtonClick(); });
+    connect(MultiEdit15, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit15ButtonClick(); });
     resize(640, 560);
 }
 
@@ -386,6 +385,16 @@ void TCZESCI_EDIT::MultiEdit16ButtonClick()
     const QString url = LorkanPlus->D->GetIEAdress(QStringLiteral("Strona www produktu"));
     if (!url.isEmpty())
         MultiEdit16->setVString(url);
+}
+
+void TCZESCI_EDIT::MultiEdit15ButtonClick()
+{
+    const int id = TD_FO->ZasobyLink(MultiEdit15->Tag);
+    if (id <= 0)
+        return;
+    tdb::Query q(db_);
+    MultiEdit15->Tag = id;
+    MultiEdit15->setVString(Vsys->myFib.GetString(q, id, QStringLiteral("zasoby"), QStringLiteral("nazwa")));
 }
 
 void TCZESCI_EDIT::XiButton3Click() { MultiEdit11->setVString(Code_Ean->Ean13Create(IU.idd)); }

@@ -94,6 +94,8 @@ public:
     void MultiEdit6ButtonClick();
     void MultiEdit13ButtonClick();
     void MultiEdit16ButtonClick();
+    // The file link: a resource picked in the disk-resources register.
+    void MultiEdit15ButtonClick();
 
 private:
     void build();

@@ -7,6 +7,9 @@
 #include "app/parts/mmail.h"
 #include "app/parts/mmail_edit.h"
 #include "app/parts/czesci_rozchod.h"
+#include "app/parts/zasoby.h"
+#include "app/parts/zasoby_d.h"
+#include "app/parts/zasoby_edit.h"
 #include "app/shell/utd_fo.h"
 
 void PartsModule(TTD_FO& fo)
@@ -18,4 +21,7 @@ void PartsModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TMMAIL_EDIT"), formClassOf<TMMAIL_EDIT>());
     fo.RegisterFormClass(QStringLiteral("TCZESCI_RZOCHOD"), formClassOf<TCZESCI_RZOCHOD>());
     fo.RegisterFormClass(QStringLiteral("TCZESCI_D"), formClassOf<TCZESCI_D>());
+    fo.RegisterFormClass(QStringLiteral("TZASOBY"), formClassOf<TZASOBY>());
+    fo.RegisterFormClass(QStringLiteral("TZASOBY_EDIT"), formClassOf<TZASOBY_EDIT>());
+    fo.RegisterFormClass(QStringLiteral("TZASOBY_D"), formClassOf<TZASOBY_D>());
 }

@@ -368,7 +368,7 @@ void TFormTD::wireActions()
         {AdvGlowButton6, R::realLogin(), [] { TD_FO->MCzesci(); }},   // spare-parts register
         {AdvGlowButton7, R::realLogin(), [] { TD_FO->BazaMAszyn(0); }},   // machine register
         {AdvGlowButton8, R::right(17), {}},      // standard-parts register
-        {AdvGlowButton9, R::realLogin(), {}},    // menu "Dokumenty i zasoby"
+        {AdvGlowButton9, R::realLogin(), opensItsMenu},   // menu "Dokumenty i zasoby"
         {AdvGlowButton10, R::realLogin(), [] { TD_FO->FFirma(); }},   // company register
         {AdvGlowButton11, R::right(24), {}},     // statistics
         {AdvGlowButton12, R::always(), opensItsMenu},   // menu "Personel i komunikacja"
@@ -382,7 +382,7 @@ void TFormTD::wireActions()
         {NowaEksploatacja, R::realLogin(), [] { TD_FO->NowaEksploatacja(); }},
         {NoweOstrzezenie, R::realLogin(), [] { TD_FO->NoweOstrzezenie(); }},
         {RejestrDokumentow, R::realLogin(), {}},
-        {RejestrZasobow, R::realLogin(), {}},
+        {RejestrZasobow, R::realLogin(), [] { TD_FO->ZasobyView(); }},
         {GeneratorDokumentow, R::realLogin(), {}},
         {AktualizacjaLicznikow, R::right(5), [] { TD_FO->UstawianieLicznikow(); }},
         {HistoriaLicznikow, R::right(5), [] { TD_FO->LicznikiHistoria(); }},

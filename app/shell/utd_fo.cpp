@@ -189,6 +189,24 @@ void TTD_FO::LicznikiHistoriaKF(int id, const QString& name)
 
 void TTD_FO::MCzesci() { viewRegister(QStringLiteral("TCZESCI"), 0); }
 
+void TTD_FO::ZasobyView()
+{
+    if (LorkanPlus->USR->TU(20, false))
+        OpenDirect(QStringLiteral("TZASOBY"));
+}
+
+int TTD_FO::ZasobyLink(int find_id)
+{
+    if (!LorkanPlus->USR->TU(20, false))
+        return 0;
+    TFoPreset p;
+    p.ex_id_find = find_id;
+    p.mode_select = true;
+    p.mode_select_caption = QStringLiteral("Wybierz plik");
+    TFoResult r;
+    return OpenDirect(QStringLiteral("TZASOBY"), p, &r) ? r.id_out : 0;
+}
+
 bool TTD_FO::selectDirect(const QString& className, const QString& caption, int find_id, TFoResult& r)
 {
     TFoPreset p;

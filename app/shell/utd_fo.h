@@ -138,6 +138,13 @@ public:
     // The spare-parts register TCZESCI; DataChange as in HistoriaView.
     void MCzesci();
 
+    // The disk-resources register TZASOBY for browsing, for users holding
+    // right 20 (a refusal is shown).
+    void ZasobyView();
+    // The same in selection mode, "Wybierz plik", positioned on find_id:
+    // the chosen resource's id; 0 when cancelled or without right 20.
+    int ZasobyLink(int find_id);
+
     // --- Pickers -------------------------------------------------------------------------
     // The spare-parts register in selection mode, "Wybierz część", positioned
     // on find_id (0 none). On a choice RV.rID, rName1, c_ile and c_cena get

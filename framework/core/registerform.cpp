@@ -464,6 +464,7 @@ int TRegisterForm::RunEditor(int mode, int id)
 bool TRegisterForm::DeleteCheck(int) { return true; }
 void TRegisterForm::ds1_calcfields(tdb::DataSet&, int) {}
 void TRegisterForm::FillImmediateTabs() {}
+void TRegisterForm::BeforeFirstQuery() {}
 void TRegisterForm::sgvgAnchorClick(const QString&) {}
 void TRegisterForm::AfterBuild() {}
 void TRegisterForm::BeforeClose() {}
@@ -839,11 +840,13 @@ void TRegisterForm::buildCommon()
     // Card and lower panel.
     wf.WC_VGrid(sgvg, QString());
     cardWidth_ = ini ? ini->readInteger(inikey, QStringLiteral("sgvgspl"), kCardDesignWidth) : kCardDesignWidth;
-    sgvg->setVisible(!CompactLayout && (ini ? ini->readBool(inikey, QStringLiteral("sgvgvis"), true) : true));
+    sgvg->setVisible(!CompactLayout && !NoCard && (ini ? ini->readBool(inikey, QStringLiteral("sgvgvis"), true) : true));
     SVGVSet();
     const int pdh = ini ? ini->readInteger(inikey, QStringLiteral("pdh"), PanelDownHeight) : PanelDownHeight;
     Panel_down->setVisible(!CompactLayout);
     setPanelDownHeight(pdh);
+    if (NoCard)
+        XiButton_vg->hide();
     if (CompactLayout) {
         AdvPageControl1->tabBar()->hide();
         for (QWidget* w : {static_cast<QWidget*>(XiButton_vg), static_cast<QWidget*>(XiButton_tab),
@@ -956,6 +959,7 @@ void TRegisterForm::FormActivate()
     if (variant_ == Variant::Direct && LorkanPlus->CFG->CS.max_window)
         setWindowState(windowState() | Qt::WindowMaximized);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    BeforeFirstQuery();
     GetData_1(false);
     Special_Find();
     if (UseDebounce)
@@ -1457,6 +1461,8 @@ void TRegisterForm::SVGVSet()
 
 void TRegisterForm::XiButton_vgClick()
 {
+    if (NoCard)
+        return;
     if (!sgvg->isHidden())
         cardWidth_ = sgvg->width();
     sgvg->setVisible(sgvg->isHidden());

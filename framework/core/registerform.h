@@ -33,6 +33,7 @@
 //   DeleteQuestionField         the column the delete question names ("nazwa")
 //   CompactLayout               navigation panel, grid and selection panel
 //                               only: no tab bar, reports, card or lower panel
+//   NoCard                      no vertical card (nor its button); the rest stays
 //   DirectKey                   direct variant: the fixed window key (TRegisterKeys)
 //   OrderMap                    direct variant: grid field -> SQL expression
 //                               for the ORDER BY ("kategoria" -> "S.fraza")
@@ -153,6 +154,7 @@ public:
     QString DeleteProcedure;
     QString DeleteQuestionField = QStringLiteral("nazwa");
     bool CompactLayout = false;
+    bool NoCard = false;
     int DirectKey = 0;
     QMap<QString, QString> OrderMap;   // keys compared case-blind
     QString DefaultOrder = QStringLiteral("nazwa DESC");
@@ -207,6 +209,8 @@ public:
     // FormClose (saved filters and the like; inikey is set).
     virtual void AfterBuild();
     virtual void BeforeClose();
+    // The register's step at the first activation, before the first query.
+    virtual void BeforeFirstQuery();
     // Slot 1 has opened with the register's query, before scroll events
     // come back (a one-pass summary of the rows).
     virtual void AfterQuery(tdb::DataSet& ds);

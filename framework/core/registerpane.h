@@ -19,7 +19,8 @@
 //   DeleteField      the column the delete question names ("nazwa")
 //   ReadOnly         no edit row, editor or double-click action
 // Override DeclareColumns (columns), RunEditor (a bound dialog; default
-// GoEditor with detail_id) and ds1_calcfields.
+// GoEditor with detail_id), ds1_calcfields and ds1_scroll (the current row
+// changed, also after a query).
 // CommandGetSet(10, id): detail_id := id, GetData_1 with scrolling; every
 // command answers 0. A title click sorts the list locally, staying on the
 // row; columns cannot be moved. FormClose saves "order" (a pane with more
@@ -81,7 +82,7 @@ public:
     void BuildForm() override;
     int CommandGetSet(int n1, int n2) override;
     void GetData_1(bool no_scroll);
-    void ds1_scroll(tdb::DataSet* ds);
+    virtual void ds1_scroll(tdb::DataSet* ds);
     virtual void FormClose();
     void XiButton_AddClick(QObject* sender);   // the sender's "Tag": 0 add, 1 edit, 2 clone
     void XiButton_deleteClick();

@@ -33,6 +33,7 @@
 #include "platform/report/previewwindow.h"
 #include "platform/ini/meminifile.h"
 #include "platform/richtext/richtext.h"
+#include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/mould_register.h"
 #include "support/program_environment.h"
@@ -139,9 +140,7 @@ protected:
             QStringLiteral("alter sequence GEN_CZESCI_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
-        // The module's pane (window 13) and the test mould register are registered anew.
-        for (int nr : {1, 13})
-            LorkanPlus->WF->L[nr] = TWindowsArrayRecord{};
+        testsupport::resetWindowSlots();
         TD_FO->RegisterFormClass(QStringLiteral("TFORMY"), formClassOf<TestMouldRegister>());
         TD_FO->WindowRegister();
         td_set.czesci_c1_p = QStringLiteral("zł");
