@@ -1,7 +1,7 @@
 // The main window's start-up, login states and occupancy grid, in-process on
 // fresh embedded databases, with the program's own data module and windows.
 #include "app/parts/mmail.h"
-#include "app/parts/parts.h"
+#include "app/parts/mmail_edit.h"
 #include "app/shell/actiontable.h"
 #include "app/shell/unittd.h"
 #include "app/shell/utd_fo.h"
@@ -24,6 +24,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
+#include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/mould_register.h"
 #include "support/program_environment.h"
@@ -108,6 +109,8 @@ protected:
         LorkanPlus->USR->wyloguj();
         setLocal(QStringLiteral("close_afl"), true);
         setLocal(QStringLiteral("al"), false);
+        // The start-up registers every module's windows again.
+        testsupport::resetWindowSlots();
         clearModalAnswers();
     }
     void TearDown() override
@@ -432,7 +435,9 @@ TEST_F(MainWindow, UnreadMessagesShowTheIndicatorAfterLogin)
 // indicator away; the other rows of "Personel i komunikacja" open their windows.
 TEST_F(MainWindow, TheCommunicationMenuOpensItsWindowsAndTheIndicatorFollowsWhatWasRead)
 {
-    TD_FO->RegisterModules({PartsModule});
+    // Only the message windows: the module's docked panes would take window slots.
+    TD_FO->RegisterFormClass(QStringLiteral("TMMAIL"), formClassOf<TMMAIL>());
+    TD_FO->RegisterFormClass(QStringLiteral("TMMAIL_EDIT"), formClassOf<TMMAIL_EDIT>());
     TD_FO->RegisterFormClass(QStringLiteral("TKOMUNIKATY"), formClassOf<TFormBase>());
     TD_FO->RegisterFormClass(QStringLiteral("TLPK"), formClassOf<TFormBase>());
     addUser(7, 2, QStringLiteral("SIEDEM"));
