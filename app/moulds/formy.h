@@ -81,7 +81,7 @@ public:
     static QList<ParamLine> ParameterPage(const tdb::DataSet& ds, int row, int page);
 
     // --- Printouts and export (formy_reports.cpp) ---------------------------------------------
-    void XiButton19Click();   // "Parametry", "Podgląd / wydruk": the specification
+    void XiButton19Click();   // "Parametry", "Podgląd / wydruk": the data sheet
     void XiButton4Click();    // "E. Księgowa"
     void XiButton23Click();   // the bookkeeping export
     void XiButton25Click();   // "Ewidencja"

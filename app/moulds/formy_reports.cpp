@@ -44,7 +44,7 @@ void addFooter(report::Report& r, double width)
     foot.cells << page;
 }
 
-// --- Specification lines ------------------------------------------------------------------------
+// --- Data sheet lines ------------------------------------------------------------------------
 
 // A value's format: text as stored, a whole number, a mass (two decimals,
 // grouped) or another number.
@@ -55,7 +55,7 @@ struct Part {
     Kind kind;
     const char* suffix;
 };
-struct Spec {
+struct LineDef {
     const char* caption;
     Part parts[3];
     bool section = false;
@@ -63,7 +63,7 @@ struct Spec {
 
 constexpr Kind T = Kind::Text, M = Kind::Mass, N = Kind::Number;
 
-const Spec kSpec[] = {
+const LineDef kLineDefs[] = {
     {"Parametry ogólne", {}, true},
     {"Krotność formy", {{"", "gniazd", N, ""}}},
     {"Trwałość formy", {{"", "trawlosc", N, " cykli"}}},
@@ -157,7 +157,7 @@ QString joined(report::DataSource& s, int row, std::initializer_list<const char*
 QList<Line> SpecLines(const tdb::DataSet& ds, int row, report::DataSource* products, report::DataSource* equipment)
 {
     QList<Line> out;
-    for (const Spec& s : kSpec) {
+    for (const LineDef& s : kLineDefs) {
         Line l;
         l.kind = s.section ? Line::Kind::Section : Line::Kind::Param;
         QString value;

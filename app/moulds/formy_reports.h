@@ -1,7 +1,7 @@
 #pragma once
 // The mould register's printouts: the bookkeeping lists "E. Księgowa" and
 // "Ewidencja" (A4 landscape, one line per row of the mould list), the
-// technical specification of one mould (A4: its parameters in five
+// technical data sheet of one mould (A4: its parameters in five
 // sections, then its products and its equipment) and the set-up printout
 // (A4: the mould, the machine and the set-up document). Every layout prints
 // "[v_header]" and "[v_header2]" in its title and "[v_stopka]" and
@@ -22,7 +22,7 @@ namespace formy_reports {
 // nazwa, kod1, nrf, nre, cStatus, k_doc, k_data, k_cena, k_uwagi.
 std::unique_ptr<report::Report> CreateBooks(const QString& name, report::DataSource* rows);
 
-// One printed line of the specification.
+// One printed line of the data sheet.
 struct Line {
     enum class Kind { Section, Param, Header, Row };
     Kind kind = Kind::Param;
@@ -45,7 +45,7 @@ public:
     QString displayText(int row, const QString& field) override { return value(row, field).toString(); }
 };
 
-// The specification over source (not owned), its title naming the mould.
+// The data sheet over source (not owned), its title naming the mould.
 std::unique_ptr<report::Report> CreateSpec(const QString& nazwa, const QString& kod2, const QString& kod1,
                                            LinesSource* source);
 

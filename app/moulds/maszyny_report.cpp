@@ -19,13 +19,13 @@ struct Part {
     const char* column;
     const char* suffix;
 };
-struct Spec {
+struct LineDef {
     const char* caption;
     Part parts[3];
     bool section = false;
 };
 
-const Spec kLines[] = {
+const LineDef kLines[] = {
     {"Parametry ogólne", {}, true},
     {"Wymiary maszyny", {{"", "wymiarx", " m"}, {" x ", "wymiary", " m"}, {" x ", "wymiarz", " m"}}},
     {"Masa maszyny", {{"", "waga", " T"}}},
@@ -95,7 +95,7 @@ Cell text(double x, double y, double w, double h, const QString& t, bool bold = 
 QList<Line> Lines(const tdb::DataSet& ds, int row)
 {
     QList<Line> out;
-    for (const Spec& s : kLines) {
+    for (const LineDef& s : kLines) {
         Line l;
         l.caption = QString::fromUtf8(s.caption);
         l.section = s.section;

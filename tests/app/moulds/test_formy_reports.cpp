@@ -227,7 +227,7 @@ TEST_F(FormyReports, TheParameterTabShowsEveryRowOfTheCurrentMouldWhileItIsChose
         EXPECT_EQ(r.sg1->html(1, 1), QStringLiteral("0"));
         EXPECT_EQ(r.sg2->html(0, 1), QString());
         EXPECT_EQ(r.AdvMemo1->toPlainText(), QString());
-        // Its buttons: the parameter editor (an edit button) and the specification.
+        // Its buttons: the parameter editor (an edit button) and the data sheet.
         EXPECT_EQ(r.XiButton_params->parentWidget(), r.AdvTabSheet_params);
         EXPECT_EQ(r.XiButton_pp->text(), QStringLiteral("Podgląd / wydruk"));
     });
@@ -345,9 +345,9 @@ TEST_F(FormyReports, UnderTheBookkeepingRestrictionItsButtonsAreOffAndItsHandler
     });
 }
 
-// --- Specification and set-up printout --------------------------------------------------------------------
+// --- Data sheet and set-up printout --------------------------------------------------------------------
 
-TEST_F(FormyReports, TheSpecificationPrintsTheMouldsSectionsAndItsProducts)
+TEST_F(FormyReports, TheDataSheetPrintsTheMouldsSectionsAndItsProducts)
 {
     sql(QStringLiteral("insert into wyroby (id_f, nazwa, gniazd, masa, masaww, wx, wy, wz, sks, skp, skw, technologia) "
                        "values (1, 'Kubek 0,5 l', 4, 12.3456, 3.5, 80, 80, 95, 1.5, 1.25, 1.75, 'wtrysk')"));
