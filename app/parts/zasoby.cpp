@@ -4,7 +4,6 @@
 #include "app/parts/zasoby_paths.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
-#include "app/shell/utd_tools.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
@@ -74,19 +73,10 @@ TZASOBY::TZASOBY(QWidget* parent) : TDirectRegister(parent)
     };
 
     // Filters: the mould beside the template's index filter; the folder size.
-    MultiFiltr3 = new TMultiFiltr(AdvTabSheet_nav);
-    MultiFiltr3->setObjectName(QStringLiteral("MultiFiltr3"));
-    MultiFiltr3->setFCaption(QStringLiteral("Forma"));
-    MultiFiltr3->setFixedSize(240, 20);
-    FiltersLayout->addWidget(MultiFiltr3);
+    MultiFiltr3 = AddMouldFilter("MultiFiltr3");
     XiButton_size = button(AdvTabSheet_nav, "XiButton_size", QStringLiteral("Rozmiar katalogu "));
     FiltersLayout->addWidget(XiButton_size);
     FiltersLayout->addStretch();
-    MultiFiltr3->OnB1Click = [this](QObject*) {
-        if (TD_Tools->FormaToMultiFiltr(MultiFiltr3))
-            Button_GoRefreshClick();
-    };
-    MultiFiltr3->OnB2Click = [this](QObject*) { Button_GoRefreshClick(); };
     connect(XiButton_size, &QAbstractButton::clicked, this, [this] { XiButton_sizeClick(); });
 
     // Lower tabs: index phrases with the resource's moulds beside them, then "Akcja".

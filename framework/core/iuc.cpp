@@ -254,6 +254,26 @@ bool TIUC::GetData(bool external_select)
     }
 }
 
+bool TIUC::GetDataFrom(const QStringList& select)
+{
+    lastError_.clear();
+    if (mode != 1 && mode != 2)
+        return true;
+    try {
+        DS.close();
+        if (DS.transaction().isActive())
+            DS.transaction().rollbackQuietly();
+        DS.setSql(select.join(u'\n'));
+        DS.query().setParam(QStringLiteral("id"), idd);
+        DS.open(1);
+    } catch (const tdb::Error& e) {
+        return fail(e.message());
+    } catch (const std::exception& e) {
+        return fail(QString::fromLocal8Bit(e.what()));
+    }
+    return GetData(true);
+}
+
 void TIUC::fillParams(tdb::Query& q, bool withKey) const
 {
     for (int i = 0; i < kBindings; ++i) {

@@ -118,6 +118,11 @@ public:
     // Add: nothing. False with lastError() when the row or a column is
     // missing, the statement cannot be built or the read fails.
     bool GetData(bool external_select = false);
+    // Edit and clone: reads row idd by the caller's statement (parameter
+    // "id"; it must give the bound columns and RDB$RECORD_VERSION) into DS
+    // and the controls, as GetData(true) does. Add: nothing. False with
+    // lastError() when the row is missing or the read fails.
+    bool GetDataFrom(const QStringList& select);
     // Edit: Update, the row's id; add and clone: Insert, the new id. 0 on
     // failure. Without tra in Q's own transaction, committed (rolled back on
     // failure); with tra inside the caller's transaction (started when not

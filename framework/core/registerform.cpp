@@ -843,10 +843,12 @@ void TRegisterForm::buildCommon()
     sgvg->setVisible(!CompactLayout && !NoCard && (ini ? ini->readBool(inikey, QStringLiteral("sgvgvis"), true) : true));
     SVGVSet();
     const int pdh = ini ? ini->readInteger(inikey, QStringLiteral("pdh"), PanelDownHeight) : PanelDownHeight;
-    Panel_down->setVisible(!CompactLayout);
+    Panel_down->setVisible(!CompactLayout && !NoLowerPanel);
     setPanelDownHeight(pdh);
     if (NoCard)
         XiButton_vg->hide();
+    if (NoLowerPanel)
+        XiButton_tab->hide();
     if (CompactLayout) {
         AdvPageControl1->tabBar()->hide();
         for (QWidget* w : {static_cast<QWidget*>(XiButton_vg), static_cast<QWidget*>(XiButton_tab),
@@ -869,6 +871,13 @@ void TRegisterForm::buildCommon()
     }
 
     applyRights();
+    if (ColumnResizeUpToProfile > 0) {
+        const int profil = LorkanPlus->USR->CU.profil;
+        if (profil >= 1 && profil <= ColumnResizeUpToProfile)
+            XDBGrid1->ColumnResizeEnable();
+        else
+            XDBGrid1->ColumnResizeDisable();
+    }
 
     XiButton_print->setEnabled(true);
     XiButton_export->setEnabled(true);
@@ -1354,7 +1363,7 @@ void TRegisterForm::XiButton_printClick()
         frxReport1 = CreateColumnListReport();
     FRXC.frx = frxReport1.get();
     FRXC.header = !PrintHeading.isEmpty() ? PrintHeading : !ListName.isEmpty() ? ListName : windowTitle();
-    FRXC.header2 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    FRXC.header2 = PrintHeading2();
     FRXC.stopka = FR_Tool()->Footer();
     const QList<TVDOPrintColumn> columns = PrintColumns();
     FRXC.ccount = int(qMin<qsizetype>(columns.size(), TFRXCC::kColumns));
@@ -1371,6 +1380,11 @@ void TRegisterForm::XiButton_printClick()
     FR_Tool()->ShowPreview(frxReport1.get(), this);
     frxReport1->source = nullptr;
     DSA->E_SEvent(1, true);
+}
+
+QString TRegisterForm::PrintHeading2() const
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
 }
 
 void TRegisterForm::XiButton_exportClick()
@@ -1504,6 +1518,8 @@ void TRegisterForm::XiButton_m1Click() { LorkanPlus->WF->WC_MenuButton(XiButton_
 
 void TRegisterForm::XiButton_tabClick()
 {
+    if (NoLowerPanel)
+        return;
     Panel_down->setVisible(Panel_down->isHidden());
     XiButton_tab->setImageIndex(Panel_down->isHidden() ? 0 : 1);
     if (!Panel_down->isHidden())

@@ -34,6 +34,10 @@
 //   CompactLayout               navigation panel, grid and selection panel
 //                               only: no tab bar, reports, card or lower panel
 //   NoCard                      no vertical card (nor its button); the rest stays
+//   NoLowerPanel                no lower tabs: the lower panel and its button
+//                               are hidden; the card stays
+//   ColumnResizeUpToProfile     column resizing on for profiles 1..n (0: the
+//                               register decides)
 //   DirectKey                   direct variant: the fixed window key (TRegisterKeys)
 //   OrderMap                    direct variant: grid field -> SQL expression
 //                               for the ORDER BY ("kategoria" -> "S.fraza")
@@ -155,6 +159,8 @@ public:
     QString DeleteQuestionField = QStringLiteral("nazwa");
     bool CompactLayout = false;
     bool NoCard = false;
+    bool NoLowerPanel = false;
+    int ColumnResizeUpToProfile = 0;
     int DirectKey = 0;
     QMap<QString, QString> OrderMap;   // keys compared case-blind
     QString DefaultOrder = QStringLiteral("nazwa DESC");
@@ -169,6 +175,8 @@ public:
     // unless PrintHeading is set; the window caption when both are empty.
     QString ListName;
     QString PrintHeading;
+    // The list printout's second heading; the default is the date and time.
+    virtual QString PrintHeading2() const;
     // Direct variant: the find box's columns (field, caption) and its dictionary (0: none).
     QList<TVDOFindColumn> FindList;
     int FindSl = 0;
