@@ -642,3 +642,40 @@ TEST(SchemaUpgrade, DatabaseWithCompaniesGetsTheCompanyColumnsAndKeepsItsRows)
     EXPECT_EQ(d.column(QStringLiteral("select firmaw_id || '|' || firmaprod_id from formy")), QStringList{"0|4"});
     EXPECT_EQ(d.column(QStringLiteral("select list(id) from firmy")), QStringList{"4"});
 }
+
+// A database made by the scripts before the documents table gets it; the
+// documents take their ids from the generator and outlive their mould.
+TEST(SchemaUpgrade, DatabaseBeforeTheDocumentsGetsTheirTableAndKeepsItsMoulds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tree = dir.filePath(QStringLiteral("db"));
+    const QString folder = dir.filePath(QStringLiteral("databases"));
+    ASSERT_TRUE(copyDbTree(tree, 869));
+    const ToolRun made = upgrade(tree, folder);
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QString mainPath = folder + QStringLiteral("/formy_db.fdb");
+    {
+        Db d(mainPath);
+        ASSERT_FALSE(d.tables().contains(QStringLiteral("DOKUMENTY")));
+        d.run(QStringLiteral("insert into formy (id, nazwa, kod1) values (5, 'Kubek', 'K-5')"));
+    }
+    const ToolRun r = upgrade(sourceDb(), folder);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("applied 870_dokumenty.sql"))) << r.out.toStdString();
+    Db d(mainPath);
+    testsupport::FreshDatabases fresh;
+    ASSERT_TRUE(fresh.ok());
+    Db clean(fresh.mainPath());
+    const QString columns = QStringLiteral("select rdb$field_name from rdb$relation_fields where rdb$relation_name = "
+                                           "'DOKUMENTY' order by rdb$field_name");
+    EXPECT_EQ(d.column(columns), clean.column(columns));
+    EXPECT_EQ(d.column(QStringLiteral("select nazwa || '|' || kod1 from formy")), QStringList{"Kubek|K-5"});
+    d.run(QStringLiteral("insert into dokumenty (id, nazwa, id_m) values (0, 'Instrukcja', 5)"));
+    d.run(QStringLiteral("insert into dokumenty (nazwa, id_m) values ('Rysunek', 5)"));
+    EXPECT_EQ(d.column(QStringLiteral("select id || '|' || m || '|' || jest from dokumenty order by id")),
+              (QStringList{"1|0|0", "2|0|0"}));
+    d.run(QStringLiteral("execute procedure delete_formy(5)"));
+    EXPECT_EQ(d.column(QStringLiteral("select count(*) from formy")), QStringList{"0"});
+    EXPECT_EQ(d.column(QStringLiteral("select id_m from dokumenty order by id")), (QStringList{"5", "5"}));
+}
