@@ -199,20 +199,19 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
                        static_cast<QWidget*>(XiButton_TxtReset)})
         BarcodeRow->insertWidget(at++, w);
 
-    // Edit tab: the register's own buttons, each waiting for its window.
+    // Edit tab: the register's own buttons.
     XiButton_params = button(AdvTabSheet_edit, "XiButton_params", QStringLiteral("Edytuj parametry"));
     XiButton_MarkOp = button(AdvTabSheet_edit, "XiButton_MarkOp", QStringLiteral("Linki lokalne"));
     XiButton_MarkOp->setToolTip(QStringLiteral("Operacje na zaznaczonych rekordach"));
     XiButton_import = button(AdvTabSheet_edit, "XiButton_import", QStringLiteral("IMPORT"));
     XiButton_pcalc = button(AdvTabSheet_edit, "XiButton_pcalc", QStringLiteral("kalkulator produkcyjny"));
-    for (TXiButton* b : {XiButton_params, XiButton_MarkOp, XiButton_import, XiButton_pcalc}) {
-        b->setEnabled(b != XiButton_MarkOp);
+    for (TXiButton* b : {XiButton_params, XiButton_MarkOp, XiButton_import, XiButton_pcalc})
         EditLayout->insertWidget(EditLayout->count() - 1, b);
-    }
     EditButtons << XiButton_params;
     connect(XiButton_params, &QAbstractButton::clicked, this, &TFORMY::XiButton_paramsClick);
     connect(XiButton_import, &QAbstractButton::clicked, this, &TFORMY::XiButton_importClick);
     connect(XiButton_pcalc, &QAbstractButton::clicked, this, &TFORMY::XiButton_pcalcClick);
+    connect(XiButton_MarkOp, &QAbstractButton::clicked, this, &TFORMY::XiButton_MarkOpClick);
 
     // Index tab: quick help.
     auto* help = button(AdvTabSheet_indeks, "XiButton_indexhelp", QStringLiteral("?"));
@@ -251,6 +250,7 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     connect(mhelp, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(9, QStringLiteral("Szybka Pomoc")); });
     DSA->CreateDS(3, [this](tdb::DataSet* ds) { ds_indexM_scroll(ds); }, XDBGrid_IndeksM, QString());
     AddListTab(AdvTabSheet_maszyny, QStringLiteral("Maszyny"), [this] { GetData_IndeksM(); });
+    AddPaneTab(10, QStringLiteral("Dokumenty"));
     // The mould's files come last.
     AddPaneTab(14, QStringLiteral("Pliki"));
 
@@ -625,6 +625,13 @@ void TFORMY::XiButton_importClick()
         DataChange = true;
         GetData_1(false);
     }
+}
+
+// The links live in this workstation's own file, so they need no edit right.
+void TFORMY::XiButton_MarkOpClick()
+{
+    if (!DSA->NoRecord(1))
+        TD_FO->LokalneLinki(DSA->ID(1));
 }
 
 void TFORMY::XiButton_pcalcClick()

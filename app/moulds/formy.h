@@ -68,6 +68,8 @@ public:
     void XiButton_importClick();
     // "kalkulator produkcyjny" with the current mould's cycle time and cavities.
     void XiButton_pcalcClick();
+    // "Linki lokalne": the local file links of the current mould.
+    void XiButton_MarkOpClick();
 
     // --- Parameter tab (lower tab 1) -------------------------------------------------------
     // The six pages of the current mould, while the window is open and the tab is current.

@@ -7,6 +7,10 @@
 #include "app/parts/mmail.h"
 #include "app/parts/mmail_edit.h"
 #include "app/parts/czesci_rozchod.h"
+#include "app/parts/dokumenty.h"
+#include "app/parts/dokumenty_d.h"
+#include "app/parts/dokumenty_edit.h"
+#include "app/parts/locallink.h"
 #include "app/parts/zasoby.h"
 #include "app/parts/zasoby_d.h"
 #include "app/parts/zasoby_edit.h"
@@ -24,4 +28,8 @@ void PartsModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TZASOBY"), formClassOf<TZASOBY>());
     fo.RegisterFormClass(QStringLiteral("TZASOBY_EDIT"), formClassOf<TZASOBY_EDIT>());
     fo.RegisterFormClass(QStringLiteral("TZASOBY_D"), formClassOf<TZASOBY_D>());
+    fo.RegisterFormClass(QStringLiteral("TDOKUMENTY"), formClassOf<TDOKUMENTY>());
+    fo.RegisterFormClass(QStringLiteral("TDOKUMENTY_EDIT"), formClassOf<TDOKUMENTY_EDIT>());
+    fo.RegisterFormClass(QStringLiteral("TDOKUMENTY_D"), formClassOf<TDOKUMENTY_D>());
+    fo.RegisterFormClass(QStringLiteral("TLocalLink"), formClassOf<TLocalLink>());
 }

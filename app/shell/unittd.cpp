@@ -381,7 +381,7 @@ void TFormTD::wireActions()
         {NowaAwaria, R::realLogin(), [] { TD_FO->Nowa_Awaria(0); }},
         {NowaEksploatacja, R::realLogin(), [] { TD_FO->NowaEksploatacja(); }},
         {NoweOstrzezenie, R::realLogin(), [] { TD_FO->NoweOstrzezenie(); }},
-        {RejestrDokumentow, R::realLogin(), {}},
+        {RejestrDokumentow, R::realLogin(), [] { TD_FO->ViewDokumenty(); }},
         {RejestrZasobow, R::realLogin(), [] { TD_FO->ZasobyView(); }},
         {GeneratorDokumentow, R::realLogin(), {}},
         {AktualizacjaLicznikow, R::right(5), [] { TD_FO->UstawianieLicznikow(); }},

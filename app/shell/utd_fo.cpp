@@ -207,6 +207,19 @@ int TTD_FO::ZasobyLink(int find_id)
     return OpenDirect(QStringLiteral("TZASOBY"), p, &r) ? r.id_out : 0;
 }
 
+bool TTD_FO::ViewDokumenty()
+{
+    OpenDirect(QStringLiteral("TDOKUMENTY"));
+    return false;
+}
+
+void TTD_FO::LokalneLinki(int fid)
+{
+    TFoPreset p;
+    p.ids = {fid};
+    OpenDirect(QStringLiteral("TLocalLink"), p);
+}
+
 bool TTD_FO::selectDirect(const QString& className, const QString& caption, int find_id, TFoResult& r)
 {
     TFoPreset p;

@@ -145,6 +145,11 @@ public:
     // the chosen resource's id; 0 when cancelled or without right 20.
     int ZasobyLink(int find_id);
 
+    // The documents register TDOKUMENTY for browsing. False.
+    bool ViewDokumenty();
+    // The local file links TLocalLink of mould fid on this workstation.
+    void LokalneLinki(int fid);
+
     // --- Pickers -------------------------------------------------------------------------
     // The spare-parts register in selection mode, "Wybierz część", positioned
     // on find_id (0 none). On a choice RV.rID, rName1, c_ile and c_cena get
