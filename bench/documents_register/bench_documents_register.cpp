@@ -1,6 +1,6 @@
 // The documents register's open road on 20,000 documents over 5,000 moulds:
-// TD_FO.ViewDokumenty() until the grid, the count and the card show, closed
-// by a zero-delay event. Floor: the register's SELECT with its mould join
+// TD_FO.ViewDokumenty() until the grid, the count and the card show, then
+// every row read (as Ctrl+End), closed by a zero-delay event. Floor: the register's SELECT with its mould join
 // fetched completely by a bare OO-API cursor loop.
 #include "common/bench_support.h"
 #include "common/program_bench.h"
@@ -68,7 +68,11 @@ long long layerLoop()
             return;
         reg->repaint();
         const bool shown = reg->XDBGrid1->model() && reg->HTMLabel_count->text().size() > 0 && reg->sgvg->rowCount() > 0;
-        rows = shown ? reg->DSA->A[1].DS->rowCount() : -1;
+        if (shown) {
+            // The grid holds its first rows; every row is read, as Ctrl+End does, as the floor reads them.
+            reg->DSA->A[1].DS->fetchAll();
+            rows = reg->DSA->A[1].DS->rowCount();
+        }
         reg->close();
     }));
     TD_FO->ViewDokumenty();
