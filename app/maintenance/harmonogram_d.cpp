@@ -36,7 +36,7 @@ void THARMONOGRAM_D::DeclareColumns(TVarlenDataObject& d)
         d.F[i].Grid1.fName = QString::fromUtf8(caption);
         d.F[i].Grid1.use_as_order = true;
     };
-    text("sZA", "Dni", 130);
+    text("sZA", "Dni", 160);
     text("sstatus", "Status", 90);
     d.FasString(++i, QStringLiteral("name"), QStringLiteral("Nazwa"), true, 250, 0, 0);
     d.F[i].Grid1.use_as_order = true;
