@@ -64,6 +64,22 @@ void fillOpenWork(tdb::Database& db)
     q.transaction().commit();
 }
 
+// The plan the server chooses for each statement, before the timings.
+void printPlans(bench::Bare& bare, const QByteArray* statements)
+{
+    Firebird::ITransaction* tra = bare.startReadOnly();
+    for (int nr = TZPILNE::NA; nr <= TZPILNE::ZA; ++nr) {
+        Firebird::IStatement* st = bare.att->prepare(&bare.st, tra, 0, statements[nr].constData(), 3,
+                                                     Firebird::IStatement::PREPARE_PREFETCH_DETAILED_PLAN);
+        bare.check();
+        const char* plan = st->getPlan(&bare.st, true);
+        bare.check();
+        std::printf("plan of list %d:%s\n", nr, plan ? plan : " (none)");
+        st->free(&bare.st);
+    }
+    tra->commit(&bare.st);
+}
+
 long long layerLoop()
 {
     long long result = -1;
@@ -128,6 +144,7 @@ int main(int argc, char** argv)
             sql.replace(QStringLiteral(":day"), literal(now));
             statements[nr] = sql.toUtf8();
         }
+        printPlans(bare, statements);
         // Both sides read at the same moment.
         TD_FO->RegisterFormClass(QStringLiteral("TZPILNE"), [now](QWidget* parent) -> TFormBase* {
             auto* z = new TZPILNE(parent);
