@@ -3,6 +3,7 @@
 #include "app/events/evcodes.h"
 #include "app/events/evlabels.h"
 #include "app/events/evwriter.h"
+#include "app/maintenance/harmonogram_look.h"
 #include "app/maintenance/harmonogram_reports.h"
 #include "app/maintenance/historia_potwierdzenie.h"
 #include "app/shell/utd_fo.h"
@@ -61,45 +62,14 @@ enum Subject { Forma = 0, Grupa = 1, Ogolne = 2 };
 
 QString esc(const QString& s) { return richtext::escape(s); }
 
-// A colour value $00BBGGRR.
-QColor bgr(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+using harmonogram_look::counterIcons;
+using harmonogram_look::kindIcons;
 
 const char* const kStatus[] = {"Zaplanowane", "W realizacji", "Zakończone", "Anulowane"};
 const char* const kPrior[] = {"N", "S", "W"};
 const char* const kPriorHT[] = {"<font color= \"clSilwer\">Niski</font>", "<font color= \"clfuschia\">Sredni</font>",
                                 "<font color= \"clRed\">Wysoki</font>"};
 const char* const kChecklistStatus[] = {"Zaplanowane", "Zrealizowane", "Anulowane"};
-
-// One picture per kind of row (index 0 order, 1 formal activity, 6 tool,
-// 7 measuring equipment) and the counter-rule mark.
-richtext::IconList discs(const QList<QColor>& colours)
-{
-    richtext::IconList l;
-    for (const QColor& c : colours) {
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
-        if (c.isValid()) {
-            QPainter g(&p);
-            g.setRenderHint(QPainter::Antialiasing);
-            g.setBrush(c);
-            g.setPen(Qt::NoPen);
-            g.drawRoundedRect(3, 3, 10, 10, 2, 2);
-        }
-        l << p;
-    }
-    return l;
-}
-const richtext::IconList& kindIcons()
-{
-    static const richtext::IconList list = discs({Qt::darkBlue, Qt::darkMagenta, QColor(), QColor(), QColor(),
-                                                  QColor(), Qt::darkYellow, Qt::darkCyan});
-    return list;
-}
-const richtext::IconList& counterIcons()
-{
-    static const richtext::IconList list = discs({QColor(), Qt::black});
-    return list;
-}
 
 } // namespace
 
@@ -208,9 +178,9 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     // The boxes stand as the default filters set them.
     ResetFilters();
 
-    // Header: the urgent-work report waits for its window.
+    // Header: the urgent-work report.
     XiButton_Alarmy = button(Panel_header, "XiButton_Alarmy", QStringLiteral("Alarmy"));
-    XiButton_Alarmy->setEnabled(false);
+    connect(XiButton_Alarmy, &QAbstractButton::clicked, this, [] { TD_FO->Alarmy(); });
     if (auto* hl = qobject_cast<QBoxLayout*>(Panel_header->layout()))
         hl->insertWidget(hl->count() - 1, XiButton_Alarmy);
 
@@ -890,23 +860,13 @@ void THARMONOGRAM::AfterBuild()
                 o.palette.setColor(QPalette::Base, back);
                 o.palette.setColor(QPalette::Text, text);
             };
-            if (field == QLatin1String("P_CM")) {
-                paint(value("aCMax").asInt() != 0 ? Qt::red : Qt::white, Qt::black);
-            } else if (field == QLatin1String("SSTATUS")) {
-                static const int backs[] = {0xFFFFFF, 0x8CFAFF, 0x69FF69, 0xC1C1FF};
-                const int st = value("p_status").asInt();
-                paint(st >= 0 && st <= 3 ? bgr(backs[st]) : QColor(Qt::white), Qt::black);
-            } else if (field == QLatin1String("SPRIOR") && !value("sPrior").asString().isEmpty()) {
+            if (!harmonogram_look::paintCell(field, *ds, index.row(), o) && field == QLatin1String("SPRIOR")
+                && !value("sPrior").asString().isEmpty()) {
                 o.font.setBold(true);
                 const int pr = value("p_prior").asInt();
                 if (pr == 1)
                     paint(Qt::yellow, Qt::black);
                 else if (pr == 2)
-                    paint(Qt::red, Qt::white);
-                else
-                    paint(Qt::white, Qt::black);
-            } else if (field == QLatin1String("SZA")) {
-                if (value("sZa").asString().contains(QLatin1String("Min")))
                     paint(Qt::red, Qt::white);
                 else
                     paint(Qt::white, Qt::black);

@@ -4,14 +4,17 @@
 #include "app/maintenance/ev_ekspl_set.h"
 #include "app/maintenance/ev_o_set.h"
 #include "app/maintenance/harmonogram.h"
+#include "app/maintenance/harmonogram_d.h"
 #include "app/maintenance/harmonogram_edit.h"
 #include "app/maintenance/harmonogram_edit_b.h"
 #include "app/maintenance/harmonogram_seria.h"
+#include "app/maintenance/historia_d.h"
 #include "app/maintenance/historia_potwierdzenie.h"
 #include "app/maintenance/komunikaty.h"
 #include "app/maintenance/komunikaty_edit.h"
 #include "app/maintenance/lpk.h"
 #include "app/maintenance/slownik_dcp.h"
+#include "app/maintenance/zpilne.h"
 #include "app/shell/utd_fo.h"
 
 void MaintenanceModule(TTD_FO& fo)
@@ -28,4 +31,7 @@ void MaintenanceModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TKOMUNIKATY"), formClassOf<TKOMUNIKATY>());
     fo.RegisterFormClass(QStringLiteral("TKOMUNIKATY_EDIT"), formClassOf<TKOMUNIKATY_EDIT>());
     fo.RegisterFormClass(QStringLiteral("TLPK"), formClassOf<TLPK>());
+    fo.RegisterFormClass(QStringLiteral("THISTORIA_D"), formClassOf<THISTORIA_D>());
+    fo.RegisterFormClass(QStringLiteral("THARMONOGRAM_D"), formClassOf<THARMONOGRAM_D>());
+    fo.RegisterFormClass(QStringLiteral("TZPILNE"), formClassOf<TZPILNE>());
 }

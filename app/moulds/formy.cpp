@@ -142,6 +142,8 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     buildParametersTab();
     AddPaneTab(2, QStringLiteral("Wypraski"));
     AddPaneTab(3, QStringLiteral("Defekty"));
+    AddPaneTab(11, QStringLiteral("Historia"));
+    AddPaneTab(12, QStringLiteral("Harmonogram"));
     AddPaneTab(13, QStringLiteral("Części"));
     AddPhotoTab(QStringLiteral("Zdjęcia"),
                 {QStringLiteral("foto1"), QStringLiteral("foto2"), QStringLiteral("foto3"), QStringLiteral("foto4")},

@@ -364,7 +364,7 @@ void TFormTD::wireActions()
         {AdvGlowButton2, R::realLogin(), {}},    // history register
         {AdvGlowButton3, R::realLogin(), opensItsMenu},   // menu "Historia"
         {AdvGlowButton4, R::realLogin(), [] { TD_FO->HarmonogramView(0); }},   // schedule register
-        {AdvGlowButton5, R::realLogin(), {}},    // urgent and overdue work
+        {AdvGlowButton5, R::realLogin(), [] { TD_FO->Alarmy(); }},   // urgent and overdue work
         {AdvGlowButton6, R::realLogin(), [] { TD_FO->MCzesci(); }},   // spare-parts register
         {AdvGlowButton7, R::realLogin(), [] { TD_FO->BazaMAszyn(0); }},   // machine register
         {AdvGlowButton8, R::right(17), {}},      // standard-parts register

@@ -294,6 +294,12 @@ bool TTD_FO::PlanBoardWindow(int mode, int id)
     return false;
 }
 
+bool TTD_FO::Alarmy()
+{
+    OpenDirect(QStringLiteral("TZPILNE"));
+    return false;
+}
+
 // --- Activity dictionary ---------------------------------------------------------------------------
 
 void TTD_FO::SlownikDCP() { OpenDirect(QStringLiteral("TSLOWNIK_DCP")); }

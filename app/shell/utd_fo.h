@@ -184,6 +184,8 @@ public:
     // module registered opens nothing either. The caller reads DataChange
     // afterwards. False.
     bool PlanBoardWindow(int mode, int id);
+    // The urgent-work report TZPILNE, modal, freed afterwards. False.
+    bool Alarmy();
 
     // --- Activity dictionary ----------------------------------------------------------------
     // The dictionary of inspection activities TSLOWNIK_DCP for browsing.

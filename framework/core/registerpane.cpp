@@ -98,6 +98,7 @@ int TRegisterPane::RunEditor(int mode, int id)
     return notRead ? kRegisterRowNotRead : written;
 }
 void TRegisterPane::ds1_calcfields(tdb::DataSet&, int) {}
+void TRegisterPane::AddFilters(TRegisterQuery&) {}
 void TRegisterPane::ds1_scroll(tdb::DataSet*) {}
 
 TWindowsArrayRecord* TRegisterPane::slotRecord() const
@@ -120,7 +121,9 @@ void TRegisterPane::BuildForm()
     WDO->GridCreateColumns(*XDBGrid1);
     WDO->GridSetColumns(*XDBGrid1);
     const TMemIniFile* ini = LorkanPlus->CFG->A.AppLIniFile.get();
-    XDBGrid1->setOrderFields(ini ? ini->readString(inikey, QStringLiteral("order"), DefaultOrder) : DefaultOrder);
+    const QString order = ini ? ini->readString(inikey, QStringLiteral("order"), DefaultOrder) : DefaultOrder;
+    // A saved order that names no column of the grid gives the default.
+    XDBGrid1->setOrderFields(XDBGrid1->ParseOrderFields(order).isEmpty() ? DefaultOrder : order);
     const bool refused = ReadOnly || (EditRight != 0 && !LorkanPlus->USR->TUNR(EditRight));
     noedit = noadd = nodelete = refused;
     Panel_edit->setVisible(!refused);
@@ -145,6 +148,7 @@ void TRegisterPane::GetData_1(bool no_scroll)
     TRegisterQuery q;
     q.lines = SelectLines;
     q.bind(MasterParam, detail_id);
+    AddFilters(q);
     DSA->D_SEvent(1);
     const bool ok = RegisterHandlerGuard([&] {
         q.applyTo(ds);

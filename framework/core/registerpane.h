@@ -19,8 +19,9 @@
 //   DeleteField      the column the delete question names ("nazwa")
 //   ReadOnly         no edit row, editor or double-click action
 // Override DeclareColumns (columns), RunEditor (a bound dialog; default
-// GoEditor with detail_id), ds1_calcfields and ds1_scroll (the current row
-// changed, also after a query).
+// GoEditor with detail_id), ds1_calcfields, ds1_scroll (the current row
+// changed, also after a query) and AddFilters (lines and bindings added after
+// the master line, once per load).
 // CommandGetSet(10, id): detail_id := id, GetData_1 with scrolling; every
 // command answers 0. A title click sorts the list locally, staying on the
 // row; columns cannot be moved. FormClose saves "order" (a pane with more
@@ -66,6 +67,7 @@ public:
     // row could not be read (the pane re-queries).
     virtual int RunEditor(int mode, int id);
     virtual void ds1_calcfields(tdb::DataSet& ds, int row);
+    virtual void AddFilters(TRegisterQuery& q);
 
     // --- Fields ---------------------------------------------------------------------------
     bool first = false;

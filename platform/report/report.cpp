@@ -260,6 +260,13 @@ private:
             QRectF r = c.rect.translated(x, y_);
             if (c.wrap || !c.richText.isEmpty())
                 r.setHeight(r.height() + grow);
+            if (c.back.isValid()) {
+                DrawnItem f;
+                f.kind = DrawnItem::Kind::Fill;
+                f.rect = r;
+                f.color = c.back;
+                page.items.append(f);
+            }
             if (c.frame) {
                 DrawnItem f;
                 f.kind = DrawnItem::Kind::Frame;
@@ -380,6 +387,7 @@ void PreparedReport::paint(QPainter& p, int page, double scale) const
             p.setBrush(Qt::NoBrush);
             p.drawRect(it.rect);
             break;
+        case DrawnItem::Kind::Fill: p.fillRect(it.rect, it.color); break;
         case DrawnItem::Kind::Picture: p.drawImage(it.rect, it.picture); break;
         case DrawnItem::Kind::Bars:
             for (const QRectF& b : it.bars)

@@ -54,6 +54,7 @@ struct Cell {
     QColor color{Qt::black};     // of the text
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool frame = false;
+    QColor back;                 // valid: the cell is filled with it under its text
     bool wrap = false;           // wraps and grows its band; else one line, clipped
     bool visible = true;
     QImage picture;              // set: drawn scaled into rect
@@ -76,13 +77,13 @@ struct Band {
 
 // One thing drawn on a page, in page pixels.
 struct DrawnItem {
-    enum class Kind { Text, Frame, Picture, Bars, RichText };
+    enum class Kind { Text, Frame, Picture, Bars, RichText, Fill };
     Kind kind = Kind::Text;
     QRectF rect;
     QString text;                // RichText: the document's plain text
     QString html;                // RichText: the document
     QFont font;
-    QColor color{Qt::black};
+    QColor color{Qt::black};     // Fill: the colour filled
     Qt::Alignment align;
     bool wrap = false;
     QImage picture;
