@@ -3,6 +3,11 @@
 #include "app/parts/czesci.h"
 #include "app/parts/czesci_edit.h"
 #include "app/parts/czesci_load.h"
+#include "app/parts/normalia.h"
+#include "app/parts/normalia_d_www.h"
+#include "app/parts/normalia_edit.h"
+#include "app/parts/wyposazenie_d.h"
+#include "app/parts/wyposazenie_edit.h"
 #include "app/shell/utd_fo.h"
 
 void PartsModule(TTD_FO& fo)
@@ -10,4 +15,9 @@ void PartsModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TCZESCI"), formClassOf<TCZESCI>());
     fo.RegisterFormClass(QStringLiteral("TCZESCI_EDIT"), formClassOf<TCZESCI_EDIT>());
     fo.RegisterFormClass(QStringLiteral("TCZESCI_LOAD"), formClassOf<TCZESCI_LOAD>());
+    fo.RegisterFormClass(QStringLiteral("TNORMALIA"), formClassOf<TNORMALIA>());
+    fo.RegisterFormClass(QStringLiteral("TNORMALIA_D_WWW"), formClassOf<TNORMALIA_D_WWW>());
+    fo.RegisterFormClass(QStringLiteral("TNORMALIA_EDIT"), formClassOf<TNORMALIA_EDIT>());
+    fo.RegisterFormClass(QStringLiteral("TWYPOSAZENIE_D"), formClassOf<TWYPOSAZENIE_D>());
+    fo.RegisterFormClass(QStringLiteral("TWYPOSAZENIE_EDIT"), formClassOf<TWYPOSAZENIE_EDIT>());
 }

@@ -178,6 +178,18 @@ int TTD_FO::GetMaszyna(int fid) { return SelectRegistered(4, fid, QStringLiteral
 
 void TTD_FO::MCzesci() { viewRegister(QStringLiteral("TCZESCI"), 0); }
 
+void TTD_FO::BazaNormaliow() { ShowRegistered(8); }
+
+bool TTD_FO::GetNormalia()
+{
+    // The register fills NI only when it hands back a row.
+    const TNormalia_Import before = NI;
+    if (SelectRegistered(8, 0, QStringLiteral("Wybierz pozycję z bazy normaliów jako wyposażenie")) > 0)
+        return true;
+    NI = before;
+    return false;
+}
+
 bool TTD_FO::MCzesci_Get(int find_id)
 {
     TFoPreset p;
