@@ -10,6 +10,11 @@
 #include "app/parts/zasoby.h"
 #include "app/parts/zasoby_d.h"
 #include "app/parts/zasoby_edit.h"
+#include "app/parts/normalia.h"
+#include "app/parts/normalia_d_www.h"
+#include "app/parts/normalia_edit.h"
+#include "app/parts/wyposazenie_d.h"
+#include "app/parts/wyposazenie_edit.h"
 #include "app/shell/utd_fo.h"
 
 void PartsModule(TTD_FO& fo)
@@ -24,4 +29,9 @@ void PartsModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TZASOBY"), formClassOf<TZASOBY>());
     fo.RegisterFormClass(QStringLiteral("TZASOBY_EDIT"), formClassOf<TZASOBY_EDIT>());
     fo.RegisterFormClass(QStringLiteral("TZASOBY_D"), formClassOf<TZASOBY_D>());
+    fo.RegisterFormClass(QStringLiteral("TNORMALIA"), formClassOf<TNORMALIA>());
+    fo.RegisterFormClass(QStringLiteral("TNORMALIA_D_WWW"), formClassOf<TNORMALIA_D_WWW>());
+    fo.RegisterFormClass(QStringLiteral("TNORMALIA_EDIT"), formClassOf<TNORMALIA_EDIT>());
+    fo.RegisterFormClass(QStringLiteral("TWYPOSAZENIE_D"), formClassOf<TWYPOSAZENIE_D>());
+    fo.RegisterFormClass(QStringLiteral("TWYPOSAZENIE_EDIT"), formClassOf<TWYPOSAZENIE_EDIT>());
 }

@@ -87,7 +87,7 @@ public:
     void XiButton_AddClick(QObject* sender);   // the sender's "Tag": 0 add, 1 edit, 2 clone
     void XiButton_deleteClick();
     void XDBGrid1CellClick(const QModelIndex& index);
-    void XDBGrid1DblClick();
+    virtual void XDBGrid1DblClick();
 
     // --- Controls -----------------------------------------------------------------------------
     QWidget* Panel_edit;
