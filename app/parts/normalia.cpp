@@ -116,7 +116,7 @@ void TNORMALIA::DeclareColumns(TVarlenDataObject& d)
     d.F[i].VGrid.NrsValue = 1;
     d.FasString(++i, QStringLiteral("zplik"), QStringLiteral("Plik z zasobów"), false, 0, 0, 0);
     d.F[i].VGrid.Use = true;
-    // The disk-resources register opens from "ZASOB" once it exists.
+    d.F[i].VGrid.NameLink = QStringLiteral("ZASOB");
     d.F[i].VGrid.NrsValue = 2;
     d.VGValue1 = 0;
     d.VGValue2 = 0;
@@ -126,8 +126,11 @@ int TNORMALIA::CommandGetSet(int, int) { return 0; }
 
 void TNORMALIA::CardFill()
 {
-    if (WDO)
-        WDO->VGValue1 = DSA->NoRecord(1) ? 0 : DSA->FBNI(1, QStringLiteral("producent_id"));
+    if (WDO) {
+        const bool none = DSA->NoRecord(1);
+        WDO->VGValue1 = none ? 0 : DSA->FBNI(1, QStringLiteral("producent_id"));
+        WDO->VGValue2 = none ? 0 : DSA->FBNI(1, QStringLiteral("zplikid"));
+    }
     TRegisterForm::CardFill();
 }
 
@@ -137,6 +140,8 @@ void TNORMALIA::sgvgAnchorClick(const QString& anchor)
         return;
     if (anchor.compare(QLatin1String("FIRMA"), Qt::CaseInsensitive) == 0)
         TD_FO->FirmaFind(DSA->FBNI(1, QStringLiteral("producent_id")));
+    else if (anchor.compare(QLatin1String("ZASOB"), Qt::CaseInsensitive) == 0)
+        TD_FO->ZasobyLink(DSA->FBNI(1, QStringLiteral("zplikid")));
 }
 
 void TNORMALIA::GetData_Uwagi()

@@ -2,7 +2,8 @@
 // TNORMALIA: the standard-parts register (window 8 "Normalia", key 800) over
 // table normalia with the index phrases of dictionary 12, the remarks and
 // photo tab and the docked web pane of window 9, which gets the row's www
-// before each row change. Right 18 edits. In selection mode "OK" fills
+// before each row change. The card links the producer's company ("FIRMA")
+// and the linked disk resource ("ZASOB"). Right 18 edits. In selection mode "OK" fills
 // TTD_FO::NI from the current row; on an empty list it cancels.
 #include "framework/core/registerform.h"
 

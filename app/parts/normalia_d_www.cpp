@@ -57,14 +57,27 @@ TNORMALIA_D_WWW::TNORMALIA_D_WWW(QWidget* parent) : TFormBase(parent)
     bar->addWidget(XiButton_go);
     bar->addWidget(ProgressBar1);
     outer->addWidget(Panel_www);
-    WebBrowser1 = new web::BrowserView(this);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    outer->addWidget(WebBrowser1, 1);
+    Panel_browser = new QWidget(this);
+    Panel_browser->setObjectName(QStringLiteral("Panel_browser"));
+    auto* bl = new QVBoxLayout(Panel_browser);
+    bl->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(Panel_browser, 1);
     setPanelColour(kLoaded);
 
     connect(CheckBox1, &QAbstractButton::clicked, this, [this] { LoadWWW(false); });
     connect(XiButton_load, &QAbstractButton::clicked, this, [this] { LoadWWW(false); });
     connect(XiButton_go, &QAbstractButton::clicked, this, [this] { Vsys->mySystem.odpalwww(Edit1->text()); });
+}
+
+TNORMALIA_D_WWW::~TNORMALIA_D_WWW() = default;
+
+void TNORMALIA_D_WWW::ensureBrowser()
+{
+    if (WebBrowser1)
+        return;
+    WebBrowser1 = new web::BrowserView(Panel_browser);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    Panel_browser->layout()->addWidget(WebBrowser1);
     connect(WebBrowser1, &web::BrowserView::progress, this, [this](int value, int maximum) {
         ProgressBar1->setMaximum(maximum);
         ProgressBar1->setValue(value);
@@ -73,7 +86,11 @@ TNORMALIA_D_WWW::TNORMALIA_D_WWW(QWidget* parent) : TFormBase(parent)
             [this](bool ok) { setPanelColour(ok ? kLoaded : kFailed); });
 }
 
-TNORMALIA_D_WWW::~TNORMALIA_D_WWW() = default;
+void TNORMALIA_D_WWW::showEvent(QShowEvent* e)
+{
+    ensureBrowser();
+    TFormBase::showEvent(e);
+}
 
 void TNORMALIA_D_WWW::setPanelColour(quint32 bgr)
 {
@@ -102,6 +119,7 @@ int TNORMALIA_D_WWW::CommandGetSet(int n1, int)
 
 void TNORMALIA_D_WWW::LoadWWW(bool autoTest)
 {
+    ensureBrowser();
     const QString address = Edit1->text().trimmed();
     const QUrl blank(QStringLiteral("about:blank"));
     if (address.isEmpty()) {
@@ -118,7 +136,8 @@ void TNORMALIA_D_WWW::LoadWWW(bool autoTest)
 
 void TNORMALIA_D_WWW::FormClose()
 {
-    WebBrowser1->stop();
+    if (WebBrowser1)
+        WebBrowser1->stop();
     if (TMemIniFile* ini = LorkanPlus->CFG->A.AppLIniFile.get())
         ini->writeBool(inikey, QStringLiteral("checkauto"), CheckBox1->isChecked());
 }

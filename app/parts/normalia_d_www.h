@@ -5,7 +5,8 @@
 // "AutoPodgląd" is ticked; a tick or the load button loads at once. Loading
 // paints the panel 255 until the page ends: 15066597 when it loaded, 8487360
 // when it failed. An empty address shows "about:blank" whether it loads or
-// not. "AutoPodgląd" is kept under the local INI key "checkauto".
+// not. "AutoPodgląd" is kept under the local INI key "checkauto". The
+// browser is made when the pane is first shown or a page must load.
 #include "framework/dataui/formbase.h"
 
 #include <QString>
@@ -37,13 +38,16 @@ public:
     TXiButton* XiButton_load;
     TXiButton* XiButton_go;      // "GO"
     QProgressBar* ProgressBar1;
-    web::BrowserView* WebBrowser1;
+    QWidget* Panel_browser;      // holds the browser
+    web::BrowserView* WebBrowser1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void done(int r) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void setPanelColour(quint32 bgr);
+    void ensureBrowser();
     bool closedOnce_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/parts/normalia_common.h"
 #include "app/shell/maindatabase.h"
+#include "app/shell/utd_fo.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_vcl.h"
 #include "framework/core/xlorkanplus.h"
@@ -9,6 +10,9 @@
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/okcancelrow.h"
 #include "framework/dataui/xibutton.h"
+#include "framework/util/myfibdatabase.h"
+#include "framework/util/vsys.h"
+#include "platform/db/query.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -70,8 +74,6 @@ TNORMALIA_EDIT::TNORMALIA_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(p
     MultiEdit8 = edit("MultiEdit8", meFloat, 0);
     MultiEdit9 = edit("MultiEdit9", meString, 0, true);
     MultiEdit9->setROnly(true);
-    // The disk-resources register picks the file once it exists.
-    MultiEdit9->button()->setEnabled(false);
     Label_BF = new QLabel(QStringLiteral("BF"), page);
     Label_BF->setObjectName(QStringLiteral("Label_BF"));
     Label_BF->hide();
@@ -106,6 +108,7 @@ TNORMALIA_EDIT::TNORMALIA_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(p
             [] { LorkanPlus->D->FastHelp(14, QStringLiteral("Szybka Pomoc")); });
     connect(MultiEdit6, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit6ButtonClick(); });
     connect(MultiEdit7, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit7ButtonClick(); });
+    connect(MultiEdit9, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit9ButtonClick(); });
     resize(640, 420);
 
     IU.create();
@@ -167,6 +170,16 @@ void TNORMALIA_EDIT::FormActivate()
 void TNORMALIA_EDIT::MultiEdit6ButtonClick() { normalia_common::PickProducer(MultiEdit6, firma_id, Label_BF); }
 
 void TNORMALIA_EDIT::MultiEdit7ButtonClick() { normalia_common::PickAddress(MultiEdit7); }
+
+void TNORMALIA_EDIT::MultiEdit9ButtonClick()
+{
+    const int id = TD_FO->ZasobyLink(MultiEdit9->Tag);
+    if (id <= 0)
+        return;
+    tdb::Query q(db_);
+    MultiEdit9->Tag = id;
+    MultiEdit9->setVString(Vsys->myFib.GetString(q, id, QStringLiteral("zasoby"), QStringLiteral("nazwa")));
+}
 
 void TNORMALIA_EDIT::XiButton1Click()
 {

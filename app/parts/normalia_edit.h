@@ -58,6 +58,8 @@ public:
     void FormActivate();
     void MultiEdit6ButtonClick();
     void MultiEdit7ButtonClick();
+    // The disk-resources register on the current link; a chosen file becomes the link.
+    void MultiEdit9ButtonClick();
     void XiButton1Click();
     void XiButton2Click();
 

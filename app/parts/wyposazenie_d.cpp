@@ -4,6 +4,7 @@
 #include "framework/dataui/formbase.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
+#include "platform/report/datasetsource.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@ TWYPOSAZENIE_D::TWYPOSAZENIE_D(QWidget* parent) : TRegisterPane(parent)
     EditRight = 3;
     DefaultOrder = QStringLiteral("nazwa DESC");
     DeleteField = QStringLiteral("nazwa");
+    FreezeRowOnEdit = true;
 
     // The photo beside the grid; its buttons wait for the photo store's road.
     auto* side = new QWidget(this);
@@ -59,6 +61,17 @@ TWYPOSAZENIE_D::TWYPOSAZENIE_D(QWidget* parent) : TRegisterPane(parent)
             l->addWidget(side);
         }
     }
+}
+
+TWYPOSAZENIE_D::~TWYPOSAZENIE_D() = default;
+
+report::DataSource* TWYPOSAZENIE_D::ReportSource(const QString& name)
+{
+    if (name.compare(QLatin1String("WYP"), Qt::CaseInsensitive) != 0 || !DSA->A[1].use)
+        return nullptr;
+    if (!wyp_)
+        wyp_ = std::make_unique<report::DataSetSource>(*DSA->A[1].DS);
+    return wyp_.get();
 }
 
 void TWYPOSAZENIE_D::DeclareColumns(TVarlenDataObject& d)

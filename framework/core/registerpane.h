@@ -60,6 +60,8 @@ public:
     QString DefaultOrder = QStringLiteral("nazwa DESC");
     QString DeleteField = QStringLiteral("nazwa");   // the column the delete question names
     bool ReadOnly = false;
+    // After an edit the grid's row stays on its line of the window.
+    bool FreezeRowOnEdit = false;
 
     virtual void DeclareColumns(TVarlenDataObject& d);
     // The id the editor wrote, 0 when cancelled, kRegisterRowNotRead when the
