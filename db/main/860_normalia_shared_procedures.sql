@@ -1,7 +1,17 @@
 /* A deleted mould takes its equipment along; a deleted company leaves the
    standard parts and equipment naming it with company id 0 and their typed
-   producer name, and FIRMY_IN_USE counts them. */
+   producer name, and FIRMY_IN_USE counts them. Standard parts lose the link
+   to a deleted resource, as parts do. */
 SET TERM ^ ;
+ALTER PROCEDURE DELETE_ZASOBY (ID INTEGER) AS
+BEGIN
+  DELETE FROM ZASOBY_L WHERE IDZ = :ID;
+  DELETE FROM ZASOBY_LF WHERE IDZ = :ID;
+  UPDATE CZESCI SET FILE_ID = 0 WHERE FILE_ID = :ID;
+  UPDATE NORMALIA SET FILE_ID = 0 WHERE FILE_ID = :ID;
+  DELETE FROM ZASOBY WHERE ID = :ID;
+END^
+
 ALTER PROCEDURE DELETE_FORMY (ID INTEGER) AS
 DECLARE VARIABLE EV_ID INTEGER;
 BEGIN

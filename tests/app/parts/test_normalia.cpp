@@ -273,6 +273,9 @@ TEST_F(Normalia, ProceduresDropIndexRowsEquipmentAndUnlinkProducers)
     EXPECT_EQ(value(QStringLiteral("select id from wyposazenie")), QStringLiteral("2"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from zasoby_lf")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from zasoby")), QStringLiteral("1"));
+    // A deleted resource is no item's file any more.
+    sql(QStringLiteral("execute procedure delete_zasoby(5)"));
+    EXPECT_EQ(value(QStringLiteral("select file_id from normalia where id = 3")), QStringLiteral("0"));
     sql(QStringLiteral("insert into normalia (id, nazwa, producent, producent_id) values (9, 'N', 'Hasco', 7)"));
     sql(QStringLiteral("execute procedure delete_firma(7)"));
     EXPECT_EQ(value(QStringLiteral("select producent || ':' || producent_id from normalia where id = 9")),
