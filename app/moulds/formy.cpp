@@ -151,6 +151,7 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
                     return DSA->FBN(1, QStringLiteral("nazwa")) + QStringLiteral(" [ ")
                         + DSA->FBN(1, QStringLiteral("kod1")) + QStringLiteral(" ] ");
                 });
+    AddPaneTab(7, QStringLiteral("Wyposażenie"));
 
     // Filters: status, production moulds, company on the first row.
     MultiEdit1 = new TMultiEdit(AdvTabSheet_nav);

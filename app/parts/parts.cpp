@@ -14,6 +14,11 @@
 #include "app/parts/zasoby.h"
 #include "app/parts/zasoby_d.h"
 #include "app/parts/zasoby_edit.h"
+#include "app/parts/normalia.h"
+#include "app/parts/normalia_d_www.h"
+#include "app/parts/normalia_edit.h"
+#include "app/parts/wyposazenie_d.h"
+#include "app/parts/wyposazenie_edit.h"
 #include "app/shell/utd_fo.h"
 
 void PartsModule(TTD_FO& fo)
@@ -32,4 +37,9 @@ void PartsModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("TDOKUMENTY_EDIT"), formClassOf<TDOKUMENTY_EDIT>());
     fo.RegisterFormClass(QStringLiteral("TDOKUMENTY_D"), formClassOf<TDOKUMENTY_D>());
     fo.RegisterFormClass(QStringLiteral("TLocalLink"), formClassOf<TLocalLink>());
+    fo.RegisterFormClass(QStringLiteral("TNORMALIA"), formClassOf<TNORMALIA>());
+    fo.RegisterFormClass(QStringLiteral("TNORMALIA_D_WWW"), formClassOf<TNORMALIA_D_WWW>());
+    fo.RegisterFormClass(QStringLiteral("TNORMALIA_EDIT"), formClassOf<TNORMALIA_EDIT>());
+    fo.RegisterFormClass(QStringLiteral("TWYPOSAZENIE_D"), formClassOf<TWYPOSAZENIE_D>());
+    fo.RegisterFormClass(QStringLiteral("TWYPOSAZENIE_EDIT"), formClassOf<TWYPOSAZENIE_EDIT>());
 }

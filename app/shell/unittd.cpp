@@ -367,7 +367,7 @@ void TFormTD::wireActions()
         {AdvGlowButton5, R::realLogin(), [] { TD_FO->Alarmy(); }},   // urgent and overdue work
         {AdvGlowButton6, R::realLogin(), [] { TD_FO->MCzesci(); }},   // spare-parts register
         {AdvGlowButton7, R::realLogin(), [] { TD_FO->BazaMAszyn(0); }},   // machine register
-        {AdvGlowButton8, R::right(17), {}},      // standard-parts register
+        {AdvGlowButton8, R::right(17), [] { TD_FO->BazaNormaliow(); }},   // standard-parts register
         {AdvGlowButton9, R::realLogin(), opensItsMenu},   // menu "Dokumenty i zasoby"
         {AdvGlowButton10, R::realLogin(), [] { TD_FO->FFirma(); }},   // company register
         {AdvGlowButton11, R::right(24), [] { TD_FO->Statystyki(); }},   // statistics

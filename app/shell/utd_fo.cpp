@@ -189,6 +189,18 @@ void TTD_FO::LicznikiHistoriaKF(int id, const QString& name)
 
 void TTD_FO::MCzesci() { viewRegister(QStringLiteral("TCZESCI"), 0); }
 
+void TTD_FO::BazaNormaliow() { ShowRegistered(8); }
+
+bool TTD_FO::GetNormalia()
+{
+    // The register fills NI only when it hands back a row.
+    const TNormalia_Import before = NI;
+    if (SelectRegistered(8, 0, QStringLiteral("Wybierz pozycję z bazy normaliów jako wyposażenie")) > 0)
+        return true;
+    NI = before;
+    return false;
+}
+
 void TTD_FO::ZasobyView()
 {
     if (LorkanPlus->USR->TU(20, false))

@@ -135,6 +135,9 @@ public:
     // The machine register (window 4), positioned on machine idm (0 none).
     void BazaMAszyn(int idm);
 
+    // The standard-parts register (window 8) for browsing.
+    void BazaNormaliow();
+
     // The spare-parts register TCZESCI; DataChange as in HistoriaView.
     void MCzesci();
 
@@ -167,6 +170,11 @@ public:
     // The machine register (window 4) in selection mode, "Wybierz maszynę",
     // positioned on fid (0 none); the chosen machine id, 0 when none.
     int GetMaszyna(int fid);
+
+    // The standard-parts register (window 8) in selection mode, "Wybierz
+    // pozycję z bazy normaliów jako wyposażenie": true when an item was
+    // chosen, its data then in NI; otherwise NI stays as it was.
+    bool GetNormalia();
 
     // --- Windows opened by event --------------------------------------------------------------
     // The history register THISTORIA positioned on find_id; DataChange is

@@ -108,6 +108,7 @@ struct TRegisterForm::LowerTab {
     std::function<void()> loader;   // list tabs
     int window = 0;                 // pane tabs: slot of TLN_WF
     int ico = -1;
+    std::function<void()> beforeSend;   // pane tabs: before each command 10
 };
 
 TRegisterForm::TRegisterForm(QWidget* parent, Variant variant) : TFormBase(parent), variant_(variant)
@@ -579,13 +580,14 @@ void TRegisterForm::AddListTab(QWidget* page, const QString& caption, std::funct
     lowerTabs_ << t;
 }
 
-void TRegisterForm::AddPaneTab(int nr, const QString& caption, int ico)
+void TRegisterForm::AddPaneTab(int nr, const QString& caption, int ico, std::function<void()> beforeSend)
 {
     auto* t = new LowerTab;
     t->kind = LowerTab::Kind::Pane;
     t->caption = caption;
     t->window = nr;
     t->ico = ico;
+    t->beforeSend = std::move(beforeSend);
     lowerTabs_ << t;
 }
 
@@ -840,7 +842,8 @@ void TRegisterForm::buildCommon()
     // Card and lower panel.
     wf.WC_VGrid(sgvg, QString());
     cardWidth_ = ini ? ini->readInteger(inikey, QStringLiteral("sgvgspl"), kCardDesignWidth) : kCardDesignWidth;
-    sgvg->setVisible(!CompactLayout && !NoCard && (ini ? ini->readBool(inikey, QStringLiteral("sgvgvis"), true) : true));
+    sgvg->setVisible(!CompactLayout && !NoCard
+                     && (ini ? ini->readBool(inikey, QStringLiteral("sgvgvis"), CardVisibleByDefault) : CardVisibleByDefault));
     SVGVSet();
     const int pdh = ini ? ini->readInteger(inikey, QStringLiteral("pdh"), PanelDownHeight) : PanelDownHeight;
     Panel_down->setVisible(!CompactLayout && !NoLowerPanel);
@@ -1137,6 +1140,8 @@ void TRegisterForm::zakladki()
                 RegisterHandlerGuard(t->loader);
             break;
         case LowerTab::Kind::Pane:
+            if (t->beforeSend)
+                RegisterHandlerGuard(t->beforeSend);
             LorkanPlus->WF->FMES_Send_Get_PControl(AdvPageControl2, 10, DSA->ID(1));
             break;
         }

@@ -171,6 +171,8 @@ public:
     // A register in selection mode writes none of its settings at close.
     bool NoSaveInSelection = false;
     int LowerTabStyle = 3;
+    // The card's visibility without a saved one.
+    bool CardVisibleByDefault = true;
     // Register title: the export caption, and the list printout's heading
     // unless PrintHeading is set; the window caption when both are empty.
     QString ListName;
@@ -236,7 +238,8 @@ public:
     void AddListTab(QWidget* page, const QString& caption, std::function<void()> loader);
     // A docked pane: window slot nr of TLN_WF, given a tab only when that slot
     // has a form class.
-    void AddPaneTab(int nr, const QString& caption, int ico = -1);
+    // beforeSend runs before each command 10 the tab's pane gets.
+    void AddPaneTab(int nr, const QString& caption, int ico = -1, std::function<void()> beforeSend = {});
     // A photo tab: one slot per photo column of Table (one to four, e.g.
     // "foto1"), each an image with "Dodaj / zmień" and "usuń" (Tag = slot
     // number, enabled unless noedit). The images show the row's thumbnails

@@ -186,10 +186,15 @@ void TRegisterPane::XiButton_AddClick(QObject* sender)
     int written = 0;
     if (!RegisterHandlerGuard([&] { written = RunEditor(mode, DSA->ID(1)); }) || written == 0)
         return;
+    const bool freeze = FreezeRowOnEdit && mode == 1;
+    if (freeze)
+        XDBGrid1->DisablePosition();
     GetData_1(true);
     // A row that could not be read only leaves the list.
     if (written != kRegisterRowNotRead)
         RegisterHandlerGuard([&] { Vsys->myFib.LocateTable(*DSA->A[1].DS, written); });
+    if (freeze)
+        XDBGrid1->EnablePosition();
 }
 
 void TRegisterPane::XiButton_deleteClick()

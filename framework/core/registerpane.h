@@ -61,6 +61,8 @@ public:
     QString DefaultOrder = QStringLiteral("nazwa DESC");
     QString DeleteField = QStringLiteral("nazwa");   // the column the delete question names
     bool ReadOnly = false;
+    // After an edit the grid's row stays on its line of the window.
+    bool FreezeRowOnEdit = false;
 
     virtual void DeclareColumns(TVarlenDataObject& d);
     // The id the editor wrote, 0 when cancelled, kRegisterRowNotRead when the
@@ -89,7 +91,7 @@ public:
     void XiButton_AddClick(QObject* sender);   // the sender's "Tag": 0 add, 1 edit, 2 clone
     void XiButton_deleteClick();
     void XDBGrid1CellClick(const QModelIndex& index);
-    void XDBGrid1DblClick();
+    virtual void XDBGrid1DblClick();
 
     // --- Controls -----------------------------------------------------------------------------
     QWidget* Panel_edit;

@@ -1,0 +1,107 @@
+#include "app/parts/wyposazenie_d.h"
+
+#include "app/parts/wyposazenie_edit.h"
+#include "framework/dataui/formbase.h"
+#include "framework/dataui/vxdbgrid.h"
+#include "framework/dataui/xibutton.h"
+#include "platform/report/datasetsource.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+#include <memory>
+
+TWYPOSAZENIE_D::TWYPOSAZENIE_D(QWidget* parent) : TRegisterPane(parent)
+{
+    setObjectName(QStringLiteral("TWYPOSAZENIE_D"));
+    DO_WP = WDO;
+    SelectLines = {QStringLiteral("select W.* from wyposazenie W"), QStringLiteral("where W.id_f =:id_f")};
+    MasterParam = QStringLiteral("id_f");
+    Table = QStringLiteral("wyposazenie");
+    DIDField = QStringLiteral("id_f");
+    EditRight = 3;
+    DefaultOrder = QStringLiteral("nazwa DESC");
+    DeleteField = QStringLiteral("nazwa");
+    FreezeRowOnEdit = true;
+
+    // The photo beside the grid; its buttons wait for the photo store's road.
+    auto* side = new QWidget(this);
+    side->setObjectName(QStringLiteral("Panel_foto"));
+    auto* sl = new QVBoxLayout(side);
+    Image1 = new QLabel(side);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(200, 150);
+    Image1->setFrameShape(QFrame::Box);
+    const auto button = [side](const char* name, const QString& text) {
+        auto* b = new TXiButton(side);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setColorScheme(csNeoSilver);
+        b->setEnabled(false);
+        return b;
+    };
+    XiButton_fotoadd = button("XiButton_fotoadd", QStringLiteral("Dodaj / zmień"));
+    XiButton_fotodel = button("XiButton_fotodel", QStringLiteral("usuń"));
+    auto* bl = new QHBoxLayout;
+    bl->addWidget(XiButton_fotoadd);
+    bl->addWidget(XiButton_fotodel);
+    sl->addWidget(Image1);
+    sl->addLayout(bl);
+    sl->addStretch();
+    if (auto* l = qobject_cast<QBoxLayout*>(layout())) {
+        // The grid and the photo side by side.
+        const int at = l->indexOf(XDBGrid1);
+        if (at >= 0) {
+            l->removeWidget(XDBGrid1);
+            auto* row = new QHBoxLayout;
+            row->addWidget(XDBGrid1, 1);
+            row->addWidget(side);
+            l->insertLayout(at, row, 1);
+        } else {
+            l->addWidget(side);
+        }
+    }
+}
+
+TWYPOSAZENIE_D::~TWYPOSAZENIE_D() = default;
+
+report::DataSource* TWYPOSAZENIE_D::ReportSource(const QString& name)
+{
+    if (name.compare(QLatin1String("WYP"), Qt::CaseInsensitive) != 0 || !DSA->A[1].use)
+        return nullptr;
+    if (!wyp_)
+        wyp_ = std::make_unique<report::DataSetSource>(*DSA->A[1].DS);
+    return wyp_.get();
+}
+
+void TWYPOSAZENIE_D::DeclareColumns(TVarlenDataObject& d)
+{
+    int i = 0;
+    d.FasInteger(i, QStringLiteral("id"), QStringLiteral("id"), false, 0);
+    d.FasBool(++i, QStringLiteral("wf"), QStringLiteral("EF"), true, 0);
+    d.F[i].Grid1.width = 30;
+    d.FasString(++i, QStringLiteral("nazwa"), QStringLiteral("Nazwa"), true, 180, 0, 0);
+    d.F[i].Grid1.use_as_order = true;
+    d.FasString(++i, QStringLiteral("Symbol"), QStringLiteral("Symbol"), true, 120, 0, 0);
+    d.FasInteger(++i, QStringLiteral("szt"), QStringLiteral("Ile"), true, 40);
+    d.FasString(++i, QStringLiteral("opis"), QStringLiteral("Opis / Uwagi"), true, 180, 0, 0);
+    d.FasString(++i, QStringLiteral("producent"), QStringLiteral("Producent"), true, 150, 0, 0);
+    d.FasString(++i, QStringLiteral("nrreferencyjny"), QStringLiteral("Nr. Referencyjny"), true, 120, 0, 0);
+    d.FasString(++i, QStringLiteral("nrzamowieniowy"), QStringLiteral("Nr. Zamówieniowy"), true, 120, 0, 0);
+    d.FasFloat(++i, QStringLiteral("cena"), QStringLiteral("Cena"), true, 70, QStringLiteral("0.00"));
+    d.FasString(++i, QStringLiteral("www"), QStringLiteral("Adres WWW"), true, 180, 0, 0);
+}
+
+int TWYPOSAZENIE_D::RunEditor(int mode, int id)
+{
+    const std::unique_ptr<TWYPOSAZENIE_EDIT> editor(new TWYPOSAZENIE_EDIT(TFormBase::activeParent()));
+    editor->mode = uint8_t(mode);
+    editor->idd = id;
+    editor->idf = detail_id;
+    editor->exec();
+    if (editor->ReadFailed())
+        return kRegisterRowNotRead;
+    return editor->idd;
+}
+
+void TWYPOSAZENIE_D::XDBGrid1DblClick() {}

@@ -1,0 +1,204 @@
+#include "app/parts/wyposazenie_edit.h"
+
+#include "app/parts/normalia_common.h"
+#include "app/shell/maindatabase.h"
+#include "app/shell/utd_fo.h"
+#include "framework/core/ln_dialog.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/captionedcell.h"
+#include "framework/dataui/multiedit.h"
+#include "framework/dataui/okcancelrow.h"
+#include "framework/dataui/xibutton.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// Bindings kept as values of IU.
+constexpr int kIdF = 0;
+constexpr int kFoto = 1;
+constexpr int kProducer = 2;
+
+} // namespace
+
+QStringList TWYPOSAZENIE_EDIT::SelectLines()
+{
+    return {QStringLiteral("select W.*, W.RDB$RECORD_VERSION from wyposazenie W"), QStringLiteral("where W.id=:id")};
+}
+
+TWYPOSAZENIE_EDIT::TWYPOSAZENIE_EDIT(QWidget* parent) : TWYPOSAZENIE_EDIT(parent, MainDatabase()) {}
+
+TWYPOSAZENIE_EDIT::TWYPOSAZENIE_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db)
+{
+    setObjectName(QStringLiteral("WYPOSAZENIE_EDIT"));
+    setWindowTitle(QStringLiteral("Wyposażenie formy"));
+    setModal(true);
+    auto* outer = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont hf = Label1->font();
+    hf.setBold(true);
+    hf.setPointSize(hf.pointSize() + 4);
+    Label1->setFont(hf);
+    outer->addWidget(Label1);
+
+    const auto edit = [this](const char* name, TMultiEditTyp typ, int maxLength, bool side = false) {
+        auto* e = new TMultiEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMeMode(typ);
+        e->setMinimumWidth(220);
+        e->setFixedHeight(22);
+        e->setMeButton(side || typ == meBool);
+        if (maxLength > 0)
+            e->edit()->setMaxLength(maxLength);
+        return e;
+    };
+    MultiEdit1 = edit("MultiEdit1", meString, 200);
+    MultiEdit1->setDbi_notnull(true);
+    MultiEdit2 = edit("MultiEdit2", meString, 100);
+    MultiEdit3 = edit("MultiEdit3", meBool, 0);
+    MultiEdit4 = edit("MultiEdit4", meInteger, 0);
+    MultiEdit5 = edit("MultiEdit5", meString, 100);
+    MultiEdit6 = edit("MultiEdit6", meString, 100);
+    MultiEdit7 = edit("MultiEdit7", meString, 500);
+    MultiEdit8 = edit("MultiEdit8", meString, 200, true);
+    MultiEdit8->setROnly(true);
+    MultiEdit9 = edit("MultiEdit9", meString, 400, true);
+    MultiEdit10 = edit("MultiEdit10", meFloat, 0);
+    Label_BF = new QLabel(QStringLiteral("BF"), this);
+    Label_BF->setObjectName(QStringLiteral("Label_BF"));
+    Label_BF->hide();
+    XiButton_import = new TXiButton(this);
+    XiButton_import->setObjectName(QStringLiteral("XiButton_import"));
+    XiButton_import->setText(QStringLiteral("Importuj z rejestru norrmalia"));
+    XiButton_import->setColorScheme(csNeoSilver);
+    XiButton_import->hide();
+    outer->addWidget(XiButton_import);
+
+    auto* g = new QGridLayout;
+    g->setVerticalSpacing(1);
+    AddCaptionedCell(g, 0, 0, QStringLiteral("Nazwa"), MultiEdit1);
+    AddCaptionedCell(g, 0, 1, QStringLiteral("Symbol"), MultiEdit2);
+    AddCaptionedCell(g, 1, 0, QStringLiteral("Wchodzi w sklad formy"), MultiEdit3);
+    AddCaptionedCell(g, 1, 1, QStringLiteral("Ilość"), MultiEdit4);
+    AddCaptionedCell(g, 2, 0, QStringLiteral("Nr. Referencyjny"), MultiEdit5);
+    AddCaptionedCell(g, 2, 1, QStringLiteral("Nr. Zamówieniowy"), MultiEdit6);
+    AddCaptionedCell(g, 3, 0, QStringLiteral("Opis"), MultiEdit7);
+    AddCaptionedCell(g, 3, 1, QStringLiteral("Producent"), MultiEdit8, Label_BF);
+    AddCaptionedCell(g, 4, 0, QStringLiteral("Strona WWW"), MultiEdit9);
+    AddCaptionedCell(g, 4, 1, QStringLiteral("Cena"), MultiEdit10);
+    outer->addLayout(g);
+    outer->addStretch();
+    const TOkCancelRow okRow = OkCancelRow(this);
+    XiButton1 = okRow.ok;
+    XiButton2 = okRow.cancel;
+    outer->addLayout(okRow.row);
+    connect(XiButton1, &QAbstractButton::clicked, this, &TWYPOSAZENIE_EDIT::XiButton1Click);
+    connect(XiButton2, &QAbstractButton::clicked, this, &TWYPOSAZENIE_EDIT::XiButton2Click);
+    connect(XiButton_import, &QAbstractButton::clicked, this, &TWYPOSAZENIE_EDIT::XiButton_importClick);
+    connect(MultiEdit8, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit8ButtonClick(); });
+    connect(MultiEdit9, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit9ButtonClick(); });
+    resize(600, 380);
+
+    IU.create();
+    IU.tabela = QStringLiteral("wyposazenie");
+    IU.use_g = false;
+    int i = 0;
+    IU.As_vInt(i, QStringLiteral("id_f"));
+    IU.As_vInt(i, QStringLiteral("foto1"));
+    IU.As_vInt(i, QStringLiteral("producent_id"));
+    IU.As_me(i, QStringLiteral("nazwa"), MultiEdit1);
+    IU.As_me(i, QStringLiteral("symbol"), MultiEdit2);
+    IU.As_me(i, QStringLiteral("wf"), MultiEdit3);
+    IU.As_me(i, QStringLiteral("szt"), MultiEdit4);
+    IU.As_me(i, QStringLiteral("nrreferencyjny"), MultiEdit5);
+    IU.As_me(i, QStringLiteral("nrzamowieniowy"), MultiEdit6);
+    IU.As_me(i, QStringLiteral("opis"), MultiEdit7);
+    IU.As_me(i, QStringLiteral("producent"), MultiEdit8);
+    IU.As_me(i, QStringLiteral("www"), MultiEdit9);
+    IU.As_me(i, QStringLiteral("cena"), MultiEdit10);
+}
+
+TWYPOSAZENIE_EDIT::~TWYPOSAZENIE_EDIT() = default;
+
+int TWYPOSAZENIE_EDIT::exec()
+{
+    FormActivate();
+    if (readFailed_) {
+        LorkanPlus->D->OK_Stop(readMessage_);
+        Tag = 0;
+        idd = 0;
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void TWYPOSAZENIE_EDIT::FormActivate()
+{
+    if (first)
+        return;
+    first = true;
+    no_set = true;
+    static const QString headings[] = {QStringLiteral("Dodaj nową ...."), QStringLiteral("Edytuj ...."),
+                                       QStringLiteral("Sklonuj .....")};
+    Label1->setText(headings[mode <= 2 ? mode : 0]);
+    IU.mode = mode;
+    IU.idd = idd;
+    if (mode == 1 || mode == 2) {
+        readFailed_ = !normalia_common::ReadRow(IU, SelectLines(), idd, readMessage_);
+        if (readFailed_)
+            return;
+        foto_id = IU.C[kFoto].vint;
+        firma_id = IU.C[kProducer].vint;
+        MultiEdit8->Tag = firma_id;
+    } else {
+        IU.C[kIdF].vint = idf;
+        MultiEdit3->SetIntAsBool(1);
+        MultiEdit4->setVInt(1);
+        XiButton_import->show();
+    }
+    Label_BF->setVisible(firma_id != 0);
+    no_set = false;
+}
+
+void TWYPOSAZENIE_EDIT::XiButton_importClick()
+{
+    if (!TD_FO->GetNormalia())
+        return;
+    const TNormalia_Import& ni = TD_FO->NI;
+    MultiEdit1->setVString(ni.nazwa);
+    MultiEdit2->setVString(ni.symbol);
+    MultiEdit5->setVString(ni.nr_ref);
+    MultiEdit6->setVString(ni.nr_zam);
+    MultiEdit8->setVString(ni.firma);
+    MultiEdit8->Tag = ni.firma_id;
+    firma_id = ni.firma_id;
+    Label_BF->setVisible(firma_id != 0);
+    foto_id = ni.foto;
+}
+
+void TWYPOSAZENIE_EDIT::MultiEdit8ButtonClick() { normalia_common::PickProducer(MultiEdit8, firma_id, Label_BF); }
+
+void TWYPOSAZENIE_EDIT::MultiEdit9ButtonClick() { normalia_common::PickAddress(MultiEdit9); }
+
+void TWYPOSAZENIE_EDIT::XiButton1Click()
+{
+    IU.C[kFoto].vint = foto_id;
+    IU.C[kProducer].vint = firma_id;
+    const int id = normalia_common::Save(IU, this);
+    if (id == 0)
+        return;
+    idd = id;
+    Tag = 10;
+    accept();
+}
+
+void TWYPOSAZENIE_EDIT::XiButton2Click()
+{
+    idd = 0;
+    Tag = 0;
+    reject();
+}

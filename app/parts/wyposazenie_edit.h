@@ -1,0 +1,66 @@
+#pragma once
+// TWYPOSAZENIE_EDIT ("Wyposażenie formy"): adds, edits and clones one item of
+// a mould's equipment (table wyposazenie). The caller sets mode (0 add, 1
+// edit, 2 clone), idd (the item to edit or clone) and idf (the mould of a
+// new item), exec()s it and reads idd: the saved id, 0 after "Anuluj". A new
+// item belongs to mould idf, is built in and counts 1; it may be copied from
+// the standard-parts register, sharing the catalogue item's photo.
+#include "framework/core/iuc.h"
+#include "framework/dataui/formbase.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QLabel;
+class TMultiEdit;
+class TXiButton;
+namespace tdb { class Database; }
+
+class TWYPOSAZENIE_EDIT : public TFormBase {
+    Q_OBJECT
+public:
+    explicit TWYPOSAZENIE_EDIT(QWidget* parent);
+    TWYPOSAZENIE_EDIT(QWidget* parent, tdb::Database& db);
+    ~TWYPOSAZENIE_EDIT() override;
+
+    static QStringList SelectLines();
+
+    TIUC IU;
+    bool first = false;
+    bool no_set = false;
+    int foto_id = 0;
+    int firma_id = 0;
+    int idd = 0;
+    int idf = 0;
+    uint8_t mode = 0;
+
+    QLabel* Label1;             // heading
+    QLabel* Label_BF;
+    TMultiEdit* MultiEdit1;     // nazwa
+    TMultiEdit* MultiEdit2;     // symbol
+    TMultiEdit* MultiEdit3;     // wf
+    TMultiEdit* MultiEdit4;     // szt
+    TMultiEdit* MultiEdit5;     // nrreferencyjny
+    TMultiEdit* MultiEdit6;     // nrzamowieniowy
+    TMultiEdit* MultiEdit7;     // opis
+    TMultiEdit* MultiEdit8;     // producent, Tag = its company
+    TMultiEdit* MultiEdit9;     // www
+    TMultiEdit* MultiEdit10;    // cena
+    TXiButton* XiButton_import; // "Importuj z rejestru norrmalia"
+    TXiButton* XiButton1;       // "OK"
+    TXiButton* XiButton2;       // "Anuluj"
+
+    int exec() override;
+    bool ReadFailed() const { return readFailed_; }
+    void FormActivate();
+    void XiButton_importClick();
+    void MultiEdit8ButtonClick();
+    void MultiEdit9ButtonClick();
+    void XiButton1Click();
+    void XiButton2Click();
+
+private:
+    bool readFailed_ = false;
+    QString readMessage_;
+};
