@@ -591,19 +591,9 @@ void THARMONOGRAM::GetData_rc()
     q.add(QStringLiteral(" left join czesci C on C.id = R.id_c"));
     q.add(QStringLiteral("where R.id_ev = :idh "));
     q.bind(QStringLiteral("idh"), DSA->NoRecord(1) ? 0 : DSA->ID(1));
-    q.applyTo(ds);
-    ds.clearCalcFields();
-    ds.addCalcField(QStringLiteral("sRCMODE"), tdb::FieldKind::Text, 100);
-    ds.addCalcField(QStringLiteral("spz"), tdb::FieldKind::Text, 100);
-    ds.open();
-    ds.setDisplayFormat(QStringLiteral("cena"), QStringLiteral("# ##0.00"));
-    ds.fetchAll();
-    if (!cena_rc_hide) {
-        double sum = 0;
-        for (int r = 0; r < ds.rowCount(); ++r)
-            sum += ds.field(r, QStringLiteral("cena")).asDouble();
-        Panel4->setText(QStringLiteral("  Suma pozycji: ") + tdb::formatFloat(sum, QStringLiteral("# ##0.00")));
-    }
+    partsissues::OpenList(ds, q);
+    if (!cena_rc_hide)
+        Panel4->setText(partsissues::SumText(ds));
 }
 
 void THARMONOGRAM::XiButton11Click(int tag)
@@ -737,16 +727,14 @@ void THARMONOGRAM::summaryIssues(harmonogram_reports::OrderData& d)
     tdb::DataSet& ds = *DSA->A[kIssuesSlot].DS;
     if (!ds.isOpen())
         return;
-    double sum = 0;
     for (int row = 0; row < ds.rowCount(); ++row) {
         const auto field = [&ds, row](const char* name) { return ds.field(row, QLatin1String(name)); };
         const double cost = field("cena").asDouble();
         d.issues.append({field("sRCMODE").asString(), field("czesc").asString(), field("forma").asString(),
                          Tmytime::DateText(field("data").asDays()), tdb::formatFloat(cost, QStringLiteral("# ##0.00")),
                          tdb::formatFloat(field("ile").asDouble(), QStringLiteral("0.##"))});
-        sum += cost;
     }
-    d.issuesSum = tdb::formatFloat(sum, QStringLiteral("# ##0.00"));
+    d.issuesSum = tdb::formatFloat(partsissues::CostSum(ds), QStringLiteral("# ##0.00"));
     d.issueCostsHidden = cena_rc_hide;
 }
 
@@ -1042,16 +1030,7 @@ void THARMONOGRAM::AfterBuild()
         XDBGrid_c->XdbgridDrawCellHeader(p, o, index);
     });
     cena_rc_hide = partsissues::CostsHidden();
-    XDBGrid_RC->SetStyl(1, true);
-    XDBGrid_RC->setColumns({QStringLiteral("sRCMODE"), QStringLiteral("czesc"), QStringLiteral("forma"),
-                            QStringLiteral("data"), QStringLiteral("cena"), QStringLiteral("Ile")});
-    XDBGrid_RC->Column_As_string(QStringLiteral("sRCMODE"), QStringLiteral("Typ"), 90, 0, 0);
-    XDBGrid_RC->Column_As_string(QStringLiteral("czesc"), QStringLiteral("Cześć"), 220, 0, 0);
-    XDBGrid_RC->Column_As_string(QStringLiteral("forma"), QStringLiteral("Forma"), 200, 0, 0);
-    XDBGrid_RC->Column_as_DT(QStringLiteral("data"), QStringLiteral("Data "), QStringLiteral("yyyy-mm-dd"), 90);
-    XDBGrid_RC->Column_As_string(QStringLiteral("cena"), QStringLiteral("Koszt"), 80, 0, 0);
-    XDBGrid_RC->Column_As_string(QStringLiteral("Ile"), QStringLiteral("Ilość"), 60, 0, 0);
-    XDBGrid_RC->Column_Visible(QStringLiteral("cena"), !cena_rc_hide);
+    partsissues::SetColumns(*XDBGrid_RC, QStringLiteral("czesc"), QStringLiteral("Cześć"), cena_rc_hide);
     Panel4->setVisible(!cena_rc_hide);
     for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
         b->setVisible(LorkanPlus->USR->TUNR(kRightIssues));

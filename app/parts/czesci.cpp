@@ -642,19 +642,9 @@ void TCZESCI::GetData_RC()
         q.bind(QStringLiteral("day"), tdb::dateTimeFromDays(DTSelect1.DTStart));
         q.bind(QStringLiteral("day2"), tdb::dateTimeFromDays(dtrange::day2(DTSelect1.DTStop)));
     }
-    q.applyTo(ds);
-    ds.clearCalcFields();
-    ds.addCalcField(QStringLiteral("SRCMODE"), tdb::FieldKind::Text, 100);
-    ds.addCalcField(QStringLiteral("SPZ"), tdb::FieldKind::Text, 100);
-    ds.open();
-    ds.setDisplayFormat(QStringLiteral("cena"), QStringLiteral("# ##0.00"));
-    ds.fetchAll();
-    if (!cena_rc_hide) {
-        double sum = 0;
-        for (int r = 0; r < ds.rowCount(); ++r)
-            sum += ds.field(r, QStringLiteral("cena")).asDouble();
-        Panel4->setText(QStringLiteral("  Suma pozycji: ") + tdb::formatFloat(sum, QStringLiteral("# ##0.00")));
-    }
+    partsissues::OpenList(ds, q);
+    if (!cena_rc_hide)
+        Panel4->setText(partsissues::SumText(ds));
 }
 
 void TCZESCI::rc_calcfields(tdb::DataSet& ds, int row) { partsissues::CalcFields(ds, row, *DSA->A[4].Q); }
@@ -795,16 +785,7 @@ void TCZESCI::AfterBuild()
         }
         XDBGrid1->XdbgridDrawCellHeader(p, o, index);
     });
-    XDBGrid_RC->SetStyl(1, true);
-    XDBGrid_RC->setColumns({QStringLiteral("sRCMODE"), QStringLiteral("spz"), QStringLiteral("forma"),
-                            QStringLiteral("data"), QStringLiteral("cena"), QStringLiteral("Ile")});
-    XDBGrid_RC->Column_As_string(QStringLiteral("sRCMODE"), QStringLiteral("Typ"), 90, 0, 0);
-    XDBGrid_RC->Column_As_string(QStringLiteral("spz"), QStringLiteral("Rozchód na"), 220, 0, 0);
-    XDBGrid_RC->Column_As_string(QStringLiteral("forma"), QStringLiteral("Forma"), 200, 0, 0);
-    XDBGrid_RC->Column_as_DT(QStringLiteral("data"), QStringLiteral("Data "), QStringLiteral("yyyy-mm-dd"), 90);
-    XDBGrid_RC->Column_As_string(QStringLiteral("cena"), QStringLiteral("Koszt"), 80, 0, 0);
-    XDBGrid_RC->Column_As_string(QStringLiteral("Ile"), QStringLiteral("Ilość"), 60, 0, 0);
-    XDBGrid_RC->Column_Visible(QStringLiteral("cena"), !cena_rc_hide);
+    partsissues::SetColumns(*XDBGrid_RC, QStringLiteral("spz"), QStringLiteral("Rozchód na"), cena_rc_hide);
     Panel4->setVisible(!cena_rc_hide);
     const bool issues = LorkanPlus->USR->TUNR(kRightIssues);
     for (QWidget* w : {static_cast<QWidget*>(XiButton_RCAdd), static_cast<QWidget*>(XiButton_RCEdit),

@@ -46,7 +46,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -916,22 +915,6 @@ protected:
             all += item.text + u'|';
         return all;
     }
-    // The user picker answered with the row of surname (empty: cancelled).
-    static ModalAnswer pickUser(const QString& surname)
-    {
-        return [surname](QWidget* w) {
-            if (!surname.isEmpty()) {
-                auto* g = w->findChild<QTableView*>();
-                ASSERT_TRUE(g);
-                QAbstractItemModel* m = g->model();
-                for (int row = 0; row < m->rowCount(); ++row)
-                    for (int c = 0; c < m->columnCount(); ++c)
-                        if (m->index(row, c).data().toString() == surname)
-                            g->setCurrentIndex(m->index(row, c));
-            }
-            clickButton(surname.isEmpty() ? QStringLiteral("Anuluj") : QStringLiteral("OK"))(w);
-        };
-    }
 };
 
 TEST_F(ScheduleIssues, OnlyOrdersTakeIssuesAndTheListStaysOnEachSavedOne)
@@ -1085,7 +1068,7 @@ TEST_F(ScheduleIssues, EachPersonPickerTakesThePickedUserAndACancelKeepsTheField
             ASSERT_TRUE(person) << e.className;
             EXPECT_TRUE(person->button()->isEnabled()) << e.className;
             for (const QString& surname : {QStringLiteral(""), QStringLiteral("Kowal")}) {
-                answerNextModal(pickUser(surname));
+                answerNextModal(pickRow(surname));
                 person->button()->click();
                 seen << person->vString() + u':' + QString::number(person->Tag);
             }
@@ -1099,10 +1082,10 @@ TEST_F(ScheduleIssues, EachPersonPickerTakesThePickedUserAndACancelKeepsTheField
     // The "Pracownik" filter lists the picked person's orders; its clear button all again.
     open(0, [&](THARMONOGRAM& r) {
         EXPECT_TRUE(r.MultiFiltr8->isEnabled());
-        answerNextModal(pickUser(QString()));
+        answerNextModal(pickRow(QString()));
         r.MultiFiltr8B1Click();
         EXPECT_FALSE(r.MultiFiltr8->filtr_on());
-        answerNextModal(pickUser(QStringLiteral("Kowal")));
+        answerNextModal(pickRow(QStringLiteral("Kowal")));
         r.MultiFiltr8B1Click();
         EXPECT_EQ(r.MultiFiltr8->idd, 78);
         // Order 17 is outside the month shown.

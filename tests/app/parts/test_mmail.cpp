@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QTableView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -392,30 +391,16 @@ TEST_F(ViveVeru, TheRecipientIsPickedAmongTheUsersExceptInAReply)
     e.show();
     EXPECT_TRUE(e.MultiEdit1->button()->isEnabled());
     // Cancelled, then Kowal picked.
-    const auto pick = [](const QString& surname) {
-        return [surname](QWidget* w) {
-            if (!surname.isEmpty()) {
-                auto* g = w->findChild<QTableView*>();
-                ASSERT_TRUE(g);
-                QAbstractItemModel* m = g->model();
-                for (int row = 0; row < m->rowCount(); ++row)
-                    for (int c = 0; c < m->columnCount(); ++c)
-                        if (m->index(row, c).data().toString() == surname)
-                            g->setCurrentIndex(m->index(row, c));
-            }
-            clickButton(surname.isEmpty() ? QStringLiteral("Anuluj") : QStringLiteral("OK"))(w);
-        };
-    };
     QString title;
     answerNextModal([&](QWidget* w) {
         title = w->windowTitle();
-        pick(QString())(w);
+        pickRow(QString())(w);
     });
     e.MultiEdit1->button()->click();
     EXPECT_EQ(title, QStringLiteral("Adresat"));
     EXPECT_EQ(e.MultiEdit1->Tag, 0);
     EXPECT_EQ(e.MultiEdit1->vString(), QString());
-    answerNextModal(pick(QStringLiteral("Kowal")));
+    answerNextModal(pickRow(QStringLiteral("Kowal")));
     e.MultiEdit1->button()->click();
     EXPECT_EQ(e.MultiEdit1->Tag, 78);
     EXPECT_EQ(e.MultiEdit1->vString(), QStringLiteral("Kowal Anna"));
