@@ -331,12 +331,7 @@ void TEV_SET_BASE::MultiEdit1ButtonClick()
 void TEV_SET_BASE::MultiEdit2ButtonClick()
 {
     // A cancelled pick keeps the person.
-    TLN_Usr& usr = *LorkanPlus->USR;
-    const int id = usr.UserGet(QStringLiteral("Pracownik odpowiedzialny"), QString());
-    if (id <= 0)
-        return;
-    MultiEdit2->setVString(usr.RU.user2);
-    MultiEdit2->Tag = id;
+    TD_Tools->UserToMultiEdit(MultiEdit2, QStringLiteral("Pracownik odpowiedzialny"));
 }
 
 void TEV_SET_BASE::MultiEdit9ChangeV()

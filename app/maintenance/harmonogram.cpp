@@ -6,12 +6,14 @@
 #include "app/maintenance/harmonogram_look.h"
 #include "app/maintenance/harmonogram_reports.h"
 #include "app/maintenance/historia_potwierdzenie.h"
+#include "app/shell/partsissues.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
 #include "app/shell/utd_tools.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_log.h"
 #include "framework/core/ln_phtml.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
@@ -151,8 +153,6 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     MultiFiltr3 = filter("MultiFiltr3", QStringLiteral("Forma"));
     MultiFiltr1 = filter("MultiFiltr1", QStringLiteral("Indeks"));
     MultiFiltr8 = filter("MultiFiltr8", QStringLiteral("Pracownik"));
-    // The user picker of the person filter is not available yet.
-    MultiFiltr8->setEnabled(false);
     HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_nav);
     HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
     HTMLComboBox_dt->setFixedWidth(240);
@@ -236,7 +236,7 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     MultiFiltr7->OnB1Click = [this](QObject*) { MultiFiltr7B1Click(); };
     MultiFiltr7->OnB2Click = [this](QObject*) { RegisterHandlerGuard([this] { GetData_c(); }); };
 
-    // The parts issued against the order come with the issue dialog.
+    // The parts issued against the order.
     AdvTabSheet_rc = new QWidget(this);
     AdvTabSheet_rc->setObjectName(QStringLiteral("AdvTabSheet_rc"));
     AdvTabSheet_rc->hide();
@@ -247,17 +247,21 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     XiButton13 = button(AdvTabSheet_rc, "XiButton13", QStringLiteral("Usuń"));
     Panel4 = new QLabel(AdvTabSheet_rc);
     Panel4->setObjectName(QStringLiteral("Panel4"));
-    for (TXiButton* b : {XiButton11, XiButton12, XiButton13}) {
-        b->setEnabled(false);
+    for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
         rtop->addWidget(b);
-    }
     rtop->addStretch();
     rtop->addWidget(Panel4);
     rl->addLayout(rtop);
     XDBGrid_RC = new TVXDBGrid(AdvTabSheet_rc);
     XDBGrid_RC->setObjectName(QStringLiteral("XDBGrid_RC"));
     rl->addWidget(XDBGrid_RC, 1);
-    AddListTab(AdvTabSheet_rc, QStringLiteral("Rozchód części"), [] {});
+    DSA->CreateDS(kIssuesSlot, nullptr, XDBGrid_RC, QStringLiteral("czesci_r"));
+    DSA->A[kIssuesSlot].DS->setCalcHandler(
+        [this](tdb::DataSet& ds, int row) { partsissues::CalcFields(ds, row, *DSA->A[kIssuesSlot].Q); });
+    AddListTab(AdvTabSheet_rc, QStringLiteral("Rozchód części"), [this] { GetData_rc(); });
+    connect(XiButton11, &QAbstractButton::clicked, this, [this] { XiButton11Click(0); });
+    connect(XiButton12, &QAbstractButton::clicked, this, [this] { XiButton11Click(1); });
+    connect(XiButton13, &QAbstractButton::clicked, this, [this] { XiButton13Click(); });
 
     AdvTabSheet_opis1 = new QWidget(this);
     AdvTabSheet_opis1->setObjectName(QStringLiteral("AdvTabSheet_opis1"));
@@ -306,6 +310,7 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     // Filters re-query on change; their clear buttons too.
     MultiFiltr3->OnB1Click = [this](QObject*) { MultiFiltr3B1Click(); };
     MultiFiltr1->OnB1Click = [this](QObject*) { MultiFiltr1B1Click(); };
+    MultiFiltr8->OnB1Click = [this](QObject*) { MultiFiltr8B1Click(); };
     for (TMultiFiltr* f : {MultiFiltr3, MultiFiltr1, MultiFiltr8})
         f->OnB2Click = [this](QObject*) { FilterChanged(); };
     connect(CheckBox_Mark, &QCheckBox::toggled, this, [this] { setAlarmMark(false); });
@@ -493,6 +498,12 @@ void THARMONOGRAM::MultiFiltr1B1Click()
         FilterChanged();
 }
 
+void THARMONOGRAM::MultiFiltr8B1Click()
+{
+    if (TD_Tools->UserToMultiFiltr(MultiFiltr8, QStringLiteral("Pracownik odpowiedzialny")))
+        FilterChanged();
+}
+
 void THARMONOGRAM::MultiFiltr7B1Click()
 {
     if (LorkanPlus->DIC->ToMultiFiltr(kCategoryDictionary, MultiFiltr7) != 0)
@@ -505,7 +516,7 @@ void THARMONOGRAM::SF1RFiltersEnabled(bool on)
                        static_cast<QWidget*>(CheckBox_realizacja), static_cast<QWidget*>(CheckBox_zakonczone),
                        static_cast<QWidget*>(CheckBox_ogolne), static_cast<QWidget*>(CheckBox_fz),
                        static_cast<QWidget*>(MultiFiltr3), static_cast<QWidget*>(MultiFiltr1),
-                       static_cast<QWidget*>(HTMLComboBox_dt), static_cast<QWidget*>(XiButton4)})
+                       static_cast<QWidget*>(MultiFiltr8), static_cast<QWidget*>(HTMLComboBox_dt), static_cast<QWidget*>(XiButton4)})
         w->setEnabled(on);
 }
 
@@ -535,6 +546,56 @@ void THARMONOGRAM::GetData_c()
     } catch (const std::exception&) {
         ds.close();
     }
+}
+
+void THARMONOGRAM::GetData_rc()
+{
+    TDSARRAYI& slot = DSA->A[kIssuesSlot];
+    if (DSA->flag || !slot.use || slot.SelectDisable)
+        return;
+    tdb::DataSet& ds = *slot.DS;
+    TRegisterQuery q;
+    q.add(QStringLiteral("select R.*,F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma, c.nazwa ||' [ '||  "
+                         "C.symbol ||' ]'as czesc from czesci_r  R"));
+    q.add(QStringLiteral(" left join formy F on F.id = R.id_m"));
+    q.add(QStringLiteral(" left join czesci C on C.id = R.id_c"));
+    q.add(QStringLiteral("where R.id_ev = :idh "));
+    q.bind(QStringLiteral("idh"), DSA->NoRecord(1) ? 0 : DSA->ID(1));
+    partsissues::OpenList(ds, q);
+    if (!cena_rc_hide)
+        Panel4->setText(partsissues::SumText(ds));
+}
+
+void THARMONOGRAM::XiButton11Click(int tag)
+{
+    if (!LorkanPlus->USR->TUNR(kRightIssues) || DSA->NoRecord(1))
+        return;
+    if (DSA->FBNI(1, QStringLiteral("mode")) != ev::mode::Przeglad) {
+        LorkanPlus->D->OK_Info(QStringLiteral("Rozchód części tylko dla zleceń"));
+        return;
+    }
+    const bool edit = tag == 1;
+    if (edit && DSA->NoRecord(kIssuesSlot))
+        return;
+    const int issue = DSA->NoRecord(kIssuesSlot) ? 0 : DSA->ID(kIssuesSlot);
+    tdb::DataSet& ds = *DSA->A[1].DS;
+    const double timeA = ds.field(ds.currentRow(), QStringLiteral("timea")).asDays();
+    if (!TD_FO->RCzesci(edit ? 1 : 0, 2, issue, 0, DSA->ID(1), timeA) || TD_FO->RV.rID == 0)
+        return;
+    relocateListAfterEdit(kIssuesSlot, XDBGrid_RC, [this] { GetData_rc(); }, TD_FO->RV.rID);
+}
+
+void THARMONOGRAM::XiButton13Click()
+{
+    if (!LorkanPlus->USR->TUNR(kRightIssues) || DSA->NoRecord(1) || DSA->NoRecord(kIssuesSlot))
+        return;
+    const QString text = QStringLiteral("RHr ") + DSA->FBN(kIssuesSlot, QStringLiteral("czesc")) + QStringLiteral("  ")
+        + DSA->FBN(kIssuesSlot, QStringLiteral("forma")) + QStringLiteral(" datowany:")
+        + DSA->FBNDate(kIssuesSlot, QStringLiteral("data"));
+    if (!DSA->RecordDelete(kIssuesSlot, QStringLiteral("czesc")))
+        return;
+    RegisterHandlerGuard([this] { GetData_rc(); });
+    LorkanPlus->LOG->DoLogu1(6, LorkanPlus->USR->CU.user2, text);
 }
 
 void THARMONOGRAM::Potwierdzenie()
@@ -614,6 +675,8 @@ std::unique_ptr<report::Report> THARMONOGRAM::orderReport(bool summary)
     d.confirmedBy = f("fpo");
     d.formula = f("fp_name");
     d.closing = f("txt2");
+    if (summary)
+        summaryIssues(d);
     std::unique_ptr<report::Report> r =
         summary ? harmonogram_reports::Summary(d) : harmonogram_reports::OrderSheet(d);
     const QString generated =
@@ -623,9 +686,26 @@ std::unique_ptr<report::Report> THARMONOGRAM::orderReport(bool summary)
                                       : QStringLiteral("Zlecenie na wykonania zaplanowanych czyności "),
                               generated, td_set.stopka1);
     if (summary)
-        r->setVariable(QStringLiteral("v_p2v"), QStringLiteral("'N'"));
+        r->setVariable(QStringLiteral("v_p2v"), d.issues.isEmpty() ? QStringLiteral("'N'") : QStringLiteral("'Y'"));
     r->source = checklistSource_.get();
     return r;
+}
+
+void THARMONOGRAM::summaryIssues(harmonogram_reports::OrderData& d)
+{
+    RegisterHandlerGuard([this] { GetData_rc(); });
+    tdb::DataSet& ds = *DSA->A[kIssuesSlot].DS;
+    if (!ds.isOpen())
+        return;
+    for (int row = 0; row < ds.rowCount(); ++row) {
+        const auto field = [&ds, row](const char* name) { return ds.field(row, QLatin1String(name)); };
+        const double cost = field("cena").asDouble();
+        d.issues.append({field("sRCMODE").asString(), field("czesc").asString(), field("forma").asString(),
+                         Tmytime::DateText(field("data").asDays()), tdb::formatFloat(cost, QStringLiteral("# ##0.00")),
+                         tdb::formatFloat(field("ile").asDouble(), QStringLiteral("0.##"))});
+    }
+    d.issuesSum = tdb::formatFloat(partsissues::CostSum(ds), QStringLiteral("# ##0.00"));
+    d.issueCostsHidden = cena_rc_hide;
 }
 
 std::unique_ptr<report::Report> THARMONOGRAM::OrderSheet() { return orderReport(false); }
@@ -675,13 +755,33 @@ void THARMONOGRAM::CardFill()
             ph.DBF_VG(sgvg, QStringLiteral("  Aktualny licznik"), QString::number(TD_Tools->GetFormCounter(DSA->FBNI(1, QStringLiteral("id_m")))), idx);
         }
     }
-    // The person links open the user card once it exists.
-    ph.DBF_VG(sgvg, QStringLiteral("P. odpowiedzialny"), f("pracowniko"), idx);
-    ph.DBF_VG(sgvg, QStringLiteral("Wpisu dokonał"), f("pw"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("<a href=\"PO\">P. odpowiedzialny</a>"), f("pracowniko"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("<a href=\"PW\">Wpisu dokonał</a>"), f("pw"), idx);
+    // A company picked from the company register links to it.
     if (DSA->FBNI(1, QStringLiteral("fz")) != 0)
-        ph.DBF_VG(sgvg, QStringLiteral("Firma zewnętrzna"), f("fz_name"), idx);
+        ph.DBF_VG(sgvg,
+                  DSA->FBNI(1, QStringLiteral("fz_id")) != 0 ? QStringLiteral("<a href=\"FZ\">Firma zewnętrzna</a>")
+                                                             : QStringLiteral("Firma zewnętrzna"),
+                  f("fz_name"), idx);
     ph.DBF_VG(sgvg, QStringLiteral("ID"), QString::number(DSA->ID(1)) + u' ' + f("barcode"), idx);
     sgvg->resizeColumnsToContents();
+}
+
+void THARMONOGRAM::sgvgAnchorClick(const QString& anchor)
+{
+    if (DSA->NoRecord(1))
+        return;
+    const auto is = [&anchor](const char* name) { return anchor.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    const auto card = [this](const char* column) {
+        if (const int id = DSA->FBNI(1, QLatin1String(column)); id > 0)
+            LorkanPlus->USR->UserInfo(id);
+    };
+    if (is("PO"))
+        card("po_id");
+    else if (is("PW"))
+        card("pw_id");
+    else if (is("FZ"))
+        TD_FO->FirmaFind(DSA->FBNI(1, QStringLiteral("fz_id")));
 }
 
 QString THARMONOGRAM::RowDisplayText() { return DSA->FBN(1, QStringLiteral("name")); }
@@ -889,10 +989,9 @@ void THARMONOGRAM::AfterBuild()
         }
         XDBGrid_c->XdbgridDrawCellHeader(p, o, index);
     });
-    // The parts issues come with the issue dialog: the tab stays disabled until then.
-    const int rcTab = AdvPageControl2->indexOf(AdvTabSheet_rc);
-    if (rcTab >= 0)
-        AdvPageControl2->setTabEnabled(rcTab, false);
+    cena_rc_hide = partsissues::CostsHidden();
+    partsissues::SetColumns(*XDBGrid_RC, QStringLiteral("czesc"), QStringLiteral("Cześć"), cena_rc_hide);
+    Panel4->setVisible(!cena_rc_hide);
     for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
         b->setVisible(LorkanPlus->USR->TUNR(kRightIssues));
     DTSelect1.Clock = [this] { return clock(); };

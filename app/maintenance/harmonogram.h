@@ -7,12 +7,14 @@
 // the card, the lower tabs (checklist, descriptions, confirmation), the
 // editors of orders (THARMONOGRAM_EDIT) and formal activities
 // (THARMONOGRAM_EDIT_B), single and serial copies of orders, the formal
-// confirmation, the delete through DELETE_EV, the list, the export, the
+// confirmation, the delete through DELETE_EV, the parts issued against an
+// order (the issue dialog of the parts module), the list, the export, the
 // order sheet and the summary.
 //
 // Rights, each checked when its action runs: adding, copying and the serial
 // copy need right 10, editing 11, deleting 12, confirming 13 (profile 1
-// always). The present comes from clock (days and copies).
+// always), issuing parts 19. Costs of parts are hidden as in the parts
+// register (cena_rc_hide). The present comes from clock (days and copies).
 //
 // Alarm days: XiButton4 sets the range today .. today + alarm_dni and is
 // marked (Tag 10) until any filter changes; the range is saved at close only
@@ -27,6 +29,7 @@
 #include <memory>
 
 namespace report { class Report; class DataSetSource; }
+namespace harmonogram_reports { struct OrderData; }
 
 class QCheckBox;
 class QLabel;
@@ -57,6 +60,8 @@ public:
     int RunEditor(int mode, int id) override;
     void ds1_calcfields(tdb::DataSet& ds, int row) override;
     void CardFill() override;
+    // "PO", "PW": the user card of the person; "FZ": the outside company.
+    void sgvgAnchorClick(const QString& anchor) override;
     QString RowDisplayText() override;
     void FillImmediateTabs() override;
     void AfterBuild() override;
@@ -84,14 +89,23 @@ public:
     void XiButton6Click();
     std::unique_ptr<report::Report> OrderSheet();
     // "Podsumowanie": the summary of the current order or activity with its
-    // checklist read again; page 2 (parts issues) comes with the issue dialog,
-    // so "v_p2v" is never 'Y' yet. Summary() is the report the preview shows.
+    // checklist and parts issues read again; page 2 lists the issues, and
+    // "v_p2v" is 'Y', only when there are any. Summary() is the report the
+    // preview shows.
     void XiButton7Click();
     std::unique_ptr<report::Report> Summary();
     void Potwierdzenie();
     void MultiFiltr3B1Click();
     void MultiFiltr1B1Click();
     void MultiFiltr7B1Click();
+    void MultiFiltr8B1Click();           // "Pracownik": the user picker
+    // The parts issued against the current row (slot 3), their cost's sum.
+    void GetData_rc();
+    // "Dodaj" (tag 0) and "Edytuj" (tag 1) of the issues: orders only; the
+    // issue dialog, then the list re-read and positioned on the saved issue.
+    void XiButton11Click(int tag);
+    // "Usuń" of the issues: the issue row goes (the stock stays), logged.
+    void XiButton13Click();
 
     // --- Controls -------------------------------------------------------------------------
     QCheckBox* CheckBox_anulowane;
@@ -133,9 +147,12 @@ public:
 
     // Slot of the checklist (slot 2 is the template's index list).
     static constexpr int kChecklistSlot = 4;
+    static constexpr int kIssuesSlot = 3;
 
 private:
     void checklist_calcfields(tdb::DataSet& ds, int row);
+    // The parts issues of the current row, read again, for the summary's second page.
+    void summaryIssues(harmonogram_reports::OrderData& d);
     // Report r of the current row with its headings, footer and checklist source, or null.
     std::unique_ptr<report::Report> orderReport(bool summary);
     // The current row is an order or activity that may be copied; the refusal shown otherwise.

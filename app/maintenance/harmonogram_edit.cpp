@@ -46,8 +46,6 @@
 
 namespace {
 
-// The user picker of the person field is not available yet.
-constexpr bool kUserPickerAvailable = false;
 constexpr int kGroupDictionary = 1;
 constexpr int kOrderNameDictionary = 10;
 constexpr int kNearbyDays = 5;
@@ -414,8 +412,7 @@ void THARMONOGRAM_EDIT::FormActivate()
             ok = false;
         }
     }
-    MultiEdit5->button()->setEnabled(kUserPickerAvailable
-                                     && TEV_SET_BASE::PersonPickAllowed(mode, LorkanPlus->USR->CU.profil));
+    MultiEdit5->button()->setEnabled(TEV_SET_BASE::PersonPickAllowed(mode, LorkanPlus->USR->CU.profil));
     pg1->setCurrentIndex(1);
     if (ok) {
         rg2Click();
@@ -557,7 +554,9 @@ void THARMONOGRAM_EDIT::MultiEdit1ButtonClick() { LorkanPlus->DIC->ToMultiEdit(k
 
 void THARMONOGRAM_EDIT::MultiEdit5ButtonClick()
 {
-    // The user picker opens from here once it exists; the button stays disabled until then.
+    // A cancelled pick keeps the person.
+    if (MultiEdit5->button()->isEnabled())
+        TD_Tools->UserToMultiEdit(MultiEdit5, QStringLiteral("Pracownik odpowiedzialny"));
 }
 
 void THARMONOGRAM_EDIT::MultiEdit13ButtonClick() { TD_FO->FirmaSetEx(MultiEdit13); }

@@ -30,8 +30,6 @@
 
 namespace {
 
-// The user picker of the person field is not available yet.
-constexpr bool kUserPickerAvailable = false;
 constexpr int kStatusPlanned = 0;
 constexpr int kStatusFinished = 2;
 
@@ -204,8 +202,7 @@ void THARMONOGRAM_EDIT_B::FormActivate()
         if (!readRow(message))
             ReadFailed(message);
     }
-    MultiEdit5->button()->setEnabled(kUserPickerAvailable
-                                     && TEV_SET_BASE::PersonPickAllowed(mode, LorkanPlus->USR->CU.profil));
+    MultiEdit5->button()->setEnabled(TEV_SET_BASE::PersonPickAllowed(mode, LorkanPlus->USR->CU.profil));
     MultiEdit13ChangeV();
     no_set = false;
 }
@@ -235,7 +232,9 @@ void THARMONOGRAM_EDIT_B::MultiEdit2ButtonClick() { TD_Tools->FormaToMultiEdit(M
 
 void THARMONOGRAM_EDIT_B::MultiEdit5ButtonClick()
 {
-    // The user picker opens from here once it exists; the button stays disabled until then.
+    // A cancelled pick keeps the person.
+    if (MultiEdit5->button()->isEnabled())
+        TD_Tools->UserToMultiEdit(MultiEdit5, QStringLiteral("Pracownik odpowiedzialny"));
 }
 
 void THARMONOGRAM_EDIT_B::MultiEdit13ButtonClick() { TD_FO->FirmaSetEx(MultiEdit13); }

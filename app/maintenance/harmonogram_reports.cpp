@@ -1,5 +1,7 @@
 #include "app/maintenance/harmonogram_reports.h"
 
+#include <functional>
+
 namespace harmonogram_reports {
 
 namespace {
@@ -87,6 +89,62 @@ void addChecklist(report::Report& r, bool withStatus)
     }
 }
 
+// The parts issues from the top of a page of their own: heading, column
+// titles, one band per issue, the sum of the costs.
+void addIssues(report::Report& r, const OrderData& d)
+{
+    const double width = printWidth(r);
+    struct Column {
+        const char* title;
+        QString IssueLine::*value;
+        double share;
+        bool right;
+    };
+    QList<Column> columns = {{"Typ", &IssueLine::kind, 0.14, false},   {"Cześć", &IssueLine::part, 0.30, false},
+                             {"Forma", &IssueLine::mould, 0.24, false}, {"Data", &IssueLine::date, 0.12, false},
+                             {"Koszt", &IssueLine::cost, 0.12, true},   {"Ilość", &IssueLine::quantity, 0.08, true}};
+    if (d.issueCostsHidden)
+        columns.removeAt(4);
+    double shares = 0;
+    for (const Column& c : columns)
+        shares += c.share;
+    const auto row = [&](double top, const std::function<Cell(const Column&, double x, double w)>& make) {
+        QList<Cell> cells;
+        double x = 0;
+        for (const Column& c : columns) {
+            const double w = width * c.share / shares;
+            Cell cell = make(c, x, w);
+            if (c.right)
+                cell.align = Qt::AlignRight | Qt::AlignVCenter;
+            cell.rect.moveTop(top);
+            cells << cell;
+            x += w;
+        }
+        return cells;
+    };
+    Band& head = r.addBand(BandKind::Summary, 52);
+    head.newPage = true;
+    head.cells << text(0, 0, width, 24, QStringLiteral("Rozchód części"), true, 13)
+               << row(30, [](const Column& c, double x, double w) {
+                      return text(x, 0, w - 4, 20, QString::fromUtf8(c.title), true);
+                  });
+    for (const IssueLine& line : d.issues) {
+        Band& b = r.addBand(BandKind::Summary, 20);
+        b.cells << row(0, [&line](const Column& c, double x, double w) {
+            Cell cell = value(x, 0, w - 4, 20, line.*c.value);
+            cell.font.setPointSize(9);
+            cell.wrap = true;
+            return cell;
+        });
+    }
+    if (!d.issueCostsHidden) {
+        Band& sum = r.addBand(BandKind::Summary, 28);
+        sum.cells << text(0, 6, width * 0.5, 20, QStringLiteral("Suma pozycji"), true)
+                  << value(width * 0.5, 6, width * 0.5 - 4, 20, d.issuesSum, true);
+        sum.cells.last().align = Qt::AlignRight | Qt::AlignVCenter;
+    }
+}
+
 void addFooter(report::Report& r)
 {
     const double width = printWidth(r);
@@ -152,6 +210,8 @@ std::unique_ptr<report::Report> Summary(const OrderData& d)
               {QStringLiteral("Formuła potwierdzenia"), d.formula}},
              QStringLiteral("Uwagi po wykonaniu zlecenia"), d.closing);
     addChecklist(*r, true);
+    if (!d.issues.isEmpty())
+        addIssues(*r, d);
     addFooter(*r);
     return r;
 }

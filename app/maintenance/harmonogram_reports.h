@@ -8,14 +8,27 @@
 //     and the order's EAN-13 bar code.
 //   Summary ("Podsumowanie"): the order's data with its dates, hours, cost
 //     and confirmation, the closing description and the checklist with each
-//     activity's status.
+//     activity's status; when parts were issued against the order, a second
+//     page "Rozchód części" lists them as the register does, with the sum of
+//     their costs (no costs when they are hidden from the user).
 #include "platform/report/report.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
 
 namespace harmonogram_reports {
+
+// One parts issue as the register lists it.
+struct IssueLine {
+    QString kind;
+    QString part;
+    QString mould;
+    QString date;
+    QString cost;
+    QString quantity;
+};
 
 struct OrderData {
     QString subject;
@@ -35,6 +48,10 @@ struct OrderData {
     QString confirmedBy;
     QString formula;
     QString closing;
+    // The summary's second page.
+    QList<IssueLine> issues;
+    QString issuesSum;
+    bool issueCostsHidden = false;
 };
 
 std::unique_ptr<report::Report> OrderSheet(const OrderData& d);

@@ -3,6 +3,7 @@
 #include "app/parts/czesci_edit.h"
 #include "app/parts/czesci_load.h"
 #include "app/parts/czesci_reports.h"
+#include "app/shell/partsissues.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
 #include "framework/core/dsarray.h"
@@ -49,7 +50,6 @@
 namespace {
 
 constexpr int kRightEdit = 15;
-constexpr int kRightHidePrices = 16;
 constexpr int kRightIssues = 19;
 constexpr int kCategoryDictionary = 13;
 constexpr int kIndexDictionary = 14;
@@ -299,8 +299,7 @@ bool TCZESCI::mayEdit() const { return !noedit && LorkanPlus->USR->TUNR(kRightEd
 
 void TCZESCI::DeclareColumns(TVarlenDataObject& d)
 {
-    const TLN_USR_c& cu = LorkanPlus->USR->CU;
-    const bool hide = !cu.zalogowany || (cu.profil != 1 && cu.profil != 2) || LorkanPlus->USR->TUNR(kRightHidePrices);
+    const bool hide = partsissues::CostsHidden();
     cena1_hide = cena2_hide = cena_rc_hide = hide;
     int i = 0;
     const auto text = [&](const char* field, const char* caption, int width, bool order) {
@@ -643,34 +642,12 @@ void TCZESCI::GetData_RC()
         q.bind(QStringLiteral("day"), tdb::dateTimeFromDays(DTSelect1.DTStart));
         q.bind(QStringLiteral("day2"), tdb::dateTimeFromDays(dtrange::day2(DTSelect1.DTStop)));
     }
-    q.applyTo(ds);
-    ds.clearCalcFields();
-    ds.addCalcField(QStringLiteral("SRCMODE"), tdb::FieldKind::Text, 100);
-    ds.addCalcField(QStringLiteral("SPZ"), tdb::FieldKind::Text, 100);
-    ds.open();
-    ds.setDisplayFormat(QStringLiteral("cena"), QStringLiteral("# ##0.00"));
-    ds.fetchAll();
-    if (!cena_rc_hide) {
-        double sum = 0;
-        for (int r = 0; r < ds.rowCount(); ++r)
-            sum += ds.field(r, QStringLiteral("cena")).asDouble();
-        Panel4->setText(QStringLiteral("  Suma pozycji: ") + tdb::formatFloat(sum, QStringLiteral("# ##0.00")));
-    }
+    partsissues::OpenList(ds, q);
+    if (!cena_rc_hide)
+        Panel4->setText(partsissues::SumText(ds));
 }
 
-void TCZESCI::rc_calcfields(tdb::DataSet& ds, int row)
-{
-    static const QString kinds[] = {QStringLiteral("Inne"), QStringLiteral("Historia"), QStringLiteral("Harmonogram")};
-    const int typ = ds.field(row, QStringLiteral("typ")).asInt();
-    ds.setCalcValue(row, QStringLiteral("SRCMODE"), typ >= 0 && typ <= 2 ? kinds[typ] : QString());
-    QString spz;
-    if (typ == 0)
-        spz = ds.field(row, QStringLiteral("rpodmiot")).asString();
-    else if (typ == 1 || typ == 2)
-        spz = Vsys->myFib.GetString(*DSA->A[4].Q, ds.field(row, QStringLiteral("id_ev")).asInt(), QStringLiteral("ev"),
-                                    QStringLiteral("name"));
-    ds.setCalcValue(row, QStringLiteral("SPZ"), spz);
-}
+void TCZESCI::rc_calcfields(tdb::DataSet& ds, int row) { partsissues::CalcFields(ds, row, *DSA->A[4].Q); }
 
 void TCZESCI::XiButton_RCAddClick(int tag)
 {
@@ -682,13 +659,7 @@ void TCZESCI::XiButton_RCAddClick(int tag)
     const int idev = edit ? DSA->FBNI(4, QStringLiteral("id_ev")) : 0;
     if (!TD_FO->RCzesci(tag, typ, issue, DSA->ID(1), idev, 0) || TD_FO->RV.rID == 0)
         return;
-    XDBGrid_RC->DisablePosition();
-    RegisterHandlerGuard([this] { GetData_RC(); });
-    if (!DSA->LocateId(4, TD_FO->RV.rID))
-        LorkanPlus->D->OK_Info(QStringLiteral(
-            "Dodany lub modyfikowany rekord  nie został odnaleziony.<br>Może to być spowodowane aktualnym ustawieniem "
-            "filtrów<br>Zmień ustawienia filtrów  "));
-    XDBGrid_RC->EnablePosition();
+    relocateListAfterEdit(4, XDBGrid_RC, [this] { GetData_RC(); }, TD_FO->RV.rID);
 }
 
 void TCZESCI::XiButton_RCDelClick()
@@ -814,16 +785,7 @@ void TCZESCI::AfterBuild()
         }
         XDBGrid1->XdbgridDrawCellHeader(p, o, index);
     });
-    XDBGrid_RC->SetStyl(1, true);
-    XDBGrid_RC->setColumns({QStringLiteral("sRCMODE"), QStringLiteral("spz"), QStringLiteral("forma"),
-                            QStringLiteral("data"), QStringLiteral("cena"), QStringLiteral("Ile")});
-    XDBGrid_RC->Column_As_string(QStringLiteral("sRCMODE"), QStringLiteral("Typ"), 90, 0, 0);
-    XDBGrid_RC->Column_As_string(QStringLiteral("spz"), QStringLiteral("Rozchód na"), 220, 0, 0);
-    XDBGrid_RC->Column_As_string(QStringLiteral("forma"), QStringLiteral("Forma"), 200, 0, 0);
-    XDBGrid_RC->Column_as_DT(QStringLiteral("data"), QStringLiteral("Data "), QStringLiteral("yyyy-mm-dd"), 90);
-    XDBGrid_RC->Column_As_string(QStringLiteral("cena"), QStringLiteral("Koszt"), 80, 0, 0);
-    XDBGrid_RC->Column_As_string(QStringLiteral("Ile"), QStringLiteral("Ilość"), 60, 0, 0);
-    XDBGrid_RC->Column_Visible(QStringLiteral("cena"), !cena_rc_hide);
+    partsissues::SetColumns(*XDBGrid_RC, QStringLiteral("spz"), QStringLiteral("Rozchód na"), cena_rc_hide);
     Panel4->setVisible(!cena_rc_hide);
     const bool issues = LorkanPlus->USR->TUNR(kRightIssues);
     for (QWidget* w : {static_cast<QWidget*>(XiButton_RCAdd), static_cast<QWidget*>(XiButton_RCEdit),

@@ -1,10 +1,9 @@
 #include "app/parts/czesci_d.h"
 
+#include "app/shell/partsissues.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/vxdbgrid.h"
-#include "framework/util/myfibdatabase.h"
-#include "framework/util/vsys.h"
 #include "platform/db/dataset.h"
 #include "platform/ini/meminifile.h"
 
@@ -113,19 +112,7 @@ void TCZESCI_D::GetData_rc()
     DSA->ESE(2);
 }
 
-void TCZESCI_D::ds1_calcfields_rc(tdb::DataSet& ds, int row)
-{
-    static const QString kinds[] = {QStringLiteral("Inne"), QStringLiteral("Historia"), QStringLiteral("Harmonogram")};
-    const int typ = ds.field(row, QStringLiteral("typ")).asInt();
-    ds.setCalcValue(row, QStringLiteral("sRCMODE"), typ >= 0 && typ <= 2 ? kinds[typ] : QString());
-    QString spz;
-    if (typ == 0)
-        spz = ds.field(row, QStringLiteral("rpodmiot")).asString();
-    else if (typ == 1 || typ == 2)
-        spz = Vsys->myFib.GetString(*DSA->A[2].Q, ds.field(row, QStringLiteral("id_ev")).asInt(), QStringLiteral("ev"),
-                                    QStringLiteral("name"));
-    ds.setCalcValue(row, QStringLiteral("spz"), spz);
-}
+void TCZESCI_D::ds1_calcfields_rc(tdb::DataSet& ds, int row) { partsissues::CalcFields(ds, row, *DSA->A[2].Q); }
 
 void TCZESCI_D::FormClose()
 {

@@ -1,5 +1,7 @@
 #include "app/parts/mmail_edit.h"
 
+#include "app/shell/utd_fo.h"
+#include "app/shell/utd_tools.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
@@ -19,12 +21,8 @@
 
 namespace {
 
-// The user picker opens from the recipient button once it exists; until then
-// only a reply fills the recipient.
-constexpr bool kUserPickerAvailable = false;
-// The history and schedule registers do not pick rows yet: their link items stay disabled.
+// The history register does not pick rows yet: its link item stays disabled.
 constexpr bool kHistoryPickerAvailable = false;
-constexpr bool kSchedulePickerAvailable = false;
 
 } // namespace
 
@@ -48,7 +46,6 @@ TMMAIL_EDIT::TMMAIL_EDIT(QWidget* parent) : TFormBase(parent)
         return e;
     };
     MultiEdit1 = edit("MultiEdit1", QStringLiteral("Adresat"));
-    MultiEdit1->button()->setEnabled(kUserPickerAvailable);
     MultiEdit2 = edit("MultiEdit2", QStringLiteral("Link"));
     auto* ml = new QLabel(QStringLiteral("Wiadomość"), this);
     AdvMemo1 = new QPlainTextEdit(this);
@@ -73,7 +70,6 @@ TMMAIL_EDIT::TMMAIL_EDIT(QWidget* parent) : TFormBase(parent)
     HistoryLink = PopupMenu1->addAction(QStringLiteral("Dodaj link do rejestru  Historii"));
     HistoryLink->setEnabled(kHistoryPickerAvailable);
     ScheduleLink = PopupMenu1->addAction(QStringLiteral("Dodaj link do Harmonogramu"));
-    ScheduleLink->setEnabled(kSchedulePickerAvailable);
 
     connect(MultiEdit1, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit1ButtonClick(); });
     connect(MultiEdit2, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit2ButtonClick(); });
@@ -127,13 +123,9 @@ void TMMAIL_EDIT::SetLink(int kind, int id, const QString& name)
 
 void TMMAIL_EDIT::MultiEdit1ButtonClick()
 {
-    if (!kUserPickerAvailable || !MultiEdit1->button()->isEnabled())
-        return;
-    TLN_Usr& u = *LorkanPlus->USR;
-    if (u.UserGet(QStringLiteral("Adresat"), QString()) > 0) {
-        MultiEdit1->Tag = u.RU.id;
-        MultiEdit1->setVString(u.RU.user2);
-    }
+    // A reply's recipient is fixed.
+    if (MultiEdit1->button()->isEnabled())
+        TD_Tools->UserToMultiEdit(MultiEdit1, QStringLiteral("Adresat"));
 }
 
 void TMMAIL_EDIT::MultiEdit2ButtonClick() { Vsys->mySystem.GoPopup(PopupMenu1); }
@@ -147,9 +139,8 @@ void TMMAIL_EDIT::HistoryLinkClick()
 
 void TMMAIL_EDIT::ScheduleLinkClick()
 {
-    if (!kSchedulePickerAvailable)
-        return;
-    // Wiring: if (TD_FO->HarmonogramGet(0)) SetLink(kLinkSchedule, TD_FO->RV.rID, TD_FO->RV.rName1);
+    if (TD_FO->HarmonogramGet(0))
+        SetLink(kLinkSchedule, TD_FO->RV.rID, TD_FO->RV.rName1);
 }
 
 void TMMAIL_EDIT::XiButton1Click()

@@ -142,6 +142,25 @@ bool TTD_Tools::FormaToMultiFiltr(TMultiFiltr* mf)
     return true;
 }
 
+bool TTD_Tools::UserToMultiEdit(TMultiEdit* me, const QString& w_name)
+{
+    TLN_Usr& u = *LorkanPlus->USR;
+    if (!me || u.UserGet(w_name, QString()) <= 0)
+        return false;
+    me->Tag = u.RU.id;
+    me->setVString(u.RU.user2);
+    return true;
+}
+
+bool TTD_Tools::UserToMultiFiltr(TMultiFiltr* mf, const QString& w_name)
+{
+    TLN_Usr& u = *LorkanPlus->USR;
+    if (!mf || u.UserGet(w_name, QString()) <= 0)
+        return false;
+    mf->set_filtr(richtext::escape(u.RU.user2), u.RU.id);
+    return true;
+}
+
 QString TTD_Tools::GetFormaName(int id)
 {
     QString text;

@@ -39,6 +39,12 @@ public:
     // The same without positioning, into the filter (set_filtr). True when a
     // mould was chosen; the caller then reads its register again.
     bool FormaToMultiFiltr(TMultiFiltr* mf);
+    // A working user picked in the user picker captioned w_name: me's Tag :=
+    // the user's id, me's text := surname and first name. True when one was
+    // chosen; a cancelled pick leaves me as it was.
+    bool UserToMultiEdit(TMultiEdit* me, const QString& w_name);
+    // The same into the filter (set_filtr); the caller then reads its register again.
+    bool UserToMultiFiltr(TMultiFiltr* mf, const QString& w_name);
 
     // nazwa + " [" + kod1 + "]"; empty when there is no such mould or on an error.
     QString GetFormaName(int id);

@@ -61,6 +61,9 @@ const QString kFindNotFound2 = QStringLiteral(
 const QString kEditNotFound = QStringLiteral(
     "Dodany lub modyfikowany rekord  nie został odnaleziony.<br>Może to być spowodowane aktualnym ustawieniem "
     "filtrów<br>Zmień ustawienia filtrów i ponów wyszukiwanie przyciskiem <b>SF</b> ");
+const QString kListEditNotFound = QStringLiteral(
+    "Dodany lub modyfikowany rekord  nie został odnaleziony.<br>Może to być spowodowane aktualnym ustawieniem "
+    "filtrów<br>Zmień ustawienia filtrów  ");
 
 constexpr int kCardDesignWidth = 276;
 constexpr int kDesignWidth = 1010;
@@ -1333,6 +1336,15 @@ void TRegisterForm::relocateAfterEdit(int id, bool edit)
         DSA->ScrollEvent(1);
     // A row that stayed current moved no cursor: its immediate tabs show the re-read values.
     FillImmediateTabs();
+}
+
+void TRegisterForm::relocateListAfterEdit(int slot, TVXDBGrid* grid, const std::function<void()>& reload, int id)
+{
+    grid->DisablePosition();
+    RegisterHandlerGuard(reload);
+    if (!DSA->LocateId(slot, id))
+        LorkanPlus->D->OK_Info(kListEditNotFound);
+    grid->EnablePosition();
 }
 
 void TRegisterForm::XiButton_deleteClick()

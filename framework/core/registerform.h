@@ -447,6 +447,10 @@ protected:
     // After a window of the register wrote row id: re-query and make it current
     // (edit: the grid keeps its place).
     void relocateAfterEdit(int id, bool edit);
+    // After a dialog wrote row id of the lower list in slot (shown by grid):
+    // reload re-reads the list with the grid kept in place, then id is made
+    // current, or the user is told the list's filters hide it.
+    void relocateListAfterEdit(int slot, TVXDBGrid* grid, const std::function<void()>& reload, int id);
     void showEvent(QShowEvent* e) override;
     // Elides the SF1R label to the room it has.
     bool eventFilter(QObject* watched, QEvent* event) override;

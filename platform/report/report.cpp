@@ -65,7 +65,7 @@ public:
             case BandKind::PageHeader: pageHeader_ = &b; break;
             case BandKind::ColumnHeader: columnHeader_ = &b; break;
             case BandKind::MasterData: master_ = &b; break;
-            case BandKind::Summary: summary_ = &b; break;
+            case BandKind::Summary: summaries_.append(&b); break;
             case BandKind::PageFooter: footer_ = &b; break;
             }
         }
@@ -100,8 +100,10 @@ public:
                 y_ += h;
             }
         }
-        if (summary_)
-            place(*summary_, rows - 1, left_);
+        // Pages opened by the summaries hold no master rows: no column header.
+        masterDone_ = true;
+        for (Band* s : summaries_)
+            place(*s, rows - 1, left_);
         endPage();
         const QString total = QString::number(out_.pages.size());
         for (PreparedPage& p : out_.pages)
@@ -128,7 +130,7 @@ private:
         }
         if (pageHeader_)
             place(*pageHeader_, -1, left_);
-        if (columnHeader_) {
+        if (columnHeader_ && !masterDone_) {
             Band b = *columnHeader_;
             if (b.beforePrint)
                 b.beforePrint(r_, b, -1);
@@ -161,7 +163,7 @@ private:
         if (b.beforePrint)
             b.beforePrint(r_, b, row);
         const double h = bandHeight(b, row);
-        if (y_ + h > limit() && y_ > bodyTop_ + 0.01) {
+        if ((b.newPage || y_ + h > limit()) && y_ > bodyTop_ + 0.01) {
             endPage();
             newPage();
         }
@@ -335,7 +337,8 @@ private:
     Band* pageHeader_ = nullptr;
     Band* columnHeader_ = nullptr;
     Band* master_ = nullptr;
-    Band* summary_ = nullptr;
+    QList<Band*> summaries_;
+    bool masterDone_ = false;
     Band* footer_ = nullptr;
 };
 

@@ -3,11 +3,13 @@
 // bands. prepare() lays the bands out into pages of drawn items (report
 // pixels, 1/96 inch) and keeps the printed rows for table exports.
 //
-// Bands: the title (first page, once), the page header and the column header
-// (every page), the master data band (once per source row, or `across` rows
-// side by side for labels), the summary (after the last row) and the page
-// footer (bottom of every page). A band's beforePrint callback runs before
-// each print of it and may change its cells.
+// Bands: the title (first page, once), the page header (every page), the
+// column header (every page that holds master rows), the master data band
+// (once per source row, or `across` rows side by side for labels), the
+// summary bands (after the last row, in the order added; one with newPage
+// set opens a page of its own) and the page footer (bottom of every page).
+// A band's beforePrint callback runs before each print of it and may change
+// its cells, its height and newPage.
 //
 // A cell's text may hold "[name]": "[Page]" and "[Page#]" (the page number),
 // "[TotalPages#]", else a variable, else a field of the source's current row;
@@ -72,6 +74,7 @@ struct Band {
     QList<Cell> cells;
     int across = 1;              // master data: rows side by side
     double acrossWidth = 0;      // distance between them
+    bool newPage = false;        // summary: printed from the top of a new page
     std::function<void(Report& r, Band& b, int row)> beforePrint;
 };
 

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QTableView>
 #include <QThread>
 #include <QTimer>
 #include <deque>
@@ -97,6 +98,28 @@ ModalAnswer inItsOwnLoop(ModalAnswer answer)
 {
     const int openerLevel = QThread::currentThread()->loopLevel();
     return [openerLevel, answer = std::move(answer)](QWidget* w) { runInItsLoop(w, openerLevel, answer); };
+}
+
+ModalAnswer pickRow(const QString& text, const QString& button)
+{
+    return [text, button](QWidget* w) {
+        if (text.isEmpty()) {
+            clickButton(QStringLiteral("Anuluj"))(w);
+            return;
+        }
+        auto* g = w->findChild<QTableView*>();
+        QAbstractItemModel* m = g ? g->model() : nullptr;
+        bool found = false;
+        for (int row = 0; m && !found && row < m->rowCount(); ++row)
+            for (int c = 0; !found && c < m->columnCount(); ++c)
+                if (m->index(row, c).data().toString() == text) {
+                    g->setCurrentIndex(m->index(row, c));
+                    found = true;
+                }
+        if (!found)
+            ADD_FAILURE_AT(__FILE__, __LINE__) << "no row " << text.toStdString() << " on " << w->objectName().toStdString();
+        clickButton(button)(w);
+    };
 }
 
 ModalAnswer recordTexts(QStringList* seen, const QString& button)

@@ -26,6 +26,9 @@ ModalAnswer clickButton(const QString& text);
 // the answer's zero-delay turn comes before their loop exists. Wrap it when
 // queueing, before the window opens: the loop level then is the opener's.
 ModalAnswer inItsOwnLoop(ModalAnswer answer);
+// Makes the first cell showing `text` current in the window's table (a
+// picker's list), then clicks `button`; an empty text clicks "Anuluj".
+ModalAnswer pickRow(const QString& text, const QString& button = QStringLiteral("OK"));
 // Appends the texts of all the window's labels, as one text, to *seen, then clicks `button`.
 ModalAnswer recordTexts(QStringList* seen, const QString& button = QStringLiteral("OK"));
 

@@ -9,6 +9,9 @@
 #include "app/maintenance/harmonogram_edit_b.h"
 #include "app/maintenance/historia_potwierdzenie.h"
 #include "app/maintenance/maintenance.h"
+#include "app/parts/czesci_rozchod.h"
+#include "app/parts/mmail_edit.h"
+#include "app/parts/parts.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
 #include "app/shell/utd_tools.h"
@@ -21,6 +24,7 @@
 #include "framework/dataui/htmlabel.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/multifiltr.h"
+#include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/code_ean.h"
 #include "framework/util/mytime.h"
@@ -74,7 +78,7 @@ QString plain(const QString& html)
 
 class Schedule : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { TD_FO->RegisterModules({MaintenanceModule}); }
+    static void SetUpTestSuite() { TD_FO->RegisterModules({MaintenanceModule, PartsModule}); }
 
     void SetUp() override
     {
@@ -653,7 +657,7 @@ TEST_F(Schedule, LowerTabsShowTheChecklistAndDescriptions)
         for (int k = 0; k < ds.rowCount(); ++k)
             items << ds.field(k, QStringLiteral("nazwa")).asString() + u'/' + ds.field(k, QStringLiteral("sStatus")).asString();
         EXPECT_EQ(items, (QStringList{"Asmaruj/Anulowane", "Zmierz luz/Zrealizowane"}));
-        EXPECT_FALSE(r.AdvPageControl2->isTabEnabled(r.AdvPageControl2->indexOf(r.AdvTabSheet_rc)));
+        EXPECT_TRUE(r.AdvPageControl2->isTabEnabled(r.AdvPageControl2->indexOf(r.AdvTabSheet_rc)));
     });
 }
 
@@ -848,6 +852,284 @@ TEST_F(Schedule, SummaryPrintsTheFinishedOrderItsConfirmationAndEachActivitysSta
         ASSERT_TRUE(go(r, 15));
         EXPECT_FALSE(r.XiButton7->isEnabled());
     });
+}
+
+} // namespace
+
+// --- Parts issued against orders, the person pickers and the links of the schedule -------------------------
+
+namespace {
+
+class ScheduleIssues : public Schedule {
+protected:
+    void SetUp() override
+    {
+        Schedule::SetUp();
+        sql(QStringLiteral("insert into czesci (id, nazwa, symbol, ile, cena, jm) values (1, 'Łożysko', 'L-1', 10, 12.5, 'szt.')"));
+        sql(QStringLiteral("insert into czesci (id, nazwa, symbol, ile, cena, jm) values (2, 'Olej', 'O-2', 5, 4, 'l')"));
+    }
+
+    // The issue dialog answered: part (0 keeps the one it shows) and the typed
+    // quantity saved; its title, description and date go to *seen.
+    static ModalAnswer issue(int part, const char* quantity, QStringList* seen = nullptr)
+    {
+        return [=](QWidget* w) {
+            auto* d = qobject_cast<TCZESCI_RZOCHOD*>(w);
+            if (!d) {
+                ADD_FAILURE() << "not the issue dialog: " << w->metaObject()->className();
+                w->close();
+                return;
+            }
+            if (seen)
+                *seen << d->Label1->text() + u'|' + plain(d->HTMLabel1->text()) + u'|'
+                        + Tmytime::DateText(d->MultiEdit4->vDate());
+            if (part != 0) {
+                d->idc = part;
+                d->GetCP();
+            }
+            d->MultiEdit3->edit()->clear();
+            QTest::keyClicks(d->MultiEdit3->edit(), QString::fromLatin1(quantity));
+            d->XiButton1->click();
+            if (d->isVisible())
+                d->XiButton2->click();
+        };
+    }
+    // kind|part|mould|date|cost|quantity of every listed issue.
+    static QStringList issues(THARMONOGRAM& r)
+    {
+        tdb::DataSet& ds = *r.DSA->A[THARMONOGRAM::kIssuesSlot].DS;
+        QStringList out;
+        for (int k = 0; k < ds.rowCount(); ++k) {
+            const auto f = [&](const char* name) { return ds.field(k, QLatin1String(name)); };
+            out << QStringList{f("sRCMODE").asString(), f("czesc").asString(), f("forma").asString(),
+                               Tmytime::DateText(f("data").asDays()), QString::number(f("cena").asDouble()),
+                               QString::number(f("ile").asDouble())}
+                       .join(u'|');
+        }
+        return out;
+    }
+    static QString pageText(const report::PreparedPage& page)
+    {
+        QString all;
+        for (const report::DrawnItem& item : page.items)
+            all += item.text + u'|';
+        return all;
+    }
+};
+
+TEST_F(ScheduleIssues, OnlyOrdersTakeIssuesAndTheListStaysOnEachSavedOne)
+{
+    open(0, [&](THARMONOGRAM& r) {
+        // Formal activities and outside orders: refused by both buttons, no dialog.
+        for (int id : {14, 15}) {
+            ASSERT_TRUE(go(r, id));
+            for (TXiButton* b : {r.XiButton11, r.XiButton12}) {
+                QStringList seen;
+                answerNextModal(recordTexts(&seen));
+                b->click();
+                EXPECT_EQ(plain(seen.join(QString())), "Rozchód części tylko dla zleceń") << id;
+            }
+        }
+        // New issues of an order are dated on the order's day and booked on its mould.
+        ASSERT_TRUE(go(r, 10));
+        r.GetData_rc();
+        QStringList opened;
+        answerNextModal(issue(1, "2", &opened));
+        r.XiButton11->click();
+        const int first = TD_FO->RV.rID;
+        EXPECT_EQ(r.DSA->ID(THARMONOGRAM::kIssuesSlot), first);
+        answerNextModal(issue(2, "1.5"));
+        r.XiButton11->click();
+        const int second = TD_FO->RV.rID;
+        EXPECT_NE(second, first);
+        EXPECT_EQ(r.DSA->ID(THARMONOGRAM::kIssuesSlot), second);
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_TRUE(opened[0].startsWith("Rozchód części dla harmonogramu|")) << opened[0].toStdString();
+        EXPECT_TRUE(opened[0].contains("Zlecenie 10")) << opened[0].toStdString();
+        EXPECT_TRUE(opened[0].contains("Kubek")) << opened[0].toStdString();
+        EXPECT_TRUE(opened[0].endsWith("|2026-03-12")) << opened[0].toStdString();
+        QStringList listed = issues(r);
+        listed.sort();
+        EXPECT_EQ(listed, (QStringList{"Harmonogram|Olej [ O-2 ]|Kubek [ K-7 ]|2026-03-12|6|1.5",
+                                       "Harmonogram|Łożysko [ L-1 ]|Kubek [ K-7 ]|2026-03-12|25|2"}));
+        EXPECT_EQ(r.Panel4->text(), "  Suma pozycji: 31.00");
+        // An edit stays on its issue; another order lists none of them.
+        ASSERT_TRUE(r.DSA->LocateId(THARMONOGRAM::kIssuesSlot, first));
+        opened.clear();
+        answerNextModal(issue(0, "3", &opened));
+        r.XiButton12->click();
+        EXPECT_EQ(r.DSA->ID(THARMONOGRAM::kIssuesSlot), first);
+        EXPECT_EQ(opened.size(), 1);
+        ASSERT_TRUE(go(r, 18));
+        r.GetData_rc();
+        EXPECT_EQ(issues(r), QStringList());
+        EXPECT_EQ(r.Panel4->text(), "  Suma pozycji: 0.00");
+    });
+    EXPECT_EQ(row(QStringLiteral("select typ, id_c, id_m, id_ev, cast(ile as numeric(9,1)) from czesci_r where id_c = 1")),
+              (QStringList{"2", "1", "5", "10", "3.0"}));
+    // The edit left the stock as the first issue made it.
+    EXPECT_EQ(row(QStringLiteral("select cast(ile as numeric(9,1)) from czesci order by id")), QStringList{"8.0"});
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from czesci_r")), 2);
+}
+
+TEST_F(ScheduleIssues, DeletingAnIssueAsksByThePartLogsItAndKeepsTheStock)
+{
+    sql(QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) "
+                       "values (500, 2, 1, 5, 10, 2, 25, '2026-03-12 09:00')"));
+    struct Case {
+        const char* answer;
+        int left;
+        int logs;
+    };
+    const Case cases[] = {{"Nie", 1, 0}, {"Tak", 0, 1}};
+    open(0, [&](THARMONOGRAM& r) {
+        ASSERT_TRUE(go(r, 10));
+        for (const Case& c : cases) {
+            r.GetData_rc();
+            ASSERT_TRUE(r.DSA->LocateId(THARMONOGRAM::kIssuesSlot, 500));
+            QStringList asked;
+            answerNextModal(recordTexts(&asked, QString::fromLatin1(c.answer)));
+            r.XiButton13->click();
+            EXPECT_TRUE(plain(asked.join(QString())).contains("Łożysko [ L-1 ]")) << c.answer;
+            EXPECT_EQ(r.DSA->A[THARMONOGRAM::kIssuesSlot].DS->rowCount(), c.left) << c.answer;
+            EXPECT_EQ(scalar(QStringLiteral("select count(*) from log1 where te = 6")), c.logs) << c.answer;
+        }
+    });
+    EXPECT_EQ(row(QStringLiteral("select ev from log1 where te = 6")),
+              QStringList{"RHr Łożysko [ L-1 ]  Kubek [ K-7 ] datowany:2026-03-12"});
+    EXPECT_EQ(row(QStringLiteral("select usr from log1 where te = 6")), QStringList{LorkanPlus->USR->CU.user2});
+    EXPECT_EQ(row(QStringLiteral("select cast(ile as numeric(9,1)) from czesci where id = 1")), QStringList{"10.0"});
+}
+
+TEST_F(ScheduleIssues, SummaryGetsAPartsPageOnlyWithIssuesAndItsCostsOnlyForWhoMaySeeThem)
+{
+    sql(QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) "
+                       "values (500, 2, 1, 0, 12, 2, 25, '2026-03-20 10:00')"));
+    sql(QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) "
+                       "values (501, 2, 2, 0, 12, 1.5, 6, '2026-03-20 11:00')"));
+    struct Case {
+        const char* name;
+        bool costs;
+    };
+    for (const Case c : {Case{"administrator", true}, Case{"profile 3", false}}) {
+        if (!c.costs)
+            loginUser(2, {19});
+        open(0, [&](THARMONOGRAM& r) {
+            ASSERT_TRUE(go(r, 12));
+            r.GetData_rc();
+            EXPECT_EQ(r.XDBGrid_RC->isColumnVisible(QStringLiteral("cena")), c.costs) << c.name;
+            EXPECT_EQ(!r.Panel4->isHidden(), c.costs) << c.name;
+            EXPECT_FALSE(r.XiButton11->isHidden()) << c.name;
+            std::unique_ptr<report::Report> summary = r.Summary();
+            ASSERT_TRUE(summary);
+            EXPECT_EQ(summary->variable(QStringLiteral("v_p2v")).toString(), "'Y'") << c.name;
+            const report::PreparedReport p = summary->prepare();
+            ASSERT_EQ(p.pages.size(), 2) << c.name;
+            const QString first = pageText(p.pages[0]);
+            const QString second = pageText(p.pages[1]);
+            EXPECT_TRUE(first.contains("Asmaruj")) << c.name;
+            EXPECT_FALSE(first.contains("Rozchód części")) << c.name;
+            // The parts page starts a page and repeats no checklist titles.
+            EXPECT_FALSE(second.contains("lista planowanych czynności")) << c.name;
+            for (const char* t : {"Rozchód części", "Harmonogram|Łożysko [ L-1 ]|", "|2026-03-20|", "Olej [ O-2 ]",
+                                  "|1.5|"})
+                EXPECT_TRUE(second.contains(QString::fromUtf8(t))) << c.name << ": " << t;
+            for (const char* t : {"Koszt", "25.00", "|6.00|", "Suma pozycji|31.00"})
+                EXPECT_EQ(second.contains(QString::fromUtf8(t)), c.costs) << c.name << ": " << t;
+            // An order without issues: one page, "v_p2v" 'N'.
+            ASSERT_TRUE(go(r, 10));
+            summary = r.Summary();
+            ASSERT_TRUE(summary);
+            EXPECT_EQ(summary->variable(QStringLiteral("v_p2v")).toString(), "'N'") << c.name;
+            EXPECT_EQ(summary->prepare().pages.size(), 1) << c.name;
+        });
+    }
+}
+
+TEST_F(ScheduleIssues, EachPersonPickerTakesThePickedUserAndACancelKeepsTheField)
+{
+    sql(QStringLiteral("insert into ln_users (id, nazwisko, imie, profil, pass, status) values (78, 'Kowal', 'Anna', 1, 'KOWAL', 0)"));
+    sql(QStringLiteral("update ev set id_po = 78 where id in (10, 14, 17)"));
+    const QString admin = LorkanPlus->USR->CU.user2;
+    const int adminId = LorkanPlus->USR->CU.id;
+    // The responsible person of both editors, new rows (the present user) then picked.
+    struct Editor {
+        const char* className;
+        std::function<TMultiEdit*(QWidget*)> person;
+    };
+    const Editor editors[] = {
+        {"THARMONOGRAM_EDIT", [](QWidget* w) { return qobject_cast<THARMONOGRAM_EDIT*>(w)->MultiEdit5; }},
+        {"THARMONOGRAM_EDIT_B", [](QWidget* w) { return qobject_cast<THARMONOGRAM_EDIT_B*>(w)->MultiEdit5; }},
+    };
+    for (const Editor& e : editors) {
+        QStringList seen;
+        answerNextModal([&](QWidget* w) {
+            TMultiEdit* person = e.person(w);
+            ASSERT_TRUE(person) << e.className;
+            EXPECT_TRUE(person->button()->isEnabled()) << e.className;
+            for (const QString& surname : {QStringLiteral(""), QStringLiteral("Kowal")}) {
+                answerNextModal(pickRow(surname));
+                person->button()->click();
+                seen << person->vString() + u':' + QString::number(person->Tag);
+            }
+            rejectModal()(w);
+        });
+        TFoPreset p;
+        TD_FO->OpenDirect(QString::fromLatin1(e.className), p);
+        EXPECT_EQ(seen, (QStringList{admin + u':' + QString::number(adminId), QStringLiteral("Kowal Anna:78")}))
+            << e.className;
+    }
+    // The "Pracownik" filter lists the picked person's orders; its clear button all again.
+    open(0, [&](THARMONOGRAM& r) {
+        EXPECT_TRUE(r.MultiFiltr8->isEnabled());
+        answerNextModal(pickRow(QString()));
+        r.MultiFiltr8B1Click();
+        EXPECT_FALSE(r.MultiFiltr8->filtr_on());
+        answerNextModal(pickRow(QStringLiteral("Kowal")));
+        r.MultiFiltr8B1Click();
+        EXPECT_EQ(r.MultiFiltr8->idd, 78);
+        // Order 17 is outside the month shown.
+        EXPECT_EQ(ids(r), (QList<int>{10, 14}));
+        r.XiButton_FDClick();
+        EXPECT_FALSE(r.MultiFiltr8->filtr_on());
+        EXPECT_EQ(ids(r).size(), 6);
+    });
+}
+
+TEST_F(ScheduleIssues, CardPersonsOpenTheUserCardAndAMessageLinksAPickedOrder)
+{
+    sql(QStringLiteral("update ev set id_po = %1, id_pw = %1 where id = 10").arg(LorkanPlus->USR->CU.id));
+    open(0, [&](THARMONOGRAM& r) {
+        ASSERT_TRUE(go(r, 10));
+        r.CardFill();
+        for (const char* anchor : {"PO", "PW"}) {
+            QString title;
+            answerNextModal([&title](QWidget* w) {
+                title = w->windowTitle();
+                clickButton(QStringLiteral("OK"))(w);
+            });
+            r.sgvgAnchorClick(QString::fromLatin1(anchor));
+            EXPECT_EQ(title, "Info") << anchor;
+        }
+        // A row without a person opens no card.
+        ASSERT_TRUE(go(r, 11));
+        r.sgvgAnchorClick(QStringLiteral("PO"));
+        EXPECT_EQ(pendingModalAnswers(), 0);
+    });
+    // The schedule opened to pick from: the order chosen names the link.
+    TMMAIL_EDIT e;
+    e.show();
+    EXPECT_TRUE(e.ScheduleLink->isEnabled());
+    answerNextModal(inItsOwnLoop([](QWidget* w) {
+        auto* reg = dynamic_cast<THARMONOGRAM*>(w);
+        ASSERT_TRUE(reg);
+        ASSERT_TRUE(go(*reg, 12));
+        reg->XiButton_yesClick();
+    }));
+    e.ScheduleLink->trigger();
+    EXPECT_EQ(e.MultiEdit2->vString(), "HARMONOGRAM: Zlecenie 12");
+    EXPECT_EQ(e.MultiEdit2->idd, 12);
+    EXPECT_EQ(e.MultiEdit2->Tag, TMMAIL_EDIT::kLinkSchedule);
 }
 
 } // namespace

@@ -364,9 +364,9 @@ TEST_F(ViveVeru, TheLinkPopUpOffersBothKindsAndSetLinkNamesThem)
     ASSERT_EQ(e.PopupMenu1->actions().size(), 2);
     EXPECT_EQ(e.HistoryLink->text().remove(u'&'), QStringLiteral("Dodaj link do rejestru  Historii"));
     EXPECT_EQ(e.ScheduleLink->text().remove(u'&'), QStringLiteral("Dodaj link do Harmonogramu"));
-    // Until the registers pick rows, neither item acts.
+    // Until the history register picks rows, its item does not act.
     EXPECT_FALSE(e.HistoryLink->isEnabled());
-    EXPECT_FALSE(e.ScheduleLink->isEnabled());
+    EXPECT_TRUE(e.ScheduleLink->isEnabled());
     e.PopupMenu1->close();
     struct Case {
         int kind;
@@ -383,6 +383,32 @@ TEST_F(ViveVeru, TheLinkPopUpOffersBothKindsAndSetLinkNamesThem)
         EXPECT_EQ(e.MultiEdit2->Tag, c.kind);
     }
     EXPECT_EQ(TMMAIL_EDIT::ReplyText(QStringLiteral("a\r\nb")), QStringLiteral(">a\n>b\n"));
+}
+
+TEST_F(ViveVeru, TheRecipientIsPickedAmongTheUsersExceptInAReply)
+{
+    TMMAIL_EDIT e;
+    e.show();
+    EXPECT_TRUE(e.MultiEdit1->button()->isEnabled());
+    // Cancelled, then Kowal picked.
+    QString title;
+    answerNextModal([&](QWidget* w) {
+        title = w->windowTitle();
+        pickRow(QString())(w);
+    });
+    e.MultiEdit1->button()->click();
+    EXPECT_EQ(title, QStringLiteral("Adresat"));
+    EXPECT_EQ(e.MultiEdit1->Tag, 0);
+    EXPECT_EQ(e.MultiEdit1->vString(), QString());
+    answerNextModal(pickRow(QStringLiteral("Kowal")));
+    e.MultiEdit1->button()->click();
+    EXPECT_EQ(e.MultiEdit1->Tag, 78);
+    EXPECT_EQ(e.MultiEdit1->vString(), QStringLiteral("Kowal Anna"));
+    // A reply's recipient stays fixed.
+    e.SetReply(77, QStringLiteral("x"));
+    e.MultiEdit1ButtonClick();
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(e.MultiEdit1->Tag, 77);
 }
 
 TEST_F(ViveVeru, RightsAreCheckedWhenTheActionsRun)

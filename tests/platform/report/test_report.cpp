@@ -198,6 +198,47 @@ TEST(ReportLayout, PageNumbersHeadersOnEveryPageAndVariablesAsTyped)
     EXPECT_EQ(p.header[0].text, QStringLiteral("Nazwa [x]"));
 }
 
+TEST(ReportLayout, SummariesFollowTheRowsInOrderAndOneWithNewPageOpensAPageWithoutColumnHeader)
+{
+    RowsSource src;
+    src.fields = {QStringLiteral("n")};
+    for (int i = 0; i < 3; ++i)
+        src.rows.append({QStringLiteral("r%1").arg(i)});
+    struct Case {
+        const char* name;
+        bool secondOnNewPage;
+        QList<QStringList> pages;
+    };
+    const Case cases[] = {
+        {"together", false, {{"Nazwa", "r0", "r1", "r2", "suma 1", "suma 2", "suma 3"}}},
+        // The page break comes before the second summary, which then repeats no column header.
+        {"newPage", true, {{"Nazwa", "r0", "r1", "r2", "suma 1"}, {"suma 2", "suma 3"}}},
+    };
+    for (const Case& c : cases) {
+        Report r;
+        r.source = &src;
+        r.addBand(BandKind::ColumnHeader, 20).cells = {cell(0, 300, QStringLiteral("Nazwa"))};
+        r.addBand(BandKind::MasterData, 18).cells = {cell(0, 300, {}, QStringLiteral("n"))};
+        for (int k = 1; k <= 3; ++k) {
+            Band& s = r.addBand(BandKind::Summary, 20);
+            s.cells = {cell(0, 300, QStringLiteral("suma %1").arg(k))};
+            s.newPage = k == 2 && c.secondOnNewPage;
+        }
+        const PreparedReport p = r.prepare();
+        QList<QStringList> pages;
+        for (const PreparedPage& page : p.pages)
+            pages << pageTexts(page);
+        EXPECT_EQ(pages, c.pages) << c.name;
+        EXPECT_EQ(p.rows.size(), 3) << c.name;
+    }
+    // Without rows before it, a band with newPage stays on the first page.
+    Report alone;
+    Band& only = alone.addBand(BandKind::Summary, 20);
+    only.cells = {cell(0, 300, QStringLiteral("sam"))};
+    only.newPage = true;
+    EXPECT_EQ(alone.prepare().pages.size(), 1);
+}
+
 // --- Export filters ----------------------------------------------------------------------------------------
 
 namespace {

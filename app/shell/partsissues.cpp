@@ -1,0 +1,80 @@
+#include "app/shell/partsissues.h"
+
+#include "framework/core/ln_usr.h"
+#include "framework/core/registerquery.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/vxdbgrid.h"
+#include "framework/util/myfibdatabase.h"
+#include "framework/util/vsys.h"
+#include "platform/db/dataset.h"
+
+namespace partsissues {
+
+namespace {
+constexpr int kRightHidePrices = 16;
+}
+
+QString KindName(int typ)
+{
+    static const QString kinds[] = {QStringLiteral("Inne"), QStringLiteral("Historia"), QStringLiteral("Harmonogram")};
+    return typ >= 0 && typ <= 2 ? kinds[typ] : QString();
+}
+
+void CalcFields(tdb::DataSet& ds, int row, tdb::Query& q)
+{
+    const int typ = ds.field(row, QStringLiteral("typ")).asInt();
+    ds.setCalcValue(row, QStringLiteral("sRCMODE"), KindName(typ));
+    QString spz;
+    if (typ == 0)
+        spz = ds.field(row, QStringLiteral("rpodmiot")).asString();
+    else if (typ == 1 || typ == 2)
+        spz = Vsys->myFib.GetString(q, ds.field(row, QStringLiteral("id_ev")).asInt(), QStringLiteral("ev"),
+                                    QStringLiteral("name"));
+    ds.setCalcValue(row, QStringLiteral("spz"), spz);
+}
+
+bool CostsHidden()
+{
+    const TLN_Usr& u = *LorkanPlus->USR;
+    return !u.CU.zalogowany || (u.CU.profil != 1 && u.CU.profil != 2) || u.TUNR(kRightHidePrices);
+}
+
+void OpenList(tdb::DataSet& ds, const TRegisterQuery& q)
+{
+    q.applyTo(ds);
+    ds.clearCalcFields();
+    ds.addCalcField(QStringLiteral("sRCMODE"), tdb::FieldKind::Text, 100);
+    ds.addCalcField(QStringLiteral("spz"), tdb::FieldKind::Text, 100);
+    ds.open();
+    ds.setDisplayFormat(QStringLiteral("cena"), QStringLiteral("# ##0.00"));
+    ds.fetchAll();
+}
+
+double CostSum(tdb::DataSet& ds)
+{
+    double sum = 0;
+    for (int r = 0; r < ds.rowCount(); ++r)
+        sum += ds.field(r, QStringLiteral("cena")).asDouble();
+    return sum;
+}
+
+QString SumText(tdb::DataSet& ds)
+{
+    return QStringLiteral("  Suma pozycji: ") + tdb::formatFloat(CostSum(ds), QStringLiteral("# ##0.00"));
+}
+
+void SetColumns(TVXDBGrid& g, const QString& field, const QString& caption, bool costsHidden)
+{
+    g.SetStyl(1, true);
+    g.setColumns({QStringLiteral("sRCMODE"), field, QStringLiteral("forma"), QStringLiteral("data"),
+                  QStringLiteral("cena"), QStringLiteral("Ile")});
+    g.Column_As_string(QStringLiteral("sRCMODE"), QStringLiteral("Typ"), 90, 0, 0);
+    g.Column_As_string(field, caption, 220, 0, 0);
+    g.Column_As_string(QStringLiteral("forma"), QStringLiteral("Forma"), 200, 0, 0);
+    g.Column_as_DT(QStringLiteral("data"), QStringLiteral("Data "), QStringLiteral("yyyy-mm-dd"), 90);
+    g.Column_As_string(QStringLiteral("cena"), QStringLiteral("Koszt"), 80, 0, 0);
+    g.Column_As_string(QStringLiteral("Ile"), QStringLiteral("Ilość"), 60, 0, 0);
+    g.Column_Visible(QStringLiteral("cena"), !costsHidden);
+}
+
+} // namespace partsissues
