@@ -996,6 +996,7 @@ void TRegisterForm::GetData_1(bool no_scroll)
     const int previousId = DSA->ID(1);
     DSA->D_SEvent(1);
     auto open = [&](const TRegisterQuery& query) {
+        QueryCount = -1;
         query.applyTo(*ds);
         ds->clearCalcFields();
         if (WDO)
@@ -1025,10 +1026,13 @@ void TRegisterForm::GetData_1(bool no_scroll)
             textFilters_[k]->setText(shownFilterTexts_[k]);
         }
     }
-    const int count = ds->isOpen() ? ds->rowCount() : 0;
+    const int count = QueryCount >= 0 ? int(QueryCount) : ds->isOpen() ? ds->rowCount() : 0;
     for (QLineEdit* box : textFilters_)
         TmyFibDataBase::FiltrEditColor(count, box);
-    DSA->LabelCount(1, HTMLabel_count, 30);
+    if (QueryCount >= 0)
+        DSA->LabelCount(1, HTMLabel_count, 30, QueryCount);
+    else
+        DSA->LabelCount(1, HTMLabel_count, 30);
     HTMLabel_count->setToolTip(LorkanPlus->Tools->pomiar_stop_txt() + QStringLiteral(" ms"));
     querying_ = false;
     if (no_scroll || !ok)
@@ -1346,6 +1350,12 @@ void TRegisterForm::ExportColumns()
         LorkanPlus->WF->DSE.c_fields = 0;
 }
 
+void TRegisterForm::PrintTitles(QString& header, QString& header2)
+{
+    header = !PrintHeading.isEmpty() ? PrintHeading : !ListName.isEmpty() ? ListName : windowTitle();
+    header2 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+}
+
 void TRegisterForm::XiButton_printClick()
 {
     if (noPrint || !DSA->A[1].DS)
@@ -1353,8 +1363,7 @@ void TRegisterForm::XiButton_printClick()
     if (!frxReport1)
         frxReport1 = CreateColumnListReport();
     FRXC.frx = frxReport1.get();
-    FRXC.header = !PrintHeading.isEmpty() ? PrintHeading : !ListName.isEmpty() ? ListName : windowTitle();
-    FRXC.header2 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    PrintTitles(FRXC.header, FRXC.header2);
     FRXC.stopka = FR_Tool()->Footer();
     const QList<TVDOPrintColumn> columns = PrintColumns();
     FRXC.ccount = int(qMin<qsizetype>(columns.size(), TFRXCC::kColumns));

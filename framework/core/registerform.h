@@ -214,6 +214,10 @@ public:
     // Slot 1 has opened with the register's query, before scroll events
     // come back (a one-pass summary of the rows).
     virtual void AfterQuery(tdb::DataSet& ds);
+    // AfterQuery may set it to the number of rows the statement lists,
+    // counted by the register itself; the count label and the text boxes'
+    // colours then use it instead of counting again (-1: not counted).
+    qint64 QueryCount = -1;
     // Row id was deleted, before the relocation (its log line).
     virtual void RowDeleted(int id);
     // The columns of the list printout (at most 16 are printed) and the
@@ -221,6 +225,9 @@ public:
     // defaults take them from the data object, a register without one
     // overrides them.
     virtual QList<TVDOPrintColumn> PrintColumns();
+    // The list printout's two titles; the defaults: PrintHeading (or the
+    // register title) and the present date and time.
+    virtual void PrintTitles(QString& header, QString& header2);
     virtual void ExportColumns();
 
     // Lower tabs, in the order they are declared; created by BuildForm.
@@ -266,7 +273,7 @@ public:
         QStringList findOrder;
         QString findCondition;
     } Barcode;
-    void XiButton_barcodeClick();
+    virtual void XiButton_barcodeClick();
     void XiButton_SF2Click();
     void XiButton_SFoffClick();
     // The register's own filter controls off during SF1R and on again after
@@ -327,7 +334,7 @@ public:
     // The index tab's phrases; a register whose index tab holds more lists
     // loads them here too.
     virtual void GetData_Indeks();
-    void Special_Find();
+    virtual void Special_Find();
     void GoRefresh();
     void dsa_test(const QString& s);
     void SVGVSet();
