@@ -1,5 +1,6 @@
 #include "app/parts/mmail_edit.h"
 
+#include "app/shell/utd_fo.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
@@ -22,8 +23,9 @@ namespace {
 // The user picker opens from the recipient button once it exists; until then
 // only a reply fills the recipient.
 constexpr bool kUserPickerAvailable = false;
-// The history and schedule registers do not pick rows yet: their link items stay disabled.
-constexpr bool kHistoryPickerAvailable = false;
+// The history register picks the linked row; the schedule does not pick rows
+// yet: its link item stays disabled.
+constexpr bool kHistoryPickerAvailable = true;
 constexpr bool kSchedulePickerAvailable = false;
 
 } // namespace
@@ -142,7 +144,8 @@ void TMMAIL_EDIT::HistoryLinkClick()
 {
     if (!kHistoryPickerAvailable)
         return;
-    // Wiring: if (TD_FO->HistoriaGet(0)) SetLink(kLinkHistory, TD_FO->RV.rID, TD_FO->RV.rName1);
+    if (TD_FO->HistoriaGet(0))
+        SetLink(kLinkHistory, TD_FO->RV.rID, TD_FO->RV.rName1);
 }
 
 void TMMAIL_EDIT::ScheduleLinkClick()

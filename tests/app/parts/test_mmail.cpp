@@ -364,8 +364,8 @@ TEST_F(ViveVeru, TheLinkPopUpOffersBothKindsAndSetLinkNamesThem)
     ASSERT_EQ(e.PopupMenu1->actions().size(), 2);
     EXPECT_EQ(e.HistoryLink->text().remove(u'&'), QStringLiteral("Dodaj link do rejestru  Historii"));
     EXPECT_EQ(e.ScheduleLink->text().remove(u'&'), QStringLiteral("Dodaj link do Harmonogramu"));
-    // Until the registers pick rows, neither item acts.
-    EXPECT_FALSE(e.HistoryLink->isEnabled());
+    // The history picks its row; until the schedule picks rows, its item does not act.
+    EXPECT_TRUE(e.HistoryLink->isEnabled());
     EXPECT_FALSE(e.ScheduleLink->isEnabled());
     e.PopupMenu1->close();
     struct Case {
