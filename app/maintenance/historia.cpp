@@ -99,20 +99,11 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
     Barcode = {QStringLiteral("and H.id=:fid"), QStringLiteral("barcode"), QStringLiteral("barcode"),
                {QStringLiteral("barcode")}, QString()};
 
-    const auto button = [this](QWidget* parent, const char* name, const QString& caption, int tag = 0) {
-        auto* b = new TXiButton(parent);
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setProperty("Tag", tag);
-        b->setColorScheme(csNeoSilver);
-        b->setImages(ImageList1);
-        return b;
-    };
     const auto filter = [this](const char* name, const QString& caption) {
         auto* f = new TMultiFiltr(AdvTabSheet_nav);
         f->setObjectName(QLatin1String(name));
         f->setFCaption(caption);
-        f->setFixedSize(200, 20);
+        f->setFixedSize(170, 20);
         f->OnB2Click = [this](QObject*) { FilterChanged(); };
         return f;
     };
@@ -160,39 +151,32 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
     HTMLComboBox1->OnChange = [this](THTMLComboBox*) { FilterChanged(); };
     HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_nav);
     HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
-    HTMLComboBox_dt->setFixedWidth(240);
+    HTMLComboBox_dt->setFixedWidth(220);
 
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(1);
-    grid->addWidget(CheckBox_awarie, 0, 0);
-    grid->addWidget(CheckBox_eksploatacja, 1, 0);
-    grid->addWidget(CheckBox_ostrzezenia, 2, 0);
-    grid->addWidget(CheckBox_przeglady, 0, 1);
-    grid->addWidget(CheckBox_niezakonczone, 1, 1);
-    grid->addWidget(CheckBox_fz, 2, 1);
-    grid->addWidget(CheckBox_bw, 0, 2);
-    grid->addWidget(MultiFiltr1, 0, 3);
-    grid->addWidget(MultiFiltr3, 1, 3);
-    grid->addWidget(MultiFiltr10, 2, 3);
-    grid->addWidget(MultiFiltr5, 0, 4);
-    grid->addWidget(MultiFiltr6, 1, 4);
-    grid->addWidget(MultiEdit1, 2, 4);
-    grid->addWidget(HTMLComboBox_dt, 0, 5);
-    grid->addWidget(HTMLComboBox1, 1, 5);
+    // Two rows in the room of the filter bar: kinds and states, filters, range and weight.
+    const QList<QWidget*> cells{CheckBox_awarie,   CheckBox_eksploatacja, CheckBox_ostrzezenia, CheckBox_przeglady,
+                                CheckBox_niezakonczone, CheckBox_fz,  CheckBox_bw,          nullptr,
+                                MultiFiltr1,       MultiFiltr3,           MultiFiltr10,         MultiFiltr5,
+                                MultiFiltr6,       MultiEdit1,            HTMLComboBox_dt,      HTMLComboBox1};
+    for (int k = 0; k < cells.size(); ++k)
+        if (cells[k])
+            grid->addWidget(cells[k], k % 2, k / 2);
     FiltersLayout->insertLayout(1, grid);
     FiltersLayout->addStretch();
 
     // Second row: the two texts with their "X" before the bar-code search.
-    const auto textBox = [this, &button](const char* name, const char* xname, const QString& caption, int length,
+    const auto textBox = [this](const char* name, const char* xname, const QString& caption, int length,
                                          QLineEdit*& box, TXiButton*& x) {
         auto* label = new QLabel(caption, AdvTabSheet_nav);
         box = new QLineEdit(AdvTabSheet_nav);
         box->setObjectName(QLatin1String(name));
         box->setFixedWidth(140);
         RegisterTextFilter(box, length);
-        x = button(AdvTabSheet_nav, xname, QStringLiteral("X"));
+        x = NewButton(AdvTabSheet_nav, xname, QStringLiteral("X"));
         QLineEdit* b = box;
         connect(box, &QLineEdit::textChanged, this, [this] { FilterChanged(); });
         connect(x, &QAbstractButton::clicked, this, [b] { b->clear(); });
@@ -219,14 +203,14 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
     connect(XiButton_ADDM, &QAbstractButton::clicked, this, [this] { XiButton_AddPopup(); });
     connect(XiButton_edit, &QAbstractButton::clicked, this, [this] { XiButton_editClick(); });
     XiButton_Clone->hide();
-    XiButton4 = button(AdvTabSheet_edit, "XiButton4", QStringLiteral("Awaria<>Eksploatacja"));
+    XiButton4 = NewButton(AdvTabSheet_edit, "XiButton4", QStringLiteral("Awaria<>Eksploatacja"));
     EditLayout->insertWidget(EditLayout->count() - 1, XiButton4);
     connect(XiButton4, &QAbstractButton::clicked, this, [this] { XiButton4Click(); });
 
     // Reports tab: "Prosty", "Pozycja", "Export" and the printouts' title.
     XiButton_print->setText(QStringLiteral("Prosty"));
     XiButton_export->setText(QStringLiteral("Export"));
-    XiButton8 = button(AdvTabSheet_reports, "XiButton8", QStringLiteral("Pozycja"));
+    XiButton8 = NewButton(AdvTabSheet_reports, "XiButton8", QStringLiteral("Pozycja"));
     connect(XiButton8, &QAbstractButton::clicked, this, [this] { XiButton8Click(); });
     ReportsLayout->insertWidget(ReportsLayout->count() - 1, XiButton8);
     auto* titleLabel = new QLabel(QStringLiteral("nazwa dla wydruków"), AdvTabSheet_reports);
@@ -275,9 +259,9 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
     AdvTabSheet_rc = page("AdvTabSheet_rc");
     auto* rl = new QVBoxLayout(AdvTabSheet_rc);
     auto* rtop = new QHBoxLayout;
-    XiButton11 = button(AdvTabSheet_rc, "XiButton11", QStringLiteral("Dodaj"), 0);
-    XiButton12 = button(AdvTabSheet_rc, "XiButton12", QStringLiteral("Edytuj"), 1);
-    XiButton13 = button(AdvTabSheet_rc, "XiButton13", QStringLiteral("Usuń"));
+    XiButton11 = NewButton(AdvTabSheet_rc, "XiButton11", QStringLiteral("Dodaj"), 0);
+    XiButton12 = NewButton(AdvTabSheet_rc, "XiButton12", QStringLiteral("Edytuj"), 1);
+    XiButton13 = NewButton(AdvTabSheet_rc, "XiButton13", QStringLiteral("Usuń"));
     Panel4 = new QLabel(AdvTabSheet_rc);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
@@ -297,8 +281,8 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
 
     AdvTabSheet_fp = page("AdvTabSheet_fp");
     HTMLabel3 = label(AdvTabSheet_fp, "HTMLabel3");
-    XiButton1 = button(AdvTabSheet_fp, "XiButton1", QStringLiteral("Potwierdź"));
-    XiButton10 = button(AdvTabSheet_fp, "XiButton10", QStringLiteral("?"));
+    XiButton1 = NewButton(AdvTabSheet_fp, "XiButton1", QStringLiteral("Potwierdź"));
+    XiButton10 = NewButton(AdvTabSheet_fp, "XiButton10", QStringLiteral("?"));
     auto* fl = new QHBoxLayout(AdvTabSheet_fp);
     auto* fb = new QVBoxLayout;
     fb->addWidget(XiButton1);
@@ -312,7 +296,7 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
 
     AdvTabSheet_ex = page("AdvTabSheet_ex");
     HTMLabel2 = label(AdvTabSheet_ex, "HTMLabel2");
-    XiButton15 = button(AdvTabSheet_ex, "XiButton15", QStringLiteral("?"));
+    XiButton15 = NewButton(AdvTabSheet_ex, "XiButton15", QStringLiteral("?"));
     auto* el = new QHBoxLayout(AdvTabSheet_ex);
     auto* eb = new QVBoxLayout;
     eb->addWidget(XiButton15);

@@ -680,6 +680,13 @@ void TRegisterForm::setPhoto(int slot, int photoId)
     XDBGrid1->EnablePosition();
 }
 
+TXiButton* TRegisterForm::NewButton(QWidget* parent, const char* name, const QString& caption, int tag)
+{
+    TXiButton* b = makeButton(parent, name, caption, QString(), tag);
+    b->setImages(ImageList1);
+    return b;
+}
+
 void TRegisterForm::RegisterTextFilter(QLineEdit* box, int maxLength)
 {
     box->setMaxLength(maxLength);

@@ -257,6 +257,9 @@ public:
     // holding at most maxLength characters (the length of their column). A
     // query the database refuses puts them back to the texts of the rows shown.
     void RegisterTextFilter(QLineEdit* box, int maxLength);
+    // A button of the register's own in the template's look (its images, the
+    // property "Tag" set); the register places and connects it.
+    TXiButton* NewButton(QWidget* parent, const char* name, const QString& caption, int tag = 0);
     // Buttons of the register that edit (enabled unless noedit; refused at run time too).
     QList<QWidget*> EditButtons;
 
