@@ -1,6 +1,6 @@
 // The history register's roads over the shared plant (10,000 moulds,
 // 1,000,000 events of ten years, descriptions of about 500 characters):
-// TD_FO.HistoriaView(0) on a month until the grid, the count, the card and the
+// TD_FO.HistoriaView(0) on the month of the middle event until the grid, the count, the card and the
 // first lower tab show; the year of that month (selector entry 0) with
 // Ctrl+End and 50 page-ups painted; the busiest mould with the range off.
 // Closed in the window's own loop. Floor: the register's SELECT with every
@@ -39,8 +39,8 @@ namespace {
 
 bench::Plant plant;   // the first argument sets the number of events
 constexpr int kRuns = 5;
-// The plant's busiest month: its events run from 2015 on.
-const QDate kMonth(2019, 6, 1);
+// The month of the plant's middle event (its events run from 2015 on, 315 seconds apart).
+QDate kMonth;
 int busiestMould = 0;
 QString busiestName;
 
@@ -147,6 +147,8 @@ int main(int argc, char** argv)
     if (asked == 0)
         return 2;
     plant.events = asked;
+    const QDate middle = QDateTime(QDate(2015, 1, 1), QTime(0, 0)).addSecs(qint64(plant.events / 2) * 315).date();
+    kMonth = QDate(middle.year(), middle.month(), 1);
     const bench::Program program{MaintenanceModule};
     if (!program.ok())
         return 1;
