@@ -96,7 +96,12 @@ void TEV_EKSPL_SET::setRg1Index(int index)
 
 int TEV_EKSPL_SET::EventMode() const { return ev::mode::Eksploatacja; }
 
-void TEV_EKSPL_SET::LoadOwn(const tdb::Query& q) { setRg1Index(q.field(QStringLiteral("e_typ")).asInt()); }
+void TEV_EKSPL_SET::LoadOwn(const tdb::Query& q)
+{
+    // A code outside the four categories is "Inna czyność eksploatacyjna".
+    const int e_typ = q.field(QStringLiteral("e_typ")).asInt();
+    setRg1Index(e_typ >= ev::etyp::Instalacja && e_typ <= ev::etyp::Inna ? e_typ : ev::etyp::Inna);
+}
 
 void TEV_EKSPL_SET::PrepareOwn() { setRg1Index(ev::etyp::Instalacja); }
 

@@ -3,9 +3,9 @@
 #include "app/events/evcodes.h"
 #include "app/events/evlabels.h"
 #include "app/events/evwriter.h"
+#include "app/maintenance/fp_confirm.h"
 #include "app/maintenance/harmonogram_look.h"
 #include "app/maintenance/harmonogram_reports.h"
-#include "app/maintenance/historia_potwierdzenie.h"
 #include "app/shell/partsissues.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
@@ -600,28 +600,9 @@ void THARMONOGRAM::XiButton13Click()
 
 void THARMONOGRAM::Potwierdzenie()
 {
-    if (DSA->NoRecord(1)) {
-        HTMLabel3->setHTMLText(QString());
-        XiButton5->setEnabled(false);
-        return;
-    }
-    const int mode = DSA->FBNI(1, QStringLiteral("mode"));
+    const int mode = DSA->NoRecord(1) ? -1 : DSA->FBNI(1, QStringLiteral("mode"));
     XiButton5->setEnabled(mode == ev::mode::Przeglad);
-    if (mode != ev::mode::Przeglad) {
-        HTMLabel3->setHTMLText(QStringLiteral("nie dotyczy"));
-        return;
-    }
-    if (DSA->FBNI(1, QStringLiteral("fp")) == 0) {
-        HTMLabel3->setHTMLText(QStringLiteral("obsługa zdarzenia nie została formalnie potwierdzona"));
-        return;
-    }
-    const auto line = [](const QString& name, const QString& value) {
-        return name + QStringLiteral("<ind=\"150\"><b>") + esc(value) + QStringLiteral("</b><br>");
-    };
-    HTMLabel3->setHTMLText(QStringLiteral("<font color=\"clBlue\">Obsługa zdarzenia została formalnie potwierdzona</font><br><br>")
-                           + line(QStringLiteral("Potwierdził"), DSA->FBN(1, QStringLiteral("fpo")))
-                           + line(QStringLiteral("Potwierdzono dnia"), DSA->FBNDate(1, QStringLiteral("fp_time")))
-                           + line(QStringLiteral("Formuła potwierdzenia"), DSA->FBN(1, QStringLiteral("fp_name"))));
+    HTMLabel3->setHTMLText(fp_confirm::TabText(*DSA, mode == ev::mode::Przeglad));
 }
 
 void THARMONOGRAM::FillImmediateTabs()
@@ -925,21 +906,9 @@ void THARMONOGRAM::XiButton5Click()
         return;
     if (!LorkanPlus->USR->TU(kRightConfirm, true))
         return;
-    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
-    if (!db)
-        return;
     const int id = DSA->ID(1);
-    THISTORIA_POTWIERDZENIE dlg(TFormBase::activeParent());
-    dlg.clock = clock;
-    dlg.Label3->setVisible(DSA->FBNI(1, QStringLiteral("fp")) != 0);
-    dlg.MultiEdit2->setVString(DSA->FBN(1, QStringLiteral("fp_name")));
-    dlg.exec();
-    if (dlg.Tag != 10)
-        return;
-    TEvWriter w(*db);
-    if (!w.confirmRow(id, LorkanPlus->USR->CU.id, dlg.MultiEdit1->vDate(), dlg.MultiEdit2->vString()))
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać potwierdzenia<br>") + esc(w.lastError()));
-    relocateAfterEdit(id, true);
+    if (fp_confirm::Run(*DSA, clock, QStringLiteral("Nie udało się zapisać potwierdzenia<br>")))
+        relocateAfterEdit(id, true);
 }
 
 // --- Build, close, print, export ----------------------------------------------------------------------------

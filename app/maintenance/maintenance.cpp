@@ -9,6 +9,7 @@
 #include "app/maintenance/harmonogram_edit_b.h"
 #include "app/maintenance/harmonogram_seria.h"
 #include "app/maintenance/historia_d.h"
+#include "app/maintenance/historia.h"
 #include "app/maintenance/historia_potwierdzenie.h"
 #include "app/maintenance/komunikaty.h"
 #include "app/maintenance/komunikaty_edit.h"
@@ -28,6 +29,7 @@ void MaintenanceModule(TTD_FO& fo)
     fo.RegisterFormClass(QStringLiteral("THARMONOGRAM"), formClassOf<THARMONOGRAM>());
     fo.RegisterFormClass(QStringLiteral("THARMONOGRAM_EDIT_B"), formClassOf<THARMONOGRAM_EDIT_B>());
     fo.RegisterFormClass(QStringLiteral("THISTORIA_POTWIERDZENIE"), formClassOf<THISTORIA_POTWIERDZENIE>());
+    fo.RegisterFormClass(QStringLiteral("THISTORIA"), formClassOf<THISTORIA>());
     fo.RegisterFormClass(QStringLiteral("TKOMUNIKATY"), formClassOf<TKOMUNIKATY>());
     fo.RegisterFormClass(QStringLiteral("TKOMUNIKATY_EDIT"), formClassOf<TKOMUNIKATY_EDIT>());
     fo.RegisterFormClass(QStringLiteral("TLPK"), formClassOf<TLPK>());

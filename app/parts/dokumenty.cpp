@@ -170,9 +170,10 @@ QList<TVDOPrintColumn> TDOKUMENTY::PrintColumns()
             {QStringLiteral("uwagi"), QStringLiteral("uwagi"), 8, 0}};
 }
 
-QString TDOKUMENTY::PrintHeading2() const
+void TDOKUMENTY::PrintTitles(QString& header, QString& header2)
 {
-    return QStringLiteral("wygenerowano dnia ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    TRegisterForm::PrintTitles(header, header2);
+    header2 = QStringLiteral("wygenerowano dnia ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 void TDOKUMENTY::ExportColumns()

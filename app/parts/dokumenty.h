@@ -39,7 +39,7 @@ public:
     void CardFill() override;
     QList<TVDOPrintColumn> PrintColumns() override;
     void ExportColumns() override;
-    QString PrintHeading2() const override;
+    void PrintTitles(QString& header, QString& header2) override;
 
     // --- Controls -------------------------------------------------------------------------
     TMultiFiltr* MultiFiltr1;   // "Forma"

@@ -19,13 +19,6 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-namespace {
-
-// The history register does not pick rows yet: its link item stays disabled.
-constexpr bool kHistoryPickerAvailable = false;
-
-} // namespace
-
 TMMAIL_EDIT::TMMAIL_EDIT(QWidget* parent) : TFormBase(parent)
 {
     setObjectName(QStringLiteral("TMMAIL_EDIT"));
@@ -68,7 +61,6 @@ TMMAIL_EDIT::TMMAIL_EDIT(QWidget* parent) : TFormBase(parent)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     HistoryLink = PopupMenu1->addAction(QStringLiteral("Dodaj link do rejestru  Historii"));
-    HistoryLink->setEnabled(kHistoryPickerAvailable);
     ScheduleLink = PopupMenu1->addAction(QStringLiteral("Dodaj link do Harmonogramu"));
 
     connect(MultiEdit1, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit1ButtonClick(); });
@@ -132,9 +124,8 @@ void TMMAIL_EDIT::MultiEdit2ButtonClick() { Vsys->mySystem.GoPopup(PopupMenu1); 
 
 void TMMAIL_EDIT::HistoryLinkClick()
 {
-    if (!kHistoryPickerAvailable)
-        return;
-    // Wiring: if (TD_FO->HistoriaGet(0)) SetLink(kLinkHistory, TD_FO->RV.rID, TD_FO->RV.rName1);
+    if (TD_FO->HistoriaGet(0))
+        SetLink(kLinkHistory, TD_FO->RV.rID, TD_FO->RV.rName1);
 }
 
 void TMMAIL_EDIT::ScheduleLinkClick()

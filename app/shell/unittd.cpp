@@ -361,7 +361,7 @@ void TFormTD::wireActions()
     actions_.wire({
         // Section buttons.
         {AdvGlowButton1, R::realLogin(), [] { TD_FO->BazaForm(0); }},   // mould register
-        {AdvGlowButton2, R::realLogin(), {}},    // history register
+        {AdvGlowButton2, R::realLogin(), [] { TD_FO->HistoriaView(0); }},   // history register
         {AdvGlowButton3, R::realLogin(), opensItsMenu},   // menu "Historia"
         {AdvGlowButton4, R::realLogin(), [] { TD_FO->HarmonogramView(0); }},   // schedule register
         {AdvGlowButton5, R::realLogin(), [] { TD_FO->Alarmy(); }},   // urgent and overdue work

@@ -284,6 +284,19 @@ bool TTD_FO::HistoriaView(int find_id)
     return false;
 }
 
+bool TTD_FO::HistoriaGet(int find_id)
+{
+    DataChange = false;
+    TFoResult r;
+    const bool chosen = selectDirect(QStringLiteral("THISTORIA"), QStringLiteral("Wybierz pozycję"), find_id, r);
+    DataChange = r.DataChange;
+    if (!chosen)
+        return false;
+    RV.rID = r.id_out;
+    RV.rName1 = r.name_out;
+    return true;
+}
+
 void TTD_FO::HarmonogramView(int find_id) { viewRegister(QStringLiteral("THARMONOGRAM"), find_id); }
 
 bool TTD_FO::HarmonogramGet(int find_id)

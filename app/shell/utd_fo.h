@@ -180,6 +180,11 @@ public:
     // The history register THISTORIA positioned on find_id; DataChange is
     // cleared, then the form's. False.
     bool HistoriaView(int find_id);
+    // The history register in selection mode ("Wybierz pozycję"), positioned
+    // on find_id (0 none); DataChange is cleared, then the form's. On a
+    // choice RV.rID and RV.rName1 get the row's id and name and the result
+    // is true.
+    bool HistoriaGet(int find_id);
     // The schedule register THARMONOGRAM positioned on find_id; DataChange
     // as in HistoriaView.
     void HarmonogramView(int find_id);

@@ -316,9 +316,6 @@ void TDSARRAY::LabelCount(int nr, THTMLabel* hl, int idx)
     if (!s || !hl)
         return;
     tdb::DataSet& ds = *s->DS;
-    // A caller's silenced bracket stays silenced.
-    const bool scrollEvents = ds.scrollEvents();
-    DSE(nr);
     qint64 count = 0;
     if (ds.isOpen()) {
         count = ds.rowCount();
@@ -330,6 +327,18 @@ void TDSARRAY::LabelCount(int nr, THTMLabel* hl, int idx)
             }
         }
     }
+    LabelCount(nr, hl, idx, count);
+}
+
+void TDSARRAY::LabelCount(int nr, THTMLabel* hl, int idx, qint64 count)
+{
+    TDSARRAYI* s = slot(nr);
+    if (!s || !hl)
+        return;
+    tdb::DataSet& ds = *s->DS;
+    // A caller's silenced bracket stays silenced.
+    const bool scrollEvents = ds.scrollEvents();
+    DSE(nr);
     hl->setHTMLText(QStringLiteral("&nbsp;<IMG isrc=\"idx:") + QString::number(idx) + QStringLiteral("\"> <b>")
                     + tdb::formatFloat(double(count), QStringLiteral("### ##0")) + QStringLiteral("</b> rec."));
     if (ds.isOpen() && ds.rowCount() > 0)

@@ -143,6 +143,8 @@ public:
     // 0 "yyyy-mm-dd  hh:mm:ss", 1 "yyyy-mm-dd", 2 "hh:mm:ss".
     void TimeFormat(int nr, int mode, const QString& field);
     void LabelCount(int nr, THTMLabel* hl, int idx);
+    // The same with the count the caller already has (e.g. from an aggregate).
+    void LabelCount(int nr, THTMLabel* hl, int idx, qint64 count);
 
     // --- Deleting -------------------------------------------------------------------
     bool RecordDelete(int nr, const QString& question_field);

@@ -685,6 +685,13 @@ void TRegisterForm::setPhoto(int slot, int photoId)
     XDBGrid1->EnablePosition();
 }
 
+TXiButton* TRegisterForm::NewButton(QWidget* parent, const char* name, const QString& caption, int tag)
+{
+    TXiButton* b = makeButton(parent, name, caption, QString(), tag);
+    b->setImages(ImageList1);
+    return b;
+}
+
 void TRegisterForm::RegisterTextFilter(QLineEdit* box, int maxLength)
 {
     box->setMaxLength(maxLength);
@@ -1011,6 +1018,7 @@ void TRegisterForm::GetData_1(bool no_scroll)
     const int previousId = DSA->ID(1);
     DSA->D_SEvent(1);
     auto open = [&](const TRegisterQuery& query) {
+        QueryCount = -1;
         query.applyTo(*ds);
         ds->clearCalcFields();
         if (WDO)
@@ -1040,10 +1048,13 @@ void TRegisterForm::GetData_1(bool no_scroll)
             textFilters_[k]->setText(shownFilterTexts_[k]);
         }
     }
-    const int count = ds->isOpen() ? ds->rowCount() : 0;
+    const int count = QueryCount >= 0 ? int(QueryCount) : ds->isOpen() ? ds->rowCount() : 0;
     for (QLineEdit* box : textFilters_)
         TmyFibDataBase::FiltrEditColor(count, box);
-    DSA->LabelCount(1, HTMLabel_count, 30);
+    if (QueryCount >= 0)
+        DSA->LabelCount(1, HTMLabel_count, 30, QueryCount);
+    else
+        DSA->LabelCount(1, HTMLabel_count, 30);
     HTMLabel_count->setToolTip(LorkanPlus->Tools->pomiar_stop_txt() + QStringLiteral(" ms"));
     querying_ = false;
     if (no_scroll || !ok)
@@ -1372,6 +1383,12 @@ void TRegisterForm::ExportColumns()
         LorkanPlus->WF->DSE.c_fields = 0;
 }
 
+void TRegisterForm::PrintTitles(QString& header, QString& header2)
+{
+    header = !PrintHeading.isEmpty() ? PrintHeading : !ListName.isEmpty() ? ListName : windowTitle();
+    header2 = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+}
+
 void TRegisterForm::XiButton_printClick()
 {
     if (noPrint || !DSA->A[1].DS)
@@ -1379,8 +1396,7 @@ void TRegisterForm::XiButton_printClick()
     if (!frxReport1)
         frxReport1 = CreateColumnListReport();
     FRXC.frx = frxReport1.get();
-    FRXC.header = !PrintHeading.isEmpty() ? PrintHeading : !ListName.isEmpty() ? ListName : windowTitle();
-    FRXC.header2 = PrintHeading2();
+    PrintTitles(FRXC.header, FRXC.header2);
     FRXC.stopka = FR_Tool()->Footer();
     const QList<TVDOPrintColumn> columns = PrintColumns();
     FRXC.ccount = int(qMin<qsizetype>(columns.size(), TFRXCC::kColumns));
@@ -1397,11 +1413,6 @@ void TRegisterForm::XiButton_printClick()
     FR_Tool()->ShowPreview(frxReport1.get(), this);
     frxReport1->source = nullptr;
     DSA->E_SEvent(1, true);
-}
-
-QString TRegisterForm::PrintHeading2() const
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
 }
 
 void TRegisterForm::XiButton_exportClick()

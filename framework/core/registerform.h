@@ -177,8 +177,6 @@ public:
     // unless PrintHeading is set; the window caption when both are empty.
     QString ListName;
     QString PrintHeading;
-    // The list printout's second heading; the default is the date and time.
-    virtual QString PrintHeading2() const;
     // Direct variant: the find box's columns (field, caption) and its dictionary (0: none).
     QList<TVDOFindColumn> FindList;
     int FindSl = 0;
@@ -224,6 +222,10 @@ public:
     // Slot 1 has opened with the register's query, before scroll events
     // come back (a one-pass summary of the rows).
     virtual void AfterQuery(tdb::DataSet& ds);
+    // AfterQuery may set it to the number of rows the statement lists,
+    // counted by the register itself; the count label and the text boxes'
+    // colours then use it instead of counting again (-1: not counted).
+    qint64 QueryCount = -1;
     // Row id was deleted, before the relocation (its log line).
     virtual void RowDeleted(int id);
     // The columns of the list printout (at most 16 are printed) and the
@@ -231,6 +233,9 @@ public:
     // defaults take them from the data object, a register without one
     // overrides them.
     virtual QList<TVDOPrintColumn> PrintColumns();
+    // The list printout's two titles; the defaults: PrintHeading (or the
+    // register title) and the present date and time.
+    virtual void PrintTitles(QString& header, QString& header2);
     virtual void ExportColumns();
 
     // Lower tabs, in the order they are declared; created by BuildForm.
@@ -261,6 +266,9 @@ public:
     // holding at most maxLength characters (the length of their column). A
     // query the database refuses puts them back to the texts of the rows shown.
     void RegisterTextFilter(QLineEdit* box, int maxLength);
+    // A button of the register's own in the template's look (its images, the
+    // property "Tag" set); the register places and connects it.
+    TXiButton* NewButton(QWidget* parent, const char* name, const QString& caption, int tag = 0);
     // Buttons of the register that edit (enabled unless noedit; refused at run time too).
     QList<QWidget*> EditButtons;
 
@@ -277,7 +285,7 @@ public:
         QStringList findOrder;
         QString findCondition;
     } Barcode;
-    void XiButton_barcodeClick();
+    virtual void XiButton_barcodeClick();
     void XiButton_SF2Click();
     void XiButton_SFoffClick();
     // The register's own filter controls off during SF1R and on again after
@@ -338,7 +346,7 @@ public:
     // The index tab's phrases; a register whose index tab holds more lists
     // loads them here too.
     virtual void GetData_Indeks();
-    void Special_Find();
+    virtual void Special_Find();
     void GoRefresh();
     void dsa_test(const QString& s);
     void SVGVSet();

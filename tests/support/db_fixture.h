@@ -37,6 +37,22 @@ inline QStringList firstColumn(tdb::Database& db, const QString& sql)
     return out;
 }
 
+// Every column of the first row of a query as texts ("null" for NULL), read
+// in a transaction of its own; empty when there is no row.
+inline QStringList firstRow(tdb::Database& db, const QString& sql)
+{
+    tdb::Query q(db);
+    q.transaction().start();
+    q.setSql(sql);
+    q.exec();
+    QStringList out;
+    for (int i = 0; !q.eof() && i < q.fieldCount(); ++i)
+        out << (q.field(i).isNull() ? QStringLiteral("null") : q.field(i).asString());
+    q.close();
+    q.transaction().commit();
+    return out;
+}
+
 // Statements in one committed transaction.
 inline void runCommitted(tdb::Database& db, const QStringList& statements)
 {

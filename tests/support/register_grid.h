@@ -22,6 +22,17 @@ inline QList<int> slot1Ids(TRegisterForm& f)
     return out;
 }
 
+// Field of the slot 1 row with id, every row fetched; "(no row)" when none has it.
+inline QString slot1Cell(TRegisterForm& f, int id, const QString& field)
+{
+    tdb::DataSet& ds = *f.DSA->A[1].DS;
+    ds.fetchAll();
+    for (int r = 0; r < ds.rowCount(); ++r)
+        if (ds.field(r, QStringLiteral("ID")).asInt() == id)
+            return ds.field(r, field).asString();
+    return QStringLiteral("(no row)");
+}
+
 // A real click then a double click on the cell of column field of row.
 inline void doubleClickCell(TVXDBGrid* g, int row, const QString& field)
 {

@@ -364,8 +364,8 @@ TEST_F(ViveVeru, TheLinkPopUpOffersBothKindsAndSetLinkNamesThem)
     ASSERT_EQ(e.PopupMenu1->actions().size(), 2);
     EXPECT_EQ(e.HistoryLink->text().remove(u'&'), QStringLiteral("Dodaj link do rejestru  Historii"));
     EXPECT_EQ(e.ScheduleLink->text().remove(u'&'), QStringLiteral("Dodaj link do Harmonogramu"));
-    // Until the history register picks rows, its item does not act.
-    EXPECT_FALSE(e.HistoryLink->isEnabled());
+    // Both pickers exist: the history and the schedule item act.
+    EXPECT_TRUE(e.HistoryLink->isEnabled());
     EXPECT_TRUE(e.ScheduleLink->isEnabled());
     e.PopupMenu1->close();
     struct Case {

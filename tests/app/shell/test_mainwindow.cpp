@@ -305,8 +305,10 @@ TEST_P(LoginRights, AfterLoginEnablesTheSectionsByRights)
         EXPECT_TRUE(w.isAllowed(b)) << b->objectName().toStdString();
     EXPECT_EQ(w.AdvGlowButton14->text(), QString::fromUtf8(c.button14));
     // A control whose action does not exist yet is never enabled.
-    EXPECT_FALSE(w.AdvGlowButton2->isEnabled());
+    EXPECT_FALSE(w.GeneratorDokumentow->isEnabled());
+    EXPECT_EQ(w.AdvGlowButton5->isEnabled(), c.alarms);
     EXPECT_EQ(w.AdvGlowButton1->isEnabled(), c.sections);
+    EXPECT_EQ(w.AdvGlowButton2->isEnabled(), c.sections);
     EXPECT_EQ(w.AdvGlowButton11->isEnabled(), c.statistics);   // opens the statistics
     EXPECT_TRUE(w.AdvGlowButton14->isEnabled());
     EXPECT_TRUE(w.isVisible());

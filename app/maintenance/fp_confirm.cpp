@@ -1,0 +1,55 @@
+#include "app/maintenance/fp_confirm.h"
+
+#include "app/events/evwriter.h"
+#include "app/maintenance/historia_potwierdzenie.h"
+#include "framework/core/dsarray.h"
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/formbase.h"
+#include "framework/dataui/multiedit.h"
+#include "platform/db/database.h"
+#include "platform/richtext/richtext.h"
+
+#include <QLabel>
+
+namespace fp_confirm {
+
+QString TabText(const TDSARRAY& dsa, bool applies)
+{
+    if (dsa.NoRecord(1))
+        return QString();
+    if (!applies)
+        return QStringLiteral("nie dotyczy");
+    if (dsa.FBNI(1, QStringLiteral("fp")) == 0)
+        return QStringLiteral("obsługa zdarzenia nie została formalnie potwierdzona");
+    const auto line = [](const QString& name, const QString& value) {
+        return name + QStringLiteral("<ind=\"150\"><b>") + richtext::escape(value) + QStringLiteral("</b><br>");
+    };
+    return QStringLiteral("<font color=\"clBlue\">Obsługa zdarzenia została formalnie potwierdzona</font><br><br>")
+        + line(QStringLiteral("Potwierdził"), dsa.FBN(1, QStringLiteral("fpo")))
+        + line(QStringLiteral("Potwierdzono dnia"), dsa.FBNDate(1, QStringLiteral("fp_time")))
+        + line(QStringLiteral("Formuła potwierdzenia"), dsa.FBN(1, QStringLiteral("fp_name")));
+}
+
+bool Run(TDSARRAY& dsa, const std::function<double()>& clock, const QString& failureText)
+{
+    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    if (!db || dsa.NoRecord(1))
+        return false;
+    const int id = dsa.ID(1);
+    THISTORIA_POTWIERDZENIE dlg(TFormBase::activeParent());
+    dlg.clock = clock;
+    dlg.Label3->setVisible(dsa.FBNI(1, QStringLiteral("fp")) != 0);
+    dlg.MultiEdit2->setVString(dsa.FBN(1, QStringLiteral("fp_name")));
+    dlg.exec();
+    if (dlg.Tag != 10)
+        return false;
+    TEvWriter w(*db);
+    if (!w.confirmRow(id, LorkanPlus->USR->CU.id, dlg.MultiEdit1->vDate(), dlg.MultiEdit2->vString()))
+        LorkanPlus->D->OK_Stop(failureText + richtext::escape(w.lastError()));
+    return true;
+}
+
+} // namespace fp_confirm

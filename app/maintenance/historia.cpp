@@ -1,0 +1,1068 @@
+#include "app/maintenance/historia.h"
+
+#include "app/events/evcodes.h"
+#include "app/maintenance/fp_confirm.h"
+#include "app/maintenance/historia_reports.h"
+#include "app/shell/utd_fo.h"
+#include "app/shell/utd_set.h"
+#include "app/shell/utd_tools.h"
+#include "framework/core/dsarray.h"
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_log.h"
+#include "framework/core/ln_phtml.h"
+#include "framework/core/ln_usr.h"
+#include "framework/core/ln_vcl.h"
+#include "framework/core/ln_wf.h"
+#include "framework/core/lnconfig.h"
+#include "framework/core/xlorkanplus.h"
+#include "framework/dataui/frtool.h"
+#include "framework/dataui/htmlabel.h"
+#include "framework/dataui/htmlcombobox.h"
+#include "framework/dataui/htmlgrid.h"
+#include "framework/dataui/ibtimer.h"
+#include "framework/dataui/multiedit.h"
+#include "framework/dataui/multifiltr.h"
+#include "framework/dataui/vxdbgrid.h"
+#include "framework/dataui/xibutton.h"
+#include "framework/util/code_ean.h"
+#include "framework/util/mytime.h"
+#include "framework/util/vsys.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "platform/report/report.h"
+#include "platform/richtext/richtext.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kRightAdd = 7;
+constexpr int kRightEdit = 8;
+constexpr int kRightDelete = 9;
+constexpr int kRightConfirm = 13;
+constexpr int kRightHidePrices = 16;
+constexpr int kRightIssues = 19;
+constexpr int kIndexDictionary = 1;
+constexpr int kCategoryDictionary = 16;
+constexpr int kCauseDictionary = 18;
+constexpr int kLogLength = 200;
+
+QString esc(const QString& s) { return richtext::escape(s); }
+
+bool eventMode(int mode) { return mode == ev::mode::Awaria || mode == ev::mode::Eksploatacja; }
+
+const QString kNotFoundMessage = QStringLiteral(
+    "</b> nie został odnaleziony.<br>Może to być spowodowane aktualnym ustawieniem filtrów<br>Zmień ustawienia "
+    "filtrów i ponów wyszukiwanie przyciskiem <b>SF</b><br> <br>Możesz też użyć przycisku SF1R w celu dokonania "
+    "selekcji poszukiwanego rekordu z całego zbioru danych ");
+
+} // namespace
+
+THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { return Tmytime::Now(); })
+{
+    setObjectName(QStringLiteral("THISTORIA"));
+    DirectKey = TRegisterKeys::Historia;
+    w_caption = QStringLiteral("Rejestr Historii");
+    ListName = QStringLiteral("Harmonogram");
+    Table = QStringLiteral("ev");
+    SelectLines = historia::SelectLines();
+    BaseClause = historia::BaseClause();
+    MarkCondition = QStringLiteral("and H.M=1");
+    AddRight = kRightAdd;
+    EditRight = kRightEdit;
+    DeleteRight = kRightDelete;
+    DeleteProcedure = QStringLiteral("DELETE_EV");
+    DeleteQuestionField = QStringLiteral("name");
+    OrderMap = {{QStringLiteral("sMode"), QStringLiteral("H.mode")},
+                {QStringLiteral("forma"), QStringLiteral("F.nazwa")},
+                {QStringLiteral("PO"), QStringLiteral("u1.nazwisko")},
+                {QStringLiteral("timea"), QStringLiteral("H.timea")},
+                {QStringLiteral("Name"), QStringLiteral("H.name")}};
+    DefaultOrder = QStringLiteral("timea");
+    ibtimer1->setDelay(2);
+    FindList = {{QStringLiteral("Typ"), QStringLiteral("smode")},
+                {QStringLiteral("Forma"), QStringLiteral("forma")},
+                {QStringLiteral("Zdarzenie"), QStringLiteral("name")},
+                {QStringLiteral("Odpowiedzialny"), QStringLiteral("po")}};
+    // The code names the row's id: the search looks it up by the id.
+    Barcode = {QStringLiteral("and H.id=:fid"), QStringLiteral("barcode"), QStringLiteral("barcode"),
+               {QStringLiteral("barcode")}, QString()};
+
+    const auto filter = [this](const char* name, const QString& caption) {
+        auto* f = new TMultiFiltr(AdvTabSheet_nav);
+        f->setObjectName(QLatin1String(name));
+        f->setFCaption(caption);
+        f->setFixedSize(170, 20);
+        f->OnB2Click = [this](QObject*) { FilterChanged(); };
+        return f;
+    };
+    const auto check = [this](const char* name, const QString& caption) {
+        auto* c = new QCheckBox(caption, AdvTabSheet_nav);
+        c->setObjectName(QLatin1String(name));
+        connect(c, &QCheckBox::toggled, this, [this] { FilterChanged(); });
+        return c;
+    };
+
+    // Filters: kinds and states, the dictionaries, mould and person, type,
+    // weight, the texts and the date range.
+    CheckBox_awarie = check("CheckBox_awarie", QStringLiteral("Awarie"));
+    CheckBox_eksploatacja = check("CheckBox_eksploatacja", QStringLiteral("Eksploatacja"));
+    CheckBox_ostrzezenia = check("CheckBox_ostrzezenia", QStringLiteral("Ostrzeżenia"));
+    CheckBox_przeglady = check("CheckBox_przeglady", QStringLiteral("Zakończone przeglądy"));
+    CheckBox_niezakonczone = check("CheckBox_niezakonczone", QStringLiteral("NIE ZAKOŃCZONE"));
+    CheckBox_fz = check("CheckBox_fz", QStringLiteral("firmy zewnętrzne"));
+    CheckBox_bw = check("CheckBox_bw", QStringLiteral("Baza Wiedzy"));
+    for (QCheckBox* c : {CheckBox_awarie, CheckBox_eksploatacja, CheckBox_ostrzezenia})
+        c->setChecked(true);
+    MultiFiltr1 = filter("MultiFiltr1", QStringLiteral("Indeks"));
+    MultiFiltr3 = filter("MultiFiltr3", QStringLiteral("Forma"));
+    MultiFiltr5 = filter("MultiFiltr5", QStringLiteral("Kategoria"));
+    MultiFiltr6 = filter("MultiFiltr6", QStringLiteral("Przyczyna awarii"));
+    MultiFiltr10 = filter("MultiFiltr10", QStringLiteral("Pracownik"));
+    MultiFiltr1->OnB1Click = [this](QObject*) { MultiFiltr1B1Click(); };
+    MultiFiltr3->OnB1Click = [this](QObject*) { MultiFiltr3B1Click(); };
+    MultiFiltr5->OnB1Click = [this](QObject*) { MultiFiltr5B1Click(); };
+    MultiFiltr6->OnB1Click = [this](QObject*) { MultiFiltr6B1Click(); };
+    MultiFiltr10->OnB1Click = [this](QObject*) { MultiFiltr10B1Click(); };
+    MultiEdit1 = new TMultiEdit(AdvTabSheet_nav);
+    MultiEdit1->setObjectName(QStringLiteral("MultiEdit1"));
+    MultiEdit1->setMeMode(meStringList);
+    MultiEdit1->setVList(historia::TypeItems());
+    MultiEdit1->SetIDSList(0);
+    MultiEdit1->setFixedSize(160, 22);
+    MultiEdit1->setToolTip(QStringLiteral("Typ eksploatacji"));
+    connect(MultiEdit1, &TMultiEdit::OnChangeV, this, [this] { FilterChanged(); });
+    HTMLComboBox1 = new THTMLComboBox(AdvTabSheet_nav);
+    HTMLComboBox1->setObjectName(QStringLiteral("HTMLComboBox1"));
+    HTMLComboBox1->setItems(historia::WeightItems());
+    HTMLComboBox1->setItemIndex(0);
+    HTMLComboBox1->setFixedWidth(130);
+    HTMLComboBox1->OnChange = [this](THTMLComboBox*) { FilterChanged(); };
+    HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_nav);
+    HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
+    HTMLComboBox_dt->setFixedWidth(220);
+
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(1);
+    // Two rows in the room of the filter bar: kinds and states, filters, range and weight.
+    const QList<QWidget*> cells{CheckBox_awarie,   CheckBox_eksploatacja, CheckBox_ostrzezenia, CheckBox_przeglady,
+                                CheckBox_niezakonczone, CheckBox_fz,  CheckBox_bw,          nullptr,
+                                MultiFiltr1,       MultiFiltr3,           MultiFiltr10,         MultiFiltr5,
+                                MultiFiltr6,       MultiEdit1,            HTMLComboBox_dt,      HTMLComboBox1};
+    for (int k = 0; k < cells.size(); ++k)
+        if (cells[k])
+            grid->addWidget(cells[k], k % 2, k / 2);
+    FiltersLayout->insertLayout(1, grid);
+    FiltersLayout->addStretch();
+
+    // Second row: the two texts with their "X" before the bar-code search.
+    const auto textBox = [this](const char* name, const char* xname, const QString& caption, int length,
+                                         QLineEdit*& box, TXiButton*& x) {
+        auto* label = new QLabel(caption, AdvTabSheet_nav);
+        box = new QLineEdit(AdvTabSheet_nav);
+        box->setObjectName(QLatin1String(name));
+        box->setFixedWidth(140);
+        RegisterTextFilter(box, length);
+        x = NewButton(AdvTabSheet_nav, xname, QStringLiteral("X"));
+        QLineEdit* b = box;
+        connect(box, &QLineEdit::textChanged, this, [this] { FilterChanged(); });
+        connect(x, &QAbstractButton::clicked, this, [b] { b->clear(); });
+        return QList<QWidget*>{label, box, x};
+    };
+    int at = 0;
+    for (QWidget* w : textBox("Edit1", "XiButton_X1", QStringLiteral("w nazwie"), ev::kNameLength, Edit1, XiButton_X1)
+             + textBox("Edit2", "XiButton_X2", QStringLiteral("w opisie"), ev::kTextLength, Edit2, XiButton_X2))
+        BarcodeRow->insertWidget(at++, w);
+
+    // Edit tab: the add menu, the editors by mode, the mode switch.
+    PopupMenu_add = new QMenu(this);
+    PopupMenu_add->setObjectName(QStringLiteral("PopupMenu_add"));
+    const char* const addItems[] = {"Dodaj informację o awarii", "Dodaj informację o eksploatacji", "Dodaj ostrzeżenie"};
+    for (int tag = 0; tag < 3; ++tag) {
+        QAction* a = PopupMenu_add->addAction(QString::fromUtf8(addItems[tag]));
+        a->setProperty("Tag", tag);
+        connect(a, &QAction::triggered, this, [this, tag] { Daodajinformacjoawarii1Click(tag); });
+    }
+    XiButton_Add->disconnect();
+    XiButton_ADDM->disconnect();
+    XiButton_edit->disconnect();
+    connect(XiButton_Add, &QAbstractButton::clicked, this, [this] { XiButton_AddPopup(); });
+    connect(XiButton_ADDM, &QAbstractButton::clicked, this, [this] { XiButton_AddPopup(); });
+    connect(XiButton_edit, &QAbstractButton::clicked, this, [this] { XiButton_editClick(); });
+    XiButton_Clone->hide();
+    XiButton4 = NewButton(AdvTabSheet_edit, "XiButton4", QStringLiteral("Awaria<>Eksploatacja"));
+    EditLayout->insertWidget(EditLayout->count() - 1, XiButton4);
+    connect(XiButton4, &QAbstractButton::clicked, this, [this] { XiButton4Click(); });
+
+    // Reports tab: "Prosty", "Pozycja", "Export" and the printouts' title.
+    XiButton_print->setText(QStringLiteral("Prosty"));
+    XiButton_export->setText(QStringLiteral("Export"));
+    XiButton8 = NewButton(AdvTabSheet_reports, "XiButton8", QStringLiteral("Pozycja"));
+    connect(XiButton8, &QAbstractButton::clicked, this, [this] { XiButton8Click(); });
+    ReportsLayout->insertWidget(ReportsLayout->count() - 1, XiButton8);
+    auto* titleLabel = new QLabel(QStringLiteral("nazwa dla wydruków"), AdvTabSheet_reports);
+    Edit3 = new QLineEdit(QStringLiteral("Zdarzenia"), AdvTabSheet_reports);
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    Edit3->setFixedWidth(200);
+    ReportsLayout->insertWidget(ReportsLayout->count() - 1, titleLabel);
+    ReportsLayout->insertWidget(ReportsLayout->count() - 1, Edit3);
+
+    // Lower tabs.
+    const auto page = [this](const char* name) {
+        auto* w = new QWidget(this);
+        w->setObjectName(QLatin1String(name));
+        w->hide();
+        return w;
+    };
+    const auto label = [](QWidget* parent, const char* name) {
+        auto* l = new THTMLabel(parent);
+        l->setObjectName(QLatin1String(name));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return l;
+    };
+    const auto memo = [](QWidget* parent, const char* name) {
+        auto* m = new QPlainTextEdit(parent);
+        m->setObjectName(QLatin1String(name));
+        m->setReadOnly(true);
+        return m;
+    };
+    AdvTabSheet_opis1 = page("AdvTabSheet_opis1");
+    HTMLabel1 = label(AdvTabSheet_opis1, "HTMLabel1");
+    AdvMemo1 = memo(AdvTabSheet_opis1, "AdvMemo1");
+    auto* o1 = new QHBoxLayout(AdvTabSheet_opis1);
+    o1->addWidget(HTMLabel1, 1);
+    o1->addWidget(AdvMemo1);
+    AddListTab(AdvTabSheet_opis1, QStringLiteral("Szczególowy opis i analiza"), [this] { Zgloszenie(); });
+
+    AdvTabSheet_opis2 = page("AdvTabSheet_opis2");
+    HTMLabel4 = label(AdvTabSheet_opis2, "HTMLabel4");
+    HTMLabel4->setFixedWidth(320);
+    AdvMemo2 = memo(AdvTabSheet_opis2, "AdvMemo2");
+    auto* o2 = new QHBoxLayout(AdvTabSheet_opis2);
+    o2->addWidget(HTMLabel4);
+    o2->addWidget(AdvMemo2, 1);
+    AddListTab(AdvTabSheet_opis2, QStringLiteral("Podsumowanie"), [this] { Zgloszenie(); });
+
+    AdvTabSheet_rc = page("AdvTabSheet_rc");
+    auto* rl = new QVBoxLayout(AdvTabSheet_rc);
+    auto* rtop = new QHBoxLayout;
+    XiButton11 = NewButton(AdvTabSheet_rc, "XiButton11", QStringLiteral("Dodaj"), 0);
+    XiButton12 = NewButton(AdvTabSheet_rc, "XiButton12", QStringLiteral("Edytuj"), 1);
+    XiButton13 = NewButton(AdvTabSheet_rc, "XiButton13", QStringLiteral("Usuń"));
+    Panel4 = new QLabel(AdvTabSheet_rc);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
+        rtop->addWidget(b);
+    rtop->addStretch();
+    rtop->addWidget(Panel4);
+    rl->addLayout(rtop);
+    XDBGrid_RC = new TVXDBGrid(AdvTabSheet_rc);
+    XDBGrid_RC->setObjectName(QStringLiteral("XDBGrid_RC"));
+    rl->addWidget(XDBGrid_RC, 1);
+    DSA->CreateDS(kIssuesSlot, nullptr, XDBGrid_RC, QStringLiteral("czesci_r"));
+    DSA->A[kIssuesSlot].DS->setCalcHandler([this](tdb::DataSet& ds, int row) { rc_calcfields(ds, row); });
+    AddListTab(AdvTabSheet_rc, QStringLiteral("Rozchód części"), [this] { GetData_rc(); });
+    connect(XiButton11, &QAbstractButton::clicked, this, [this] { XiButton11Click(0); });
+    connect(XiButton12, &QAbstractButton::clicked, this, [this] { XiButton11Click(1); });
+    connect(XiButton13, &QAbstractButton::clicked, this, [this] { XiButton13Click(); });
+
+    AdvTabSheet_fp = page("AdvTabSheet_fp");
+    HTMLabel3 = label(AdvTabSheet_fp, "HTMLabel3");
+    XiButton1 = NewButton(AdvTabSheet_fp, "XiButton1", QStringLiteral("Potwierdź"));
+    XiButton10 = NewButton(AdvTabSheet_fp, "XiButton10", QStringLiteral("?"));
+    auto* fl = new QHBoxLayout(AdvTabSheet_fp);
+    auto* fb = new QVBoxLayout;
+    fb->addWidget(XiButton1);
+    fb->addWidget(XiButton10);
+    fb->addStretch();
+    fl->addWidget(HTMLabel3, 1);
+    fl->addLayout(fb);
+    AddListTab(AdvTabSheet_fp, QStringLiteral("Formalne potwierdzenie"), [this] { Potwierdzenie(); });
+    connect(XiButton1, &QAbstractButton::clicked, this, [this] { XiButton1Click(); });
+    connect(XiButton10, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(16, QStringLiteral("Szybka Pomoc")); });
+
+    AdvTabSheet_ex = page("AdvTabSheet_ex");
+    HTMLabel2 = label(AdvTabSheet_ex, "HTMLabel2");
+    XiButton15 = NewButton(AdvTabSheet_ex, "XiButton15", QStringLiteral("?"));
+    auto* el = new QHBoxLayout(AdvTabSheet_ex);
+    auto* eb = new QVBoxLayout;
+    eb->addWidget(XiButton15);
+    eb->addStretch();
+    el->addWidget(HTMLabel2, 1);
+    el->addLayout(eb);
+    AddListTab(AdvTabSheet_ex, QStringLiteral("Zewnętrzna inicjacja zdarzeń"), [this] { Zgloszenie(); });
+    connect(XiButton15, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(11, QStringLiteral("Szybka Pomoc")); });
+}
+
+THISTORIA::~THISTORIA() = default;
+
+// --- Columns and calculated fields ---------------------------------------------------------------------------
+
+void THISTORIA::DeclareColumns(TVarlenDataObject& d)
+{
+    int i = 0;
+    d.FasBool(++i, QStringLiteral("M"), QStringLiteral("M"), true, 0);
+    d.F[i].Grid1.width = 22;
+    d.FasBool(++i, QStringLiteral("OK"), QStringLiteral("OK"), true, 0);
+    d.F[i].Grid1.width = 26;
+    d.FasBool(++i, QStringLiteral("BW"), QStringLiteral("BW"), true, 0);
+    d.F[i].Grid1.width = 26;
+    const auto calc = [&](const char* field, const char* caption, int width, bool inGrid, bool order) {
+        d.FasCalc(++i, QLatin1String(field), QString::fromUtf8(caption), inGrid, vfString, width, 0);
+        d.F[i].Grid1.fName = QString::fromUtf8(caption);
+        d.F[i].Grid1.use_as_order = order;
+    };
+    calc("sWagaT", "W", 24, true, false);
+    calc("sMode", "Typ", 90, true, true);
+    const auto time = [&](const char* field, const char* caption, bool order) {
+        d.FasDateTime(++i, QLatin1String(field), QString::fromUtf8(caption), true);
+        d.F[i].Grid1.width = 80;
+        d.F[i].Grid1.use_as_order = order;
+    };
+    time("timea", "Zgłoszono", true);
+    time("timeb", "Rozpoczęto", false);
+    time("timee", "Zakończono", false);
+    d.FasString(++i, QStringLiteral("forma"), QStringLiteral("Forma"), true, 150, 0, 0);
+    d.F[i].Grid1.use_as_order = true;
+    d.FasString(++i, QStringLiteral("Name"), QStringLiteral("Zdarzenie"), true, 250, 0, 0);
+    d.F[i].Grid1.use_as_order = true;
+    d.FasString(++i, QStringLiteral("PO"), QStringLiteral("Odpowiedzialny"), true, 150, 0, 0);
+    d.F[i].Grid1.use_as_order = true;
+    calc("sWaga", "", 0, false, false);
+    calc("sWagaHTML", "", 0, false, false);
+    calc("sOK", "", 0, false, false);
+    calc("sPTW", "", 0, false, false);
+    calc("sTeksploatacji", "", 0, false, false);
+}
+
+void THISTORIA::ds1_calcfields(tdb::DataSet& ds, int row)
+{
+    CalcColumns& c = calc_;
+    if (c.data != &ds || c.fields != ds.fieldCount()) {
+        const auto col = [&ds](const char* name) { return ds.fieldIndex(QLatin1String(name)); };
+        c = {&ds,          ds.fieldCount(), col("mode"),    col("a_waga"),   col("ok"),   col("fp"),
+             col("sMode"), col("sWaga"),    col("sWagaHTML"), col("sWagaT"), col("sOK"), col("sPTW"),
+             col("sTeksploatacji")};
+    }
+    const auto number = [&ds, row](int col) { return col >= 0 ? ds.field(row, col).asInt() : 0; };
+    const auto set = [&ds, row](int col, const QString& value) {
+        if (col >= 0)
+            ds.setCalcValue(row, col, value);
+    };
+    const int mode = number(c.mode);
+    const int waga = number(c.a_waga);
+    set(c.sMode, historia::sMode(mode));
+    set(c.sWaga, historia::sWaga(mode, waga));
+    set(c.sWagaHtml, historia::sWagaHtml(mode, waga));
+    set(c.sWagaT, historia::sWagaT(mode, waga));
+    set(c.sOk, historia::sOk(mode, number(c.ok)));
+    set(c.sPtw, historia::sPtw(mode, number(c.fp)));
+    set(c.sTyp, historia::typEksploatacji(mode, c.mode >= 0 ? ds.field(row, QStringLiteral("e_typ")).asInt() : 0));
+}
+
+// --- Query and filters -----------------------------------------------------------------------------------
+
+historia::Filters THISTORIA::FilterState() const
+{
+    historia::Filters f;
+    f.awarie = CheckBox_awarie->isChecked();
+    f.eksploatacja = CheckBox_eksploatacja->isChecked();
+    f.ostrzezenia = CheckBox_ostrzezenia->isChecked();
+    f.przeglady = CheckBox_przeglady->isChecked();
+    f.niezakonczone = CheckBox_niezakonczone->isChecked();
+    f.fz = CheckBox_fz->isChecked();
+    f.bw = CheckBox_bw->isChecked();
+    f.mark = CheckBox_Mark->isChecked();
+    f.range = DTSelect1.Cb && DTSelect1.FActive();
+    f.day = DTSelect1.DTStart;
+    f.dayStop = DTSelect1.DTStop;
+    const auto id = [](const TMultiFiltr* m) { return m->filtr_on() ? m->idd : 0; };
+    f.indeks = id(MultiFiltr1);
+    f.forma = id(MultiFiltr3);
+    f.kategoria = id(MultiFiltr5);
+    f.przyczyna = id(MultiFiltr6);
+    f.pracownik = id(MultiFiltr10);
+    f.typEksploatacji = MultiEdit1->idd;
+    f.waga = HTMLComboBox1->ItemIndex() > 0 ? HTMLComboBox1->ItemIndex() : 0;
+    f.nazwa = Edit1->text();
+    f.opis = Edit2->text();
+    f.oneRecord = one_select_mode;
+    f.findId = FindId();
+    return f;
+}
+
+void THISTORIA::AddFilters(TRegisterQuery& q)
+{
+    historia::Filters f = FilterState();
+    f.oneRecord = false;
+    historia::AddConditions(f, q);
+}
+
+void THISTORIA::AfterQuery(tdb::DataSet& ds)
+{
+    for (const char* field : {"koszt", "godzinp", "downtime"})
+        ds.setDisplayFormat(QLatin1String(field), QStringLiteral("# ##0.00"));
+    // The count and the summary of the listed rows, from the server in one pass.
+    const TRegisterQuery q = historia::SummarySelect(FilterState());
+    tdb::Query agg(ds.query().database(), ds.transaction());
+    agg.setSql(q.text());
+    for (const auto& [name, value] : q.params)
+        agg.setParam(name, value);
+    if (!ds.transaction().isActive())
+        ds.transaction().start();
+    agg.exec();
+    historia::Summary& s = Podsumowanie;
+    const auto n = [&agg](int k) { return agg.field(k).isNull() ? 0 : agg.field(k).asInt(); };
+    s.rows = agg.field(0).asInt64();
+    s.awarii = n(1);
+    s.awarii_ok = n(2);
+    s.w1 = n(3);
+    s.w2 = n(4);
+    s.w3 = n(5);
+    s.w4 = n(6);
+    s.eksploatacji = n(7);
+    s.eksploatacji_ok = n(8);
+    agg.close();
+    QueryCount = s.rows;
+}
+
+void THISTORIA::ResetFilters()
+{
+    const bool wasFlag = DSA->flag;
+    DSA->flag = true;
+    if (HTMLComboBox_dt && DTSelect1.Cb)
+        DTSelect1.SetBM(true);
+    MultiEdit1->SetIDSList(0);
+    for (TMultiFiltr* m : {MultiFiltr1, MultiFiltr3, MultiFiltr5, MultiFiltr6, MultiFiltr10})
+        m->reset_filtr();
+    Edit1->clear();
+    Edit2->clear();
+    for (QCheckBox* c : {CheckBox_awarie, CheckBox_eksploatacja, CheckBox_ostrzezenia})
+        c->setChecked(true);
+    for (QCheckBox* c : {CheckBox_niezakonczone, CheckBox_fz, CheckBox_przeglady, CheckBox_Mark})
+        c->setChecked(false);
+    HTMLComboBox1->setItemIndex(0);
+    DSA->flag = wasFlag;
+}
+
+void THISTORIA::FilterChanged()
+{
+    if (DSA->flag)
+        return;
+    Button_GoRefreshClick();
+}
+
+void THISTORIA::MultiFiltr1B1Click()
+{
+    if (LorkanPlus->DIC->ToMultiFiltr(kIndexDictionary, MultiFiltr1) != 0)
+        FilterChanged();
+}
+
+void THISTORIA::MultiFiltr3B1Click()
+{
+    if (TD_Tools->FormaToMultiFiltr(MultiFiltr3))
+        FilterChanged();
+}
+
+void THISTORIA::MultiFiltr5B1Click()
+{
+    if (LorkanPlus->DIC->ToMultiFiltr(kCategoryDictionary, MultiFiltr5) != 0)
+        FilterChanged();
+}
+
+void THISTORIA::MultiFiltr6B1Click()
+{
+    if (LorkanPlus->DIC->ToMultiFiltr(kCauseDictionary, MultiFiltr6) != 0)
+        FilterChanged();
+}
+
+void THISTORIA::MultiFiltr10B1Click()
+{
+    TLN_Usr& u = *LorkanPlus->USR;
+    if (u.UserGet(QStringLiteral("Pracownik odpowiedzialny"), QString()) > 0) {
+        MultiFiltr10->set_filtr(u.RU.user2, u.RU.id);
+        FilterChanged();
+    }
+}
+
+void THISTORIA::SF1RFiltersEnabled(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             CheckBox_awarie, CheckBox_eksploatacja, CheckBox_ostrzezenia, CheckBox_przeglady, CheckBox_niezakonczone,
+             CheckBox_fz, CheckBox_bw, MultiFiltr1, MultiFiltr3, MultiFiltr5, MultiFiltr6, MultiFiltr10, MultiEdit1,
+             HTMLComboBox1, HTMLComboBox_dt, Edit1, Edit2, XiButton_X1, XiButton_X2})
+        w->setEnabled(on);
+}
+
+// --- Find id and bar code ------------------------------------------------------------------------------
+
+void THISTORIA::Special_Find()
+{
+    const int id = FindId();
+    if (id == 0)
+        return;
+    tdb::DataSet* ds = DSA->A[1].DS.get();
+    bool found = false;
+    if (!ds || !RegisterHandlerGuard([&] { found = Vsys->myFib.LocateTable(*ds, id); }))
+        return;
+    if (found)
+        return;
+    LorkanPlus->D->OK_Info(QStringLiteral("Rekord <b>") + esc(FindCaption()) + kNotFoundMessage);
+    // The message offers both ways back to the row.
+    SetFindId(id, FindCaption());
+    XiButton_SF2->setEnabled(true);
+}
+
+void THISTORIA::XiButton_barcodeClick()
+{
+    const QString code = LorkanPlus->D->GetBarCode(QStringLiteral("Wprowadź kod"));
+    if (code.isEmpty() || !Code_Ean->EAN13Validator(code))
+        return;
+    const int id = Code_Ean->Ean13IDEncode(code);
+    tdb::DataSet* ds = DSA->A[1].DS.get();
+    if (!ds)
+        return;
+    const int before = DSA->ID(1);
+    bool found = false;
+    DSA->D_SEvent(1);
+    const bool ran = RegisterHandlerGuard([&] { found = ds->isOpen() && DSA->LocateId(1, id); });
+    DSA->E_SEvent(1, DSA->ID(1) != before);
+    if (found || !ran)
+        return;
+    bool exists = false;
+    if (!RegisterHandlerGuard([&] {
+            tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
+            q.transaction().start();
+            q.setSql(QStringLiteral("select id from EV where id = :id and barcode = :code"));
+            q.setParam(QStringLiteral("id"), id);
+            q.setParam(QStringLiteral("code"), code);
+            q.exec();
+            exists = !q.eof();
+            q.close();
+            q.transaction().commit();
+        }))
+        return;
+    if (exists) {
+        LorkanPlus->D->OK_Info(QStringLiteral(
+            "Poszukiwany kod został odszukany w bazie danych ale nie można go wskazać w tabeli<br>prawdopodobnie z "
+            "powodu ustawienia filtrów<br><br>Możesz użyć przycisku SF1R w celu dokonania selekcji poszukiwanego "
+            "rekordu z całego zbioru danych "));
+        SetFindId(id, code);
+        XiButton_SF2->setEnabled(true);
+    } else {
+        LorkanPlus->D->OK_Info(QStringLiteral("Nie znaleziono kodu"));
+    }
+}
+
+// --- Lower tabs and card -----------------------------------------------------------------------------------
+
+QString THISTORIA::wideText(const char* column) const
+{
+    if (DSA->NoRecord(1))
+        return QString();
+    return Vsys->myFib.GetString(*DSA->A[1].Q, DSA->ID(1), QStringLiteral("ev"), QLatin1String(column));
+}
+
+void THISTORIA::Zgloszenie()
+{
+    if (DSA->NoRecord(1)) {
+        for (THTMLabel* l : {HTMLabel1, HTMLabel2, HTMLabel4})
+            l->setHTMLText(QString());
+        AdvMemo1->clear();
+        AdvMemo2->clear();
+        return;
+    }
+    tdb::DataSet& ds = *DSA->A[1].DS;
+    const int row = ds.currentRow();
+    const auto days = [&ds, row](const char* name) { return ds.field(row, QLatin1String(name)).asDays(); };
+    const auto number = [&ds, row](const char* name) { return ds.field(row, QLatin1String(name)).asDouble(); };
+    const int mode = DSA->FBNI(1, QStringLiteral("mode"));
+    const QWidget* current = AdvPageControl2->currentWidget();
+
+    if (current == AdvTabSheet_opis1) {
+        HTMLabel1->setHTMLText(historia::TimesText(mode, days("timea"), days("timeb"), days("timee"))
+                               + historia::SummaryText(Podsumowanie));
+        AdvMemo1->setPlainText(wideText("txt1"));
+    } else if (current == AdvTabSheet_opis2) {
+        QString work;
+        const bool finished = DSA->FBNI(1, QStringLiteral("ok")) != 0 || DSA->FBNI(1, QStringLiteral("p_status")) == 2;
+        if (finished && (eventMode(mode) || mode == ev::mode::Przeglad)) {
+            const auto hours = [&](const char* caption, const char* field) {
+                return QString::fromUtf8(caption) + tdb::formatFloat(number(field), QStringLiteral("#,##0.00"))
+                    + QStringLiteral("h<br>");
+            };
+            work = hours("Szacowany czas pracy<ind=\"180\">", "godzinp")
+                + hours("Szacowany czas postoju <ind=\"180\">", "downtime");
+            if (mode != ev::mode::Przeglad)
+                work += hours("Szacowany czas oczekiwania <ind=\"180\">", "kosztc");
+            work += QStringLiteral("Szacowany koszt (bez części)<ind=\"180\">")
+                + tdb::formatFloat(number("koszt"), QStringLiteral("#,##0.00")) + QStringLiteral("<br>");
+        }
+        HTMLabel4->setHTMLText(work);
+        AdvMemo2->setPlainText(wideText("txt2"));
+    } else if (current == AdvTabSheet_ex) {
+        if (mode > ev::mode::Eksploatacja) {
+            HTMLabel2->setHTMLText(QStringLiteral("nie dotyczy"));
+        } else if (DSA->FBNI(1, QStringLiteral("ex")) != 0) {
+            const auto line = [](const char* name, const QString& value) {
+                return QString::fromUtf8(name) + QStringLiteral("<ind=\"150\"><b>") + esc(value)
+                    + QStringLiteral("</b><br>");
+            };
+            HTMLabel2->setHTMLText(
+                QStringLiteral("<font color=\"clBlue\">Zdarzenie zgłoszone przez zewnętrzny personel</font><br><br>")
+                + line("Opis zgłaszającego", DSA->FBN(1, QStringLiteral("ex_name")))
+                + line("Zgłosił", LorkanPlus->USR->GetUserNameOnID(DSA->FBNI(1, QStringLiteral("ex_idp"))))
+                + line("Zgłaszający powiadomił", DSA->FBN(1, QStringLiteral("ex_pp"))));
+        } else {
+            HTMLabel2->setHTMLText(QStringLiteral("nie zgłoszono przez personel zewnętrzny"));
+        }
+    }
+}
+
+void THISTORIA::Potwierdzenie()
+{
+    const int mode = DSA->NoRecord(1) ? -1 : DSA->FBNI(1, QStringLiteral("mode"));
+    HTMLabel3->setHTMLText(fp_confirm::TabText(*DSA, eventMode(mode)));
+}
+
+void THISTORIA::FillImmediateTabs()
+{
+    const int mode = DSA->NoRecord(1) ? -1 : DSA->FBNI(1, QStringLiteral("mode"));
+    const int profil = LorkanPlus->USR->CU.profil;
+    XiButton1->setEnabled(eventMode(mode));
+    XiButton4->setEnabled(eventMode(mode) && (profil == 1 || profil == 2) && !noedit);
+}
+
+void THISTORIA::GetData_rc()
+{
+    TDSARRAYI& slot = DSA->A[kIssuesSlot];
+    if (DSA->flag || !slot.use || slot.SelectDisable)
+        return;
+    tdb::DataSet& ds = *slot.DS;
+    TRegisterQuery q;
+    q.add(QStringLiteral("select R.*, F.id as maszyna_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma, c.nazwa ||' [ '||  "
+                         "C.symbol ||' ]'as czesc from czesci_r  R"));
+    q.add(QStringLiteral(" left join formy F on F.id = R.id_m"));
+    q.add(QStringLiteral(" left join czesci C on C.id = R.id_c"));
+    q.add(QStringLiteral("where R.id_ev = :idh "));
+    q.bind(QStringLiteral("idh"), DSA->NoRecord(1) ? 0 : DSA->ID(1));
+    q.applyTo(ds);
+    ds.clearCalcFields();
+    ds.addCalcField(QStringLiteral("sRCMODE"), tdb::FieldKind::Text, 100);
+    ds.open();
+    ds.setDisplayFormat(QStringLiteral("cena"), QStringLiteral("# ##0.00"));
+    ds.setDisplayFormat(QStringLiteral("data"), QStringLiteral("yyyy-mm-dd"));
+    if (cena_rc_hide) {
+        Panel4->clear();
+        return;
+    }
+    ds.fetchAll();
+    double sum = 0;
+    for (int r = 0; r < ds.rowCount(); ++r)
+        sum += ds.field(r, QStringLiteral("cena")).asDouble();
+    Panel4->setText(QStringLiteral("  Suma pozycji: ") + tdb::formatFloat(sum, QStringLiteral("# ##0.00")));
+}
+
+void THISTORIA::rc_calcfields(tdb::DataSet& ds, int row)
+{
+    static const QString kinds[] = {QStringLiteral("Inne"), QStringLiteral("Historia"), QStringLiteral("Harmonogram")};
+    const int typ = ds.field(row, QStringLiteral("typ")).asInt();
+    ds.setCalcValue(row, QStringLiteral("sRCMODE"), typ >= 0 && typ <= 2 ? kinds[typ] : QString());
+}
+
+void THISTORIA::XiButton11Click(int tag)
+{
+    if (!LorkanPlus->USR->TUNR(kRightIssues) || DSA->NoRecord(1) || (tag == 1 && DSA->NoRecord(kIssuesSlot)))
+        return;
+    if (tag == 0 && !eventMode(DSA->FBNI(1, QStringLiteral("mode")))) {
+        LorkanPlus->D->OK_Info(
+            QStringLiteral("Nie można dodać rozchodu części dla zdarzeń innych<br> niż awaria lub eksploatacja"));
+        return;
+    }
+    const int issue = tag == 1 ? DSA->ID(kIssuesSlot) : 0;
+    tdb::DataSet& ds = *DSA->A[1].DS;
+    const double timeA = ds.field(ds.currentRow(), QStringLiteral("timea")).asDays();
+    if (!TD_FO->RCzesci(tag, 1, issue, 0, DSA->ID(1), timeA) || TD_FO->RV.rID == 0)
+        return;
+    XDBGrid_RC->DisablePosition();
+    RegisterHandlerGuard([this] { GetData_rc(); });
+    if (!DSA->LocateId(kIssuesSlot, TD_FO->RV.rID))
+        LorkanPlus->D->OK_Info(QStringLiteral(
+            "Dodany lub modyfikowany rekord  nie został odnaleziony.<br>Może to być spowodowane aktualnym ustawieniem "
+            "filtrów<br>Zmień ustawienia filtrów  "));
+    XDBGrid_RC->EnablePosition();
+}
+
+void THISTORIA::XiButton13Click()
+{
+    if (!LorkanPlus->USR->TUNR(kRightIssues) || DSA->NoRecord(1) || DSA->NoRecord(kIssuesSlot))
+        return;
+    const QString text = (QStringLiteral("RHi ") + DSA->FBN(kIssuesSlot, QStringLiteral("czesc")) + QStringLiteral("  ")
+                          + DSA->FBN(kIssuesSlot, QStringLiteral("forma")) + QStringLiteral(" datowany:")
+                          + DSA->FBNDate(kIssuesSlot, QStringLiteral("data")))
+                             .left(kLogLength);
+    if (!DSA->RecordDelete(kIssuesSlot, QStringLiteral("czesc")))
+        return;
+    RegisterHandlerGuard([this] { GetData_rc(); });
+    LorkanPlus->LOG->DoLogu1(6, LorkanPlus->USR->CU.user2, text);
+}
+
+void THISTORIA::CardFill()
+{
+    tdb::DataSet* ds = DSA->A[1].DS.get();
+    sgvg->setRowCount(0);
+    if (!ds || !ds->isOpen() || ds->currentRow() < 0)
+        return;
+    const TLN_PHTML& ph = *LorkanPlus->PH;
+    const auto f = [this](const char* name) { return esc(DSA->FBN(1, QLatin1String(name))); };
+    const auto link = [](const char* anchor, const char* caption) {
+        return QStringLiteral("<A href=\"") + QLatin1String(anchor) + QStringLiteral("\" >") + QString::fromUtf8(caption)
+            + QStringLiteral("</a>");
+    };
+    const int mode = DSA->FBNI(1, QStringLiteral("mode"));
+    int idx = 0;
+    ph.DBF_VG(sgvg, QStringLiteral("Rodzaj zdarzenia"), QStringLiteral("<b>") + historia::sMode(mode) + QStringLiteral("</b>"), idx);
+    ph.DBF_VG(sgvg, link("MM", "Forma"), f("forma"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Zdarzenie"), f("name"), idx);
+    ph.DBF_VG_separator(sgvg, idx);
+    if (eventMode(mode)) {
+        ph.DBF_VG(sgvg, QStringLiteral("Czas zgłoszenia"), DSA->FBNDateTime(1, QStringLiteral("timea")), idx);
+        ph.DBF_VG(sgvg, QStringLiteral("Czas rozpoczęcia"), DSA->FBNDateTime(1, QStringLiteral("timeb")), idx);
+        ph.DBF_VG(sgvg, QStringLiteral("Czas zakończenia"), DSA->FBNDateTime(1, QStringLiteral("timee")), idx);
+    } else if (mode == ev::mode::Ostrzezenie) {
+        ph.DBF_VG(sgvg, QStringLiteral("Czas zgłoszenia"), DSA->FBNDateTime(1, QStringLiteral("timea")), idx);
+    }
+    ph.DBF_VG(sgvg, QStringLiteral("Stan licznika"), f("acount"), idx);
+    if (mode == ev::mode::Awaria)
+        ph.DBF_VG(sgvg, QStringLiteral("Waga zdarzenia"), DSA->FBN(1, QStringLiteral("sWagaHTML")), idx);
+    ph.DBF_VG(sgvg, link("PO", "P. odpowiedzialny"), f("po"), idx);
+    ph.DBF_VG(sgvg, link("PW", "Wpisu dokonał"), f("pw"), idx);
+    ph.DBF_VG(sgvg, QStringLiteral("Kategoria"), f("kategoria_n"), idx);
+    if (mode == ev::mode::Awaria)
+        ph.DBF_VG(sgvg, QStringLiteral("Przyczyna"), f("tawarii"), idx);
+    if (mode == ev::mode::Eksploatacja)
+        ph.DBF_VG(sgvg, QStringLiteral("K. eksploatacji"), DSA->FBN(1, QStringLiteral("sTeksploatacji")), idx);
+    if (DSA->FBNI(1, QStringLiteral("fz")) != 0) {
+        if (DSA->FBNI(1, QStringLiteral("fz_id")) != 0)
+            ph.DBF_VG(sgvg, link("FZ", "Firma zewnętrzna"), f("fz_name"), idx);
+        else
+            ph.DBF_VG(sgvg, QStringLiteral("Firma zewnętrzna"), f("fz_name"), idx);
+    }
+    ph.DBF_VG(sgvg, QStringLiteral("ID"), QString::number(DSA->ID(1)) + u' ' + f("barcode"), idx);
+    sgvg->resizeColumnsToContents();
+}
+
+void THISTORIA::sgvgAnchorClick(const QString& anchor)
+{
+    if (DSA->NoRecord(1))
+        return;
+    const auto is = [&anchor](const char* a) { return anchor.compare(QLatin1String(a), Qt::CaseInsensitive) == 0; };
+    if (is("MM"))
+        TD_FO->GetForm(DSA->FBNI(1, QStringLiteral("forma_id")));
+    else if (is("PO") && DSA->FBNI(1, QStringLiteral("po_id")) != 0)
+        LorkanPlus->USR->UserInfo(DSA->FBNI(1, QStringLiteral("po_id")));
+    else if (is("PW") && DSA->FBNI(1, QStringLiteral("pw_id")) != 0)
+        LorkanPlus->USR->UserInfo(DSA->FBNI(1, QStringLiteral("pw_id")));
+    else if (is("FZ") && DSA->FBNI(1, QStringLiteral("fz_id")) != 0)
+        TD_FO->FirmaFind(DSA->FBNI(1, QStringLiteral("fz_id")));
+}
+
+QString THISTORIA::RowDisplayText() { return DSA->FBN(1, QStringLiteral("name")); }
+
+void THISTORIA::resizeEvent(QResizeEvent* e)
+{
+    TDirectRegister::resizeEvent(e);
+    AdvMemo1->setFixedWidth(qMax(100, width() - 460));
+}
+
+// --- Add, edit, delete, mode switch ------------------------------------------------------------------------
+
+int THISTORIA::RunEditor(int mode, int id)
+{
+    if (mode == 0) {
+        switch (addKind_) {
+        case 1: return TD_FO->NowaEksploatacja();
+        case 2: return TD_FO->NoweOstrzezenie();
+        default: return TD_FO->Nowa_Awaria(0);
+        }
+    }
+    if (mode != 1)
+        return 0;
+    // A pending mode switch names the editor; the row still shows the old mode.
+    if (flaga_korekty == 1)
+        return TD_FO->Awaria_Edit(id);
+    if (flaga_korekty == 2)
+        return TD_FO->ExploatacjaEdit(id);
+    switch (DSA->FBNI(1, QStringLiteral("mode"))) {
+    case ev::mode::Awaria: return TD_FO->Awaria_Edit(id);
+    case ev::mode::Eksploatacja: return TD_FO->ExploatacjaEdit(id);
+    case ev::mode::Ostrzezenie: return TD_FO->OstrzezenieEdit(id);
+    default: return 0;
+    }
+}
+
+bool THISTORIA::DeleteCheck(int)
+{
+    const int mode = DSA->FBNI(1, QStringLiteral("mode"));
+    return mode >= ev::mode::Awaria && mode <= ev::mode::Ostrzezenie;
+}
+
+void THISTORIA::XiButton_AddPopup()
+{
+    if (noadd || ActionRefused(EditAction::Add))
+        return;
+    Vsys->mySystem.GoPopup(PopupMenu_add);
+}
+
+void THISTORIA::Daodajinformacjoawarii1Click(int tag)
+{
+    addKind_ = tag >= 0 && tag <= 2 ? tag : 0;
+    XiButton_AddClick(XiButton_Add);
+}
+
+void THISTORIA::XiButton_editClick() { XiButton_AddClick(XiButton_edit); }
+
+void THISTORIA::XDBGrid1DblClick()
+{
+    // A data cell edits when adding is allowed too (the template asks the edit right).
+    if (click_field.compare(QLatin1String("M"), Qt::CaseInsensitive) != 0 && !SelectMode()
+        && (noadd || ActionRefused(EditAction::Add)))
+        return;
+    TDirectRegister::XDBGrid1DblClick();
+}
+
+void THISTORIA::XiButton4Click()
+{
+    if (DSA->NoRecord(1) || noedit || ActionRefused(EditAction::Edit))
+        return;
+    const int profil = LorkanPlus->USR->CU.profil;
+    const int mode = DSA->FBNI(1, QStringLiteral("mode"));
+    if (!eventMode(mode) || (profil != 1 && profil != 2))
+        return;
+    const QString tail = QStringLiteral(
+        " i przejść do edycji ?<br>uwaga - opcja dla korekty błędnie przyjętej klasyfikacji zdarzenia ");
+    const QString question = mode == ev::mode::Eksploatacja
+        ? QStringLiteral("<b>Zamienić Eksploatację</b> na <b>Awarię</b>") + tail
+        : QStringLiteral("Zamienić <b>Awarię</b> na <b>Eksploatację</b>") + tail;
+    if (!LorkanPlus->D->YesNo(question))
+        return;
+    const int id = DSA->ID(1);
+    const int newMode = mode == ev::mode::Eksploatacja ? ev::mode::Awaria : ev::mode::Eksploatacja;
+    TmyFibDataBase& fib = Vsys->myFib;
+    if (!fib.UpdateInt(*DSA->A[1].Q, id, QStringLiteral("ev"), QStringLiteral("mode"), newMode)) {
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + esc(fib.lastError()));
+        return;
+    }
+    DataChange = true;
+    flaga_korekty = newMode == ev::mode::Awaria ? 1 : 2;
+    int written = 0;
+    RegisterHandlerGuard([&] { written = RunEditor(1, id); });
+    flaga_korekty = 0;
+    // The row is switched whatever the editor did; a cancel keeps its old values.
+    relocateAfterEdit(written > 0 ? written : id, true);
+}
+
+void THISTORIA::requeryKeeping(int id) { relocateAfterEdit(id, true); }
+
+// --- Confirmation -------------------------------------------------------------------------------------------
+
+void THISTORIA::XiButton1Click()
+{
+    if (DSA->NoRecord(1) || !eventMode(DSA->FBNI(1, QStringLiteral("mode"))))
+        return;
+    if (!LorkanPlus->USR->TU(kRightConfirm, true))
+        return;
+    const int id = DSA->ID(1);
+    if (fp_confirm::Run(*DSA, clock, QStringLiteral("Nie udało się zapisać rekordu<br>")))
+        requeryKeeping(id);
+}
+
+// --- Build, close, print, export ----------------------------------------------------------------------------
+
+void THISTORIA::AfterBuild()
+{
+    TLN_Usr& usr = *LorkanPlus->USR;
+    const int profil = usr.CU.profil;
+    if (profil >= 1 && profil <= 3)
+        XDBGrid1->ColumnResizeEnable();
+    cena_rc_hide = (profil != 1 && profil != 2) || usr.TUNR(kRightHidePrices);
+    XDBGrid1->setDrawColumnCellHandler([this](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& index) {
+        tdb::DataSet* ds = DSA->A[1].DS.get();
+        const QString field = XDBGrid1->dataModel() ? XDBGrid1->dataModel()->column(index.column()).field.toUpper()
+                                                    : QString();
+        if (ds && ds->isOpen() && index.row() < ds->rowCount() && !(o.state & QStyle::State_Selected)) {
+            const auto value = [&](const char* name) { return ds->field(index.row(), QLatin1String(name)).asInt(); };
+            const auto paint = [&o](quint32 back, const QColor& text) {
+                o.palette.setColor(QPalette::Base, richtext::fromBgr(back));
+                o.palette.setColor(QPalette::Text, text);
+            };
+            if (field == QLatin1String("SWAGAT")) {
+                if (value("mode") != ev::mode::Awaria) {
+                    paint(0xFFFFFF, Qt::black);
+                } else {
+                    switch (value("a_waga")) {
+                    case 0: paint(0xC6C6C6, Qt::black); break;
+                    case 1: paint(0x1CFFFF, Qt::black); break;
+                    case 2: paint(0x2C82FE, Qt::black); o.font.setBold(true); break;
+                    case 3: paint(0x0000FF, Qt::yellow); o.font.setBold(true); break;
+                    default: paint(0xFFFFFF, Qt::black); break;
+                    }
+                }
+            } else if (field == QLatin1String("OK")) {
+                paint(value("ok") != 0 ? 0xA4FFA4 : 0xA4A4FF, Qt::black);
+            }
+        }
+        XDBGrid1->XdbgridDrawCellHeader(p, o, index);
+    });
+    XDBGrid_RC->SetStyl(1, true);
+    XDBGrid_RC->setColumns({QStringLiteral("sRCMODE"), QStringLiteral("czesc"), QStringLiteral("forma"),
+                            QStringLiteral("data"), QStringLiteral("cena"), QStringLiteral("Ile")});
+    XDBGrid_RC->Column_As_string(QStringLiteral("sRCMODE"), QStringLiteral("Typ"), 90, 0, 0);
+    XDBGrid_RC->Column_As_string(QStringLiteral("czesc"), QStringLiteral("Cześć"), 220, 0, 0);
+    XDBGrid_RC->Column_As_string(QStringLiteral("forma"), QStringLiteral("Forma"), 200, 0, 0);
+    XDBGrid_RC->Column_as_DT(QStringLiteral("data"), QStringLiteral("Data "), QStringLiteral("yyyy-mm-dd"), 90);
+    XDBGrid_RC->Column_As_string(QStringLiteral("cena"), QStringLiteral("Koszt"), 80, 0, 0);
+    XDBGrid_RC->Column_As_string(QStringLiteral("Ile"), QStringLiteral("Ilość"), 60, 0, 0);
+    XDBGrid_RC->Column_Visible(QStringLiteral("cena"), !cena_rc_hide);
+    Panel4->setVisible(!cena_rc_hide);
+    const bool issues = usr.TUNR(kRightIssues);
+    for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
+        b->setVisible(issues);
+    XiButton_delete->setVisible(!nodelete);
+    DTSelect1.Clock = [this] { return clock(); };
+    DTSelect1.Setup(HTMLComboBox_dt, 26, 27);
+    DTSelect1.txe = [this](THTMLComboBox*) { FilterChanged(); };
+    if (!DTSelect1.DTLoad(inikey, 0))
+        DTSelect1.SetBM(true);
+    LorkanPlus->VCL->MultiFiltrLoad(MultiFiltr3, inikey, QStringLiteral("fobiekt"));
+    LorkanPlus->VCL->MultiFiltrLoad(MultiFiltr1, inikey, QStringLiteral("findeks"));
+    AdvMemo1->setFixedWidth(qMax(100, width() - 460));
+}
+
+void THISTORIA::BeforeClose()
+{
+    LorkanPlus->VCL->MultiFiltrSave(MultiFiltr3, inikey, QStringLiteral("fobiekt"));
+    LorkanPlus->VCL->MultiFiltrSave(MultiFiltr1, inikey, QStringLiteral("findeks"));
+    DTSelect1.DTSave(inikey, 0);
+}
+
+QList<TVDOPrintColumn> THISTORIA::PrintColumns()
+{
+    return {{QStringLiteral("smode"), QStringLiteral("Typ"), 85, 0},
+            {QStringLiteral("timeA"), QStringLiteral("Czas"), 70, 0},
+            {QStringLiteral("forma"), QStringLiteral("Forma"), 150, 0},
+            {QStringLiteral("PO"), QStringLiteral("Pracownik"), 110, 0},
+            {QStringLiteral("name"), QStringLiteral("Zdarzenie"), 80, 0}};
+}
+
+void THISTORIA::PrintTitles(QString& header, QString& header2)
+{
+    header = Edit3->text();
+    header2 = DTSelect1.RangeAsStr() + QStringLiteral("  wygenerowany ")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+}
+
+void THISTORIA::ExportColumns()
+{
+    TLN_WF& wf = *LorkanPlus->WF;
+    int idx = 0;
+    const std::pair<const char*, const char*> texts[] = {
+        {"sWaga", "Waga"},       {"sMode", "Typ"},           {"timea", "Czas zgłoszenia"},
+        {"timeb", "Czas rozpoczęcia"}, {"timee", "Czas zakończenia"}, {"forma", "Forma"},
+        {"name", "Zlecenie"},    {"po", "Odpowiedzialny"},   {"kategoria_n", "Kategoria"},
+        {"sTeksploatacji", "Typ eksploatacji"}};
+    for (const auto& [field, caption] : texts)
+        wf.DSE_SetString(idx, QLatin1String(field), QString::fromUtf8(caption));
+    const std::pair<const char*, const char*> numbers[] = {
+        {"godzinp", "Sz. czas pracy"}, {"downtime", "Sz. czas postoju"}, {"koszt", "Sz. koszt"}};
+    for (const auto& [field, caption] : numbers)
+        wf.DSE_SetFloat(idx, QLatin1String(field), QString::fromUtf8(caption));
+    wf.DSE.c_fields = idx;
+}
+
+// --- Event sheet ---------------------------------------------------------------------------------------------
+
+std::unique_ptr<report::Report> THISTORIA::PositionSheet()
+{
+    if (DSA->NoRecord(1))
+        return nullptr;
+    const int mode = DSA->FBNI(1, QStringLiteral("mode"));
+    if (mode < ev::mode::Awaria || mode > ev::mode::Ostrzezenie)
+        return nullptr;
+    tdb::DataSet& ds = *DSA->A[1].DS;
+    const auto f = [this](const char* name) { return DSA->FBN(1, QLatin1String(name)); };
+    const auto number = [&ds](const char* name) { return ds.field(ds.currentRow(), QLatin1String(name)).asDouble(); };
+    historia_reports::EventData d;
+    d.mode = mode;
+    d.timea = DSA->FBNDateTime(1, QStringLiteral("timea"));
+    d.timeb = DSA->FBNDateTime(1, QStringLiteral("timeb"));
+    d.timee = DSA->FBNDateTime(1, QStringLiteral("timee"));
+    d.status = f("sOK");
+    d.person = f("po");
+    d.mould = f("forma");
+    d.writer = f("pw");
+    d.weight = f("sWaga");
+    d.category = f("kategoria_n");
+    d.cause = f("tawarii");
+    d.type = f("sTeksploatacji");
+    d.cost = tdb::formatFloat(number("koszt"), QStringLiteral("#,##0.00"));
+    d.hours = tdb::formatFloat(number("godzinp"), QStringLiteral("#,##0.00")) + u'h';
+    d.downtime = tdb::formatFloat(number("downtime"), QStringLiteral("#,##0.00")) + u'h';
+    d.confirmed = f("sPTW");
+    d.confirmedOn = DSA->FBNI(1, QStringLiteral("fp")) != 0 ? DSA->FBNDate(1, QStringLiteral("fp_time")) : QString();
+    d.confirmedBy = f("fpo");
+    d.formula = f("fp_name");
+    d.company = DSA->FBNI(1, QStringLiteral("fz")) != 0 ? f("fz_name") : QString();
+    d.description = wideText("txt1");
+    d.barcode = f("barcode");
+    // Page 2: the event's parts issues, value = the issue's cost, price = cost / quantity.
+    if (eventMode(mode)) {
+        GetData_rc();
+        tdb::DataSet& rc = *DSA->A[kIssuesSlot].DS;
+        rc.fetchAll();
+        double sum = 0;
+        for (int r = 0; r < rc.rowCount(); ++r) {
+            const double value = rc.field(r, QStringLiteral("cena")).asDouble();
+            const double ile = rc.field(r, QStringLiteral("ile")).asDouble();
+            historia_reports::IssueLine line;
+            line.date = Tmytime::DateText(rc.field(r, QStringLiteral("data")).asDays());
+            line.part = rc.field(r, QStringLiteral("czesc")).asString();
+            line.quantity = tdb::formatFloat(ile, QStringLiteral("# ##0.##"));
+            line.price = ile != 0 ? tdb::formatFloat(value / ile, QStringLiteral("# ##0.00")) : QString();
+            line.value = tdb::formatFloat(value, QStringLiteral("# ##0.00"));
+            d.issues << line;
+            sum += value;
+        }
+        d.issuesSum = tdb::formatFloat(sum, QStringLiteral("# ##0.00"));
+    }
+    std::unique_ptr<report::Report> r = historia_reports::PositionSheet(d);
+    static const char* const titles[] = {"Zdarzenie: ", "Zadanie: ", "Ostrzeżenie: "};
+    FR_Tool()->SetStdVariable(r.get(), QString::fromUtf8(titles[mode]) + f("name"),
+                              QStringLiteral("wygenerowany ")
+                                  + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")),
+                              td_set.stopka1);
+    r->setVariable(QStringLiteral("v_p2v"), d.issues.isEmpty() ? QStringLiteral("'N'") : QStringLiteral("'Y'"));
+    return r;
+}
+
+void THISTORIA::XiButton8Click()
+{
+    if (noPrint)
+        return;
+    std::unique_ptr<report::Report> r = PositionSheet();
+    if (r)
+        RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
+}

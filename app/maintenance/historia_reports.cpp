@@ -1,0 +1,154 @@
+#include "app/maintenance/historia_reports.h"
+
+#include "app/events/evcodes.h"
+#include "platform/richtext/richtext.h"
+
+namespace historia_reports {
+
+namespace {
+
+using report::Band;
+using report::BandKind;
+using report::Cell;
+
+constexpr double mm = report::Report::kPixelsPerMm;
+constexpr double kLabel = 170;
+constexpr double kFooter = 20;
+constexpr double kTitle = 50;
+
+Cell text(double x, double y, double w, double h, const QString& t, bool bold = false, int size = 9)
+{
+    Cell c;
+    c.rect = QRectF(x, y, w, h);
+    c.text = t;
+    c.font.setPointSize(size);
+    c.font.setBold(bold);
+    return c;
+}
+
+// Data printed as it is (no "[...]" read).
+Cell value(double x, double y, double w, double h, const QString& t, bool bold = false)
+{
+    Cell c = text(x, y, w, h, t, bold, 10);
+    c.plain = true;
+    return c;
+}
+
+double printWidth(const report::Report& r)
+{
+    return r.pagePixels().width() - (r.marginsMm.left() + r.marginsMm.right()) * mm;
+}
+
+double printHeight(const report::Report& r)
+{
+    return r.pagePixels().height() - (r.marginsMm.top() + r.marginsMm.bottom()) * mm;
+}
+
+// One row without fields: the master band prints page 1 once.
+class OneRow : public report::DataSource {
+public:
+    int rowCount() override { return 1; }
+    QVariant value(int, const QString&) override { return {}; }
+    QString displayText(int, const QString&) override { return QString(); }
+};
+
+QString issuesTable(const EventData& d)
+{
+    const auto td = [](const QString& s, bool right = false) {
+        return (right ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) + richtext::escape(s)
+            + QStringLiteral("</td>");
+    };
+    QString html = QStringLiteral("<h3>Rozchód części</h3><table width=\"100%\" border=\"1\" cellspacing=\"0\" "
+                                  "cellpadding=\"3\"><tr><th>Data</th><th>Część</th><th>Ilość</th><th>Cena</th>"
+                                  "<th>Wartość</th></tr>");
+    for (const IssueLine& l : d.issues)
+        html += QStringLiteral("<tr>") + td(l.date) + td(l.part) + td(l.quantity, true) + td(l.price, true)
+            + td(l.value, true) + QStringLiteral("</tr>");
+    html += QStringLiteral("<tr><td colspan=\"4\" align=\"right\"><b>Suma</b></td><td align=\"right\"><b>")
+        + richtext::escape(d.issuesSum) + QStringLiteral("</b></td></tr></table>");
+    return html;
+}
+
+} // namespace
+
+QList<std::pair<QString, QString>> SheetLines(const EventData& d)
+{
+    QList<std::pair<QString, QString>> l;
+    if (d.mode == ev::mode::Ostrzezenie) {
+        l << std::pair{QStringLiteral("Czas  zgłoszenia"), d.timea} << std::pair{QStringLiteral("Obiekt"), d.mould}
+          << std::pair{QStringLiteral("Zgłosił"), d.writer};
+        return l;
+    }
+    l << std::pair{QStringLiteral("Czas zgłoszenia"), d.timea} << std::pair{QStringLiteral("Czas rozpoczęcia"), d.timeb}
+      << std::pair{QStringLiteral("Czas zakończenia"), d.timee} << std::pair{QStringLiteral("Status"), d.status}
+      << std::pair{QStringLiteral("Odpowiedzialny"), d.person} << std::pair{QStringLiteral("Obiekt"), d.mould}
+      << std::pair{QStringLiteral("Wpisu dokonał"), d.writer};
+    if (d.mode == ev::mode::Awaria)
+        l << std::pair{QStringLiteral("Waga"), d.weight} << std::pair{QStringLiteral("Kategoria"), d.category}
+          << std::pair{QStringLiteral("Przyczyna"), d.cause};
+    else
+        l << std::pair{QStringLiteral("typ zadania"), d.type};
+    l << std::pair{QStringLiteral("Koszt"), d.cost} << std::pair{QStringLiteral("Czas pracy"), d.hours}
+      << std::pair{QStringLiteral("Czas postoju"), d.downtime} << std::pair{QStringLiteral("Potwierdzono"), d.confirmed}
+      << std::pair{QStringLiteral("Data potwierdzenia"), d.confirmedOn}
+      << std::pair{QStringLiteral("Potwierdził"), d.confirmedBy}
+      << std::pair{QStringLiteral("Formuła potwierdzenia"), d.formula};
+    if (d.mode == ev::mode::Awaria)
+        l << std::pair{QStringLiteral("Firma zewnętrzna"), d.company};
+    return l;
+}
+
+std::unique_ptr<report::Report> PositionSheet(const EventData& d)
+{
+    auto r = std::make_unique<report::Report>();
+    r->name = QStringLiteral("Pozycja");
+    const double width = printWidth(*r);
+    Band& title = r->addBand(BandKind::Title, kTitle);
+    title.cells << text(0, 0, width, 24, QStringLiteral("[v_header]"), true, 13)
+                << text(0, 24, width, 18, QStringLiteral("[v_header2]"));
+    // Page 1 is one master row as high as the rest of the page, so that the issues open page 2.
+    static OneRow one;
+    r->source = &one;
+    Band& body = r->addBand(BandKind::MasterData, 100);
+    double y = 0;
+    for (const auto& [caption, v] : SheetLines(d)) {
+        body.cells << text(0, y, kLabel, 18, caption) << value(kLabel, y, width - kLabel, 18, v, true);
+        y += 20;
+    }
+    body.cells << text(0, y, kLabel, 18, QStringLiteral("Opis"));
+    Cell wrapped = value(kLabel, y, width - kLabel, 18, d.description);
+    wrapped.wrap = true;
+    body.cells << wrapped;
+    y += 40;
+    body.cells << text(0, y, width, 18, QStringLiteral("miejsce na odręczne notatki"), true, 10);
+    Cell notes = text(0, y + 22, width, 150, QString());
+    notes.plain = true;
+    notes.frame = true;
+    body.cells << notes;
+    y += 190;
+    Cell code = value(0, y, 200, 60, d.barcode);
+    code.barcode = true;
+    body.cells << code;
+    body.height = qMax(y + 70, printHeight(*r) - kFooter - kTitle - 1);
+
+    Band& page2 = r->addBand(BandKind::Summary, 40);
+    Cell table = text(0, 0, width, 40, QString());
+    table.richText = issuesTable(d);
+    page2.cells << table;
+    page2.beforePrint = [](report::Report& rep, Band& b, int) {
+        if (rep.variable(QStringLiteral("v_p2v")).toString() == QLatin1String("'Y'"))
+            return;
+        for (Cell& c : b.cells)
+            c.visible = false;
+        b.height = 0;
+    };
+
+    Band& foot = r->addBand(BandKind::PageFooter, kFooter);
+    foot.cells << text(0, 2, width - 100, 16, QStringLiteral("[v_stopka]"), false, 7);
+    Cell page = text(width - 100, 2, 100, 16, QStringLiteral("[Page] z [TotalPages#]"), false, 8);
+    page.align = Qt::AlignRight | Qt::AlignVCenter;
+    foot.cells << page;
+    return r;
+}
+
+} // namespace historia_reports
