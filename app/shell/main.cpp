@@ -6,6 +6,7 @@
 #include "app/shell/mainblock.h"
 #include "app/shell/unittd.h"
 #include "app/shell/utd_fo.h"
+#include "app/statistics/statistics.h"
 #include "platform/crash/termination.h"
 #include "platform/db/client.h"
 #include "platform/shell/singleinstancelock.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Each application module's registration function fills the form classes
     // the navigation object opens, before the main window registers them.
-    TD_FO->RegisterModules({MaintenanceModule, MouldsModule, PartsModule});
+    TD_FO->RegisterModules({MaintenanceModule, MouldsModule, PartsModule, StatisticsModule});
     // SIGTERM and SIGINT close the program as its user does: through the main
     // window, whose close writes the settings. Every event loop then ends,
     // modal dialogs' included, and a loop started afterwards returns at once.

@@ -13,7 +13,8 @@ TFormTD* CreateMainBlockForms()
 {
     QApplication::setApplicationName(QStringLiteral("tandrel"));
     QApplication::setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
-    // The statistics window joins with its module.
+    // The statistics host and its pages are made by TTD_FO::Statystyki when
+    // they open, none at start.
     auto* FormTD = new TFormTD;
     new TWFDM(FormTD);
     LorkanPlus->LOG->Eureka_StartBuiltIn();

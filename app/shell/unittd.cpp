@@ -370,7 +370,7 @@ void TFormTD::wireActions()
         {AdvGlowButton8, R::right(17), {}},      // standard-parts register
         {AdvGlowButton9, R::realLogin(), opensItsMenu},   // menu "Dokumenty i zasoby"
         {AdvGlowButton10, R::realLogin(), [] { TD_FO->FFirma(); }},   // company register
-        {AdvGlowButton11, R::right(24), {}},     // statistics
+        {AdvGlowButton11, R::right(24), [] { TD_FO->Statystyki(); }},   // statistics
         {AdvGlowButton12, R::always(), opensItsMenu},   // menu "Personel i komunikacja"
         {AdvGlowButton14, R::always(), [this] { AdvGlowButton14Click(); }},
         {AdvGlowButton15, R::always(), [this] { AdvGlowButton15Click(); }},

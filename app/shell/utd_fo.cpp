@@ -408,6 +408,14 @@ void TTD_FO::ViveVeru(bool admin)
     OpenDirect(QStringLiteral("TMMAIL"), p);
 }
 
+bool TTD_FO::Statystyki()
+{
+    TFoPreset p;
+    p.mode = 1;
+    OpenDirect(QStringLiteral("TSTATYSTYKI_HOST"), p);
+    return false;
+}
+
 void TTD_FO::Notatki() { OpenDirect(QStringLiteral("TKOMUNIKATY")); }
 
 void TTD_FO::telefony() { OpenDirect(QStringLiteral("TLPK")); }

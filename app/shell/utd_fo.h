@@ -224,6 +224,11 @@ public:
     // no choice leaves me as it was. 0.
     int FirmaSetEx(TMultiEdit* me);
 
+    // --- Statistics -------------------------------------------------------------------------
+    // The statistics host TSTATYSTYKI_HOST with its pages registered and
+    // docked (preset mode 1), modal. False.
+    bool Statystyki();
+
     // --- Communication ---------------------------------------------------------------------
     // ViveVeru TMMAIL: admin true lists every user's messages (administrator
     // mode, refused unless TLN_Usr::MayAdministerUsers() holds now); false

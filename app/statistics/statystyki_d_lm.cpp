@@ -12,24 +12,26 @@
 #include <QApplication>
 #include <QHBoxLayout>
 
-TSTATYSTYKI_D_LM::TSTATYSTYKI_D_LM(QWidget* parent) : TStatListPage(parent, 3)
+TSTATYSTYKI_D_LM::TSTATYSTYKI_D_LM(QWidget* parent) : TStatListPage(24, parent)
 {
-    setObjectName(QStringLiteral("TSTATYSTYKI_D_LM"));
-    setWindowTitle(QStringLiteral("Zestawienie dla form (dla indeksu)"));
+    ds1().setCalcHandler([this](tdb::DataSet& ds, int row) { ds1_calcfields(ds, row); });
+    frxReport1 = statlists::EventList(statlists::ListKind::Mould);
+}
+
+void TSTATYSTYKI_D_LM::BuildPage()
+{
     Button_GoRefresh = new TXiButton(this);
     Button_GoRefresh->setObjectName(QStringLiteral("Button_GoRefresh"));
     Button_GoRefresh->setText(QStringLiteral("Odśwież"));
     Button_GoRefresh->setColorScheme(csNeoSilver);
-    Panel_top->insertWidget(1, Button_GoRefresh);
+    TopBar->insertWidget(0, Button_GoRefresh);
     connect(Button_GoRefresh, &QAbstractButton::clicked, this, [this] { Button_GoRefreshClick(); });
-    ds1().setCalcHandler([this](tdb::DataSet& ds, int row) { ds1_calcfields(ds, row); });
-    frxReport1 = statlists::EventList(statlists::ListKind::Mould);
 }
 
 void TSTATYSTYKI_D_LM::FirstActivation()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    GetData_1();
+    Recompute();
 }
 
 void TSTATYSTYKI_D_LM::GetData_1()

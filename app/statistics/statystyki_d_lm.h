@@ -16,14 +16,15 @@ class TSTATYSTYKI_D_LM : public TStatListPage {
 public:
     explicit TSTATYSTYKI_D_LM(QWidget* parent);
 
-    TXiButton* Button_GoRefresh;
+    TXiButton* Button_GoRefresh = nullptr;
 
     void GetData_1();
     void ds1_calcfields(tdb::DataSet& ds, int row);
-    void Button_GoRefreshClick() { GetData_1(); }
+    void Button_GoRefreshClick() { Recompute(); }
 
 protected:
-    void Recompute() override { GetData_1(); }
+    void BuildPage() override;
+    void raport() override { GetData_1(); }
     void FirstActivation() override;
     bool PrepareExport() override;
 

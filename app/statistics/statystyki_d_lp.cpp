@@ -13,15 +13,17 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 
-TSTATYSTYKI_D_LP::TSTATYSTYKI_D_LP(QWidget* parent) : TStatListPage(parent, 4)
+TSTATYSTYKI_D_LP::TSTATYSTYKI_D_LP(QWidget* parent) : TStatListPage(26, parent)
 {
-    setObjectName(QStringLiteral("TSTATYSTYKI_D_LP"));
-    setWindowTitle(QStringLiteral("Pracownicy"));
+    frxReport1 = statlists::EventList(statlists::ListKind::Worker);
+}
+
+void TSTATYSTYKI_D_LP::BuildPage()
+{
     CheckBox_all = new QCheckBox(QStringLiteral("Wszytskie obiekty i grup"), this);
     CheckBox_all->setObjectName(QStringLiteral("CheckBox_all"));
-    Panel_top->insertWidget(1, CheckBox_all);
+    TopBar->insertWidget(0, CheckBox_all);
     connect(CheckBox_all, &QAbstractButton::clicked, this, [this] { CheckBox_allClick(); });
-    frxReport1 = statlists::EventList(statlists::ListKind::Worker);
 }
 
 void TSTATYSTYKI_D_LP::GetData_1()

@@ -14,12 +14,13 @@ class TSTATYSTYKI_D_LP : public TStatListPage {
 public:
     explicit TSTATYSTYKI_D_LP(QWidget* parent);
 
-    QCheckBox* CheckBox_all;   // "Wszytskie obiekty i grup"
+    QCheckBox* CheckBox_all = nullptr;   // "Wszytskie obiekty i grup"
 
     void GetData_1();
-    void CheckBox_allClick() { GetData_1(); }
+    void CheckBox_allClick() { Recompute(); }
 
 protected:
-    void Recompute() override { GetData_1(); }
+    void BuildPage() override;
+    void raport() override { GetData_1(); }
     bool PrepareExport() override;
 };

@@ -11,24 +11,28 @@
 #include <QCheckBox>
 #include <QDateTime>
 
-TSTATYSTYKI_D_RC::TSTATYSTYKI_D_RC(QWidget* parent) : TStatListPage(parent, 6)
+TSTATYSTYKI_D_RC::TSTATYSTYKI_D_RC(QWidget* parent) : TStatListPage(25, parent)
 {
-    setObjectName(QStringLiteral("TSTATYSTYKI_D_RC"));
-    setWindowTitle(QStringLiteral("Rozchód części"));
     frxReport1 = statlists::PartsIssues(true);
 }
 
-void TSTATYSTYKI_D_RC::Recompute()
+void TSTATYSTYKI_D_RC::raport()
 {
     raport_ok = false;
     GetData_RC();
+    raport_ok = true;
+}
+
+void TSTATYSTYKI_D_RC::Print()
+{
+    if (raport_ok)
+        TStatListPage::Print();
 }
 
 void TSTATYSTYKI_D_RC::GetData_RC()
 {
     const Ts_kryteria& k = stat_kryteria;
-    FR_Tool()->Sets(frxReport1.get(), 0);
-    raport_ok = Load(
+    Load(
         [&] {
             tdb::DataSet& ds = ds1();
             ds.close();

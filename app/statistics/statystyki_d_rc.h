@@ -16,7 +16,7 @@ public:
     void GetData_RC();
 
 protected:
-    void Recompute() override;
+    void raport() override;
+    void Print() override;
     bool PrepareExport() override;
-    bool CanPrint() const override { return raport_ok; }
 };

@@ -150,6 +150,14 @@ void TLN_WF::UnregisterAll()
     }
 }
 
+void TLN_WF::Unregister(int nr)
+{
+    if (!validSlot(nr))
+        return;
+    L[nr].use = false;
+    L[nr].window_ini_id = 0;
+}
+
 // --- Opening -------------------------------------------------------------------------
 
 std::unique_ptr<TFormBase> TLN_WF::createForm(TWindowsArrayRecord& slot, int nr, QWidget* parent)

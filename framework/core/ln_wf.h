@@ -161,6 +161,8 @@ public:
     void SimpleRegister(int nr, int w_id, const TFormClass& FC, const QString& aCaption, int d_width, int d_height);
     // Clears use and the key of every slot; the rest, the form class too, stays.
     void UnregisterAll();
+    // The same for slot nr alone.
+    void Unregister(int nr);
 
     // --- Opening ----------------------------------------------------------------
     // Creates the slot's form with the active window as parent, Tag := nr,

@@ -836,6 +836,10 @@ QString formatFloat(double value, const QString& f)
 {
     if (f.isEmpty())
         return QString::number(value, 'g', 15);
+    // A literal after the last placeholder ("#,##0.00 h", "00.00%") prints as it stands.
+    const qsizetype lastPlaceholder = std::max(f.lastIndexOf(u'0'), f.lastIndexOf(u'#'));
+    if (lastPlaceholder >= 0 && lastPlaceholder + 1 < f.size() && f.mid(lastPlaceholder + 1) != QStringLiteral("."))
+        return formatFloat(value, f.left(lastPlaceholder + 1)) + f.mid(lastPlaceholder + 1);
     const qsizetype dot = f.indexOf(u'.');
     const QStringView intPattern = QStringView(f).left(dot < 0 ? f.size() : dot);
     int required = 0, optional = 0;

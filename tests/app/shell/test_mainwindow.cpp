@@ -307,6 +307,7 @@ TEST_P(LoginRights, AfterLoginEnablesTheSectionsByRights)
     // A control whose action does not exist yet is never enabled.
     EXPECT_FALSE(w.AdvGlowButton2->isEnabled());
     EXPECT_EQ(w.AdvGlowButton1->isEnabled(), c.sections);
+    EXPECT_EQ(w.AdvGlowButton11->isEnabled(), c.statistics);   // opens the statistics
     EXPECT_TRUE(w.AdvGlowButton14->isEnabled());
     EXPECT_TRUE(w.isVisible());
     ASSERT_EQ(w.statusPanelCount(), 6);

@@ -3,17 +3,21 @@
 // offscreen: the per-mould rows with their parts values, the per-worker rows,
 // the parts issued, the printed headers, sums and legend, the exports, when
 // each page loads, and a failing read.
+#include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
 #include "app/shell/wfdm.h"
 #include "app/statistics/statystyki_d_lm.h"
 #include "app/statistics/statystyki_d_lp.h"
 #include "app/statistics/statystyki_d_rc.h"
+#include "app/statistics/statistics.h"
+#include "app/statistics/statystyki_host.h"
 #include "app/statistics/ustatystyki_data.h"
 #include "app/statistics/utd_hd.h"
 #include "framework/core/ds_export_form.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/multiedit.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -160,6 +164,8 @@ void setCriteria(uint8_t target, int id, const QString& targetText, const QStrin
 
 class StatListPages : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { StatisticsModule(*TD_FO); }
+
     void SetUp() override
     {
         // Moulds 1 and 4 are in index entry 301, mould 3 has no name; events
@@ -461,6 +467,44 @@ TEST_F(StatListPages, AFailingReadIsShownOnceAndLeavesTheListsEmpty)
     }
     LorkanPlus->CFG->DB.BaseDataBase = main;
     scratch.disconnect();
+}
+
+TEST_F(StatListPages, TheHostDocksTheListPagesAndEachComputesWhenItsTabIsChosen)
+{
+    bool ran = false;
+    answerNextModal([&](QWidget* m) {
+        auto* host = qobject_cast<TSTATYSTYKI_HOST*>(m);
+        ASSERT_NE(host, nullptr);
+        ran = true;
+        TLN_WF& wf = *LorkanPlus->WF;
+        auto* lm = dynamic_cast<TSTATYSTYKI_D_LM*>(wf.L[24].aF.data());
+        auto* rc = dynamic_cast<TSTATYSTYKI_D_RC*>(wf.L[25].aF.data());
+        auto* lp = dynamic_cast<TSTATYSTYKI_D_LP*>(wf.L[26].aF.data());
+        ASSERT_TRUE(lm && rc && lp);
+        EXPECT_EQ(lm->inikey, QStringLiteral("5300"));
+        EXPECT_FALSE(stat_odswiez[5]);
+        // "Indeksu Form" entry 301 in March 2024.
+        host->ComboBox1->setCurrentIndex(1);
+        host->MultiEdit1->Tag = 301;
+        host->MultiEdit1->setVString(QStringLiteral("Kuchnia"));
+        host->DTSelect1.SetZ(45352, 45382 + 0.99999);
+        host->SetKryteria();
+        host->PC1->setCurrentIndex(3);
+        EXPECT_EQ(rows(lm->frxPreview1->prepared()), (Rows{kLopatka, kMiska}));
+        EXPECT_TRUE(texts(lm->frxPreview1->prepared()).contains(QStringLiteral("Raport dla Indeksu Form: Kuchnia")));
+        EXPECT_FALSE(rc->raport_ok);
+        host->PC1->setCurrentIndex(4);
+        EXPECT_TRUE(rc->raport_ok);
+        EXPECT_EQ(rows(rc->frxPreview1->prepared()),
+                  (Rows{{"K-2", "Klin", "1", "3", "30.00"}, {"L-1", "Łożysko", "2", "3", "15.00"}}));
+        EXPECT_FALSE(lp->ds1().isOpen());
+        host->PC1->setCurrentIndex(5);
+        EXPECT_TRUE(lp->ds1().isOpen());
+        EXPECT_TRUE(stat_odswiez[5]);
+        host->close();
+    });
+    EXPECT_FALSE(TD_FO->Statystyki());
+    EXPECT_TRUE(ran);
 }
 
 } // namespace

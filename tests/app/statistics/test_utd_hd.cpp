@@ -9,6 +9,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
 #include "platform/db/dberror.h"
+#include "statistics_fixture.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 
@@ -104,15 +105,7 @@ QString ev(int id, int mould, int mode, const char* time, int ok = 0, int waga =
              QLatin1String(time));
 }
 
-QString issue(int typ, int mould, double ile, double cena, const char* date)
-{
-    return QStringLiteral("insert into czesci_r (typ, id_c, id_m, ile, cena, data) values (%1, 1, %2, %3, %4, '%5')")
-        .arg(typ)
-        .arg(mould)
-        .arg(ile)
-        .arg(cena)
-        .arg(QLatin1String(date));
-}
+using statfixture::issue;
 
 QString stamp(double days)
 {
@@ -129,13 +122,7 @@ protected:
         // The window is 2024-03-05. Mould 1 holds most events; moulds 1 and
         // 3 are in index entry 301; mould 2 only counts for all moulds.
         // Rows of equal maxima are inserted latest first.
-        ASSERT_TRUE(box().startFresh({
-            QStringLiteral("insert into formy (id, nazwa, kod1) values (1, 'F1', 'F-1')"),
-            QStringLiteral("insert into formy (id, nazwa, kod1) values (2, 'F2', 'F-2')"),
-            QStringLiteral("insert into formy (id, nazwa, kod1) values (3, 'F3', 'F-3')"),
-            QStringLiteral("insert into ln_dict (id, typ, fraza) values (301, 1, 'Kubki')"),
-            QStringLiteral("insert into formy_l (idf, ids) values (1, 301)"),
-            QStringLiteral("insert into formy_l (idf, ids) values (3, 301)"),
+        ASSERT_TRUE(box().startFresh(statfixture::threeMouldsInIndex301() + QStringList{
             ev(2, 1, 0, "2024-03-05 10:00:00", 0, 3, 0, "5", "50", "2", "1"),
             ev(3, 1, 0, "2024-03-05 09:00:00", 2, -1, 0, "5", "100", "0", "0"),
             ev(1, 1, 0, "2024-03-05 00:00:00", 1, 0, 0, "2", "100", "1", "0.5"),

@@ -248,6 +248,9 @@ TEST(NumberFormat, BlankSeparatedAndGroupedForms)
         {2, "0.##", "2"}, {1234.5, "0.##", "1234.5"}, {-2.004, "0.##", "-2"},
         {0, "#,##0.00", "0.00"}, {1234567, "#,##0.00", "1" + g + "234" + g + "567.00"},
         {-1234.5, "#,##0.00", "-1" + g + "234.50"},
+        // A literal after the last placeholder stays as it stands.
+        {1234.5, "#,##0.00 h", "1" + g + "234.50 h"}, {0, "#,##0.00h", "0.00h"}, {0, "00.00%", "00.00%"},
+        {7.26, "00.0h", "07.3h"}, {12.4, "0 szt.", "12 szt."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatFloat(c.value, c.format), c.text) << c.value << " \"" << c.format << "\"";

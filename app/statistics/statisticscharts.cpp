@@ -1,0 +1,121 @@
+#include "app/statistics/statisticscharts.h"
+
+#include "platform/richtext/richtext.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace statcharts {
+
+QChart* newPieChart(const QString& title, QPieSeries** series)
+{
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    auto* s = new QPieSeries;
+    chart->addSeries(s);
+    *series = s;
+    return chart;
+}
+
+void addSlice(QPieSeries* s, const QString& label, uint32_t bgr, double value)
+{
+    auto* slice = s->append(label, std::max(value, 0.0));
+    slice->setColor(richtext::fromBgr(bgr));
+    slice->setBorderColor(Qt::white);
+}
+
+QChart* newBarChart(const QString& title, QBarSeries** series)
+{
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    auto* s = new QBarSeries;
+    chart->addSeries(s);
+    auto* x = new QBarCategoryAxis;
+    auto* y = new QValueAxis;
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    s->attachAxis(x);
+    s->attachAxis(y);
+    *series = s;
+    return chart;
+}
+
+QBarSet* addBarSet(QBarSeries* s, const QString& label, uint32_t bgr)
+{
+    auto* set = new QBarSet(label);
+    set->setColor(richtext::fromBgr(bgr));
+    set->setBorderColor(richtext::fromBgr(bgr));
+    s->append(set);
+    return set;
+}
+
+void setBarAxes(QChart* chart, const QStringList& categories)
+{
+    double top = 0;
+    for (QAbstractSeries* a : chart->series())
+        if (auto* bars = qobject_cast<QBarSeries*>(a))
+            for (QBarSet* set : bars->barSets())
+                for (int i = 0; i < set->count(); ++i)
+                    top = std::max(top, set->at(i));
+    for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
+        if (auto* x = qobject_cast<QBarCategoryAxis*>(axis)) {
+            x->clear();
+            x->append(categories);
+        }
+    for (QAbstractAxis* axis : chart->axes(Qt::Vertical))
+        if (auto* y = qobject_cast<QValueAxis*>(axis)) {
+            y->setRange(0, std::max(top, 1.0));
+            y->applyNiceNumbers();
+            y->setMin(0);
+        }
+}
+
+void clearChart(QChart* chart)
+{
+    for (QAbstractSeries* a : chart->series()) {
+        if (auto* pie = qobject_cast<QPieSeries*>(a))
+            pie->clear();
+        else if (auto* bars = qobject_cast<QBarSeries*>(a))
+            bars->clear();
+    }
+}
+
+QImage renderChart(QChart* chart, QSizeF size, double scale)
+{
+    const QSize px = (size * scale).toSize();
+    QImage img(px.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    if (!chart)
+        return img;
+    // The chart is laid out at the cell's size in a scene of its own, then
+    // painted scaled; the scene hands it back afterwards.
+    QGraphicsScene scene;
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(QPointF(0, 0), size));
+    if (chart->layout())
+        chart->layout()->activate();
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        scene.render(&p, QRectF(QPointF(0, 0), QSizeF(px)), QRectF(QPointF(0, 0), size));
+    }
+    scene.removeItem(chart);
+    return img;
+}
+
+} // namespace statcharts

@@ -1,0 +1,109 @@
+#include "app/statistics/statperiodreport.h"
+
+#include "framework/core/ln_wf.h"
+
+namespace {
+
+constexpr double kWidth = 1047;   // landscape A4 less 10 mm margins, report pixels
+constexpr double kRow = 15;
+
+report::Cell cell(QRectF rect, const QString& text, bool bold, Qt::Alignment align, int size = 7)
+{
+    report::Cell c;
+    c.rect = rect;
+    c.text = text;
+    c.font.setPointSize(size);
+    c.font.setBold(bold);
+    c.align = align | Qt::AlignVCenter;
+    c.frame = true;
+    return c;
+}
+
+} // namespace
+
+QList<StatRows::Column> periodRowColumns(const QList<PeriodColumn>& cols)
+{
+    QList<StatRows::Column> out;
+    for (const PeriodColumn& c : cols)
+        out.append({c.field, c.kind});
+    return out;
+}
+
+void buildPeriodReport(report::Report& r, const QString& name, const QList<PeriodColumn>& cols, int pictures,
+                       bool sumRow, QList<int>* pictureCells)
+{
+    r.name = name;
+    r.landscape = true;
+    r.bands.clear();
+
+    report::Band& title = r.addBand(report::BandKind::Title, 300);
+    report::Cell ng = cell(QRectF(0, 0, kWidth, 22), QStringLiteral("[ng]"), true, Qt::AlignLeft, 11);
+    ng.frame = false;
+    title.cells.append(ng);
+    const double gap = 10;
+    const double w = (kWidth - gap * (pictures - 1)) / std::max(pictures, 1);
+    for (int i = 0; i < pictures; ++i) {
+        if (pictureCells)
+            pictureCells->append(int(title.cells.size()));
+        report::Cell pic;
+        pic.rect = QRectF(i * (w + gap), 28, w, 262);
+        title.cells.append(pic);
+    }
+
+    // Widths scaled to the page.
+    double total = 0;
+    for (const PeriodColumn& c : cols)
+        total += c.width;
+    const double scale = total > 0 ? kWidth / total : 1;
+
+    report::Band& header = r.addBand(report::BandKind::ColumnHeader, 2 * kRow);
+    report::Band& data = r.addBand(report::BandKind::MasterData, kRow);
+    report::Band* sum = sumRow ? &r.addBand(report::BandKind::Summary, kRow) : nullptr;
+    double x = 0;
+    for (int i = 0; i < cols.size(); ++i) {
+        const PeriodColumn& c = cols[i];
+        const double cw = c.width * scale;
+        const Qt::Alignment align = c.kind == StatRows::Kind::Text ? Qt::AlignLeft : Qt::AlignRight;
+        // The group's caption once over all of its columns.
+        if (i == 0 || cols[i - 1].group != c.group) {
+            double gw = 0;
+            for (int k = i; k < cols.size() && cols[k].group == c.group; ++k)
+                gw += cols[k].width * scale;
+            header.cells.append(cell(QRectF(x, 0, gw, kRow), c.group, true, Qt::AlignHCenter));
+        }
+        header.cells.append(cell(QRectF(x, kRow, cw, kRow), c.caption, true, Qt::AlignHCenter));
+        report::Cell d = cell(QRectF(x, 0, cw, kRow), QString(), false, align);
+        d.field = c.field;
+        data.cells.append(d);
+        if (sum) {
+            const QString text = i == 0 ? QStringLiteral("SUMA")
+                : c.kind == StatRows::Kind::Text ? QString()
+                                                  : QStringLiteral("[sum_") + c.field + QStringLiteral("]");
+            sum->cells.append(cell(QRectF(x, 0, cw, kRow), text, true, i == 0 ? Qt::AlignLeft : align));
+        }
+        x += cw;
+    }
+
+    report::Band& footer = r.addBand(report::BandKind::PageFooter, 18);
+    report::Cell pages = cell(QRectF(0, 2, kWidth, 14), QStringLiteral("[Page] z [TotalPages#]"), false,
+                              Qt::AlignRight, 8);
+    pages.frame = false;
+    footer.cells.append(pages);
+}
+
+void periodExportFields(TLN_WF& wf, int& i)
+{
+    wf.DSE_SetInteger(i, QStringLiteral("a"), QStringLiteral("Awarii"));
+    wf.DSE_SetInteger(i, QStringLiteral("a0"), QStringLiteral("AW0"));
+    wf.DSE_SetInteger(i, QStringLiteral("a1"), QStringLiteral("AW1"));
+    wf.DSE_SetInteger(i, QStringLiteral("a2"), QStringLiteral("AW2"));
+    wf.DSE_SetInteger(i, QStringLiteral("a3"), QStringLiteral("AW3"));
+    wf.DSE_SetFloat(i, QStringLiteral("a_scp"), QStringLiteral("AGodzin"));
+    wf.DSE_SetFloat(i, QStringLiteral("a_sk"), QStringLiteral("AKoszt"));
+    wf.DSE_SetInteger(i, QStringLiteral("ex"), QStringLiteral("Ekspl."));
+    wf.DSE_SetFloat(i, QStringLiteral("ex_scp"), QStringLiteral("EGodzin"));
+    wf.DSE_SetFloat(i, QStringLiteral("ex_sk"), QStringLiteral("EKoszt"));
+    wf.DSE_SetInteger(i, QStringLiteral("ost"), QStringLiteral("OST"));
+    wf.DSE_SetInteger(i, QStringLiteral("rc_h_i"), QStringLiteral("RC "));
+    wf.DSE_SetFloat(i, QStringLiteral("rc_h_k"), QStringLiteral("RC Koszt"));
+}
