@@ -14,6 +14,7 @@
 
 TSTATYSTYKI_D_LM::TSTATYSTYKI_D_LM(QWidget* parent) : TStatListPage(24, parent)
 {
+    DSA->A[1].table = QStringLiteral("ev");
     ds1().setCalcHandler([this](tdb::DataSet& ds, int row) { ds1_calcfields(ds, row); });
     frxReport1 = statlists::EventList(statlists::ListKind::Mould);
 }
