@@ -14,6 +14,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace statcharts {
 
@@ -22,8 +23,10 @@ QChart* newPieChart(const QString& title, QPieSeries** series)
     auto* chart = new QChart;
     chart->setTitle(title);
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignRight);
+    // The slices carry their texts; a legend would cut them short.
+    chart->legend()->hide();
     auto* s = new QPieSeries;
+    s->setPieSize(0.55);
     chart->addSeries(s);
     *series = s;
     return chart;
@@ -34,6 +37,8 @@ void addSlice(QPieSeries* s, const QString& label, uint32_t bgr, double value)
     auto* slice = s->append(label, std::max(value, 0.0));
     slice->setColor(richtext::fromBgr(bgr));
     slice->setBorderColor(Qt::white);
+    slice->setLabelPosition(QPieSlice::LabelOutside);
+    slice->setLabelVisible(value > 0);
 }
 
 QChart* newBarChart(const QString& title, QBarSeries** series)
@@ -77,11 +82,16 @@ void setBarAxes(QChart* chart, const QStringList& categories)
             x->clear();
             x->append(categories);
         }
+    // Whole-number ticks from 0, about five of them, the top one at or above
+    // the largest value.
+    const double step = std::max(1.0, std::ceil(top / 5));
+    const double max = std::max(1.0, std::ceil(top / step)) * step;
     for (QAbstractAxis* axis : chart->axes(Qt::Vertical))
         if (auto* y = qobject_cast<QValueAxis*>(axis)) {
-            y->setRange(0, std::max(top, 1.0));
-            y->applyNiceNumbers();
-            y->setMin(0);
+            y->setRange(0, max);
+            y->setTickType(QValueAxis::TicksDynamic);
+            y->setTickAnchor(0);
+            y->setTickInterval(step);
         }
 }
 

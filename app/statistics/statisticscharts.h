@@ -15,9 +15,10 @@ class QPieSeries;
 
 namespace statcharts {
 
-// A chart of one pie series, legend at the right.
+// A chart of one pie series, each slice's text beside it.
 QChart* newPieChart(const QString& title, QPieSeries** series);
-// A slice with its text and colour; a negative value counts as 0.
+// A slice with its text and colour; a negative value counts as 0 and a
+// slice of 0 shows no text.
 void addSlice(QPieSeries* s, const QString& label, uint32_t bgr, double value);
 
 // A bar chart of one bar series with a category axis below and a value axis

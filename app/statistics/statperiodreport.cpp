@@ -36,7 +36,11 @@ void buildPeriodReport(report::Report& r, const QString& name, const QList<Perio
     r.landscape = true;
     r.bands.clear();
 
-    report::Band& title = r.addBand(report::BandKind::Title, 300);
+    // Bands are filled here and appended at the end (a reference into the
+    // report's band list does not outlive the next append).
+    report::Band title;
+    title.kind = report::BandKind::Title;
+    title.height = 300;
     report::Cell ng = cell(QRectF(0, 0, kWidth, 22), QStringLiteral("[ng]"), true, Qt::AlignLeft, 11);
     ng.frame = false;
     title.cells.append(ng);
@@ -56,9 +60,16 @@ void buildPeriodReport(report::Report& r, const QString& name, const QList<Perio
         total += c.width;
     const double scale = total > 0 ? kWidth / total : 1;
 
-    report::Band& header = r.addBand(report::BandKind::ColumnHeader, 2 * kRow);
-    report::Band& data = r.addBand(report::BandKind::MasterData, kRow);
-    report::Band* sum = sumRow ? &r.addBand(report::BandKind::Summary, kRow) : nullptr;
+    report::Band header;
+    header.kind = report::BandKind::ColumnHeader;
+    header.height = 2 * kRow;
+    report::Band data;
+    data.kind = report::BandKind::MasterData;
+    data.height = kRow;
+    report::Band summary;
+    summary.kind = report::BandKind::Summary;
+    summary.height = kRow;
+    report::Band* sum = sumRow ? &summary : nullptr;
     double x = 0;
     for (int i = 0; i < cols.size(); ++i) {
         const PeriodColumn& c = cols[i];
@@ -84,11 +95,18 @@ void buildPeriodReport(report::Report& r, const QString& name, const QList<Perio
         x += cw;
     }
 
-    report::Band& footer = r.addBand(report::BandKind::PageFooter, 18);
+    report::Band footer;
+    footer.kind = report::BandKind::PageFooter;
+    footer.height = 18;
     report::Cell pages = cell(QRectF(0, 2, kWidth, 14), QStringLiteral("[Page] z [TotalPages#]"), false,
                               Qt::AlignRight, 8);
     pages.frame = false;
     footer.cells.append(pages);
+
+    r.bands = {title, header, data};
+    if (sumRow)
+        r.bands.append(summary);
+    r.bands.append(footer);
 }
 
 void periodExportFields(TLN_WF& wf, int& i)

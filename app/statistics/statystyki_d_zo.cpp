@@ -190,8 +190,8 @@ void TSTATYSTYKI_D_ZO::buildReport()
 
     double y = 300;
     const auto line = [&](const QString& label, const QString& value) {
-        cs.append(cell(10, y, 390, 17, label));
-        cs.append(cell(400, y, kWidth - 400, 17, value, true));
+        cs.append(cell(10, y, 460, 17, label));
+        cs.append(cell(470, y, kWidth - 470, 17, value, true));
         y += 17;
     };
     const auto section = [&](const QString& caption) {

@@ -150,7 +150,7 @@ void TSTATYSTYKI_D_ZR::raport()
         warnings->append(h.ostrzezen);
         planned->append(h.zadan_p);
         finished->append(h.zadan_ok);
-        categories.append(name);
+        categories.append(name.left(3));   // the axis has room for short names
     }
     statcharts::setBarAxes(Chart1, categories);
     statcharts::setBarAxes(Chart2, categories);

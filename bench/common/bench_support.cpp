@@ -155,6 +155,33 @@ Firebird::ITransaction* Bare::startReadOnly()
     return t;
 }
 
+long long Bare::sumFirstColumn(Firebird::ITransaction* tra, const char* sql)
+{
+    Firebird::IStatement* stmt = att->prepare(&st, tra, 0, sql, 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    check();
+    Firebird::IMessageMetadata* out = stmt->getOutputMetadata(&st);
+    check();
+    std::vector<unsigned char> buf(out->getMessageLength(&st));
+    const unsigned offset = out->getOffset(&st, 0);
+    Firebird::IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, out, 0);
+    check();
+    long long total = 0;
+    while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK) {
+        int v = 0;
+        std::memcpy(&v, &buf[offset], sizeof v);
+        total += v;
+        ++counts.rows;
+    }
+    check();
+    ++counts.prepares;
+    ++counts.executes;
+    rs->close(&st);
+    out->release();
+    stmt->free(&st);
+    check();
+    return total;
+}
+
 long long Bare::fetchAll(const char* sql)
 {
     Firebird::ITransaction* tra = startReadOnly();

@@ -57,6 +57,9 @@ struct Bare {
     // A SELECT without parameters, every row fetched into one reused buffer
     // in a read-only transaction of its own; the number of rows.
     long long fetchAll(const char* sql);
+    // A SELECT in transaction tra, every row fetched; the sum of its first
+    // column (an INTEGER).
+    long long sumFirstColumn(Firebird::ITransaction* tra, const char* sql);
     // What this attachment ran; a floor loop of its own adds its statements here.
     tdb::StatementCounts counts;
 };

@@ -65,34 +65,6 @@ void fill(tdb::Database& db)
     q.transaction().commit();
 }
 
-// Every row of a SELECT; the sum of its first column (an INTEGER).
-long long sumFirstColumn(bench::Bare& bare, Firebird::ITransaction* tra, const char* sql)
-{
-    Firebird::IStatement* stmt = bare.att->prepare(&bare.st, tra, 0, sql, 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-    bare.check();
-    Firebird::IMessageMetadata* out = stmt->getOutputMetadata(&bare.st);
-    bare.check();
-    std::vector<unsigned char> buf(out->getMessageLength(&bare.st));
-    const unsigned offset = out->getOffset(&bare.st, 0);
-    Firebird::IResultSet* rs = stmt->openCursor(&bare.st, tra, nullptr, nullptr, out, 0);
-    bare.check();
-    long long total = 0;
-    while (rs->fetchNext(&bare.st, buf.data()) == Firebird::IStatus::RESULT_OK) {
-        int v = 0;
-        std::memcpy(&v, &buf[offset], sizeof v);
-        total += v;
-        ++bare.counts.rows;
-    }
-    bare.check();
-    ++bare.counts.prepares;
-    ++bare.counts.executes;
-    rs->close(&bare.st);
-    out->release();
-    stmt->free(&bare.st);
-    bare.check();
-    return total;
-}
-
 long long floorLoop(bench::Bare& bare)
 {
     Firebird::ITransaction* tra = bare.startReadOnly();
@@ -100,11 +72,11 @@ long long floorLoop(bench::Bare& bare)
         "select cast(count(*) as integer), sum(H.godzinp), sum(H.downtime), sum(H.kosztc), sum(H.koszt), "
         "max(H.godzinp), max(H.koszt) from EV H  where H.id>0 ") + kWindow
         + " group by H.mode, H.ok, H.a_waga, H.p_status";
-    const long long n = sumFirstColumn(bare, tra, events.constData());
+    const long long n = bare.sumFirstColumn(tra, events.constData());
     for (int typ : {1, 2, 0}) {
         const QByteArray parts = "select cast(count(*) as integer), sum(ile) as ile, sum(cena) as wartosc from czesci_r "
                                  "where typ=" + QByteArray::number(typ) + " " + kIssueWindow;
-        sumFirstColumn(bare, tra, parts.constData());
+        bare.sumFirstColumn(tra, parts.constData());
     }
     tra->commit(&bare.st);
     bare.check();

@@ -87,6 +87,13 @@ int pixelsOf(QChart* chart, uint32_t bgr, double from = 0, double to = 1)
     return n;
 }
 
+// A slice or bar of colour bgr there: more pixels than a text's or a line's
+// antialiasing gives.
+bool drawn(QChart* chart, uint32_t bgr, double from = 0, double to = 1)
+{
+    return pixelsOf(chart, bgr, from, to) > 400;
+}
+
 class Statistics : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { StatisticsModule(*TD_FO); }
@@ -191,6 +198,27 @@ TEST_F(Statistics, TheHostDocksThePagesAndFreesTheirSlotsAtEveryClose)
         EXPECT_TRUE(wf.L[1].use);
         EXPECT_EQ(wf.L[1].window_ini_id, 100);
     }
+}
+
+TEST_F(Statistics, AHostFreedUnshownHoldsNoSlot)
+{
+    TLN_WF& wf = *LorkanPlus->WF;
+    {
+        TSTATYSTYKI_HOST host(nullptr);
+        TFoPreset p;
+        p.mode = 1;
+        host.FO_Preset(p);
+        EXPECT_TRUE(wf.L[21].use && wf.L[21].is_docked);
+    }
+    for (int nr = 21; nr <= 23; ++nr) {
+        EXPECT_FALSE(wf.L[nr].use) << nr;
+        EXPECT_FALSE(wf.L[nr].is_docked) << nr;
+    }
+    // Any other preset mode docks nothing.
+    TSTATYSTYKI_HOST other(nullptr);
+    other.FO_Preset(TFoPreset{});
+    EXPECT_EQ(other.PC1->count(), 0);
+    EXPECT_FALSE(wf.L[21].use);
 }
 
 TEST_F(Statistics, TheTargetListTheCriteriaAndTheActivePage)
@@ -355,12 +383,12 @@ TEST_F(Statistics, TheSummaryPageComputesOnlyForAChoiceAndDrawsItsPies)
 
     // Weights 1 and 3: yellow and red slices, no grey or orange; the time pie
     // has no waiting slice.
-    EXPECT_GT(pixelsOf(page.Chart1, 0x0000FF), 0);
-    EXPECT_GT(pixelsOf(page.Chart1, 0x00FFFF), 0);
-    EXPECT_EQ(pixelsOf(page.Chart1, 0xC0C0C0), 0);
-    EXPECT_EQ(pixelsOf(page.Chart1, 0x4080FF), 0);
-    EXPECT_GT(pixelsOf(page.Chart2, 0x00FF00), 0);
-    EXPECT_EQ(pixelsOf(page.Chart2, 0xFF0000), 0);
+    EXPECT_TRUE(drawn(page.Chart1, 0x0000FF));
+    EXPECT_TRUE(drawn(page.Chart1, 0x00FFFF));
+    EXPECT_FALSE(drawn(page.Chart1, 0xC0C0C0));
+    EXPECT_FALSE(drawn(page.Chart1, 0x4080FF));
+    EXPECT_TRUE(drawn(page.Chart2, 0x00FF00));
+    EXPECT_FALSE(drawn(page.Chart2, 0xFF0000));
     // The report's pictures are the charts.
     const report::PreparedReport& prepared = page.frxPreview1->prepared();
     ASSERT_FALSE(prepared.pages.isEmpty());
@@ -384,7 +412,7 @@ TEST_F(Statistics, AZeroBaseDrawsNoAvailableSlice)
     ASSERT_TRUE(pie);
     EXPECT_EQ(pie->slices().value(0)->value(), 0);
     EXPECT_EQ(pie->slices().value(0)->label(), "Dostępny: -5.00 h");
-    EXPECT_EQ(pixelsOf(page.Chart2, 0x00FF00), 0);
+    EXPECT_FALSE(drawn(page.Chart2, 0x00FF00));
 }
 
 TEST_F(Statistics, PrintShowsTheSeparatePreviewAndComesBack)
@@ -463,9 +491,9 @@ TEST_F(Statistics, TheMonthPageHasADayPerRowItsBarsAndItsExport)
 
     // Day 5's slot has a red failure bar, day 6's none; the axis covers the largest count.
     const double slot = 1.0 / 29;
-    EXPECT_GT(pixelsOf(page.Chart1, 0x0000FF, 4 * slot, 5 * slot), 0);
-    EXPECT_EQ(pixelsOf(page.Chart1, 0x0000FF, 5 * slot, 6 * slot), 0);
-    EXPECT_GT(pixelsOf(page.Chart1, 0xFF0000, 6 * slot, 7 * slot), 0);
+    EXPECT_TRUE(drawn(page.Chart1, 0x0000FF, 4 * slot, 5 * slot));
+    EXPECT_FALSE(drawn(page.Chart1, 0x0000FF, 5 * slot, 6 * slot));
+    EXPECT_TRUE(drawn(page.Chart1, 0xFF0000, 6 * slot, 7 * slot));
     auto* y = qobject_cast<QValueAxis*>(page.Chart1->axes(Qt::Vertical).value(0));
     ASSERT_TRUE(y);
     EXPECT_EQ(y->min(), 0);
