@@ -3,6 +3,8 @@
 #include "app/events/evcodes.h"
 #include "platform/db/dataset.h"
 
+#include <algorithm>
+
 namespace statlists {
 
 namespace {

@@ -4,11 +4,9 @@
 #include "app/statistics/statlist_queries.h"
 #include "app/statistics/ustatystyki_data.h"
 #include "framework/core/dsarray.h"
-#include "framework/dataui/frtool.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
 
-#include <QCheckBox>
 #include <QDateTime>
 
 TSTATYSTYKI_D_RC::TSTATYSTYKI_D_RC(QWidget* parent) : TStatListPage(25, parent)

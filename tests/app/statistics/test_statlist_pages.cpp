@@ -89,7 +89,7 @@ QStringList texts(const report::PreparedReport& p)
     QStringList out;
     for (const report::PreparedPage& page : p.pages)
         for (const report::DrawnItem& it : page.items)
-            out << (it.kind == report::DrawnItem::Kind::RichText ? it.text : it.text);
+            out << it.text;   // a rich-text item's text is its document's plain text
     return out;
 }
 
@@ -436,7 +436,9 @@ TEST_F(StatListPages, AFailingReadIsShownOnceAndLeavesTheListsEmpty)
 {
     // The photo database has no events and no parts issues.
     tdb::Database scratch;
-    scratch.connect({box().photoPath()});
+    tdb::ConnectParams photo;
+    photo.database = box().photoPath();
+    scratch.connect(photo);
     tdb::Database* main = LorkanPlus->CFG->DB.BaseDataBase;
     LorkanPlus->CFG->DB.BaseDataBase = &scratch;
     {

@@ -106,8 +106,9 @@ TEST(StatListQueries, EachTargetAddsItsLineAndBindsTheChoice)
         if (!c.targetParam.isEmpty())
             expected.insert(qMin(2, int(expected.size())), c.targetParam);
         EXPECT_EQ(paramNames(q), expected) << c.name;
-        if (!c.targetParam.isEmpty())
+        if (!c.targetParam.isEmpty()) {
             EXPECT_EQ(param(q, c.targetParam).toInt(), kChosen) << c.name;
+        }
         // The criteria are bound, never pasted.
         EXPECT_FALSE(q.text().contains(QString::number(kChosen))) << c.name;
         EXPECT_FALSE(q.text().contains(QStringLiteral("2024"))) << c.name;
@@ -115,8 +116,9 @@ TEST(StatListQueries, EachTargetAddsItsLineAndBindsTheChoice)
             EXPECT_EQ(param(q, QStringLiteral("day")).toDateTime(), tdb::dateTimeFromDays(45352)) << c.name;
             EXPECT_EQ(param(q, QStringLiteral("day2")).toDateTime(), tdb::dateTimeFromDays(45382.99999)) << c.name;
         }
-        if (expected.contains(QStringLiteral("snull")))
+        if (expected.contains(QStringLiteral("snull"))) {
             EXPECT_EQ(param(q, QStringLiteral("snull")).toString(), QString()) << c.name;
+        }
     }
 }
 

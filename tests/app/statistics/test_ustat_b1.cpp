@@ -300,7 +300,9 @@ TEST_F(StatB1, AFailingReadShowsOneMessageAndNoRows)
 {
     // The photo database has no parts issues.
     tdb::Database scratch;
-    scratch.connect({box().photoPath()});
+    tdb::ConnectParams photo;
+    photo.database = box().photoPath();
+    scratch.connect(photo);
     tdb::Database* main = LorkanPlus->CFG->DB.BaseDataBase;
     LorkanPlus->CFG->DB.BaseDataBase = &scratch;
     QStringList seen;
