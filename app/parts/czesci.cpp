@@ -156,10 +156,13 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
         PrintReport(czesci_reports::Inventory(), QStringLiteral("Spis części (inwentaryzacja)"), QStringLiteral(" "));
     });
 
-    // The issue statement waits for its window.
+    // The issue statement of every part.
     TXiButton* raport_rc = button(AdvTabSheet_reports, "XiButton_raport_rc", QStringLiteral("Zestawienie rozchodu części"));
-    raport_rc->setEnabled(false);
     ReportsLayout->insertWidget(ReportsLayout->count() - 1, raport_rc);
+    connect(raport_rc, &QAbstractButton::clicked, this, [this] {
+        if (!noPrint)
+            TD_FO->raport_rc();
+    });
     // The event log; only profile 1 may delete from it.
     TXiButton* log = button(AdvTabSheet_reports, "XiButton_log", QStringLiteral("Log operacji na cześciach"));
     ReportsLayout->insertWidget(ReportsLayout->count() - 1, log);

@@ -266,6 +266,14 @@ bool TTD_FO::RCzesci(int emode, int zmode, int IDR, int IDC, int IDEV, double ne
     return true;
 }
 
+bool TTD_FO::raport_rc()
+{
+    TFoPreset p;
+    p.mode = 1;
+    OpenDirect(QStringLiteral("TSTAT_B1"), p);
+    return false;
+}
+
 // --- Windows opened by event ---------------------------------------------------------------------
 
 void TTD_FO::viewRegister(const QString& className, int find_id)

@@ -164,6 +164,8 @@ public:
     // part, IDEV the event; new_date the proposed date (0 today). True when
     // it saved, RV.rID then holding the issue's id; otherwise RV stays.
     bool RCzesci(int emode, int zmode, int IDR, int IDC, int IDEV, double new_date);
+    // The parts issue report TSTAT_B1, set up for it (preset mode 1). False.
+    bool raport_rc();
     // The mould register (window 1) in selection mode, "Wybierz formę",
     // positioned on fid (0 none); the chosen mould id, 0 when none.
     int GetForm(int fid);

@@ -171,16 +171,16 @@ TEST_F(Statistics, TheHostDocksThePagesAndFreesTheirSlotsAtEveryClose)
     for (int opening = 0; opening < 2; ++opening) {
         withHost([&](TSTATYSTYKI_HOST& host) {
             EXPECT_EQ(host.windowTitle(), "STATYSTYKI");
-            ASSERT_EQ(host.PC1->count(), 3);
-            const char* captions[] = {"Zestawienie ogólne", "Zestawienie miesięczne", "Zestawienie roczne"};
-            const int keys[] = {5000, 5100, 5200};
-            for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(host.PC1->count(), 6);
+            const char* captions[] = {"Zestawienie ogólne", "Zestawienie miesięczne", "Zestawienie roczne",
+                                      "Zestawienie dla form (dla indeksu)", "Rozchód części", "Pracownicy"};
+            const int keys[] = {5000, 5100, 5200, 5300, 5400, 5600};
+            for (int i = 0; i < 6; ++i) {
                 EXPECT_EQ(host.PC1->tabText(i), QString::fromUtf8(captions[i]));
                 EXPECT_TRUE(wf.L[21 + i].use);
                 EXPECT_EQ(wf.L[21 + i].window_ini_id, keys[i]);
                 EXPECT_EQ(wf.FindDockIniID(i), keys[i]);
             }
-            EXPECT_FALSE(wf.L[24].use);
             if (opening == 1) {
                 // Escape in a page closes the host.
                 auto* zo = qobject_cast<TSTATYSTYKI_D_ZO*>(wf.L[21].aF.data());
@@ -262,7 +262,8 @@ TEST_F(Statistics, TheTargetListTheCriteriaAndTheActivePage)
         struct Case {
             int tab;
             bool list, print, exp;
-        } cases[] = {{1, false, true, true}, {2, false, true, true}, {0, true, true, false}};
+        } cases[] = {{1, false, true, true}, {2, false, true, true}, {3, true, true, true},
+                     {4, true, true, true},  {5, true, true, true},  {0, true, true, false}};
         for (const Case& c : cases) {
             host.PC1->setCurrentIndex(c.tab);
             EXPECT_EQ(host.HTMLComboBox_dt->isEnabled(), c.list) << c.tab;
