@@ -38,6 +38,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -207,9 +208,12 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
     EditLayout->insertWidget(EditLayout->count() - 1, XiButton4);
     connect(XiButton4, &QAbstractButton::clicked, this, [this] { XiButton4Click(); });
 
-    // Reports tab: "Prosty", "Pozycja", "Export" and the printouts' title.
+    // Reports tab: "Prosty", "Szczegółowy", "Pozycja", "Export" and the printouts' title.
     XiButton_print->setText(QStringLiteral("Prosty"));
     XiButton_export->setText(QStringLiteral("Export"));
+    XiButton7 = NewButton(AdvTabSheet_reports, "XiButton7", QStringLiteral("Szczegółowy"));
+    connect(XiButton7, &QAbstractButton::clicked, this, [this] { XiButton7Click(); });
+    ReportsLayout->insertWidget(ReportsLayout->count() - 1, XiButton7);
     XiButton8 = NewButton(AdvTabSheet_reports, "XiButton8", QStringLiteral("Pozycja"));
     connect(XiButton8, &QAbstractButton::clicked, this, [this] { XiButton8Click(); });
     ReportsLayout->insertWidget(ReportsLayout->count() - 1, XiButton8);
@@ -416,14 +420,8 @@ void THISTORIA::AfterQuery(tdb::DataSet& ds)
     for (const char* field : {"koszt", "godzinp", "downtime"})
         ds.setDisplayFormat(QLatin1String(field), QStringLiteral("# ##0.00"));
     // The count and the summary of the listed rows, from the server in one pass.
-    const TRegisterQuery q = historia::SummarySelect(FilterState());
     tdb::Query agg(ds.query().database(), ds.transaction());
-    agg.setSql(q.text());
-    for (const auto& [name, value] : q.params)
-        agg.setParam(name, value);
-    if (!ds.transaction().isActive())
-        ds.transaction().start();
-    agg.exec();
+    openOnList(agg, historia::SummarySelect(FilterState()));
     historia::Summary& s = Podsumowanie;
     const auto n = [&agg](int k) { return agg.field(k).isNull() ? 0 : agg.field(k).asInt(); };
     s.rows = agg.field(0).asInt64();
@@ -437,6 +435,16 @@ void THISTORIA::AfterQuery(tdb::DataSet& ds)
     s.eksploatacji_ok = n(8);
     agg.close();
     QueryCount = s.rows;
+}
+
+void THISTORIA::openOnList(tdb::Query& query, const TRegisterQuery& q)
+{
+    query.setSql(q.text());
+    for (const auto& [name, value] : q.params)
+        query.setParam(name, value);
+    if (!DSA->A[1].DS->transaction().isActive())
+        DSA->A[1].DS->transaction().start();
+    query.exec();
 }
 
 void THISTORIA::ResetFilters()
@@ -991,6 +999,58 @@ void THISTORIA::ExportColumns()
     for (const auto& [field, caption] : numbers)
         wf.DSE_SetFloat(idx, QLatin1String(field), QString::fromUtf8(caption));
     wf.DSE.c_fields = idx;
+}
+
+// --- Detailed list ---------------------------------------------------------------------------------------
+
+std::unique_ptr<report::Report> THISTORIA::DetailedList(historia_reports::DetailSource& source)
+{
+    source.rows.clear();
+    tdb::DataSet& ds = *DSA->A[1].DS;
+    QHash<int, QString> descriptions;
+    if (ds.isOpen()) {
+        tdb::Query q(ds.query().database(), ds.transaction());
+        openOnList(q, historia::DescriptionSelect(FilterState()));
+        for (; !q.eof(); q.next())
+            descriptions.insert(q.field(0).asInt(), q.field(1).asString());
+        q.close();
+        ds.fetchAll();
+        const auto text = [&ds](int row, const char* name) { return ds.field(row, QLatin1String(name)).asString(); };
+        const auto time = [&ds](int row, const char* name) {
+            const double t = ds.field(row, QLatin1String(name)).asDays();
+            return t != 0 ? Tmytime::DateTimeText(t) : QString();
+        };
+        for (int row = 0; row < ds.rowCount(); ++row) {
+            historia_reports::DetailRow d;
+            d.kind = text(row, "sMode");
+            d.mould = text(row, "forma");
+            d.timea = time(row, "timea");
+            d.timeb = time(row, "timeb");
+            d.timee = time(row, "timee");
+            d.name = text(row, "name");
+            d.status = text(row, "sOK");
+            d.weight = text(row, "sWaga");
+            d.person = text(row, "po");
+            d.description = descriptions.value(ds.field(row, QStringLiteral("id")).asInt());
+            source.rows << d;
+        }
+    }
+    std::unique_ptr<report::Report> r = historia_reports::DetailedList(source);
+    QString header, header2;
+    PrintTitles(header, header2);
+    FR_Tool()->SetStdVariable(r.get(), header, header2, td_set.stopka1);
+    return r;
+}
+
+void THISTORIA::XiButton7Click()
+{
+    if (noPrint)
+        return;
+    historia_reports::DetailSource source;
+    RegisterHandlerGuard([&] {
+        std::unique_ptr<report::Report> r = DetailedList(source);
+        FR_Tool()->ShowPreview(r.get(), this);
+    });
 }
 
 // --- Event sheet ---------------------------------------------------------------------------------------------

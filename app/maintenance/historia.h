@@ -28,6 +28,7 @@
 #include <memory>
 
 namespace report { class Report; class DataSetSource; }
+namespace historia_reports { class DetailSource; }
 
 class QCheckBox;
 class QLabel;
@@ -90,6 +91,10 @@ public:
     void GetData_rc();
     void Zgloszenie();
     void Potwierdzenie();
+    // "Szczegółowy": every listed row into source, the descriptions read in one
+    // statement with the list's conditions; the report reads source.
+    std::unique_ptr<report::Report> DetailedList(historia_reports::DetailSource& source);
+    void XiButton7Click();
     // "Pozycja": the sheet of the current row by its mode, null without one.
     std::unique_ptr<report::Report> PositionSheet();
     void XiButton8Click();
@@ -123,6 +128,7 @@ public:
     QMenu* PopupMenu_add;
     TXiButton* XiButton4;            // "Awaria<>Eksploatacja"
     QLineEdit* Edit3;                // "nazwa dla wydruków"
+    TXiButton* XiButton7;            // "Szczegółowy"
     TXiButton* XiButton8;            // "Pozycja"
     QWidget* AdvTabSheet_opis1;
     THTMLabel* HTMLabel1;
@@ -155,6 +161,8 @@ private:
     // The row's wide text column (txt1, txt2) read by its id.
     QString wideText(const char* column) const;
     void requeryKeeping(int id);
+    // Opens q in slot 1's transaction (started when it is not).
+    void openOnList(tdb::Query& query, const TRegisterQuery& q);
     int addKind_ = 0;
     struct CalcColumns {
         const tdb::DataSet* data = nullptr;

@@ -134,6 +134,15 @@ TRegisterQuery SummarySelect(const Filters& f)
     return q;
 }
 
+TRegisterQuery DescriptionSelect(const Filters& f)
+{
+    TRegisterQuery q;
+    q.add(QStringLiteral("select H.id, H.txt1 from ev H"));
+    q.add(BaseClause());
+    AddConditions(f, q);
+    return q;
+}
+
 QString sMode(int mode) { return mode >= 0 && mode <= ev::mode::CzynnoscFP ? ev::modeName(mode) : QString(); }
 
 QString sWaga(int, int a_waga) { return ev::wagaName(a_waga); }

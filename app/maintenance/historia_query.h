@@ -61,6 +61,9 @@ struct Summary {
 // One aggregate over the rows of Select(f): count(*) and the summary's sums.
 TRegisterQuery SummarySelect(const Filters& f);
 
+// The ids and descriptions (txt1) of the rows of Select(f), for the detailed list.
+TRegisterQuery DescriptionSelect(const Filters& f);
+
 // Calculated texts of a row.
 QString sMode(int mode);
 QString sWaga(int mode, int a_waga);       // every mode

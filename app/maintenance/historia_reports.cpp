@@ -44,6 +44,23 @@ double printHeight(const report::Report& r)
     return r.pagePixels().height() - (r.marginsMm.top() + r.marginsMm.bottom()) * mm;
 }
 
+// The headings on the first page, the footer and the page number on every page.
+void addTitle(report::Report& r, double width)
+{
+    Band& title = r.addBand(BandKind::Title, kTitle);
+    title.cells << text(0, 0, width, 24, QStringLiteral("[v_header]"), true, 13)
+                << text(0, 24, width, 18, QStringLiteral("[v_header2]"));
+}
+
+void addFooter(report::Report& r, double width)
+{
+    Band& foot = r.addBand(BandKind::PageFooter, kFooter);
+    foot.cells << text(0, 2, width - 100, 16, QStringLiteral("[v_stopka]"), false, 7);
+    Cell page = text(width - 100, 2, 100, 16, QStringLiteral("[Page] z [TotalPages#]"), false, 8);
+    page.align = Qt::AlignRight | Qt::AlignVCenter;
+    foot.cells << page;
+}
+
 // One row without fields: the master band prints page 1 once.
 class OneRow : public report::DataSource {
 public:
@@ -70,6 +87,60 @@ QString issuesTable(const EventData& d)
 }
 
 } // namespace
+
+QString DetailSource::displayText(int row, const QString& field)
+{
+    if (row < 0 || row >= rows.size())
+        return QString();
+    const DetailRow& d = rows[row];
+    const std::pair<const char*, const QString*> fields[] = {
+        {"kind", &d.kind},     {"mould", &d.mould},   {"timea", &d.timea},   {"timeb", &d.timeb},
+        {"timee", &d.timee},   {"name", &d.name},     {"status", &d.status}, {"weight", &d.weight},
+        {"person", &d.person}, {"description", &d.description}};
+    for (const auto& [name, v] : fields)
+        if (field == QLatin1String(name))
+            return *v;
+    return QString();
+}
+
+std::unique_ptr<report::Report> DetailedList(DetailSource& source)
+{
+    auto r = std::make_unique<report::Report>();
+    r->name = QStringLiteral("Szczegółowy");
+    r->source = &source;
+    const double width = printWidth(*r);
+    addTitle(*r, width);
+    const auto field = [](double x, double y, double w, const char* name, bool bold = false) {
+        Cell c = text(x, y, w, 16, QString(), bold);
+        c.field = QLatin1String(name);
+        return c;
+    };
+    // A row under a rule: kind, mould and name; the three times; state, weight and person; the description
+    // wrapped.
+    Band& row = r->addBand(BandKind::MasterData, 76);
+    const double third = width / 3;
+    row.cells << field(0, 2, 110, "kind", true) << field(110, 2, 230, "mould") << field(340, 2, width - 340, "name", true);
+    const std::pair<const char*, const char*> times[] = {
+        {"Zgłoszono", "timea"}, {"Rozpoczęto", "timeb"}, {"Zakończono", "timee"}};
+    for (int k = 0; k < 3; ++k) {
+        row.cells << text(k * third, 20, 75, 16, QString::fromUtf8(times[k].first))
+                  << field(k * third + 75, 20, third - 75, times[k].second);
+    }
+    row.cells << text(0, 38, 75, 16, QStringLiteral("Status")) << field(75, 38, third - 75, "status")
+              << text(third, 38, 75, 16, QStringLiteral("Waga")) << field(third + 75, 38, third - 75, "weight")
+              << text(2 * third, 38, 75, 16, QStringLiteral("Pracownik"))
+              << field(2 * third + 75, 38, third - 75, "person");
+    Cell description = field(0, 56, width, "description");
+    description.wrap = true;
+    row.cells << description;
+    Cell line = text(0, 0, width, 1, QString());
+    line.plain = true;
+    line.frame = true;
+    row.cells << line;
+
+    addFooter(*r, width);
+    return r;
+}
 
 QList<std::pair<QString, QString>> SheetLines(const EventData& d)
 {
@@ -103,9 +174,7 @@ std::unique_ptr<report::Report> PositionSheet(const EventData& d)
     auto r = std::make_unique<report::Report>();
     r->name = QStringLiteral("Pozycja");
     const double width = printWidth(*r);
-    Band& title = r->addBand(BandKind::Title, kTitle);
-    title.cells << text(0, 0, width, 24, QStringLiteral("[v_header]"), true, 13)
-                << text(0, 24, width, 18, QStringLiteral("[v_header2]"));
+    addTitle(*r, width);
     // Page 1 is one master row as high as the rest of the page, so that the issues open page 2.
     static OneRow one;
     r->source = &one;
@@ -143,11 +212,7 @@ std::unique_ptr<report::Report> PositionSheet(const EventData& d)
         b.height = 0;
     };
 
-    Band& foot = r->addBand(BandKind::PageFooter, kFooter);
-    foot.cells << text(0, 2, width - 100, 16, QStringLiteral("[v_stopka]"), false, 7);
-    Cell page = text(width - 100, 2, 100, 16, QStringLiteral("[Page] z [TotalPages#]"), false, 8);
-    page.align = Qt::AlignRight | Qt::AlignVCenter;
-    foot.cells << page;
+    addFooter(*r, width);
     return r;
 }
 

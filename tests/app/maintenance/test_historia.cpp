@@ -800,6 +800,59 @@ TEST_F(History, PrintoutsAndExport)
     });
 }
 
+// The texts of one printed row of the detailed list, in print order.
+QString printed(const report::TableRow& row)
+{
+    QStringList texts;
+    for (const report::TableCell& c : row)
+        if (!c.text.isEmpty())
+            texts << c.text;
+    return texts.join(u'|');
+}
+
+TEST_F(History, DetailedListPrintsTheListedRowsWithTheirDescriptionsAsTyped)
+{
+    open(0, [&](THISTORIA& r) {
+        r.Edit3->setText(QStringLiteral("Marzec"));
+        historia_reports::DetailSource source;
+        std::unique_ptr<report::Report> list = r.DetailedList(source);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->variable(QStringLiteral("v_header")).toString(), "Marzec");
+        EXPECT_TRUE(list->variable(QStringLiteral("v_header2")).toString().startsWith(r.DTSelect1.RangeAsStr() + "  wygenerowany "));
+        EXPECT_TRUE(list->hasVariable(QStringLiteral("v_stopka")));
+        // Every listed row in the grid's order; the description read by the list's conditions.
+        tdb::DataSet& ds = *r.DSA->A[1].DS;
+        QStringList ids;
+        for (int row = 0; row < ds.rowCount(); ++row)
+            ids << ds.field(row, QStringLiteral("id")).asString();
+        EXPECT_EQ(ids, (QStringList{"20", "21", "22", "24", "27"}));
+        report::PreparedReport prepared = list->prepare();
+        ASSERT_EQ(prepared.rows.size(), 5);
+        // Cells left to right: kind, times' captions, the row's texts as typed.
+        EXPECT_EQ(printed(prepared.rows[0]),
+                  "Awaria|Zgłoszono|Status|tuleja <pęknięta>|2026-03-02 08:00:00|Nie zakończone|Kubek [ K-7 ]|"
+                  "Rozpoczęto|Waga|2026-03-02 07:00:00|KRYTYCZNA|Pęknięta tuleja|Zakończono|Pracownik|"
+                  "2026-03-02 10:00:00|Kowalski Jan");
+        EXPECT_TRUE(printed(prepared.rows[2]).contains("|O'Brien: luz|")) << printed(prepared.rows[2]).toStdString();
+        QString drawn;
+        for (const report::DrawnItem& it : prepared.pages.value(0).items)
+            drawn += it.text + u'|';
+        EXPECT_TRUE(drawn.contains("|tuleja <pęknięta>|")) << drawn.toStdString();
+
+        // A filter on the description: the list and its descriptions follow it.
+        r.Edit2->setText(QStringLiteral("TULEJA"));
+        r.GetData_1(false);
+        std::unique_ptr<report::Report> one = r.DetailedList(source);
+        ASSERT_EQ(source.rows.size(), 1);
+        EXPECT_EQ(source.rows[0].description, "tuleja <pęknięta>");
+        EXPECT_EQ(one->prepare().rows.size(), 1);
+
+        answerNextModal(rejectModal());
+        r.XiButton7Click();
+        EXPECT_FALSE(r.XiButton7->isHidden());
+    });
+}
+
 TEST_F(History, SelectionGivesTheRowAndPlanBoardCardsOpenIt)
 {
     sql(QStringLiteral("update ev set timea = current_timestamp where id in (21, 22)"));
