@@ -3,7 +3,8 @@
 // TD_FO.HistoriaView(0) on the month of the middle event until the grid, the count, the card and the
 // first lower tab show; the year of that month (selector entry 0) with
 // Ctrl+End and 50 page-ups painted; the busiest mould with the range off.
-// Closed in the window's own loop. Floor: the register's SELECT with every
+// Each state's rows are read to the end through the grid's model and must
+// be the register's count of them. Closed in the window's own loop. Floor: the register's SELECT with every
 // EV column (H.*) under each state's conditions and order, fetched
 // completely by a bare OO-API cursor loop.
 #include "common/bench_support.h"
@@ -28,12 +29,14 @@
 #include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QKeyEvent>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -73,9 +76,38 @@ bool shown(THISTORIA& r)
     return r.XDBGrid1->model() && !r.HTMLabel_count->text().isEmpty() && r.sgvg->rowCount() > 0;
 }
 
+// Every row of the current query read through the grid's model, as scrolling
+// to the end reads them; the rows, or -1 (told) when they are not the
+// aggregate's count of the same conditions.
+long long readAll(THISTORIA& r, const char* state)
+{
+    QAbstractItemModel* m = r.XDBGrid1->model();
+    while (m->canFetchMore(QModelIndex()))
+        m->fetchMore(QModelIndex());
+    const long long rows = r.DSA->A[1].DS->rowCount();
+    if (rows != r.QueryCount) {
+        std::fprintf(stderr, "the %s: %lld rows read, %lld counted\n", state, rows, (long long)r.QueryCount);
+        return -1;
+    }
+    return rows;
+}
+
+// The month under the window's key, as the window keeps it; each run starts
+// from it, since closing the window keeps the range it shows.
+void keepMonth()
+{
+    TMemIniFile& ini = *LorkanPlus->CFG->A.AppLIniFile;
+    const double start = Tmytime::FromQDateTime(QDateTime(kMonth, QTime(0, 0)));
+    const double stop = Tmytime::FromQDateTime(QDateTime(kMonth.addMonths(1).addDays(-1), QTime(23, 59)));
+    ini.writeString(QStringLiteral("140"), QStringLiteral("dts_dtstart0"), dtrange::code(start));
+    ini.writeString(QStringLiteral("140"), QStringLiteral("dts_dtstop0"), dtrange::code(stop));
+    ini.writeInteger(QStringLiteral("140"), QStringLiteral("dt_index0"), dtrange::kCustom);
+}
+
 long long layerLoop()
 {
     long long result = -1;
+    keepMonth();
     testsupport::answerNextModal(testsupport::inItsOwnLoop([&result](QWidget* w) {
         auto* reg = bench::shownRegister<THISTORIA>(w);
         if (!reg)
@@ -86,11 +118,13 @@ long long layerLoop()
             reg->close();
             return;
         }
-        const long long month = reg->QueryCount;
-        // The year of the month: entry 0 as the user picks it.
+        const long long month = readAll(*reg, "month");
+        // The year of the month: entry 0 as the user picks it, read to its end.
         reg->DTSelect1.Clock = [] { return Tmytime::FromQDateTime(QDateTime(kMonth.addDays(14), QTime(12, 0))); };
         reg->HTMLComboBox_dt->setItemIndex(dtrange::kYear);
         reg->DTSelect1.ChangeHeader(reg->HTMLComboBox_dt);
+        const long long year = readAll(*reg, "year");
+        reg->XDBGrid1->setFocus();
         QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
         QApplication::sendEvent(reg->XDBGrid1, &end);
         reg->XDBGrid1->repaint();
@@ -99,20 +133,23 @@ long long layerLoop()
             QApplication::sendEvent(reg->XDBGrid1, &up);
             reg->XDBGrid1->repaint();
         }
-        const long long year = reg->DSA->A[1].DS->rowCount();
         // The busiest mould, the range off.
         reg->DSA->flag = true;
         reg->DTSelect1.SetOff();
         reg->MultiFiltr3->set_filtr(busiestName, busiestMould);
         reg->DSA->flag = false;
         reg->GetData_1(false);
-        if (shown(*reg))
-            result = month + year + reg->QueryCount;
+        const long long mould = shown(*reg) ? readAll(*reg, "mould") : -1;
+        if (month > 0 && year > month && mould > 0)
+            result = month + year + mould;
         reg->close();
     }));
     TD_FO->HistoriaView(0);
-    if (result < 0)
-        std::fprintf(stderr, "the history did not show its rows, count, card and tab\n");
+    if (result < 0) {
+        // Every timed run reads the same rows as the floor, or the figure means nothing.
+        std::fprintf(stderr, "the history did not show and read its rows, count, card and tab\n");
+        std::exit(1);
+    }
     return result;
 }
 
@@ -168,13 +205,6 @@ int main(int argc, char** argv)
             q.close();
             q.transaction().commit();
         }
-        // The month, kept under the window's key as the window keeps it.
-        TMemIniFile& ini = *LorkanPlus->CFG->A.AppLIniFile;
-        const double start = Tmytime::FromQDateTime(QDateTime(kMonth, QTime(0, 0)));
-        const double stop = Tmytime::FromQDateTime(QDateTime(kMonth.addMonths(1).addDays(-1), QTime(23, 59)));
-        ini.writeString(QStringLiteral("140"), QStringLiteral("dts_dtstart0"), dtrange::code(start));
-        ini.writeString(QStringLiteral("140"), QStringLiteral("dts_dtstop0"), dtrange::code(stop));
-        ini.writeInteger(QStringLiteral("140"), QStringLiteral("dt_index0"), dtrange::kCustom);
         return bench::Loops{[&bare] { return floorLoop(bare); }, [] { return layerLoop(); }, &base};
     }, "bare SELECTs of every column", "history");
 }
