@@ -92,11 +92,13 @@ long long readAll(THISTORIA& r, const char* state)
     return rows;
 }
 
-// The month under the window's key, as the window keeps it; each run starts
-// from it, since closing the window keeps the range it shows.
+// The month under the window's key, as the window keeps it, and no mould or
+// index filter; each run starts from them, since closing the window keeps
+// the range and the filters it shows.
 void keepMonth()
 {
     TMemIniFile& ini = *LorkanPlus->CFG->A.AppLIniFile;
+    ini.eraseSection(QStringLiteral("140"));
     const double start = Tmytime::FromQDateTime(QDateTime(kMonth, QTime(0, 0)));
     const double stop = Tmytime::FromQDateTime(QDateTime(kMonth.addMonths(1).addDays(-1), QTime(23, 59)));
     ini.writeString(QStringLiteral("140"), QStringLiteral("dts_dtstart0"), dtrange::code(start));
@@ -145,9 +147,13 @@ long long layerLoop()
         reg->close();
     }));
     TD_FO->HistoriaView(0);
-    if (result < 0) {
-        // Every timed run reads the same rows as the floor, or the figure means nothing.
-        std::fprintf(stderr, "the history did not show and read its rows, count, card and tab\n");
+    // Every run reads the rows of the first, which the floor's agree with, or the figure means nothing.
+    static long long first = -1;
+    if (first < 0)
+        first = result;
+    if (result < 0 || result != first) {
+        std::fprintf(stderr, "the history did not show and read its rows, count, card and tab (%lld rows, the first run %lld)\n",
+                     result, first);
         std::exit(1);
     }
     return result;
