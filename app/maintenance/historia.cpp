@@ -1029,7 +1029,9 @@ std::unique_ptr<report::Report> THISTORIA::DetailedList(historia_reports::Detail
             d.timee = time(row, "timee");
             d.name = text(row, "name");
             d.status = text(row, "sOK");
-            d.weight = text(row, "sWaga");
+            // The weight of failures only.
+            if (ds.field(row, QStringLiteral("mode")).asInt() == ev::mode::Awaria)
+                d.weight = text(row, "sWaga");
             d.person = text(row, "po");
             d.description = descriptions.value(ds.field(row, QStringLiteral("id")).asInt());
             source.rows << d;

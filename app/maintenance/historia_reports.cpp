@@ -119,7 +119,7 @@ std::unique_ptr<report::Report> DetailedList(DetailSource& source)
     // wrapped.
     Band& row = r->addBand(BandKind::MasterData, 76);
     const double third = width / 3;
-    row.cells << field(0, 2, 110, "kind", true) << field(110, 2, 230, "mould") << field(340, 2, width - 340, "name", true);
+    row.cells << field(0, 2, 150, "kind", true) << field(150, 2, 230, "mould") << field(380, 2, width - 380, "name", true);
     const std::pair<const char*, const char*> times[] = {
         {"Zgłoszono", "timea"}, {"Rozpoczęto", "timeb"}, {"Zakończono", "timee"}};
     for (int k = 0; k < 3; ++k) {

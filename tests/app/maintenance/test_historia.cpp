@@ -834,6 +834,8 @@ TEST_F(History, DetailedListPrintsTheListedRowsWithTheirDescriptionsAsTyped)
                   "Rozpoczęto|Waga|2026-03-02 07:00:00|KRYTYCZNA|Pęknięta tuleja|Zakończono|Pracownik|"
                   "2026-03-02 10:00:00|Kowalski Jan");
         EXPECT_TRUE(printed(prepared.rows[2]).contains("|O'Brien: luz|")) << printed(prepared.rows[2]).toStdString();
+        // A warning has no weight.
+        EXPECT_FALSE(printed(prepared.rows[2]).contains("Niska")) << printed(prepared.rows[2]).toStdString();
         QString drawn;
         for (const report::DrawnItem& it : prepared.pages.value(0).items)
             drawn += it.text + u'|';
