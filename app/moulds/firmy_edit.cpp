@@ -1,50 +1,27 @@
 #include "app/moulds/firmy_edit.h"
 
+#include "app/shell/maindatabase.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_vcl.h"
-#include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
-#include "framework/dataui/okcancelrow.h"
 #include "framework/dataui/xibutton.h"
-#include "platform/db/database.h"
-#include "platform/db/dberror.h"
 #include "platform/richtext/richtext.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace {
+TFIRMY_EDIT::TFIRMY_EDIT(QWidget* parent) : TFIRMY_EDIT(parent, MainDatabase()) {}
 
-const QString kRequired = QStringLiteral("Oznaczone pola nie mogą być puste!  ");
-
-tdb::Database& mainDatabase()
-{
-    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
-    if (!db)
-        throw tdb::Error(QStringLiteral("Baza danych nie jest podłączona."));
-    return *db;
-}
-
-} // namespace
-
-TFIRMY_EDIT::TFIRMY_EDIT(QWidget* parent) : TFIRMY_EDIT(parent, mainDatabase()) {}
-
-TFIRMY_EDIT::TFIRMY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db)
+TFIRMY_EDIT::TFIRMY_EDIT(QWidget* parent, tdb::Database& db) : TIucEditDialog(parent, db)
 {
     setObjectName(QStringLiteral("FIRMY_EDIT"));
     setWindowTitle(QStringLiteral("Firma"));
     setModal(true);
     auto* outer = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Dodaj nową firmę"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont hf = Label1->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    Label1->setFont(hf);
+    Label1 = Heading(QStringLiteral("Dodaj nową firmę"));
     outer->addWidget(Label1);
 
     auto* g = new QGridLayout;
@@ -53,13 +30,7 @@ TFIRMY_EDIT::TFIRMY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent)
     int cell = 0;
     // Fields in binding order with their column lengths; the first six are required.
     const auto edit = [&](const char* name, const char* caption, int maxLength, bool required) {
-        auto* e = new TMultiEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setMeMode(meString);
-        e->setMeButton(false);
-        e->setMinimumWidth(220);
-        e->setFixedHeight(22);
-        e->edit()->setMaxLength(maxLength);
+        auto* e = NewEdit(this, name, meString, maxLength, 220, false);
         e->setDbi_notnull(required);
         auto* l = new QLabel(QString::fromUtf8(caption), this);
         l->setBuddy(e);
@@ -87,12 +58,7 @@ TFIRMY_EDIT::TFIRMY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent)
     AdvMemo1 = new QPlainTextEdit(this);
     AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
     outer->addWidget(AdvMemo1, 1);
-    const TOkCancelRow okRow = OkCancelRow(this);
-    XiButton1 = okRow.ok;
-    XiButton2 = okRow.cancel;
-    outer->addLayout(okRow.row);
-    connect(XiButton1, &QAbstractButton::clicked, this, &TFIRMY_EDIT::XiButton1Click);
-    connect(XiButton2, &QAbstractButton::clicked, this, &TFIRMY_EDIT::XiButton2Click);
+    outer->addLayout(OkButtons());
     connect(MultiEdit11, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit11ButtonClick(); });
     resize(560, 520);
 
@@ -118,18 +84,6 @@ TFIRMY_EDIT::TFIRMY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent)
 
 TFIRMY_EDIT::~TFIRMY_EDIT() = default;
 
-int TFIRMY_EDIT::exec()
-{
-    FormActivate();
-    if (readFailed_) {
-        LorkanPlus->D->OK_Stop(readMessage_);
-        Tag = 0;
-        idd = 0;
-        return QDialog::Rejected;
-    }
-    return QDialog::exec();
-}
-
 void TFIRMY_EDIT::FormActivate()
 {
     if (first)
@@ -142,10 +96,8 @@ void TFIRMY_EDIT::FormActivate()
     IU.mode = mode;
     if (mode == 1 || mode == 2) {
         IU.idd = idd;
-        if (!IU.GetData()) {
-            readFailed_ = true;
-            readMessage_ = QStringLiteral("Nie udało się odczytać firmy<br>") + richtext::escape(IU.lastError());
-        }
+        if (!IU.GetData())
+            ReadFailed(QStringLiteral("Nie udało się odczytać firmy<br>") + richtext::escape(IU.lastError()));
     } else {
         MultiEdit4->setVString(QStringLiteral("Polska"));
     }
@@ -161,22 +113,8 @@ void TFIRMY_EDIT::MultiEdit11ButtonClick()
 void TFIRMY_EDIT::XiButton1Click()
 {
     if (IU.ME_NotNullTest()) {
-        LorkanPlus->D->OK_Info(kRequired);
+        LorkanPlus->D->OK_Info(RequiredText());
         return;
     }
-    const int id = IU.OK();
-    if (id == 0) {
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(IU.lastError()));
-        return;
-    }
-    idd = id;
-    Tag = 10;
-    accept();
-}
-
-void TFIRMY_EDIT::XiButton2Click()
-{
-    idd = 0;
-    Tag = 0;
-    reject();
+    Write();
 }

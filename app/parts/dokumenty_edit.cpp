@@ -7,14 +7,12 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/captionedcell.h"
 #include "framework/dataui/multiedit.h"
-#include "framework/dataui/okcancelrow.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/db/database.h"
 #include "platform/richtext/richtext.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QString>
 #include <QVBoxLayout>
 
@@ -38,32 +36,19 @@ QStringList TDOKUMENTY_EDIT::SelectLines()
 
 TDOKUMENTY_EDIT::TDOKUMENTY_EDIT(QWidget* parent) : TDOKUMENTY_EDIT(parent, MainDatabase()) {}
 
-TDOKUMENTY_EDIT::TDOKUMENTY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db)
+TDOKUMENTY_EDIT::TDOKUMENTY_EDIT(QWidget* parent, tdb::Database& db) : TIucEditDialog(parent, db)
 {
     setObjectName(QStringLiteral("DOKUMENTY"));
     setWindowTitle(QStringLiteral("Dokument"));
     setModal(true);
     auto* outer = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Dodaj nowy dokument"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont hf = Label1->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    Label1->setFont(hf);
+    Label1 = Heading(QStringLiteral("Dodaj nowy dokument"));
     outer->addWidget(Label1);
 
     auto* g = new QGridLayout;
     g->setVerticalSpacing(1);
     const auto edit = [this](const char* name, TMultiEditTyp typ, int maxLength, bool side) {
-        auto* e = new TMultiEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setMeMode(typ);
-        e->setMeButton(side || typ == meBool);
-        e->setMinimumWidth(420);
-        e->setFixedHeight(22);
-        if (maxLength > 0)
-            e->edit()->setMaxLength(maxLength);
-        return e;
+        return NewEdit(this, name, typ, maxLength, 420, side || typ == meBool);
     };
     MultiEdit1 = edit("MultiEdit1", meString, 200, true);
     MultiEdit1->setDbi_notnull(true);
@@ -82,12 +67,7 @@ TDOKUMENTY_EDIT::TDOKUMENTY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase
     outer->addLayout(g);
     outer->addStretch();
 
-    const TOkCancelRow okRow = OkCancelRow(this);
-    XiButton1 = okRow.ok;
-    XiButton2 = okRow.cancel;
-    outer->addLayout(okRow.row);
-    connect(XiButton1, &QAbstractButton::clicked, this, &TDOKUMENTY_EDIT::XiButton1Click);
-    connect(XiButton2, &QAbstractButton::clicked, this, &TDOKUMENTY_EDIT::XiButton2Click);
+    outer->addLayout(OkButtons());
     connect(MultiEdit1, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit1ButtonClick(); });
     connect(MultiEdit3, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit3ButtonClick(); });
     resize(480, 360);
@@ -106,22 +86,10 @@ TDOKUMENTY_EDIT::TDOKUMENTY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase
 
 TDOKUMENTY_EDIT::~TDOKUMENTY_EDIT() = default;
 
-int TDOKUMENTY_EDIT::exec()
-{
-    FormActivate();
-    if (readFailed_) {
-        LorkanPlus->D->OK_Stop(readMessage_);
-        Tag = 0;
-        idd = 0;
-        return QDialog::Rejected;
-    }
-    return QDialog::exec();
-}
-
-bool TDOKUMENTY_EDIT::readRow()
+bool TDOKUMENTY_EDIT::readRow(QString& message)
 {
     if (!IU.GetDataFrom(SelectLines())) {
-        readMessage_ = QStringLiteral("Nie udało się odczytać rekordu<br>") + esc(IU.lastError());
+        message = QStringLiteral("Nie udało się odczytać rekordu<br>") + esc(IU.lastError());
         return false;
     }
     // The mould as the join found it: 0 when the mould is gone, so "OK" asks for one.
@@ -143,7 +111,8 @@ void TDOKUMENTY_EDIT::FormActivate()
     IU.mode = mode;
     IU.idd = idd;
     if (mode == 1 || mode == 2) {
-        readFailed_ = !readRow();
+        if (QString message; !readRow(message))
+            ReadFailed(message);
     } else {
         MultiEdit2->setVBool(false);
         MultiEdit3->Tag = 0;
@@ -159,24 +128,10 @@ void TDOKUMENTY_EDIT::XiButton1Click()
 {
     if (MultiEdit1->vString().trimmed().isEmpty() || MultiEdit3->Tag == 0) {
         IU.ME_NotNullTest();
-        LorkanPlus->D->OK_Info(QStringLiteral("Oznaczone pola nie mogą być puste!  "));
+        LorkanPlus->D->OK_Info(RequiredText());
         return;
     }
-    const int id = IU.OK();
-    if (id == 0) {
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + esc(IU.lastError()));
-        return;
-    }
-    idd = id;
-    Tag = 10;
-    accept();
-}
-
-void TDOKUMENTY_EDIT::XiButton2Click()
-{
-    idd = 0;
-    Tag = 0;
-    reject();
+    Write();
 }
 
 void TDOKUMENTY_EDIT::done(int r)

@@ -10,19 +10,15 @@
 // whose mould is gone reads with Tag 0, so it must be given a mould before
 // it is saved. Name and mould are required. A failed save is reported and
 // the dialog stays open.
-#include "framework/core/iuc.h"
-#include "framework/dataui/formbase.h"
+#include "framework/core/iuc_edit_dialog.h"
 
 #include <QStringList>
 
-#include <cstdint>
-
 class QLabel;
 class TMultiEdit;
-class TXiButton;
 namespace tdb { class Database; }
 
-class TDOKUMENTY_EDIT : public TFormBase {
+class TDOKUMENTY_EDIT : public TIucEditDialog {
     Q_OBJECT
 public:
     // On the configuration's main database; tdb::Error when it has none.
@@ -33,11 +29,7 @@ public:
     // The statement reading document :id with its mould.
     static QStringList SelectLines();
 
-    TIUC IU;
-    bool first = false;
     bool no_set = false;
-    uint8_t mode = 0;   // 0 add, 1 edit, 2 clone
-    int idd = 0;        // in: the document (edit, clone); out: the saved id, 0 when not saved
 
     QLabel* Label1;            // heading
     TMultiEdit* MultiEdit1;    // nazwa, with the dictionary button
@@ -46,26 +38,16 @@ public:
     TMultiEdit* MultiEdit4;    // lokalizacja
     TMultiEdit* MultiEdit5;    // lokalizacja2
     TMultiEdit* MultiEdit6;    // uwagi
-    TXiButton* XiButton1;      // "OK"
-    TXiButton* XiButton2;      // "Anuluj"
 
-    // Runs the first activation before the dialog shows; a row that cannot
-    // be read is reported and the dialog does not open (idd 0).
-    int exec() override;
-    bool ReadFailed() const { return readFailed_; }
-
-    void FormActivate();
+    void FormActivate() override;
     void MultiEdit1ButtonClick();
     void MultiEdit3ButtonClick();
-    void XiButton1Click();
-    void XiButton2Click();
+    void XiButton1Click() override;
 
 protected:
     // A dialog that ends without a save hands back no id.
     void done(int r) override;
 
 private:
-    bool readRow();
-    bool readFailed_ = false;
-    QString readMessage_;
+    bool readRow(QString& message);
 };

@@ -2,6 +2,7 @@
 
 #include "app/shell/utd_fo.h"
 #include "framework/core/iuc.h"
+#include "framework/core/iuc_edit_dialog.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
@@ -54,20 +55,17 @@ void PickAddress(TMultiEdit* me)
         me->setVString(address);
 }
 
-int Save(TIUC& IU, QWidget* dialog)
+bool InputValid(TIUC& IU, QWidget* dialog)
 {
     if (IU.ME_NotNullTest()) {
-        LorkanPlus->D->OK_Info(QStringLiteral("Oznaczone pola nie mogą być puste!  "));
-        return 0;
+        LorkanPlus->D->OK_Info(TIucEditDialog::RequiredText());
+        return false;
     }
     if (const QString numbers = numberErrorsMessage(dialog); !numbers.isEmpty()) {
         LorkanPlus->D->OK_Info(numbers);
-        return 0;
+        return false;
     }
-    const int id = IU.OK();
-    if (id == 0)
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(IU.lastError()));
-    return id;
+    return true;
 }
 
 } // namespace normalia_common

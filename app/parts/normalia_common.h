@@ -18,8 +18,8 @@ bool ReadRow(TIUC& IU, const QStringList& select, int id, QString& message);
 void PickProducer(TMultiEdit* me, int& firma_id, QLabel* bf);
 // The address picker; a cancel keeps the address.
 void PickAddress(TMultiEdit* me);
-// "OK": refuses empty required fields and unreadable numbers, then writes;
-// the written id, 0 when refused or failed (already reported).
-int Save(TIUC& IU, QWidget* dialog);
+// "OK" before the write: false (already reported) for empty required fields
+// and unreadable numbers.
+bool InputValid(TIUC& IU, QWidget* dialog);
 
 } // namespace normalia_common

@@ -8,15 +8,14 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/captionedcell.h"
 #include "framework/dataui/multiedit.h"
-#include "framework/dataui/okcancelrow.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/vsys.h"
 #include "platform/db/query.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -29,7 +28,7 @@ QStringList TNORMALIA_EDIT::SelectLines()
 
 TNORMALIA_EDIT::TNORMALIA_EDIT(QWidget* parent) : TNORMALIA_EDIT(parent, MainDatabase()) {}
 
-TNORMALIA_EDIT::TNORMALIA_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db), db_(db)
+TNORMALIA_EDIT::TNORMALIA_EDIT(QWidget* parent, tdb::Database& db) : TIucEditDialog(parent, db), db_(db)
 {
     setObjectName(QStringLiteral("NORMALIA_EDIT"));
     setWindowTitle(QStringLiteral("Normalia"));
@@ -37,12 +36,7 @@ TNORMALIA_EDIT::TNORMALIA_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(p
     auto* outer = new QVBoxLayout(this);
     Label2 = new QLabel(QStringLiteral("Normalia - standardowe części do budowy form"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont hf = Label1->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    Label1->setFont(hf);
+    Label1 = Heading();
     outer->addWidget(Label2);
     outer->addWidget(Label1);
 
@@ -52,15 +46,7 @@ TNORMALIA_EDIT::TNORMALIA_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(p
     auto* g = new QGridLayout(page);
     g->setVerticalSpacing(1);
     const auto edit = [page](const char* name, TMultiEditTyp typ, int maxLength, bool side = false) {
-        auto* e = new TMultiEdit(page);
-        e->setObjectName(QLatin1String(name));
-        e->setMeMode(typ);
-        e->setMinimumWidth(220);
-        e->setFixedHeight(22);
-        e->setMeButton(side);
-        if (maxLength > 0)
-            e->edit()->setMaxLength(maxLength);
-        return e;
+        return NewEdit(page, name, typ, maxLength, 220, side);
     };
     MultiEdit1 = edit("MultiEdit1", meString, 200);
     MultiEdit1->setDbi_notnull(true);
@@ -93,17 +79,13 @@ TNORMALIA_EDIT::TNORMALIA_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(p
     AdvPageControl1->addTab(AdvMemo1, QStringLiteral("Opis / uwagi"));
     outer->addWidget(AdvPageControl1, 1);
 
-    const TOkCancelRow okRow = OkCancelRow(this);
-    XiButton1 = okRow.ok;
-    XiButton2 = okRow.cancel;
+    QHBoxLayout* okRow = OkButtons();
     XiButton_help = new TXiButton(this);
     XiButton_help->setObjectName(QStringLiteral("XiButton_help"));
     XiButton_help->setText(QStringLiteral("?"));
     XiButton_help->setColorScheme(csNeoSilver);
-    okRow.row->insertWidget(0, XiButton_help);
-    outer->addLayout(okRow.row);
-    connect(XiButton1, &QAbstractButton::clicked, this, &TNORMALIA_EDIT::XiButton1Click);
-    connect(XiButton2, &QAbstractButton::clicked, this, &TNORMALIA_EDIT::XiButton2Click);
+    okRow->insertWidget(0, XiButton_help);
+    outer->addLayout(okRow);
     connect(XiButton_help, &QAbstractButton::clicked, this,
             [] { LorkanPlus->D->FastHelp(14, QStringLiteral("Szybka Pomoc")); });
     connect(MultiEdit6, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit6ButtonClick(); });
@@ -130,18 +112,6 @@ TNORMALIA_EDIT::TNORMALIA_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(p
 
 TNORMALIA_EDIT::~TNORMALIA_EDIT() = default;
 
-int TNORMALIA_EDIT::exec()
-{
-    FormActivate();
-    if (readFailed_) {
-        LorkanPlus->D->OK_Stop(readMessage_);
-        Tag = 0;
-        idd = 0;
-        return QDialog::Rejected;
-    }
-    return QDialog::exec();
-}
-
 void TNORMALIA_EDIT::FormActivate()
 {
     if (first)
@@ -157,9 +127,10 @@ void TNORMALIA_EDIT::FormActivate()
     IU.idd = idd;
     firma_id = 0;
     if (mode == 1 || mode == 2) {
-        readFailed_ = !normalia_common::ReadRow(IU, SelectLines(), idd, readMessage_);
-        if (readFailed_)
+        if (QString message; !normalia_common::ReadRow(IU, SelectLines(), idd, message)) {
+            ReadFailed(message);
             return;
+        }
         firma_id = IU.C[0].vint;
         MultiEdit6->Tag = firma_id;
     }
@@ -184,17 +155,6 @@ void TNORMALIA_EDIT::MultiEdit9ButtonClick()
 void TNORMALIA_EDIT::XiButton1Click()
 {
     IU.C[0].vint = firma_id;
-    const int id = normalia_common::Save(IU, this);
-    if (id == 0)
-        return;
-    idd = id;
-    Tag = 10;
-    accept();
-}
-
-void TNORMALIA_EDIT::XiButton2Click()
-{
-    idd = 0;
-    Tag = 0;
-    reject();
+    if (normalia_common::InputValid(IU, this))
+        Write();
 }

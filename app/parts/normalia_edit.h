@@ -5,12 +5,9 @@
 // 10 after a save. The producer is a company from the register (its id kept
 // in producent_id, "BF" shown) or a typed name (id 0). A save the database
 // refuses is reported with the dialog left open.
-#include "framework/core/iuc.h"
-#include "framework/dataui/formbase.h"
+#include "framework/core/iuc_edit_dialog.h"
 
 #include <QString>
-
-#include <cstdint>
 
 class QLabel;
 class QPlainTextEdit;
@@ -19,7 +16,7 @@ class TMultiEdit;
 class TXiButton;
 namespace tdb { class Database; }
 
-class TNORMALIA_EDIT : public TFormBase {
+class TNORMALIA_EDIT : public TIucEditDialog {
     Q_OBJECT
 public:
     explicit TNORMALIA_EDIT(QWidget* parent);
@@ -28,11 +25,7 @@ public:
 
     static QStringList SelectLines();
 
-    TIUC IU;
-    bool first = false;
     bool no_set = false;
-    uint8_t mode = 0;
-    int idd = 0;
     int firma_id = 0;
 
     QLabel* Label1;             // heading
@@ -49,22 +42,15 @@ public:
     TMultiEdit* MultiEdit8;     // cena
     TMultiEdit* MultiEdit9;     // lplik, Tag = file_id
     QPlainTextEdit* AdvMemo1;   // uwagi
-    TXiButton* XiButton1;       // "OK"
-    TXiButton* XiButton2;       // "Anuluj"
     TXiButton* XiButton_help;
 
-    int exec() override;
-    bool ReadFailed() const { return readFailed_; }
-    void FormActivate();
+    void FormActivate() override;
     void MultiEdit6ButtonClick();
     void MultiEdit7ButtonClick();
     // The disk-resources register on the current link; a chosen file becomes the link.
     void MultiEdit9ButtonClick();
-    void XiButton1Click();
-    void XiButton2Click();
+    void XiButton1Click() override;
 
 private:
     tdb::Database& db_;
-    bool readFailed_ = false;
-    QString readMessage_;
 };

@@ -3,16 +3,12 @@
 #include "app/parts/normalia_common.h"
 #include "app/shell/maindatabase.h"
 #include "app/shell/utd_fo.h"
-#include "framework/core/ln_dialog.h"
-#include "framework/core/xlorkanplus.h"
 #include "framework/dataui/captionedcell.h"
 #include "framework/dataui/multiedit.h"
-#include "framework/dataui/okcancelrow.h"
 #include "framework/dataui/xibutton.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,30 +27,17 @@ QStringList TWYPOSAZENIE_EDIT::SelectLines()
 
 TWYPOSAZENIE_EDIT::TWYPOSAZENIE_EDIT(QWidget* parent) : TWYPOSAZENIE_EDIT(parent, MainDatabase()) {}
 
-TWYPOSAZENIE_EDIT::TWYPOSAZENIE_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db)
+TWYPOSAZENIE_EDIT::TWYPOSAZENIE_EDIT(QWidget* parent, tdb::Database& db) : TIucEditDialog(parent, db)
 {
     setObjectName(QStringLiteral("WYPOSAZENIE_EDIT"));
     setWindowTitle(QStringLiteral("Wyposażenie formy"));
     setModal(true);
     auto* outer = new QVBoxLayout(this);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont hf = Label1->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    Label1->setFont(hf);
+    Label1 = Heading();
     outer->addWidget(Label1);
 
     const auto edit = [this](const char* name, TMultiEditTyp typ, int maxLength, bool side = false) {
-        auto* e = new TMultiEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setMeMode(typ);
-        e->setMinimumWidth(220);
-        e->setFixedHeight(22);
-        e->setMeButton(side || typ == meBool);
-        if (maxLength > 0)
-            e->edit()->setMaxLength(maxLength);
-        return e;
+        return NewEdit(this, name, typ, maxLength, 220, side || typ == meBool);
     };
     MultiEdit1 = edit("MultiEdit1", meString, 200);
     MultiEdit1->setDbi_notnull(true);
@@ -92,12 +75,7 @@ TWYPOSAZENIE_EDIT::TWYPOSAZENIE_EDIT(QWidget* parent, tdb::Database& db) : TForm
     AddCaptionedCell(g, 4, 1, QStringLiteral("Cena"), MultiEdit10);
     outer->addLayout(g);
     outer->addStretch();
-    const TOkCancelRow okRow = OkCancelRow(this);
-    XiButton1 = okRow.ok;
-    XiButton2 = okRow.cancel;
-    outer->addLayout(okRow.row);
-    connect(XiButton1, &QAbstractButton::clicked, this, &TWYPOSAZENIE_EDIT::XiButton1Click);
-    connect(XiButton2, &QAbstractButton::clicked, this, &TWYPOSAZENIE_EDIT::XiButton2Click);
+    outer->addLayout(OkButtons());
     connect(XiButton_import, &QAbstractButton::clicked, this, &TWYPOSAZENIE_EDIT::XiButton_importClick);
     connect(MultiEdit8, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit8ButtonClick(); });
     connect(MultiEdit9, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit9ButtonClick(); });
@@ -124,18 +102,6 @@ TWYPOSAZENIE_EDIT::TWYPOSAZENIE_EDIT(QWidget* parent, tdb::Database& db) : TForm
 
 TWYPOSAZENIE_EDIT::~TWYPOSAZENIE_EDIT() = default;
 
-int TWYPOSAZENIE_EDIT::exec()
-{
-    FormActivate();
-    if (readFailed_) {
-        LorkanPlus->D->OK_Stop(readMessage_);
-        Tag = 0;
-        idd = 0;
-        return QDialog::Rejected;
-    }
-    return QDialog::exec();
-}
-
 void TWYPOSAZENIE_EDIT::FormActivate()
 {
     if (first)
@@ -148,9 +114,10 @@ void TWYPOSAZENIE_EDIT::FormActivate()
     IU.mode = mode;
     IU.idd = idd;
     if (mode == 1 || mode == 2) {
-        readFailed_ = !normalia_common::ReadRow(IU, SelectLines(), idd, readMessage_);
-        if (readFailed_)
+        if (QString message; !normalia_common::ReadRow(IU, SelectLines(), idd, message)) {
+            ReadFailed(message);
             return;
+        }
         foto_id = IU.C[kFoto].vint;
         firma_id = IU.C[kProducer].vint;
         MultiEdit8->Tag = firma_id;
@@ -188,17 +155,6 @@ void TWYPOSAZENIE_EDIT::XiButton1Click()
 {
     IU.C[kFoto].vint = foto_id;
     IU.C[kProducer].vint = firma_id;
-    const int id = normalia_common::Save(IU, this);
-    if (id == 0)
-        return;
-    idd = id;
-    Tag = 10;
-    accept();
-}
-
-void TWYPOSAZENIE_EDIT::XiButton2Click()
-{
-    idd = 0;
-    Tag = 0;
-    reject();
+    if (normalia_common::InputValid(IU, this))
+        Write();
 }

@@ -5,19 +5,16 @@
 // new item), exec()s it and reads idd: the saved id, 0 after "Anuluj". A new
 // item belongs to mould idf, is built in and counts 1; it may be copied from
 // the standard-parts register, sharing the catalogue item's photo.
-#include "framework/core/iuc.h"
-#include "framework/dataui/formbase.h"
+#include "framework/core/iuc_edit_dialog.h"
 
 #include <QString>
-
-#include <cstdint>
 
 class QLabel;
 class TMultiEdit;
 class TXiButton;
 namespace tdb { class Database; }
 
-class TWYPOSAZENIE_EDIT : public TFormBase {
+class TWYPOSAZENIE_EDIT : public TIucEditDialog {
     Q_OBJECT
 public:
     explicit TWYPOSAZENIE_EDIT(QWidget* parent);
@@ -26,14 +23,10 @@ public:
 
     static QStringList SelectLines();
 
-    TIUC IU;
-    bool first = false;
     bool no_set = false;
     int foto_id = 0;
     int firma_id = 0;
-    int idd = 0;
     int idf = 0;
-    uint8_t mode = 0;
 
     QLabel* Label1;             // heading
     QLabel* Label_BF;
@@ -48,19 +41,10 @@ public:
     TMultiEdit* MultiEdit9;     // www
     TMultiEdit* MultiEdit10;    // cena
     TXiButton* XiButton_import; // "Importuj z rejestru norrmalia"
-    TXiButton* XiButton1;       // "OK"
-    TXiButton* XiButton2;       // "Anuluj"
 
-    int exec() override;
-    bool ReadFailed() const { return readFailed_; }
-    void FormActivate();
+    void FormActivate() override;
     void XiButton_importClick();
     void MultiEdit8ButtonClick();
     void MultiEdit9ButtonClick();
-    void XiButton1Click();
-    void XiButton2Click();
-
-private:
-    bool readFailed_ = false;
-    QString readMessage_;
+    void XiButton1Click() override;
 };

@@ -1,38 +1,22 @@
 #include "app/parts/zasoby_edit.h"
 
 #include "app/parts/zasoby_paths.h"
+#include "app/shell/maindatabase.h"
 #include "app/shell/utd_set.h"
 #include "framework/core/ln_dialog.h"
-#include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
-#include "framework/dataui/okcancelrow.h"
 #include "framework/dataui/xibutton.h"
-#include "platform/db/database.h"
-#include "platform/db/dberror.h"
 #include "platform/richtext/richtext.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
+TZASOBY_EDIT::TZASOBY_EDIT(QWidget* parent) : TZASOBY_EDIT(parent, MainDatabase()) {}
 
-tdb::Database& mainDatabase()
-{
-    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
-    if (!db)
-        throw tdb::Error(QStringLiteral("Baza danych nie jest podłączona."));
-    return *db;
-}
-
-} // namespace
-
-TZASOBY_EDIT::TZASOBY_EDIT(QWidget* parent) : TZASOBY_EDIT(parent, mainDatabase()) {}
-
-TZASOBY_EDIT::TZASOBY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db)
+TZASOBY_EDIT::TZASOBY_EDIT(QWidget* parent, tdb::Database& db) : TIucEditDialog(parent, db)
 {
     setObjectName(QStringLiteral("ZASOBY_EDIT"));
     setWindowTitle(QStringLiteral("Zasoby"));
@@ -40,12 +24,7 @@ TZASOBY_EDIT::TZASOBY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(paren
     auto* outer = new QVBoxLayout(this);
     Label2 = new QLabel(QStringLiteral("Pliki, katalogi z plikami, zdjecia, filmy, pdfy etc"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label1 = new QLabel(QStringLiteral("Dodaj nowy plik"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont hf = Label1->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    Label1->setFont(hf);
+    Label1 = Heading(QStringLiteral("Dodaj nowy plik"));
     outer->addWidget(Label2);
     outer->addWidget(Label1);
 
@@ -53,14 +32,7 @@ TZASOBY_EDIT::TZASOBY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(paren
     g->setVerticalSpacing(1);
     int row = 0;
     const auto edit = [&](const char* name, TMultiEditTyp typ, const char* caption, int maxLength) {
-        auto* e = new TMultiEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setMeMode(typ);
-        e->setMeButton(typ == meBool);
-        e->setMinimumWidth(420);
-        e->setFixedHeight(22);
-        if (maxLength > 0)
-            e->edit()->setMaxLength(maxLength);
+        auto* e = NewEdit(this, name, typ, maxLength, 420, typ == meBool);
         auto* l = new QLabel(QString::fromUtf8(caption), this);
         l->setBuddy(e);
         g->addWidget(l, row++, 0);
@@ -93,12 +65,7 @@ TZASOBY_EDIT::TZASOBY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(paren
     tools->addWidget(XiButton5);
     outer->addLayout(tools);
     outer->addStretch();
-    const TOkCancelRow okRow = OkCancelRow(this);
-    XiButton1 = okRow.ok;
-    XiButton2 = okRow.cancel;
-    outer->addLayout(okRow.row);
-    connect(XiButton1, &QAbstractButton::clicked, this, &TZASOBY_EDIT::XiButton1Click);
-    connect(XiButton2, &QAbstractButton::clicked, this, &TZASOBY_EDIT::XiButton2Click);
+    outer->addLayout(OkButtons());
     connect(XiButton3, &QAbstractButton::clicked, this, &TZASOBY_EDIT::XiButton3Click);
     connect(XiButton4, &QAbstractButton::clicked, this, &TZASOBY_EDIT::XiButton4Click);
     connect(XiButton5, &QAbstractButton::clicked, this,
@@ -119,18 +86,6 @@ TZASOBY_EDIT::TZASOBY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(paren
 
 TZASOBY_EDIT::~TZASOBY_EDIT() = default;
 
-int TZASOBY_EDIT::exec()
-{
-    FormActivate();
-    if (readFailed_) {
-        LorkanPlus->D->OK_Stop(readMessage_);
-        Tag = 0;
-        idd = 0;
-        return QDialog::Rejected;
-    }
-    return QDialog::exec();
-}
-
 void TZASOBY_EDIT::FormActivate()
 {
     if (first)
@@ -140,10 +95,8 @@ void TZASOBY_EDIT::FormActivate()
     IU.mode = mode;
     if (mode == 1) {
         IU.idd = idd;
-        if (!IU.GetData()) {
-            readFailed_ = true;
-            readMessage_ = QStringLiteral("Nie udało się odczytać rekordu<br>") + richtext::escape(IU.lastError());
-        }
+        if (!IU.GetData())
+            ReadFailed(QStringLiteral("Nie udało się odczytać rekordu<br>") + richtext::escape(IU.lastError()));
     } else {
         IU.C[0].vint = 0;
         MultiEdit4->setVBool(false);
@@ -184,23 +137,9 @@ void TZASOBY_EDIT::XiButton1Click()
 {
     if (MultiEdit1->vString().trimmed().isEmpty() || MultiEdit3->vString().trimmed().isEmpty()) {
         IU.ME_NotNullTest();
-        LorkanPlus->D->OK_Info(QStringLiteral("Oznaczone pola nie mogą być puste!  "));
+        LorkanPlus->D->OK_Info(RequiredText());
         return;
     }
     IU.C[0].vint = ico;
-    const int id = IU.OK();
-    if (id == 0) {
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(IU.lastError()));
-        return;
-    }
-    idd = id;
-    Tag = 10;
-    accept();
-}
-
-void TZASOBY_EDIT::XiButton2Click()
-{
-    idd = 0;
-    Tag = 0;
-    reject();
+    Write();
 }

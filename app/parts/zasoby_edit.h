@@ -7,17 +7,14 @@
 // picks a file (starting in the base folder) and stores its path relative
 // to the base folder, the icon kind following its extension. A failed save
 // is reported and the dialog stays open.
-#include "framework/core/iuc.h"
-#include "framework/dataui/formbase.h"
-
-#include <cstdint>
+#include "framework/core/iuc_edit_dialog.h"
 
 class QLabel;
 class TMultiEdit;
 class TXiButton;
 namespace tdb { class Database; }
 
-class TZASOBY_EDIT : public TFormBase {
+class TZASOBY_EDIT : public TIucEditDialog {
     Q_OBJECT
 public:
     // On the configuration's main database; tdb::Error when it has none.
@@ -25,11 +22,7 @@ public:
     TZASOBY_EDIT(QWidget* parent, tdb::Database& db);
     ~TZASOBY_EDIT() override;
 
-    TIUC IU;
-    bool first = false;
     bool no_set = false;
-    uint8_t mode = 0;   // 0 add, 1 edit
-    int idd = 0;        // in: the resource (edit); out: the saved id, 0 when cancelled
     int ico = 0;        // the icon kind being edited
 
     QLabel* Label2;            // "Pliki, katalogi z plikami, zdjecia, filmy, pdfy etc"
@@ -38,25 +31,13 @@ public:
     TMultiEdit* MultiEdit2;    // uwagi
     TMultiEdit* MultiEdit3;    // path, with the file picker
     TMultiEdit* MultiEdit4;    // ofolder
-    TXiButton* XiButton1;      // "OK"
-    TXiButton* XiButton2;      // "Anuluj"
     TXiButton* XiButton3;      // "nazwa pliku jako nazwa"
     TXiButton* XiButton4;      // "Eksploruj katalog ZASOBY"
     TXiButton* XiButton5;      // help
 
-    // Runs the first activation before the dialog shows; a row that cannot
-    // be read is reported and the dialog does not open (idd 0).
-    int exec() override;
-    bool ReadFailed() const { return readFailed_; }
-
-    void FormActivate();
+    void FormActivate() override;
     void MultiEdit3ButtonClick();
-    void XiButton1Click();
-    void XiButton2Click();
+    void XiButton1Click() override;
     void XiButton3Click();
     void XiButton4Click();
-
-private:
-    bool readFailed_ = false;
-    QString readMessage_;
 };

@@ -547,6 +547,24 @@ TEST_F(Dokumenty, AMissingNameOrMouldAndAFailedSaveKeepTheDialogOpen)
     EXPECT_EQ(value(QStringLiteral("select nazwa || '|' || id_m from dokumenty where id = 5")), QStringLiteral("Karta|99"));
 }
 
+TEST_F(Dokumenty, ADocumentThatCannotBeReadIsToldAndTheDialogDoesNotOpen)
+{
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        msgs.texts.clear();
+        TDOKUMENTY_EDIT d(nullptr);
+        d.mode = uint8_t(mode);
+        d.idd = 42;
+        answerNextModal(msgs.record());
+        EXPECT_EQ(d.exec(), int(QDialog::Rejected));
+        EXPECT_TRUE(d.ReadFailed());
+        EXPECT_EQ(d.idd, 0);
+        EXPECT_EQ(d.Tag, 0);
+        ASSERT_EQ(msgs.texts.size(), 1);
+        EXPECT_TRUE(msgs.texts[0].contains(QStringLiteral("Nie udało się odczytać rekordu"))) << msgs.texts[0].toStdString();
+    }
+}
+
 TEST_F(Dokumenty, DeletingAMouldKeepsItsDocumentsWhichThenAskForAMould)
 {
     sql(QStringLiteral("execute procedure DELETE_FORMY(1)"));

@@ -1,0 +1,71 @@
+#pragma once
+// TIucEditDialog: the road of a modal dialog that adds, edits or clones one
+// row through TIUC. The caller sets mode (0 add, 1 edit, 2 clone) and idd
+// (the row to edit or clone), exec()s it and reads idd: the saved id, 0
+// after "Anuluj" and when the row could not be read; Tag is 10 after a save.
+//
+// exec() runs the first activation (FormActivate) before the dialog shows;
+// when that activation could not read the row (ReadFailed), the message is
+// shown and the dialog ends there, cancelled. A save the database refuses is
+// reported with the dialog left open.
+#include "framework/core/iuc.h"
+#include "framework/dataui/formbase.h"
+#include "framework/dataui/multiedit.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QHBoxLayout;
+class QLabel;
+class TXiButton;
+namespace tdb { class Database; }
+
+class TIucEditDialog : public TFormBase {
+    Q_OBJECT
+public:
+    ~TIucEditDialog() override;
+
+    TIUC IU;
+    bool first = false;   // the first activation has run
+    uint8_t mode = 0;     // 0 add, 1 edit, 2 clone
+    int idd = 0;          // in: the row (edit, clone); out: the saved id, 0 when not saved
+    TXiButton* XiButton1 = nullptr;   // "OK"
+    TXiButton* XiButton2 = nullptr;   // "Anuluj"
+
+    int exec() override;
+    bool ReadFailed() const { return readFailed_; }
+    // Fills the controls once; the dialog's own.
+    virtual void FormActivate() = 0;
+    // "OK": the dialog's checks, then Write.
+    virtual void XiButton1Click() = 0;
+    // "Anuluj": nothing saved (idd 0, Tag 0), rejected.
+    void XiButton2Click();
+
+    // "Oznaczone pola nie mogą być puste!  "
+    static QString RequiredText();
+
+protected:
+    TIucEditDialog(QWidget* parent, tdb::Database& db);
+
+    // The first activation could not read row idd; exec shows message.
+    void ReadFailed(const QString& message);
+    // The bold heading of the dialog (object name "Label1").
+    QLabel* Heading(const QString& text = QString());
+    // A one-line edit of the dialog: named name, of kind typ, at least
+    // minWidth wide, 22 high, its side button shown when button; text up to
+    // maxLength characters when that is above 0.
+    static TMultiEdit* NewEdit(QWidget* parent, const char* name, TMultiEditTyp typ, int maxLength, int minWidth,
+                               bool button);
+    // The "OK" / "Anuluj" row (XiButton1, XiButton2) wired to XiButton1Click
+    // and XiButton2Click; the caller may insert widgets at its start and adds it.
+    QHBoxLayout* OkButtons();
+    // Writes through IU: the saved id into idd, Tag 10, accepted. A failed
+    // write is reported ("Nie udało się zapisać rekordu") and gives false,
+    // the dialog left open.
+    bool Write();
+
+private:
+    bool readFailed_ = false;
+    QString readMessage_;
+};
