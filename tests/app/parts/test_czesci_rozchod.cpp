@@ -493,6 +493,9 @@ TEST_F(CzesciRozchodServer, TheLastPieceIssuedTwiceAsksTheSecondAfterTheFirstCom
         const char* rows;
     };
     const Case cases[] = {{"Nie", "0.00", "1"}, {"Tak", "-1.00", "2"}};
+    // The save must outwait the other workstation however slow the machine;
+    // the time-out case below keeps the fixture's short one.
+    tdb::setDefaultLockTimeout(60);
     for (const Case& c : cases) {
         {
             tdb::Query reset(other_);
