@@ -25,6 +25,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -87,49 +89,69 @@ public:
     enum class Kind { Heading, Columns, Row };
     struct Entry {
         Kind kind;
-        const Section* section;
+        int section;   // index in kSections
         int row;
+    };
+    // A list's data set with the columns its rows print.
+    struct Columns {
+        tdb::DataSet* ds = nullptr;
+        int time = -1, middle = -1, name = -1;
     };
 
     explicit Lines(TZPILNE& w)
     {
-        for (const Section& s : kSections) {
-            entries.push_back({Kind::Heading, &s, -1});
-            entries.push_back({Kind::Columns, &s, -1});
+        for (int i = 0; i < int(std::size(kSections)); ++i) {
+            const Section& s = kSections[i];
+            entries.push_back({Kind::Heading, i, -1});
+            entries.push_back({Kind::Columns, i, -1});
             tdb::DataSet& ds = *w.DSA->A[s.list].DS;
             ds.fetchAll();
+            columns[i] = {&ds, ds.fieldIndex(QStringLiteral("timea")), ds.fieldIndex(QLatin1String(s.middle)),
+                          ds.fieldIndex(QStringLiteral("name"))};
             for (int r = 0; r < ds.rowCount(); ++r)
-                entries.push_back({Kind::Row, &s, r});
+                entries.push_back({Kind::Row, i, r});
         }
-        sets = &w;
     }
 
     int rowCount() override { return int(entries.size()); }
     QVariant value(int row, const QString& field) override { return displayText(row, field); }
     QString displayText(int row, const QString& field) override
     {
+        if (field == QLatin1String("c1"))
+            return text(row, 0);
+        if (field == QLatin1String("c2"))
+            return text(row, 1);
+        if (field == QLatin1String("c3"))
+            return text(row, 2);
+        return QString();
+    }
+    // The text of a row's left (0), middle (1) or right (2) cell.
+    QString text(int row, int cell) const
+    {
         const Entry& e = entries[size_t(row)];
         if (e.kind != Kind::Row)
             return QString();
-        tdb::DataSet& ds = *sets->DSA->A[e.section->list].DS;
-        if (field == QLatin1String("c1")) {
-            const double t = ds.field(e.row, QStringLiteral("timea")).asDays();
+        const Columns& c = columns[e.section];
+        switch (cell) {
+        case 0: {
+            const double t = c.ds->field(e.row, c.time).asDays();
             if (t == 0)
                 return QString();
-            return e.section->withTime ? tdb::dateTimeFromDays(t).toString(QStringLiteral("yyyy-MM-dd hh:mm"))
-                                       : Tmytime::DateText(t);
+            if (!kSections[e.section].withTime)
+                return Tmytime::DateText(t);
+            QDate d;
+            QTime tm;
+            tdb::dateAndTimeFromDays(t, &d, &tm);
+            return QString::asprintf("%04d-%02d-%02d %02d:%02d", d.year(), d.month(), d.day(), tm.hour(), tm.minute());
         }
-        if (field == QLatin1String("c2"))
-            return ds.field(e.row, QLatin1String(e.section->middle)).asString();
-        if (field == QLatin1String("c3"))
-            return ds.field(e.row, QStringLiteral("name")).asString();
-        return QString();
+        case 1: return c.ds->field(e.row, c.middle).asString();
+        case 2: return c.ds->field(e.row, c.name).asString();
+        default: return QString();
+        }
     }
 
     std::vector<Entry> entries;
-
-private:
-    TZPILNE* sets = nullptr;
+    Columns columns[std::size(kSections)];
 };
 
 TZPILNE::TZPILNE(QWidget* parent) : TFormBase(parent), clock([] { return Tmytime::Now(); })
@@ -309,57 +331,62 @@ void TZPILNE::buildReport()
     title.cells << head;
 
     report::Band& master = r.addBand(report::BandKind::MasterData, 18);
+    // Per list its printed bands, made once; a row's band takes only its texts.
+    struct Printed {
+        QList<report::Cell> heading, columns, row;
+    };
+    auto printed = std::make_shared<std::vector<Printed>>();
+    const double widths[] = {kLeft, kMiddle, kRight};
+    for (const Section& s : kSections) {
+        Printed p;
+        report::Cell c;
+        c.rect = QRectF(0, 8, kWidth, 20);
+        c.text = QString::fromUtf8(s.heading);   // "[ld]": the alarm days
+        c.font.setBold(true);
+        c.color = Qt::white;
+        c.back = kMaroon;
+        p.heading << c;
+        // Rows of the last list grow to their tallest cell; the others keep one line.
+        const bool grows = s.list == TZPILNE::HP;
+        double x = 0;
+        for (int i = 0; i < 3; ++i) {
+            report::Cell h = textCell(x, 0, widths[i], 20, QString::fromUtf8(s.columns[i]));
+            h.font.setBold(true);
+            h.frame = true;
+            p.columns << h;
+            report::Cell cell = textCell(x, 0, widths[i], 18, QString());
+            cell.frame = true;
+            cell.wrap = grows;
+            p.row << cell;
+            x += widths[i];
+        }
+        // The heading line's thicker bottom frame.
+        report::Cell line = textCell(0, 18, kWidth, 2, QString());
+        line.back = Qt::black;
+        p.columns << line;
+        printed->push_back(std::move(p));
+    }
     Lines* lines = lines_.get();
-    master.beforePrint = [lines](report::Report&, report::Band& b, int row) {
+    master.beforePrint = [lines, printed](report::Report&, report::Band& b, int row) {
         if (row < 0 || row >= lines->rowCount())
             return;
         const Lines::Entry& e = lines->entries[size_t(row)];
-        b.cells.clear();
+        const Printed& p = (*printed)[size_t(e.section)];
         switch (e.kind) {
-        case Lines::Kind::Heading: {
-            report::Cell c;
-            c.rect = QRectF(0, 8, kWidth, 20);
-            c.text = QString::fromUtf8(e.section->heading);   // "[ld]": the alarm days
-            c.font.setBold(true);
-            c.color = Qt::white;
-            c.back = kMaroon;
-            b.cells << c;
+        case Lines::Kind::Heading:
+            b.cells = p.heading;
             b.height = 28;
             break;
-        }
-        case Lines::Kind::Columns: {
-            double x = 0;
-            const double widths[] = {kLeft, kMiddle, kRight};
-            for (int i = 0; i < 3; ++i) {
-                report::Cell c = textCell(x, 0, widths[i], 20, QString::fromUtf8(e.section->columns[i]));
-                c.font.setBold(true);
-                c.frame = true;
-                b.cells << c;
-                x += widths[i];
-            }
-            // The heading line's thicker bottom frame.
-            report::Cell line = textCell(0, 18, kWidth, 2, QString());
-            line.back = Qt::black;
-            b.cells << line;
+        case Lines::Kind::Columns:
+            b.cells = p.columns;
             b.height = 20;
             break;
-        }
-        case Lines::Kind::Row: {
-            // Rows of the last list grow to their tallest cell; the others keep one line.
-            const bool grows = e.section->list == TZPILNE::HP;
-            double x = 0;
-            const double widths[] = {kLeft, kMiddle, kRight};
-            const char* fields[] = {"c1", "c2", "c3"};
-            for (int i = 0; i < 3; ++i) {
-                report::Cell c = textCell(x, 0, widths[i], 18, lines->displayText(row, QLatin1String(fields[i])));
-                c.frame = true;
-                c.wrap = grows;
-                b.cells << c;
-                x += widths[i];
-            }
+        case Lines::Kind::Row:
+            b.cells = p.row;
+            for (int i = 0; i < 3; ++i)
+                b.cells[i].text = lines->text(row, i);
             b.height = 18;
             break;
-        }
         }
     };
     report::Band& footer = r.addBand(report::BandKind::PageFooter, 22);

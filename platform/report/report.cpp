@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
+#include <deque>
+
 namespace report {
 
 namespace {
@@ -244,10 +246,7 @@ private:
             }
             if (!c.wrap)
                 continue;
-            const QFontMetricsF fm(pixelFont(c.font));
-            const QRectF need = fm.boundingRect(QRectF(0, 0, c.rect.width() - 4, 1e6),
-                                                int(c.align) | Qt::TextWordWrap, cellText(c, row));
-            h = qMax(h, c.rect.top() + need.height() + 4);
+            h = qMax(h, c.rect.top() + wrappedHeight(c.font, c.rect.width() - 4, int(c.align), cellText(c, row)) + 4);
         }
         return h;
     }
@@ -321,7 +320,7 @@ private:
             DrawnItem t;
             t.rect = r.adjusted(2, 0, -2, 0);
             t.text = text;
-            t.font = pixelFont(c.font);
+            t.font = fontOf(c.font).pixel;
             t.color = c.color;
             t.align = c.align;
             t.wrap = c.wrap;
@@ -329,8 +328,52 @@ private:
         }
     }
 
+    // A cell font with its pixel-sized form and metrics, and the heights of
+    // the texts already measured in it, wrapped to a width.
+    struct Wrapped {
+        double width;
+        int align;
+        QHash<QString, double> heights;
+    };
+    struct FontEntry {
+        QFont font, pixel;
+        QFontMetricsF metrics;
+        std::vector<Wrapped> wrapped;
+    };
+
+    FontEntry& fontOf(const QFont& f) const
+    {
+        for (FontEntry& e : fonts_)
+            if (e.font == f && e.font.resolveMask() == f.resolveMask())
+                return e;
+        const QFont pixel = pixelFont(f);
+        fonts_.push_back(FontEntry{f, pixel, QFontMetricsF(pixel), {}});
+        return fonts_.back();
+    }
+
+    // The height of text word-wrapped to width w in font f.
+    double wrappedHeight(const QFont& f, double w, int align, const QString& text) const
+    {
+        FontEntry& e = fontOf(f);
+        Wrapped* cache = nullptr;
+        for (Wrapped& x : e.wrapped)
+            if (x.width == w && x.align == align)
+                cache = &x;
+        if (!cache) {
+            e.wrapped.push_back(Wrapped{w, align, {}});
+            cache = &e.wrapped.back();
+        }
+        const auto it = cache->heights.constFind(text);
+        if (it != cache->heights.constEnd())
+            return *it;
+        const double h = e.metrics.boundingRect(QRectF(0, 0, w, 1e6), align | Qt::TextWordWrap, text).height();
+        cache->heights.insert(text, h);
+        return h;
+    }
+
     Report& r_;
     PreparedReport& out_;
+    mutable std::deque<FontEntry> fonts_;
     QSizeF page_;
     double left_ = 0, top_ = 0, bottom_ = 0, y_ = 0, bodyTop_ = 0;
     Band* title_ = nullptr;
