@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include <deque>
+#include <utility>
 
 namespace report {
 
@@ -108,10 +109,8 @@ public:
             place(*s, rows - 1, left_);
         endPage();
         const QString total = QString::number(out_.pages.size());
-        for (PreparedPage& p : out_.pages)
-            for (DrawnItem& it : p.items)
-                if (it.text.contains(kTotalMark))
-                    it.text.replace(kTotalMark, total);
+        for (const auto& [page, item] : totalMarks_)
+            out_.pages[page].items[item].text.replace(kTotalMark, total);
     }
 
 private:
@@ -137,8 +136,8 @@ private:
             if (b.beforePrint)
                 b.beforePrint(r_, b, -1);
             if (out_.pages.size() == 1)
-                for (const Cell& c : sortedCells(b))
-                    out_.header.append({QVariant(cellText(c, -1)), cellText(c, -1)});
+                for (const Cell* c : sortedCells(b))
+                    out_.header.append({QVariant(cellText(*c, -1)), cellText(*c, -1)});
             const double h = bandHeight(b, -1);
             draw(b, -1, left_, h);
             y_ += h;
@@ -173,25 +172,27 @@ private:
         y_ += h;
     }
 
-    static QList<Cell> sortedCells(const Band& b)
+    // The band's text cells from left to right.
+    static std::vector<const Cell*> sortedCells(const Band& b)
     {
-        QList<Cell> cells;
+        std::vector<const Cell*> cells;
+        cells.reserve(size_t(b.cells.size()));
         for (const Cell& c : b.cells)
             if (c.visible && c.rect.width() > 0 && c.picture.isNull() && !c.barcode)
-                cells.append(c);
+                cells.push_back(&c);
         std::stable_sort(cells.begin(), cells.end(),
-                         [](const Cell& a, const Cell& b) { return a.rect.left() < b.rect.left(); });
+                         [](const Cell* a, const Cell* b) { return a->rect.left() < b->rect.left(); });
         return cells;
     }
 
     TableRow tableRow(const Band& b, int row) const
     {
         TableRow out;
-        for (const Cell& c : sortedCells(b)) {
-            if (!c.field.isEmpty())
-                out.append({plainValue(r_.source->value(row, c.field)), r_.source->displayText(row, c.field)});
+        for (const Cell* c : sortedCells(b)) {
+            if (!c->field.isEmpty())
+                out.append({plainValue(r_.source->value(row, c->field)), r_.source->displayText(row, c->field)});
             else {
-                const QString t = cellText(c, row);
+                const QString t = cellText(*c, row);
                 out.append({QVariant(t), t});
             }
         }
@@ -266,20 +267,20 @@ private:
                 f.kind = DrawnItem::Kind::Fill;
                 f.rect = r;
                 f.color = c.back;
-                page.items.append(f);
+                page.items.append(std::move(f));
             }
             if (c.frame) {
                 DrawnItem f;
                 f.kind = DrawnItem::Kind::Frame;
                 f.rect = r;
-                page.items.append(f);
+                page.items.append(std::move(f));
             }
             if (!c.picture.isNull()) {
                 DrawnItem p;
                 p.kind = DrawnItem::Kind::Picture;
                 p.rect = r;
                 p.picture = c.picture;
-                page.items.append(p);
+                page.items.append(std::move(p));
                 continue;
             }
             if (!c.richText.isEmpty()) {
@@ -291,7 +292,7 @@ private:
                 d.html = c.richText;
                 d.text = doc.toPlainText();
                 d.font = c.font;
-                page.items.append(d);
+                page.items.append(std::move(d));
                 continue;
             }
             const QString text = cellText(c, row);
@@ -305,7 +306,7 @@ private:
                     continue;
                 for (QRectF& br : bars.bars)
                     br.translate(r.topLeft());
-                page.items.append(bars);
+                page.items.append(std::move(bars));
                 if (c.barcodeDigits) {
                     DrawnItem t;
                     t.rect = QRectF(r.left(), r.bottom() - textH, r.width(), textH);
@@ -313,7 +314,7 @@ private:
                     t.font = pixelFont(c.font);
                     t.font.setPixelSize(qMax(1, int(textH - 2)));
                     t.align = Qt::AlignCenter;
-                    page.items.append(t);
+                    page.items.append(std::move(t));
                 }
                 continue;
             }
@@ -324,7 +325,10 @@ private:
             t.color = c.color;
             t.align = c.align;
             t.wrap = c.wrap;
-            page.items.append(t);
+            // Only an expanded text holds the page count's mark.
+            if (!c.plain && c.field.isEmpty() && t.text.contains(kTotalMark))
+                totalMarks_.emplace_back(out_.pages.size() - 1, page.items.size());
+            page.items.append(std::move(t));
         }
     }
 
@@ -374,6 +378,7 @@ private:
     Report& r_;
     PreparedReport& out_;
     mutable std::deque<FontEntry> fonts_;
+    std::vector<std::pair<qsizetype, qsizetype>> totalMarks_;   // page, item
     QSizeF page_;
     double left_ = 0, top_ = 0, bottom_ = 0, y_ = 0, bodyTop_ = 0;
     Band* title_ = nullptr;
