@@ -315,6 +315,8 @@ void TZPILNE::buildReport()
     report::Report& r = *frxReport1;
     r.name = kCaption;
     r.source = lines_.get();
+    // The lists stay as read while the window lives: a page is drawn when first shown.
+    r.lazyPages = true;
     FR_Tool()->SetStdVariable(&r, kCaption, Tmytime::DateTimeText(clock()), td_set.stopka1);
     r.setVariable(QStringLiteral("ld"), QString::number(td_set.alarm_dni));
 
@@ -331,7 +333,7 @@ void TZPILNE::buildReport()
     title.cells << head;
 
     report::Band& master = r.addBand(report::BandKind::MasterData, 18);
-    // Per list its printed bands, made once; a row's band takes only its texts.
+    // Per list its printed bands, made once.
     struct Printed {
         QList<report::Cell> heading, columns, row;
     };
@@ -354,7 +356,9 @@ void TZPILNE::buildReport()
             h.font.setBold(true);
             h.frame = true;
             p.columns << h;
+            // A row's cell shows its field: its text is read when it is measured or drawn.
             report::Cell cell = textCell(x, 0, widths[i], 18, QString());
+            cell.field = QStringLiteral("c%1").arg(i + 1);
             cell.frame = true;
             cell.wrap = grows;
             p.row << cell;
@@ -383,8 +387,6 @@ void TZPILNE::buildReport()
             break;
         case Lines::Kind::Row:
             b.cells = p.row;
-            for (int i = 0; i < 3; ++i)
-                b.cells[i].text = lines->text(row, i);
             b.height = 18;
             break;
         }

@@ -23,7 +23,12 @@ void PreviewWidget::setReport(Report* r)
 
 void PreviewWidget::refresh()
 {
-    prepared_ = report_ ? report_->prepare() : PreparedReport{};
+    paged_.reset();
+    prepared_ = PreparedReport{};
+    if (report_ && report_->lazyPages)
+        paged_ = std::make_unique<PagedReport>(*report_);
+    else if (report_)
+        prepared_ = report_->prepare();
     foundPage_ = 0;
     foundItem_ = -1;
     updateBars();
@@ -31,19 +36,31 @@ void PreviewWidget::refresh()
     viewport()->update();
 }
 
+const PreparedReport& PreviewWidget::prepared() const { return paged_ ? paged_->finished() : prepared_; }
+
+int PreviewWidget::pageCount() const { return paged_ ? paged_->pageCount() : int(prepared_.pages.size()); }
+
+QSizeF PreviewWidget::pageSize(int n) const
+{
+    // A paged report knows every page's size before drawing it.
+    return paged_ ? paged_->current().pages[n].size : prepared_.pages[n].size;
+}
+
+const PreparedReport& PreviewWidget::shown(int n) { return paged_ ? paged_->withPage(n) : prepared_; }
+
 double PreviewWidget::pageTop(int n) const
 {
     double y = kGap;
     for (int i = 0; i < n && i < pageCount(); ++i)
-        y += prepared_.pages[i].size.height() * zoom_ + kGap;
+        y += pageSize(i).height() * zoom_ + kGap;
     return y;
 }
 
 void PreviewWidget::updateBars()
 {
     double w = 0;
-    for (const PreparedPage& p : prepared_.pages)
-        w = qMax(w, p.size.width() * zoom_);
+    for (int i = 0; i < pageCount(); ++i)
+        w = qMax(w, pageSize(i).width() * zoom_);
     const int totalH = int(pageTop(pageCount()));
     const int totalW = int(w) + 2 * kGap;
     horizontalScrollBar()->setRange(0, qMax(0, totalW - viewport()->width()));
@@ -86,7 +103,7 @@ void PreviewWidget::zoomToPageWidth()
 {
     if (pageCount() == 0)
         return;
-    setZoom(double(viewport()->width() - 2 * kGap) / prepared_.pages.first().size.width());
+    setZoom(double(viewport()->width() - 2 * kGap) / pageSize(0).width());
 }
 
 void PreviewWidget::scrollBy(int dx, int dy)
@@ -106,7 +123,7 @@ bool PreviewWidget::find(const QString& text)
         return false;
     for (int pass = 0; pass < 2; ++pass) {
         for (int p = foundPage_; p < pageCount(); ++p) {
-            const QList<DrawnItem>& items = prepared_.pages[p].items;
+            const QList<DrawnItem>& items = prepared().pages[p].items;
             for (int i = (p == foundPage_ ? foundItem_ + 1 : 0); i < items.size(); ++i) {
                 if ((items[i].kind == DrawnItem::Kind::Text || items[i].kind == DrawnItem::Kind::RichText) && items[i].text.contains(text, Qt::CaseInsensitive)) {
                     foundPage_ = p;
@@ -130,14 +147,14 @@ void PreviewWidget::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::TextAntialiasing);
     const int dx = horizontalScrollBar()->value(), dy = verticalScrollBar()->value();
     for (int i = 0; i < pageCount(); ++i) {
-        const QSizeF s = prepared_.pages[i].size * zoom_;
+        const QSizeF s = pageSize(i) * zoom_;
         const QRectF r(kGap - dx, pageTop(i) - dy, s.width(), s.height());
         if (r.bottom() < 0 || r.top() > viewport()->height())
             continue;
         p.fillRect(r, Qt::white);
         p.save();
         p.translate(r.topLeft());
-        prepared_.paint(p, i, zoom_);
+        shown(i).paint(p, i, zoom_);
         p.restore();
     }
 }

@@ -17,11 +17,12 @@ public:
     // Prepares the report (kept, not owned) and shows its pages.
     void setReport(Report* r);
     Report* report() const { return report_; }
-    const PreparedReport& prepared() const { return prepared_; }
+    // Every page drawn (a report with lazyPages draws the pages not shown yet).
+    const PreparedReport& prepared() const;
     // Prepares again (after a page set-up) and shows page 0.
     void refresh();
 
-    int pageCount() const { return int(prepared_.pages.size()); }
+    int pageCount() const;
     int currentPage() const;
     void setPage(int n);
     double zoom() const { return zoom_; }
@@ -54,8 +55,13 @@ private:
     double pageTop(int n) const;
     void updateBars();
 
+    // Page n's size, and the report with page n drawn.
+    QSizeF pageSize(int n) const;
+    const PreparedReport& shown(int n);
+
     Report* report_ = nullptr;
     PreparedReport prepared_;
+    std::unique_ptr<PagedReport> paged_;   // a report with lazyPages
     double zoom_ = 1.0;
     Tool tool_ = Tool::Drag;
     QPoint dragFrom_;

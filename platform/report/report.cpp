@@ -55,7 +55,8 @@ QString variableText(const QVariant& v)
 
 class Layout {
 public:
-    Layout(Report& r, PreparedReport& out) : r_(r), out_(out)
+    // lazy: run() only paginates; drawPage() draws a page's items, finish() all of them.
+    Layout(Report& r, PreparedReport& out, bool lazy) : r_(r), out_(out), lazy_(lazy)
     {
         page_ = r.pagePixels();
         const QMarginsF m = r.marginsMm * Report::kPixelsPerMm;
@@ -95,11 +96,8 @@ public:
                     endPage();
                     newPage();
                 }
-                for (size_t i = 0; i < printed.size(); ++i) {
-                    const int row = first + int(i);
-                    draw(printed[i], row, left_ + double(i) * master_->acrossWidth, h);
-                    out_.rows.append(tableRow(printed[i], row));
-                }
+                for (size_t i = 0; i < printed.size(); ++i)
+                    put(std::move(printed[i]), first + int(i), left_ + double(i) * master_->acrossWidth, h, true);
                 y_ += h;
             }
         }
@@ -108,17 +106,76 @@ public:
         for (Band* s : summaries_)
             place(*s, rows - 1, left_);
         endPage();
-        const QString total = QString::number(out_.pages.size());
-        for (const auto& [page, item] : totalMarks_)
-            out_.pages[page].items[item].text.replace(kTotalMark, total);
+        if (!lazy_)
+            fillTotals();
+        else
+            drawn_.assign(pending_.size(), false);
+    }
+
+    void drawPage(int n)
+    {
+        if (!lazy_ || n < 0 || n >= int(pending_.size()) || drawn_[size_t(n)])
+            return;
+        drawn_[size_t(n)] = true;
+        drawPage_ = n;
+        for (const Placement& p : pending_[size_t(n)])
+            draw(p.band, p.row, p.x, p.y, p.h);
+        fillTotals();
+    }
+
+    // Every page drawn and the printed rows read, in the order of printing.
+    void finish()
+    {
+        if (!lazy_ || finished_)
+            return;
+        for (int n = 0; n < int(pending_.size()); ++n)
+            drawPage(n);
+        for (drawPage_ = 0; drawPage_ < int(pending_.size()); ++drawPage_)
+            for (const Placement& p : pending_[size_t(drawPage_)])
+                if (p.master)
+                    out_.rows.append(tableRow(p.band, p.row));
+        pending_.clear();
+        finished_ = true;
     }
 
 private:
+    // A band printed at x, y with height h, drawn when its page is.
+    struct Placement {
+        Band band;
+        int row;
+        double x, y, h;
+        bool master;
+    };
+
+    void fillTotals()
+    {
+        const QString total = QString::number(out_.pages.size());
+        for (const auto& [page, item] : totalMarks_)
+            out_.pages[page].items[item].text.replace(kTotalMark, total);
+        totalMarks_.clear();
+    }
+
+    // Prints band b at the current height: drawn now, or kept for its page.
+    void put(Band&& b, int row, double x, double h, bool master)
+    {
+        if (!lazy_) {
+            draw(b, row, x, y_, h);
+            if (master)
+                out_.rows.append(tableRow(b, row));
+            return;
+        }
+        b.beforePrint = nullptr;
+        pending_.back().push_back(Placement{std::move(b), row, x, y_, h, master});
+    }
+
     double limit() const { return bottom_ - (footer_ ? footer_->height : 0); }
 
     void newPage()
     {
         out_.pages.append(PreparedPage{page_, {}});
+        drawPage_ = int(out_.pages.size()) - 1;
+        if (lazy_)
+            pending_.emplace_back();
         y_ = top_;
         // The title opens the first page, above the headers.
         if (out_.pages.size() == 1 && title_) {
@@ -126,7 +183,7 @@ private:
             if (b.beforePrint)
                 b.beforePrint(r_, b, -1);
             const double h = bandHeight(b, -1);
-            draw(b, -1, left_, h);
+            put(std::move(b), -1, left_, h, false);
             y_ += h;
         }
         if (pageHeader_)
@@ -139,7 +196,7 @@ private:
                 for (const Cell* c : sortedCells(b))
                     out_.header.append({QVariant(cellText(*c, -1)), cellText(*c, -1)});
             const double h = bandHeight(b, -1);
-            draw(b, -1, left_, h);
+            put(std::move(b), -1, left_, h, false);
             y_ += h;
         }
         bodyTop_ = y_;
@@ -154,7 +211,8 @@ private:
             b.beforePrint(r_, b, -1);
         const double saved = y_;
         y_ = bottom_ - b.height;
-        draw(b, -1, left_, b.height);
+        const double h = b.height;
+        put(std::move(b), -1, left_, h, false);
         y_ = saved;
     }
 
@@ -168,7 +226,7 @@ private:
             endPage();
             newPage();
         }
-        draw(b, row, x, h);
+        put(std::move(b), row, x, h, false);
         y_ += h;
     }
 
@@ -221,7 +279,7 @@ private:
             const QString name = m.captured(1);
             if (name.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0
                 || name.compare(QLatin1String("Page#"), Qt::CaseInsensitive) == 0)
-                out += QString::number(out_.pages.size());
+                out += QString::number(drawPage_ + 1);
             else if (name.compare(QLatin1String("TotalPages#"), Qt::CaseInsensitive) == 0)
                 out += kTotalMark;
             else if (r_.hasVariable(name))
@@ -252,14 +310,14 @@ private:
         return h;
     }
 
-    void draw(const Band& b, int row, double x, double h)
+    void draw(const Band& b, int row, double x, double y, double h)
     {
-        PreparedPage& page = out_.pages.last();
+        PreparedPage& page = out_.pages[drawPage_];
         const double grow = h - b.height;
         for (const Cell& c : b.cells) {
             if (!c.visible || c.rect.width() <= 0)
                 continue;
-            QRectF r = c.rect.translated(x, y_);
+            QRectF r = c.rect.translated(x, y);
             if (c.wrap || !c.richText.isEmpty())
                 r.setHeight(r.height() + grow);
             if (c.back.isValid()) {
@@ -327,7 +385,7 @@ private:
             t.wrap = c.wrap;
             // Only an expanded text holds the page count's mark.
             if (!c.plain && c.field.isEmpty() && t.text.contains(kTotalMark))
-                totalMarks_.emplace_back(out_.pages.size() - 1, page.items.size());
+                totalMarks_.emplace_back(drawPage_, page.items.size());
             page.items.append(std::move(t));
         }
     }
@@ -379,6 +437,11 @@ private:
     PreparedReport& out_;
     mutable std::deque<FontEntry> fonts_;
     std::vector<std::pair<qsizetype, qsizetype>> totalMarks_;   // page, item
+    const bool lazy_;
+    int drawPage_ = -1;   // the page being laid out or drawn
+    std::vector<std::vector<Placement>> pending_;   // per page
+    std::vector<bool> drawn_;
+    bool finished_ = false;
     QSizeF page_;
     double left_ = 0, top_ = 0, bottom_ = 0, y_ = 0, bodyTop_ = 0;
     Band* title_ = nullptr;
@@ -421,8 +484,39 @@ PreparedReport Report::prepare()
 {
     PreparedReport out;
     out.title = name;
-    Layout(*this, out).run();
+    Layout(*this, out, false).run();
     return out;
+}
+
+class PagedReport::Impl {
+public:
+    explicit Impl(Report& r) : layout(r, out, true)
+    {
+        out.title = r.name;
+        layout.run();
+    }
+    PreparedReport out;
+    Layout layout;
+};
+
+PagedReport::PagedReport(Report& r) : d_(std::make_unique<Impl>(r)) {}
+
+PagedReport::~PagedReport() = default;
+
+int PagedReport::pageCount() const { return int(d_->out.pages.size()); }
+
+const PreparedReport& PagedReport::current() const { return d_->out; }
+
+const PreparedReport& PagedReport::withPage(int n)
+{
+    d_->layout.drawPage(n);
+    return d_->out;
+}
+
+const PreparedReport& PagedReport::finished()
+{
+    d_->layout.finish();
+    return d_->out;
 }
 
 void PreparedReport::paint(QPainter& p, int page, double scale) const

@@ -31,6 +31,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -132,6 +133,10 @@ public:
     PreviewButtons buttons;
     DataSource* source = nullptr;   // not owned
     QList<Band> bands;
+    // A preview paginates at once but draws a page's items when it first
+    // shows it (every page before printing, exporting or finding): for a
+    // report whose bands and source stay unchanged while it is shown.
+    bool lazyPages = false;
 
     Band& addBand(BandKind kind, double height);
     void setVariable(const QString& name, const QVariant& value);
@@ -145,6 +150,29 @@ public:
 
 private:
     QMap<QString, QVariant> variables_;   // keys upper-cased
+};
+
+// A report paginated (its page count known), each page's items drawn when
+// first asked for; the same pages and rows as Report::prepare(). The report
+// and its source must stay unchanged while it lives.
+class PagedReport {
+public:
+    explicit PagedReport(Report& r);
+    ~PagedReport();
+    PagedReport(const PagedReport&) = delete;
+    PagedReport& operator=(const PagedReport&) = delete;
+
+    int pageCount() const;
+    // The report as drawn so far: every page with its size, the pages asked for with their items.
+    const PreparedReport& current() const;
+    // The report with page n drawn; pages not asked for yet hold no items.
+    const PreparedReport& withPage(int n);
+    // Every page drawn and the printed rows read.
+    const PreparedReport& finished();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> d_;
 };
 
 // The 95 modules of an EAN-13 code as bar rectangles in a w x h box at 0,0;

@@ -3,6 +3,7 @@
 #include "report_fixture.h"
 
 #include "platform/report/exportfilter.h"
+#include "platform/report/previewwidget.h"
 #include "platform/report/tablewriters.h"
 
 #include "support/forked_child.h"
@@ -237,6 +238,83 @@ TEST(ReportLayout, SummariesFollowTheRowsInOrderAndOneWithNewPageOpensAPageWitho
     only.cells = {cell(0, 300, QStringLiteral("sam"))};
     only.newPage = true;
     EXPECT_EQ(alone.prepare().pages.size(), 1);
+}
+
+namespace {
+
+// Every drawn item of every page, and the table rows, as text.
+QStringList described(const PreparedReport& p)
+{
+    QStringList out;
+    for (int n = 0; n < p.pages.size(); ++n)
+        for (const DrawnItem& it : p.pages[n].items)
+            out << QStringLiteral("%1 %2 %3,%4,%5,%6 %7 %8 %9 %10")
+                       .arg(n)
+                       .arg(int(it.kind))
+                       .arg(it.rect.x())
+                       .arg(it.rect.y())
+                       .arg(it.rect.width())
+                       .arg(it.rect.height())
+                       .arg(it.font.toString(), it.color.name())
+                       .arg(it.wrap)
+                       .arg(it.text);
+    for (const TableRow& r : p.rows)
+        for (const TableCell& c : r)
+            out << c.text + QLatin1Char('|') + c.value.toString();
+    for (const TableCell& c : p.header)
+        out << QStringLiteral("header ") + c.text;
+    return out;
+}
+
+} // namespace
+
+TEST(ReportLayout, LazyPagesCountAtOnceAndDrawTheSamePagesWhenAskedFor)
+{
+    RowsSource src;
+    src.fields = {QStringLiteral("n"), QStringLiteral("opis")};
+    const QString longText = QStringLiteral("długi opis wiersza ").repeated(12);
+    for (int i = 0; i < 120; ++i)
+        src.rows.append({QStringLiteral("r%1").arg(i), i % 7 ? QStringLiteral("krótki %1").arg(i) : longText});
+    Report r;
+    r.source = &src;
+    r.setVariable(QStringLiteral("tytul"), QStringLiteral("Zestawienie"));
+    r.addBand(BandKind::Title, 30).cells = {cell(0, 300, QStringLiteral("[tytul] [Page]"))};
+    r.addBand(BandKind::ColumnHeader, 20).cells = {cell(0, 100, QStringLiteral("Nr")), cell(100, 200, QStringLiteral("Opis"))};
+    Band& data = r.addBand(BandKind::MasterData, 18);
+    Cell opis = cell(100, 200, {}, QStringLiteral("opis"));
+    opis.wrap = true;
+    opis.frame = true;
+    data.cells = {cell(0, 100, QStringLiteral("[n] / [Page]")), opis};
+    data.beforePrint = [](Report&, Band& b, int row) { b.cells[0].color = row % 2 ? Qt::blue : Qt::black; };
+    Band& sum = r.addBand(BandKind::Summary, 20);
+    sum.cells = {cell(0, 300, QStringLiteral("koniec [Page]"))};
+    sum.newPage = true;
+    r.addBand(BandKind::PageFooter, 20).cells = {cell(0, 300, QStringLiteral("[Page] z [TotalPages#]"))};
+    const PreparedReport eager = r.prepare();
+    ASSERT_GE(eager.pages.size(), 4);
+    const QStringList expected = described(eager);
+
+    PagedReport paged(r);
+    ASSERT_EQ(paged.pageCount(), eager.pages.size());
+    // One page asked for: only it is drawn, with the final page count.
+    const PreparedReport& second = paged.withPage(1);
+    for (int n = 0; n < second.pages.size(); ++n) {
+        EXPECT_EQ(second.pages[n].size, eager.pages[n].size);
+        EXPECT_EQ(second.pages[n].items.isEmpty(), n != 1) << n;
+    }
+    EXPECT_TRUE(pageTexts(second.pages[1]).contains(QStringLiteral("2 z %1").arg(eager.pages.size())));
+    EXPECT_TRUE(second.rows.isEmpty());
+    EXPECT_EQ(described(paged.finished()), expected);
+
+    // The preview of such a report: the same page count at once, the same pages once every one is asked for.
+    r.lazyPages = true;
+    PreviewWidget w;
+    w.resize(400, 300);
+    w.setReport(&r);
+    EXPECT_EQ(w.pageCount(), eager.pages.size());
+    w.grab();
+    EXPECT_EQ(described(w.prepared()), expected);
+    w.setReport(nullptr);
 }
 
 // --- Export filters ----------------------------------------------------------------------------------------
