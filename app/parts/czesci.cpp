@@ -598,10 +598,7 @@ void TCZESCI::XiButton_RCDelClick()
         return;
     const QString text = QStringLiteral("RC ") + DSA->FBN(1, QStringLiteral("nazwa")) + u' '
         + DSA->FBN(4, QStringLiteral("spz")) + QStringLiteral(" datowany:") + DSA->FBNDate(4, QStringLiteral("data"));
-    if (!DSA->RecordDelete(4, QStringLiteral("spz")))
-        return;
-    RegisterHandlerGuard([this] { GetData_RC(); });
-    LorkanPlus->LOG->DoLogu1(6, LorkanPlus->USR->CU.user2, text);
+    partsissues::DeleteIssue(*DSA, 4, QStringLiteral("spz"), text, [this] { GetData_RC(); });
 }
 
 // --- Editing ---------------------------------------------------------------------------------------------
