@@ -237,31 +237,11 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     MultiFiltr7->OnB2Click = [this](QObject*) { RegisterHandlerGuard([this] { GetData_c(); }); };
 
     // The parts issued against the order.
-    AdvTabSheet_rc = new QWidget(this);
-    AdvTabSheet_rc->setObjectName(QStringLiteral("AdvTabSheet_rc"));
-    AdvTabSheet_rc->hide();
-    auto* rl = new QVBoxLayout(AdvTabSheet_rc);
-    auto* rtop = new QHBoxLayout;
-    XiButton11 = button(AdvTabSheet_rc, "XiButton11", QStringLiteral("Dodaj"), 0);
-    XiButton12 = button(AdvTabSheet_rc, "XiButton12", QStringLiteral("Edytuj"), 1);
-    XiButton13 = button(AdvTabSheet_rc, "XiButton13", QStringLiteral("Usuń"));
-    Panel4 = new QLabel(AdvTabSheet_rc);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
-        rtop->addWidget(b);
-    rtop->addStretch();
-    rtop->addWidget(Panel4);
-    rl->addLayout(rtop);
-    XDBGrid_RC = new TVXDBGrid(AdvTabSheet_rc);
-    XDBGrid_RC->setObjectName(QStringLiteral("XDBGrid_RC"));
-    rl->addWidget(XDBGrid_RC, 1);
-    DSA->CreateDS(kIssuesSlot, nullptr, XDBGrid_RC, QStringLiteral("czesci_r"));
+    partsissues::AddIssuesTab(
+        *this, *this, kIssuesSlot, [this] { GetData_rc(); }, [this](int tag) { XiButton11Click(tag); },
+        [this] { XiButton13Click(); });
     DSA->A[kIssuesSlot].DS->setCalcHandler(
         [this](tdb::DataSet& ds, int row) { partsissues::CalcFields(ds, row, *DSA->A[kIssuesSlot].Q); });
-    AddListTab(AdvTabSheet_rc, QStringLiteral("Rozchód części"), [this] { GetData_rc(); });
-    connect(XiButton11, &QAbstractButton::clicked, this, [this] { XiButton11Click(0); });
-    connect(XiButton12, &QAbstractButton::clicked, this, [this] { XiButton11Click(1); });
-    connect(XiButton13, &QAbstractButton::clicked, this, [this] { XiButton13Click(); });
 
     AdvTabSheet_opis1 = new QWidget(this);
     AdvTabSheet_opis1->setObjectName(QStringLiteral("AdvTabSheet_opis1"));
@@ -592,10 +572,7 @@ void THARMONOGRAM::XiButton13Click()
     const QString text = QStringLiteral("RHr ") + DSA->FBN(kIssuesSlot, QStringLiteral("czesc")) + QStringLiteral("  ")
         + DSA->FBN(kIssuesSlot, QStringLiteral("forma")) + QStringLiteral(" datowany:")
         + DSA->FBNDate(kIssuesSlot, QStringLiteral("data"));
-    if (!DSA->RecordDelete(kIssuesSlot, QStringLiteral("czesc")))
-        return;
-    RegisterHandlerGuard([this] { GetData_rc(); });
-    LorkanPlus->LOG->DoLogu1(6, LorkanPlus->USR->CU.user2, text);
+    partsissues::DeleteIssue(*DSA, kIssuesSlot, QStringLiteral("czesc"), text, [this] { GetData_rc(); });
 }
 
 void THARMONOGRAM::Potwierdzenie()

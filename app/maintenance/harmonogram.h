@@ -20,6 +20,7 @@
 // marked (Tag 10) until any filter changes; the range is saved at close only
 // while unmarked.
 #include "app/shell/directregister.h"
+#include "app/shell/partsissues.h"
 #include "framework/core/dtselector.h"
 
 #include <QString>
@@ -41,7 +42,7 @@ class TMultiFiltr;
 class TVXDBGrid;
 class TXiButton;
 
-class THARMONOGRAM : public TDirectRegister {
+class THARMONOGRAM : public TDirectRegister, public partsissues::IssuesTab {
     Q_OBJECT
 public:
     explicit THARMONOGRAM(QWidget* parent);
@@ -129,12 +130,6 @@ public:
     TMultiFiltr* MultiFiltr7;        // "kategoria"
     TVXDBGrid* XDBGrid_c;            // checklist (slot 4)
     TXiButton* XiButton6;            // "ZLECENIE"
-    QWidget* AdvTabSheet_rc;
-    TVXDBGrid* XDBGrid_RC;
-    TXiButton* XiButton11;           // "Dodaj" (Tag 0)
-    TXiButton* XiButton12;           // "Edytuj" (Tag 1)
-    TXiButton* XiButton13;           // "Usuń"
-    QLabel* Panel4;
     QWidget* AdvTabSheet_opis1;
     QPlainTextEdit* AdvMemo1;
     QWidget* AdvTabSheet_opis2;

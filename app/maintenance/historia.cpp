@@ -3,6 +3,7 @@
 #include "app/events/evcodes.h"
 #include "app/maintenance/fp_confirm.h"
 #include "app/maintenance/historia_reports.h"
+#include "app/shell/partsissues.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
 #include "app/shell/utd_tools.h"
@@ -260,28 +261,10 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
     o2->addWidget(AdvMemo2, 1);
     AddListTab(AdvTabSheet_opis2, QStringLiteral("Podsumowanie"), [this] { Zgloszenie(); });
 
-    AdvTabSheet_rc = page("AdvTabSheet_rc");
-    auto* rl = new QVBoxLayout(AdvTabSheet_rc);
-    auto* rtop = new QHBoxLayout;
-    XiButton11 = NewButton(AdvTabSheet_rc, "XiButton11", QStringLiteral("Dodaj"), 0);
-    XiButton12 = NewButton(AdvTabSheet_rc, "XiButton12", QStringLiteral("Edytuj"), 1);
-    XiButton13 = NewButton(AdvTabSheet_rc, "XiButton13", QStringLiteral("Usuń"));
-    Panel4 = new QLabel(AdvTabSheet_rc);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
-        rtop->addWidget(b);
-    rtop->addStretch();
-    rtop->addWidget(Panel4);
-    rl->addLayout(rtop);
-    XDBGrid_RC = new TVXDBGrid(AdvTabSheet_rc);
-    XDBGrid_RC->setObjectName(QStringLiteral("XDBGrid_RC"));
-    rl->addWidget(XDBGrid_RC, 1);
-    DSA->CreateDS(kIssuesSlot, nullptr, XDBGrid_RC, QStringLiteral("czesci_r"));
+    partsissues::AddIssuesTab(
+        *this, *this, kIssuesSlot, [this] { GetData_rc(); }, [this](int tag) { XiButton11Click(tag); },
+        [this] { XiButton13Click(); });
     DSA->A[kIssuesSlot].DS->setCalcHandler([this](tdb::DataSet& ds, int row) { rc_calcfields(ds, row); });
-    AddListTab(AdvTabSheet_rc, QStringLiteral("Rozchód części"), [this] { GetData_rc(); });
-    connect(XiButton11, &QAbstractButton::clicked, this, [this] { XiButton11Click(0); });
-    connect(XiButton12, &QAbstractButton::clicked, this, [this] { XiButton11Click(1); });
-    connect(XiButton13, &QAbstractButton::clicked, this, [this] { XiButton13Click(); });
 
     AdvTabSheet_fp = page("AdvTabSheet_fp");
     HTMLabel3 = label(AdvTabSheet_fp, "HTMLabel3");
@@ -722,10 +705,7 @@ void THISTORIA::XiButton13Click()
                           + DSA->FBN(kIssuesSlot, QStringLiteral("forma")) + QStringLiteral(" datowany:")
                           + DSA->FBNDate(kIssuesSlot, QStringLiteral("data")))
                              .left(kLogLength);
-    if (!DSA->RecordDelete(kIssuesSlot, QStringLiteral("czesc")))
-        return;
-    RegisterHandlerGuard([this] { GetData_rc(); });
-    LorkanPlus->LOG->DoLogu1(6, LorkanPlus->USR->CU.user2, text);
+    partsissues::DeleteIssue(*DSA, kIssuesSlot, QStringLiteral("czesc"), text, [this] { GetData_rc(); });
 }
 
 void THISTORIA::CardFill()

@@ -20,6 +20,7 @@
 // the row's id.
 #include "app/maintenance/historia_query.h"
 #include "app/shell/directregister.h"
+#include "app/shell/partsissues.h"
 #include "framework/core/dtselector.h"
 
 #include <QString>
@@ -42,7 +43,7 @@ class TMultiFiltr;
 class TVXDBGrid;
 class TXiButton;
 
-class THISTORIA : public TDirectRegister {
+class THISTORIA : public TDirectRegister, public partsissues::IssuesTab {
     Q_OBJECT
 public:
     explicit THISTORIA(QWidget* parent);
@@ -136,12 +137,6 @@ public:
     QWidget* AdvTabSheet_opis2;
     THTMLabel* HTMLabel4;
     QPlainTextEdit* AdvMemo2;
-    QWidget* AdvTabSheet_rc;
-    TXiButton* XiButton11;           // "Dodaj" (Tag 0)
-    TXiButton* XiButton12;           // "Edytuj" (Tag 1)
-    TXiButton* XiButton13;           // "Usuń"
-    TVXDBGrid* XDBGrid_RC;
-    QLabel* Panel4;
     QWidget* AdvTabSheet_fp;
     THTMLabel* HTMLabel3;
     TXiButton* XiButton1;            // "Potwierdź"

@@ -5,6 +5,7 @@
 #include "app/moulds/formy_reports.h"
 #include "app/moulds/maszyny_lf.h"
 #include "app/moulds/parametry_edit.h"
+#include "app/moulds/parampage.h"
 #include "app/moulds/pcalc.h"
 #include "app/moulds/smed_editor.h"
 #include "app/shell/utd_fo.h"
@@ -39,7 +40,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -820,18 +820,10 @@ void TFORMY::buildParametersTab()
     AdvPageControl3->setObjectName(QStringLiteral("AdvPageControl3"));
     THtmlGrid** grids[] = {&sg1, &sg2, &sg3, &sg4, &sg5};
     for (int p = 0; p < 5; ++p) {
-        auto* g = new THtmlGrid(AdvPageControl3);
-        g->setObjectName(QStringLiteral("sg%1").arg(p + 1));
-        g->setColumnCount(2);
-        g->setRowCount(kParamPages[p].count);
-        g->setColumnWidth(0, 260);
-        g->horizontalHeader()->setStretchLastSection(true);
-        g->horizontalHeader()->hide();
-        g->verticalHeader()->hide();
-        g->verticalHeader()->setDefaultSectionSize(20);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QStringList captions;
         for (int r = 0; r < kParamPages[p].count; ++r)
-            g->setHtml(r, 0, richtext::escape(QString::fromUtf8(kParamPages[p].rows[r].caption)));
+            captions << QString::fromUtf8(kParamPages[p].rows[r].caption);
+        THtmlGrid* g = NewParamPage(AdvPageControl3, QStringLiteral("sg%1").arg(p + 1), captions);
         *grids[p] = g;
         AdvPageControl3->addTab(g, QString::fromUtf8(kParamPages[p].caption));
     }

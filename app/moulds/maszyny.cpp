@@ -3,6 +3,7 @@
 #include "app/moulds/maszyny_lf.h"
 #include "app/moulds/maszyny_report.h"
 #include "app/moulds/parametry_edit.h"
+#include "app/moulds/parampage.h"
 #include "app/shell/utd_set.h"
 #include "app/shell/utd_fo.h"
 #include "framework/core/ln_dialog.h"
@@ -26,7 +27,6 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -194,18 +194,10 @@ TMASZYNY::TMASZYNY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
                                     QStringLiteral("Jednostka wtryskowa (plastyfikująca)")};
     THtmlGrid** grids[] = {&sg_p1, &sg_p2, &sg_p3};
     for (int p = 0; p < 3; ++p) {
-        auto* g = new THtmlGrid(AdvPageControl_params);
-        g->setObjectName(QStringLiteral("sg_p%1").arg(p + 1));
-        g->setColumnCount(2);
-        g->setRowCount(kPages[p].count);
-        g->setColumnWidth(0, 260);
-        g->horizontalHeader()->setStretchLastSection(true);
-        g->horizontalHeader()->hide();
-        g->verticalHeader()->hide();
-        g->verticalHeader()->setDefaultSectionSize(20);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QStringList captions;
         for (int r = 0; r < kPages[p].count; ++r)
-            g->setHtml(r, 0, richtext::escape(QString::fromUtf8(kPages[p].lines[r].caption)));
+            captions << QString::fromUtf8(kPages[p].lines[r].caption);
+        THtmlGrid* g = NewParamPage(AdvPageControl_params, QStringLiteral("sg_p%1").arg(p + 1), captions);
         *grids[p] = g;
         AdvPageControl_params->addTab(g, pageCaptions[p]);
     }

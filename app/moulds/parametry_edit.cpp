@@ -145,11 +145,31 @@ tdb::Query& toolQuery()
     return *q;
 }
 
-void restart(tdb::Transaction& t)
+// Runs f on the tool query in a fresh transaction; f commits. When f throws,
+// the query is closed and the transaction rolled back. The error's text
+// (escaped), or an empty text when f ran through.
+template <class F>
+QString inToolTransaction(F&& f)
 {
-    if (t.isActive())
-        t.rollbackQuietly();
-    t.start();
+    try {
+        tdb::Query& q = toolQuery();
+        tdb::Transaction& t = q.transaction();
+        if (t.isActive())
+            t.rollbackQuietly();
+        t.start();
+        try {
+            f(q);
+        } catch (...) {
+            q.close();
+            t.rollbackQuietly();
+            throw;
+        }
+    } catch (const tdb::Error& e) {
+        return esc(e.message());
+    } catch (const std::exception& e) {
+        return esc(QString::fromUtf8(e.what()));
+    }
+    return {};
 }
 
 } // namespace
@@ -206,70 +226,60 @@ void TPARAMETRY_EDIT::BuildForm()
     loaded_ = false;
     const int id = rowId();
     QString failure;
-    try {
-        tdb::Query& q = toolQuery();
-        restart(q.transaction());
-        try {
-            q.setSql(QStringLiteral("select *  from %1 where id = :id ").arg(QLatin1String(table_)));
-            q.setParam(0, id);
-            q.exec();
-            if (q.eof()) {
-                failure = missingRow(id);
-            } else {
-                sg3->GP_ClearGrid();
-                sg3->setRowCount(int(rows_.size()));
-                for (int r = 0; r < int(rows_.size()); ++r) {
-                    const TParamRow& row = rows_[size_t(r)];
-                    const QString caption = QString::fromUtf8(row.caption);
-                    if (row.type == TParamRow::Heading) {
-                        sg3->GP_BlokName(r, caption, 1);
-                        continue;
-                    }
-                    const QString column = QString::fromLatin1(row.column);
-                    const tdb::Field f = q.field(column);
-                    sg3->GP_CName(0, r, caption, false);
-                    sg3->setText(2, r, QString::number(int(row.type)));
-                    sg3->setText(3, r, QString::number(row.dict));
-                    sg3->setText(4, r, column);
-                    switch (row.type) {
-                    case TParamRow::Integer:
-                        sg3->GP_AddSpin(1, r, f.asInt(), kNumberMax, 0);
-                        break;
-                    case TParamRow::Float:
-                        sg3->GP_AddFloat(1, r, f.asDouble(), kNumberMax, 0, 2);
-                        break;
-                    default:
-                        sg3->setText(1, r, f.asString());
-                        sg3->GP_TxtEdit(1, r, 0);
-                        sg3->GP_Set.cell(1, r).MaxEditLenghts = kTextLength;
-                        if (row.dict > 0) {
-                            auto* holder = new QWidget;
-                            auto* sl = new QPushButton(QStringLiteral("SL"), holder);
-                            sl->setObjectName(QStringLiteral("SL"));
-                            sl->setFixedSize(28, 10);
-                            connect(sl, &QPushButton::clicked, this, [this, r] { sg3ButtonClick(r); });
-                            sg3->setIndexWidget(sg3->model()->index(r, 5), holder);
-                        }
-                        break;
-                    }
+    const QString error = inToolTransaction([&](tdb::Query& q) {
+        q.setSql(QStringLiteral("select *  from %1 where id = :id ").arg(QLatin1String(table_)));
+        q.setParam(0, id);
+        q.exec();
+        if (q.eof()) {
+            failure = missingRow(id);
+        } else {
+            sg3->GP_ClearGrid();
+            sg3->setRowCount(int(rows_.size()));
+            for (int r = 0; r < int(rows_.size()); ++r) {
+                const TParamRow& row = rows_[size_t(r)];
+                const QString caption = QString::fromUtf8(row.caption);
+                if (row.type == TParamRow::Heading) {
+                    sg3->GP_BlokName(r, caption, 1);
+                    continue;
                 }
-                for (int c = 2; c <= 4; ++c)
-                    sg3->setColumnHidden(c, true);
-                sg3->GP_SetHeight();
-                loaded_ = true;
+                const QString column = QString::fromLatin1(row.column);
+                const tdb::Field f = q.field(column);
+                sg3->GP_CName(0, r, caption, false);
+                sg3->setText(2, r, QString::number(int(row.type)));
+                sg3->setText(3, r, QString::number(row.dict));
+                sg3->setText(4, r, column);
+                switch (row.type) {
+                case TParamRow::Integer:
+                    sg3->GP_AddSpin(1, r, f.asInt(), kNumberMax, 0);
+                    break;
+                case TParamRow::Float:
+                    sg3->GP_AddFloat(1, r, f.asDouble(), kNumberMax, 0, 2);
+                    break;
+                default:
+                    sg3->setText(1, r, f.asString());
+                    sg3->GP_TxtEdit(1, r, 0);
+                    sg3->GP_Set.cell(1, r).MaxEditLenghts = kTextLength;
+                    if (row.dict > 0) {
+                        auto* holder = new QWidget;
+                        auto* sl = new QPushButton(QStringLiteral("SL"), holder);
+                        sl->setObjectName(QStringLiteral("SL"));
+                        sl->setFixedSize(28, 10);
+                        connect(sl, &QPushButton::clicked, this, [this, r] { sg3ButtonClick(r); });
+                        sg3->setIndexWidget(sg3->model()->index(r, 5), holder);
+                    }
+                    break;
+                }
             }
-            q.close();
-            q.transaction().commit();
-        } catch (...) {
-            q.close();
-            q.transaction().rollbackQuietly();
-            throw;
+            for (int c = 2; c <= 4; ++c)
+                sg3->setColumnHidden(c, true);
+            sg3->GP_SetHeight();
+            loaded_ = true;
         }
-    } catch (const tdb::Error& e) {
-        failure = esc(e.message());
-    } catch (const std::exception& e) {
-        failure = esc(QString::fromUtf8(e.what()));
-    }
+        q.close();
+        q.transaction().commit();
+    });
+    if (!error.isEmpty())
+        failure = error;
     if (!loaded_) {
         sg3->GP_ClearGrid();
         sg3->setRowCount(0);
@@ -307,40 +317,31 @@ void TPARAMETRY_EDIT::XiButton1Click()
         if (row.type != TParamRow::Heading)
             assignments << QStringLiteral("%1=:%1").arg(QLatin1String(row.column));
     QString failure;
-    try {
-        tdb::Query& q = toolQuery();
-        restart(q.transaction());
-        try {
-            q.setSql(QStringLiteral("UPDATE %1 set ").arg(QLatin1String(table_)) + assignments.join(u','));
-            q.addSql(QStringLiteral("WHERE id = :id"));
-            q.setParam(QStringLiteral("id"), rowId());
-            for (int r = 0; r < int(rows_.size()); ++r) {
-                const TParamRow& row = rows_[size_t(r)];
-                const QVariant v = sg3->GP_Value(1, r);
-                const QString name = QString::fromLatin1(row.column);
-                if (row.type == TParamRow::Integer)
-                    q.setParam(name, v.toInt());
-                else if (row.type == TParamRow::Float)
-                    q.setParam(name, v.toDouble());
-                else if (row.type == TParamRow::Text)
-                    q.setParam(name, v.toString());
-            }
-            q.exec();
-            if (q.rowsAffected() == 0) {
-                q.transaction().rollbackQuietly();
-                failure = missingRow(rowId());
-            } else {
-                q.transaction().commit();
-            }
-        } catch (...) {
-            q.transaction().rollbackQuietly();
-            throw;
+    const QString error = inToolTransaction([&](tdb::Query& q) {
+        q.setSql(QStringLiteral("UPDATE %1 set ").arg(QLatin1String(table_)) + assignments.join(u','));
+        q.addSql(QStringLiteral("WHERE id = :id"));
+        q.setParam(QStringLiteral("id"), rowId());
+        for (int r = 0; r < int(rows_.size()); ++r) {
+            const TParamRow& row = rows_[size_t(r)];
+            const QVariant v = sg3->GP_Value(1, r);
+            const QString name = QString::fromLatin1(row.column);
+            if (row.type == TParamRow::Integer)
+                q.setParam(name, v.toInt());
+            else if (row.type == TParamRow::Float)
+                q.setParam(name, v.toDouble());
+            else if (row.type == TParamRow::Text)
+                q.setParam(name, v.toString());
         }
-    } catch (const tdb::Error& e) {
-        failure = esc(e.message());
-    } catch (const std::exception& e) {
-        failure = esc(QString::fromUtf8(e.what()));
-    }
+        q.exec();
+        if (q.rowsAffected() == 0) {
+            q.transaction().rollbackQuietly();
+            failure = missingRow(rowId());
+        } else {
+            q.transaction().commit();
+        }
+    });
+    if (!error.isEmpty())
+        failure = error;
     if (!failure.isEmpty()) {
         LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać parametrów<br>") + failure);
         return;

@@ -175,24 +175,20 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
 
     // Lower tabs: index phrases with the part's moulds beside them, then the summary.
     AddIndexTab(QStringLiteral("Powiązanie z maszynami i grupowanie"));
-    XDBGrid_IndeksM = new TVXDBGrid(AdvTabSheet_indeks);
-    XDBGrid_IndeksM->setObjectName(QStringLiteral("XDBGrid_IndeksM"));
-    XiButton_MAdd = button(AdvTabSheet_indeks, "XiButton_MAdd", QStringLiteral("Dodaj "));
-    XiButton_MDel = button(AdvTabSheet_indeks, "XiButton_MDel", QStringLiteral("Usuń"));
-    XiButton_MFilter = button(AdvTabSheet_indeks, "XiButton_MFilter", QStringLiteral("Zastosuj jako filtr"));
+    MouldLinks.Build(*this,
+                     {QStringLiteral("czesci_LF"), QStringLiteral("czesci_lf"), QStringLiteral("idc"),
+                      {QStringLiteral("select F.id, F.nazwa, F.kod1 from Formy F"),
+                       QStringLiteral("where  F.id in (select l.idf from czesci_lF L where l.idc = :idc)"),
+                       QStringLiteral("order by upper(F.nazwa)")},
+                      QStringLiteral("delete from czesci_lf where idc  = :idc and idf=:idf "),
+                      QString()},
+                     MultiFiltr3, [this] { return mayEdit(); });
+    XDBGrid_IndeksM = MouldLinks.grid;
+    XiButton_MAdd = MouldLinks.addButton;
+    XiButton_MDel = MouldLinks.delButton;
+    XiButton_MFilter = MouldLinks.filterButton;
     XiButton8->setText(QStringLiteral("Zastosuj jako filtr"));
     XiButton_indexset->setText(QStringLiteral("Dodaj / usuń"));
-    if (auto* il = qobject_cast<QBoxLayout*>(AdvTabSheet_indeks->layout())) {
-        il->addWidget(XDBGrid_IndeksM, 1);
-        auto* mb = new QVBoxLayout;
-        mb->addWidget(XiButton_MAdd);
-        mb->addWidget(XiButton_MDel);
-        mb->addWidget(XiButton_MFilter);
-        mb->addStretch();
-        il->addLayout(mb);
-    }
-    EditButtons << XiButton_MAdd << XiButton_MDel;
-    DSA->CreateDS(3, nullptr, XDBGrid_IndeksM, QStringLiteral("czesci_LF"));
 
     AdvTabSheet_sum = new QWidget(this);
     AdvTabSheet_sum->setObjectName(QStringLiteral("AdvTabSheet_sum"));
@@ -254,9 +250,6 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
         f->OnB2Click = [this](QObject*) { Button_GoRefreshClick(); };
     HTMLComboBox1->OnChange = [this](THTMLComboBox*) { Button_GoRefreshClick(); };
     connect(CheckBox_wycofane, &QCheckBox::toggled, this, [this] { Button_GoRefreshClick(); });
-    connect(XiButton_MAdd, &QAbstractButton::clicked, this, [this] { XiButton_MAddClick(); });
-    connect(XiButton_MDel, &QAbstractButton::clicked, this, [this] { XiButton_MDelClick(); });
-    connect(XiButton_MFilter, &QAbstractButton::clicked, this, [this] { XiButton_MFilterClick(); });
 
     // "Ustaw filtr kategorii" on the grid's menu.
     XDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -540,76 +533,10 @@ void TCZESCI::GetData_Indeks()
     GetData_IndeksM();
 }
 
-void TCZESCI::GetData_IndeksM()
-{
-    if (DSA->flag || !DSA->A[3].use || DSA->A[3].SelectDisable)
-        return;
-    tdb::DataSet& ds = *DSA->A[3].DS;
-    RegisterHandlerGuard([&] {
-        TRegisterQuery q;
-        q.add(QStringLiteral("select F.id, F.nazwa, F.kod1 from Formy F"));
-        q.add(QStringLiteral("where  F.id in (select l.idf from czesci_lF L where l.idc = :idc)"));
-        q.add(QStringLiteral("order by upper(F.nazwa)"));
-        q.bind(QStringLiteral("idc"), DSA->ID(1));
-        q.applyTo(ds);
-        ds.open();
-    });
-}
-
-void TCZESCI::XiButton_MAddClick()
-{
-    if (!mayEdit() || DSA->NoRecord(1))
-        return;
-    const int part = DSA->ID(1);
-    const int mould = TD_FO->GetForm(0);
-    if (mould <= 0)
-        return;
-    tdb::Query& q = *DSA->A[3].Q;
-    if (Vsys->myFib.IsIdAndIdInTable(q, part, mould, QStringLiteral("czesci_lf"), QStringLiteral("idc"),
-                                     QStringLiteral("idf"))) {
-        LorkanPlus->D->OK_Info(QStringLiteral("Forma jest już na liście"));
-        return;
-    }
-    if (!Vsys->myFib.InsertIntegerAndInteger(q, part, mould, QStringLiteral("czesci_lf"), QStringLiteral("idc"),
-                                             QStringLiteral("idf")))
-        LorkanPlus->D->OK_Info(QStringLiteral("Nie udało się dodać formy do listy<br>")
-                               + esc(Vsys->myFib.lastError()));
-    GetData_IndeksM();
-}
-
-void TCZESCI::XiButton_MDelClick()
-{
-    if (!mayEdit() || DSA->NoRecord(1) || DSA->NoRecord(3))
-        return;
-    tdb::Query& q = *DSA->A[3].Q;
-    const int part = DSA->ID(1);
-    const int mould = DSA->ID(3);
-    try {
-        if (q.transaction().isActive())
-            q.transaction().rollbackQuietly();
-        q.transaction().start();
-        q.setSql(QStringLiteral("delete from czesci_lf where idc  = :idc and idf=:idf "));
-        q.setParam(QStringLiteral("idc"), part);
-        q.setParam(QStringLiteral("idf"), mould);
-        q.exec();
-        q.close();
-        q.transaction().commit();
-    } catch (...) {
-        q.close();
-        q.transaction().rollbackQuietly();
-    }
-    GetData_IndeksM();
-}
-
-void TCZESCI::XiButton_MFilterClick()
-{
-    if (DSA->NoRecord(3))
-        return;
-    MultiFiltr3->set_filtr(esc(DSA->FBN(3, QStringLiteral("nazwa")) + QStringLiteral(" [")
-                               + DSA->FBN(3, QStringLiteral("kod1")) + QStringLiteral("]")),
-                           DSA->ID(3));
-    GoRefresh();
-}
+void TCZESCI::GetData_IndeksM() { MouldLinks.Load(); }
+void TCZESCI::XiButton_MAddClick() { MouldLinks.AddClick(); }
+void TCZESCI::XiButton_MDelClick() { MouldLinks.DelClick(); }
+void TCZESCI::XiButton_MFilterClick() { MouldLinks.FilterClick(); }
 
 // --- Printouts --------------------------------------------------------------------------------------------
 
@@ -671,10 +598,7 @@ void TCZESCI::XiButton_RCDelClick()
         return;
     const QString text = QStringLiteral("RC ") + DSA->FBN(1, QStringLiteral("nazwa")) + u' '
         + DSA->FBN(4, QStringLiteral("spz")) + QStringLiteral(" datowany:") + DSA->FBNDate(4, QStringLiteral("data"));
-    if (!DSA->RecordDelete(4, QStringLiteral("spz")))
-        return;
-    RegisterHandlerGuard([this] { GetData_RC(); });
-    LorkanPlus->LOG->DoLogu1(6, LorkanPlus->USR->CU.user2, text);
+    partsissues::DeleteIssue(*DSA, 4, QStringLiteral("spz"), text, [this] { GetData_RC(); });
 }
 
 // --- Editing ---------------------------------------------------------------------------------------------
@@ -761,10 +685,7 @@ void TCZESCI::AfterBuild()
     const int profil = LorkanPlus->USR->CU.profil;
     if (profil >= 1 && profil <= 3)
         XDBGrid1->ColumnResizeEnable();
-    XDBGrid_IndeksM->SetStyl(1, true);
-    XDBGrid_IndeksM->setColumns({QStringLiteral("Nazwa"), QStringLiteral("kod1")});
-    XDBGrid_IndeksM->Column_As_string(QStringLiteral("Nazwa"), QStringLiteral("Forma"), 200, 0, 0);
-    XDBGrid_IndeksM->Column_As_string(QStringLiteral("kod1"), QStringLiteral("Oznaczenie"), 120, 0, 0);
+    MouldLinks.SetColumns(QStringLiteral("Forma"));
     XDBGrid_indeks->Column_As_string(QStringLiteral("fraza"), QStringLiteral("Pozycje indeksu"), 300, 0, 0);
     XiButton_import->setVisible(profil == 1);
     XiButton_MAdd->setVisible(!XiButton_ADDM->isHidden());

@@ -13,6 +13,7 @@
 // they run. In selection mode "OK" hands back the chosen part's id, its
 // name with the symbol, its stock and its price 1; nothing is saved at close.
 #include "app/shell/directregister.h"
+#include "app/shell/mouldlinkstab.h"
 #include "framework/core/dtselector.h"
 
 #include <QString>
@@ -126,6 +127,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TMouldLinksTab MouldLinks;     // the moulds of the row (slot 3)
     bool mayEdit() const;
     // The log text of the current row: nazwa + sep + symbol + "  ilość:" + ile.
     QString rowLogText(const QString& sep) const;

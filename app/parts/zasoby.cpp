@@ -81,27 +81,20 @@ TZASOBY::TZASOBY(QWidget* parent) : TDirectRegister(parent)
 
     // Lower tabs: index phrases with the resource's moulds beside them, then "Akcja".
     AddIndexTab(QStringLiteral("Powiązanie z formami i indeks"));
-    XDBGrid_IndeksM = new TVXDBGrid(AdvTabSheet_indeks);
-    XDBGrid_IndeksM->setObjectName(QStringLiteral("XDBGrid_IndeksM"));
-    XiButton_MAdd = button(AdvTabSheet_indeks, "XiButton_MAdd", QStringLiteral("Dodaj "));
-    XiButton_MDel = button(AdvTabSheet_indeks, "XiButton_MDel", QStringLiteral("Usuń"));
-    XiButton_MFilter = button(AdvTabSheet_indeks, "XiButton_MFilter", QStringLiteral("Zastosuj jako filtr"));
+    MouldLinks.Build(*this,
+                     {QStringLiteral("zasoby_LF"), QStringLiteral("zasoby_lf"), QStringLiteral("idz"),
+                      {QStringLiteral("select F.id, F.nazwa, F.kod1 from formy F "),
+                       QStringLiteral("where  F.id in (select l.idf from zasoby_lF L where l.idz = :idz)"),
+                       QStringLiteral("order by upper(F.nazwa)")},
+                      QStringLiteral("delete from zasoby_lF where idz  = :idz and idf=:idf "),
+                      QStringLiteral("Nie udało się usunąć formy z listy<br>")},
+                     MultiFiltr3, [this] { return mayEdit(); });
+    XDBGrid_IndeksM = MouldLinks.grid;
+    XiButton_MAdd = MouldLinks.addButton;
+    XiButton_MDel = MouldLinks.delButton;
+    XiButton_MFilter = MouldLinks.filterButton;
     XiButton8->setText(QStringLiteral("Zastosuj jako filtr"));
     XiButton_indexset->setText(QStringLiteral("dodaj / usuń"));
-    if (auto* il = qobject_cast<QBoxLayout*>(AdvTabSheet_indeks->layout())) {
-        il->addWidget(XDBGrid_IndeksM, 1);
-        auto* mb = new QVBoxLayout;
-        mb->addWidget(XiButton_MAdd);
-        mb->addWidget(XiButton_MDel);
-        mb->addWidget(XiButton_MFilter);
-        mb->addStretch();
-        il->addLayout(mb);
-    }
-    EditButtons << XiButton_MAdd << XiButton_MDel;
-    DSA->CreateDS(3, nullptr, XDBGrid_IndeksM, QStringLiteral("zasoby_LF"));
-    connect(XiButton_MAdd, &QAbstractButton::clicked, this, [this] { XiButton_MAddClick(); });
-    connect(XiButton_MDel, &QAbstractButton::clicked, this, [this] { XiButton_MDelClick(); });
-    connect(XiButton_MFilter, &QAbstractButton::clicked, this, [this] { XiButton_MFilterClick(); });
 
     AdvTabSheet_akcja = new QWidget(this);
     AdvTabSheet_akcja->setObjectName(QStringLiteral("AdvTabSheet_akcja"));
@@ -170,10 +163,7 @@ void TZASOBY::AfterBuild()
 {
     XDBGrid1->ColumnResizeEnable();
     XDBGrid_indeks->Column_As_string(QStringLiteral("fraza"), QStringLiteral("Pozycje indeksu"), 300, 0, 0);
-    XDBGrid_IndeksM->SetStyl(1, true);
-    XDBGrid_IndeksM->setColumns({QStringLiteral("Nazwa"), QStringLiteral("kod1")});
-    XDBGrid_IndeksM->Column_As_string(QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 200, 0, 0);
-    XDBGrid_IndeksM->Column_As_string(QStringLiteral("kod1"), QStringLiteral("Oznaczenie"), 120, 0, 0);
+    MouldLinks.SetColumns(QStringLiteral("Nazwa"));
     // The changing buttons of the lower tab follow the edit road.
     const bool edit = mayEdit();
     for (QWidget* w : {static_cast<QWidget*>(XiButton_indexset), static_cast<QWidget*>(XiButton_MAdd),
@@ -212,78 +202,10 @@ void TZASOBY::GetData_Indeks()
     GetData_IndeksM();
 }
 
-void TZASOBY::GetData_IndeksM()
-{
-    if (DSA->flag || !DSA->A[3].use || DSA->A[3].SelectDisable)
-        return;
-    tdb::DataSet& ds = *DSA->A[3].DS;
-    RegisterHandlerGuard([&] {
-        TRegisterQuery q;
-        q.add(QStringLiteral("select F.id, F.nazwa, F.kod1 from formy F "));
-        q.add(QStringLiteral("where  F.id in (select l.idf from zasoby_lF L where l.idz = :idz)"));
-        q.add(QStringLiteral("order by upper(F.nazwa)"));
-        q.bind(QStringLiteral("idz"), DSA->ID(1));
-        q.applyTo(ds);
-        ds.open();
-    });
-}
-
-void TZASOBY::XiButton_MAddClick()
-{
-    if (!mayEdit() || DSA->NoRecord(1))
-        return;
-    const int resource = DSA->ID(1);
-    const int mould = TD_FO->GetForm(0);
-    if (mould <= 0)
-        return;
-    tdb::Query& q = *DSA->A[3].Q;
-    if (Vsys->myFib.IsIdAndIdInTable(q, resource, mould, QStringLiteral("zasoby_lf"), QStringLiteral("idz"),
-                                     QStringLiteral("idf"))) {
-        LorkanPlus->D->OK_Info(QStringLiteral("Forma jest już na liście"));
-        return;
-    }
-    if (!Vsys->myFib.InsertIntegerAndInteger(q, resource, mould, QStringLiteral("zasoby_lf"), QStringLiteral("idz"),
-                                             QStringLiteral("idf")))
-        LorkanPlus->D->OK_Info(QStringLiteral("Nie udało się dodać formy do listy<br>")
-                               + esc(Vsys->myFib.lastError()));
-    GetData_IndeksM();
-}
-
-void TZASOBY::XiButton_MDelClick()
-{
-    if (!mayEdit() || DSA->NoRecord(1) || DSA->NoRecord(3))
-        return;
-    tdb::Query& q = *DSA->A[3].Q;
-    const int resource = DSA->ID(1);
-    const int mould = DSA->ID(3);
-    try {
-        if (q.transaction().isActive())
-            q.transaction().rollbackQuietly();
-        q.transaction().start();
-        q.setSql(QStringLiteral("delete from zasoby_lF where idz  = :idz and idf=:idf "));
-        q.setParam(QStringLiteral("idz"), resource);
-        q.setParam(QStringLiteral("idf"), mould);
-        q.exec();
-        q.close();
-        q.transaction().commit();
-    } catch (const std::exception& e) {
-        q.close();
-        q.transaction().rollbackQuietly();
-        LorkanPlus->D->OK_Info(QStringLiteral("Nie udało się usunąć formy z listy<br>")
-                               + esc(QString::fromUtf8(e.what())));
-    }
-    GetData_IndeksM();
-}
-
-void TZASOBY::XiButton_MFilterClick()
-{
-    if (DSA->NoRecord(3))
-        return;
-    MultiFiltr3->set_filtr(esc(DSA->FBN(3, QStringLiteral("nazwa")) + QStringLiteral(" [")
-                               + DSA->FBN(3, QStringLiteral("kod1")) + QStringLiteral("]")),
-                           DSA->ID(3));
-    GoRefresh();
-}
+void TZASOBY::GetData_IndeksM() { MouldLinks.Load(); }
+void TZASOBY::XiButton_MAddClick() { MouldLinks.AddClick(); }
+void TZASOBY::XiButton_MDelClick() { MouldLinks.DelClick(); }
+void TZASOBY::XiButton_MFilterClick() { MouldLinks.FilterClick(); }
 
 void TZASOBY::FillImmediateTabs()
 {

@@ -14,6 +14,7 @@
 // writes only the chosen folder's file named after the stored path's last
 // component. A relative path without a base folder opens and copies nothing.
 #include "app/shell/directregister.h"
+#include "app/shell/mouldlinkstab.h"
 
 #include <QString>
 
@@ -70,6 +71,7 @@ public:
     THTMLabel* HTMLabel1;
 
 private:
+    TMouldLinksTab MouldLinks;     // the moulds of the row (slot 3)
     bool mayEdit() const;
     bool mayUseFiles() const;
     // The current row's full path, or a message and false: no row, or a

@@ -1,12 +1,20 @@
 #include "app/shell/partsissues.h"
 
+#include "framework/core/dsarray.h"
+#include "framework/core/ln_log.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/registerform.h"
 #include "framework/core/registerquery.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/vxdbgrid.h"
+#include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/vsys.h"
 #include "platform/db/dataset.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QLabel>
 
 namespace partsissues {
 
@@ -75,6 +83,43 @@ void SetColumns(TVXDBGrid& g, const QString& field, const QString& caption, bool
     g.Column_As_string(QStringLiteral("cena"), QStringLiteral("Koszt"), 80, 0, 0);
     g.Column_As_string(QStringLiteral("Ile"), QStringLiteral("Ilość"), 60, 0, 0);
     g.Column_Visible(QStringLiteral("cena"), !costsHidden);
+}
+
+void AddIssuesTab(TRegisterForm& r, IssuesTab& t, int slot, std::function<void()> loader,
+                  std::function<void(int)> addEdit, std::function<void()> remove)
+{
+    t.AdvTabSheet_rc = new QWidget(&r);
+    t.AdvTabSheet_rc->setObjectName(QStringLiteral("AdvTabSheet_rc"));
+    t.AdvTabSheet_rc->hide();
+    auto* rl = new QVBoxLayout(t.AdvTabSheet_rc);
+    auto* rtop = new QHBoxLayout;
+    t.XiButton11 = r.NewButton(t.AdvTabSheet_rc, "XiButton11", QStringLiteral("Dodaj"), 0);
+    t.XiButton12 = r.NewButton(t.AdvTabSheet_rc, "XiButton12", QStringLiteral("Edytuj"), 1);
+    t.XiButton13 = r.NewButton(t.AdvTabSheet_rc, "XiButton13", QStringLiteral("Usuń"));
+    t.Panel4 = new QLabel(t.AdvTabSheet_rc);
+    t.Panel4->setObjectName(QStringLiteral("Panel4"));
+    for (TXiButton* b : {t.XiButton11, t.XiButton12, t.XiButton13})
+        rtop->addWidget(b);
+    rtop->addStretch();
+    rtop->addWidget(t.Panel4);
+    rl->addLayout(rtop);
+    t.XDBGrid_RC = new TVXDBGrid(t.AdvTabSheet_rc);
+    t.XDBGrid_RC->setObjectName(QStringLiteral("XDBGrid_RC"));
+    rl->addWidget(t.XDBGrid_RC, 1);
+    r.DSA->CreateDS(slot, nullptr, t.XDBGrid_RC, QStringLiteral("czesci_r"));
+    r.AddListTab(t.AdvTabSheet_rc, QStringLiteral("Rozchód części"), std::move(loader));
+    QObject::connect(t.XiButton11, &QAbstractButton::clicked, &r, [addEdit] { addEdit(0); });
+    QObject::connect(t.XiButton12, &QAbstractButton::clicked, &r, [addEdit] { addEdit(1); });
+    QObject::connect(t.XiButton13, &QAbstractButton::clicked, &r, std::move(remove));
+}
+
+void DeleteIssue(TDSARRAY& dsa, int slot, const QString& questionField, const QString& logText,
+                 const std::function<void()>& reload)
+{
+    if (!dsa.RecordDelete(slot, questionField))
+        return;
+    RegisterHandlerGuard(reload);
+    LorkanPlus->LOG->DoLogu1(6, LorkanPlus->USR->CU.user2, logText);
 }
 
 } // namespace partsissues

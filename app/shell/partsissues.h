@@ -1,11 +1,19 @@
 #pragma once
 // Rules shared by every list of parts issues (table czesci_r) and by the
-// parts register: the name of an issue's kind, what an issue was for, and
-// who may see the costs of parts.
+// parts register: the name of an issue's kind, what an issue was for, who
+// may see the costs of parts, the issues tab of an event register and the
+// delete of an issue.
 #include <QString>
 
+#include <functional>
+
+class QLabel;
+class QWidget;
+class TDSARRAY;
+class TRegisterForm;
 class TRegisterQuery;
 class TVXDBGrid;
+class TXiButton;
 namespace tdb {
 class DataSet;
 class Query;
@@ -34,5 +42,29 @@ QString SumText(tdb::DataSet& ds);
 // The list's columns: "Typ", then the register's own (field, caption), then
 // "Forma", "Data ", "Koszt" (hidden with costsHidden) and "Ilość".
 void SetColumns(TVXDBGrid& g, const QString& field, const QString& caption, bool costsHidden);
+
+// The "Rozchód części" lower tab of a register over an event's issues:
+// "Dodaj" (Tag 0), "Edytuj" (Tag 1) and "Usuń" with the sum label Panel4 at
+// the right above the grid XDBGrid_RC. A register derives from it to hold
+// the controls under their design names.
+struct IssuesTab {
+    QWidget* AdvTabSheet_rc = nullptr;
+    TXiButton* XiButton11 = nullptr;   // "Dodaj" (Tag 0)
+    TXiButton* XiButton12 = nullptr;   // "Edytuj" (Tag 1)
+    TXiButton* XiButton13 = nullptr;   // "Usuń"
+    QLabel* Panel4 = nullptr;
+    TVXDBGrid* XDBGrid_RC = nullptr;
+};
+// Creates t's controls on r, slot over table czesci_r and the list tab read
+// by loader; "Dodaj" and "Edytuj" call addEdit with their tag, "Usuń" calls
+// remove. The register sets the slot's calculated fields.
+void AddIssuesTab(TRegisterForm& r, IssuesTab& t, int slot, std::function<void()> loader,
+                  std::function<void(int)> addEdit, std::function<void()> remove);
+
+// Deletes the current issue of slot after the question naming its column
+// questionField; when it is gone, reload reads the list again and logText
+// goes to the event log (kind 6).
+void DeleteIssue(TDSARRAY& dsa, int slot, const QString& questionField, const QString& logText,
+                 const std::function<void()>& reload);
 
 } // namespace partsissues

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QTest>
 
+#include <algorithm>
+
 namespace testsupport {
 
 // The ids of slot 1 in grid order, every row fetched.
@@ -19,6 +21,18 @@ inline QList<int> slot1Ids(TRegisterForm& f)
     ds.fetchAll();
     for (int r = 0; r < ds.rowCount(); ++r)
         out << ds.field(r, QStringLiteral("ID")).asInt();
+    return out;
+}
+
+// The ids of slot in id order, every row fetched.
+inline QList<int> sortedSlotIds(TRegisterForm& f, int slot = 1)
+{
+    QList<int> out;
+    tdb::DataSet& ds = *f.DSA->A[slot].DS;
+    ds.fetchAll();
+    for (int r = 0; r < ds.rowCount(); ++r)
+        out << ds.field(r, QStringLiteral("ID")).asInt();
+    std::sort(out.begin(), out.end());
     return out;
 }
 

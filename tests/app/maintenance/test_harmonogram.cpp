@@ -37,6 +37,9 @@
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/db_fixture.h"
+#include "support/register_grid.h"
+#include "support/register_open.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -124,42 +127,15 @@ protected:
     // present at kNow and the default filters; work runs in its loop.
     static void open(int id, const std::function<void(THARMONOGRAM&)>& work)
     {
-        bool ran = false;
-        answerNextModal(inItsOwnLoop([&](QWidget* w) {
-            auto* reg = dynamic_cast<THARMONOGRAM*>(w);
-            if (!reg) {
-                ADD_FAILURE() << "not the schedule: " << w->metaObject()->className();
-                w->close();
-                return;
-            }
-            ran = true;
-            reg->clock = [] { return kNow; };
-            reg->XiButton_FDClick();
-            work(*reg);
-            reg->close();
-        }));
-        TD_FO->HarmonogramView(id);
-        EXPECT_TRUE(ran);
+        const auto prepared = [&](THARMONOGRAM& reg) {
+            reg.clock = [] { return kNow; };
+            reg.XiButton_FDClick();
+            work(reg);
+        };
+        openRegisterModal<THARMONOGRAM>("not the schedule", [&] { TD_FO->HarmonogramView(id); }, prepared);
     }
-    static QList<int> ids(THARMONOGRAM& r)
-    {
-        QList<int> out;
-        tdb::DataSet& ds = *r.DSA->A[1].DS;
-        ds.fetchAll();
-        for (int row = 0; row < ds.rowCount(); ++row)
-            out << ds.field(row, QStringLiteral("id")).asInt();
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-    static QString cell(THARMONOGRAM& r, int id, const char* field)
-    {
-        tdb::DataSet& ds = *r.DSA->A[1].DS;
-        ds.fetchAll();
-        for (int row = 0; row < ds.rowCount(); ++row)
-            if (ds.field(row, QStringLiteral("id")).asInt() == id)
-                return ds.field(row, QLatin1String(field)).asString();
-        return QStringLiteral("(no row)");
-    }
+    static QList<int> ids(THARMONOGRAM& r) { return sortedSlotIds(r); }
+    static QString cell(THARMONOGRAM& r, int id, const char* field) { return slot1Cell(r, id, QLatin1String(field)); }
     static bool go(THARMONOGRAM& r, int id)
     {
         r.DSA->A[1].DS->fetchAll();
@@ -167,32 +143,14 @@ protected:
         r.FillImmediateTabs();
         return found;
     }
-    static QStringList row(const QString& sql)
-    {
-        tdb::Query q(db());
-        q.transaction().start();
-        q.setSql(sql);
-        q.exec();
-        QStringList out;
-        for (int i = 0; !q.eof() && i < q.fieldCount(); ++i)
-            out << (q.field(i).isNull() ? QStringLiteral("null") : q.field(i).asString());
-        q.close();
-        q.transaction().commit();
-        return out;
-    }
+    static QStringList row(const QString& sql) { return firstRow(db(), sql); }
     static int scalar(const QString& sql) { return row(sql).value(0, QStringLiteral("-1")).toInt(); }
     static void sql(const QString& statement) { box().runOnMain({statement}); }
 
     // A user of profile storedProfil + 1 holding rights, logged in instead.
     static void loginUser(int storedProfil, const std::vector<int>& rights)
     {
-        QString cols = QStringLiteral("id, nazwisko, imie, profil, pass, status");
-        QString vals = QStringLiteral("77, 'Nowak', 'Jan', %1, 'TAJNE', 0").arg(storedProfil);
-        for (int r : rights) {
-            cols += QStringLiteral(", u%1").arg(r);
-            vals += QStringLiteral(", 1");
-        }
-        sql(QStringLiteral("insert into ln_users (%1) values (%2)").arg(cols, vals));
+        sql(testUserInsert(storedProfil, rights));
         LorkanPlus->USR->wyloguj();
         ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
     }

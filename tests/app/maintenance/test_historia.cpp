@@ -36,6 +36,7 @@
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/register_open.h"
 #include "support/register_grid.h"
 
 #include <QApplication>
@@ -239,22 +240,12 @@ protected:
     // present at kNow and the default filters; work runs in its loop.
     static void open(int id, const std::function<void(THISTORIA&)>& work)
     {
-        bool ran = false;
-        answerNextModal(inItsOwnLoop([&](QWidget* w) {
-            auto* reg = dynamic_cast<THISTORIA*>(w);
-            if (!reg) {
-                ADD_FAILURE() << "not the history: " << w->metaObject()->className();
-                w->close();
-                return;
-            }
-            ran = true;
-            reg->clock = [] { return kNow; };
-            reg->XiButton_FDClick();
-            work(*reg);
-            reg->close();
-        }));
-        TD_FO->HistoriaView(id);
-        EXPECT_TRUE(ran);
+        const auto prepared = [&](THISTORIA& reg) {
+            reg.clock = [] { return kNow; };
+            reg.XiButton_FDClick();
+            work(reg);
+        };
+        openRegisterModal<THISTORIA>("not the history", [&] { TD_FO->HistoriaView(id); }, prepared);
     }
     static QList<int> ids(THISTORIA& r, bool sorted = true)
     {
@@ -284,14 +275,8 @@ protected:
     // A user of profile storedProfil + 1 holding rights, logged in instead.
     static void loginUser(int storedProfil, const std::vector<int>& rights)
     {
-        QString cols = QStringLiteral("id, nazwisko, imie, profil, pass, status");
-        QString vals = QStringLiteral("77, 'Nowak', 'Jan', %1, 'TAJNE', 0").arg(storedProfil);
-        for (int r : rights) {
-            cols += QStringLiteral(", u%1").arg(r);
-            vals += QStringLiteral(", 1");
-        }
         sql(QStringLiteral("delete from ln_users where id = 77"));
-        sql(QStringLiteral("insert into ln_users (%1) values (%2)").arg(cols, vals));
+        sql(testUserInsert(storedProfil, rights));
         LorkanPlus->USR->wyloguj();
         ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
     }

@@ -24,6 +24,7 @@
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/db_fixture.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -119,14 +120,7 @@ protected:
         ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
     }
 
-    static void sql(const QString& statement)
-    {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(statement);
-        q.exec();
-        q.transaction().commit();
-    }
+    static void sql(const QString& statement) { runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {statement}); }
     // The first row's columns of select as texts; empty when no row.
     static QStringList row(const QString& select)
     {

@@ -29,6 +29,8 @@
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/db_fixture.h"
+#include "support/register_open.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -129,25 +131,12 @@ protected:
     // A user of profile storedProfil + 1, holding the rights, logged in instead.
     static void loginUser(int storedProfil, const std::vector<int>& rights)
     {
-        QString cols = QStringLiteral("id, nazwisko, imie, profil, pass, status");
-        QString vals = QStringLiteral("77, 'Nowak', 'Jan', %1, 'TAJNE', 0").arg(storedProfil);
-        for (int r : rights) {
-            cols += QStringLiteral(", u%1").arg(r);
-            vals += QStringLiteral(", 1");
-        }
-        sql(QStringLiteral("insert into ln_users (%1) values (%2)").arg(cols, vals));
+        sql(testUserInsert(storedProfil, rights));
         LorkanPlus->USR->wyloguj();
         ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
     }
 
-    static void sql(const QString& statement)
-    {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(statement);
-        q.exec();
-        q.transaction().commit();
-    }
+    static void sql(const QString& statement) { runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {statement}); }
     // The first row's columns of select, as texts.
     static QStringList row(const QString& select)
     {

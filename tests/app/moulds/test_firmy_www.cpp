@@ -20,6 +20,7 @@
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/register_open.h"
 #include "support/web_support.h"
 
 #include <QCheckBox>
@@ -97,22 +98,12 @@ protected:
     // The register positioned on company id, its "WWW" tab shown.
     static void open(int id, const std::function<void(TFIRMY&)>& work)
     {
-        bool ran = false;
-        answerNextModal(inItsOwnLoop([&](QWidget* w) {
-            auto* reg = dynamic_cast<TFIRMY*>(w);
-            if (!reg) {
-                ADD_FAILURE() << "not the company register: " << w->metaObject()->className();
-                w->close();
-                return;
-            }
-            ran = true;
-            reg->Timer1->stop();
-            reg->AdvPageControl2->setCurrentWidget(reg->AdvTabSheet_www);
-            work(*reg);
-            reg->close();
-        }));
-        TD_FO->FirmaFind(id);
-        EXPECT_TRUE(ran);
+        const auto prepared = [&](TFIRMY& reg) {
+            reg.Timer1->stop();
+            reg.AdvPageControl2->setCurrentWidget(reg.AdvTabSheet_www);
+            work(reg);
+        };
+        openRegisterModal<TFIRMY>("not the company register", [&] { TD_FO->FirmaFind(id); }, prepared);
     }
 
     // Runs action, which starts a loading, and waits for its end: its result.

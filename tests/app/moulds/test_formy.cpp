@@ -31,6 +31,9 @@
 #include "support/param_grid.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/db_fixture.h"
+#include "support/register_grid.h"
+#include "support/register_open.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -140,29 +143,16 @@ protected:
     // A user of profile storedProfil + 1 holding rights, logged in instead.
     static void loginUser(int storedProfil, const std::vector<int>& rights)
     {
-        QString cols = QStringLiteral("id, nazwisko, imie, profil, pass, status");
-        QString vals = QStringLiteral("77, 'Nowak', 'Jan', %1, 'TAJNE', 0").arg(storedProfil);
-        for (int r : rights) {
-            cols += QStringLiteral(", u%1").arg(r);
-            vals += QStringLiteral(", 1");
-        }
         tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
         q.transaction().start();
-        q.setSql(QStringLiteral("insert into ln_users (%1) values (%2)").arg(cols, vals));
+        q.setSql(testUserInsert(storedProfil, rights));
         q.exec();
         q.transaction().commit();
         LorkanPlus->USR->wyloguj();
         ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
     }
 
-    static void sql(const QString& statement)
-    {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(statement);
-        q.exec();
-        q.transaction().commit();
-    }
+    static void sql(const QString& statement) { runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {statement}); }
     static int count(const QString& select)
     {
         tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
@@ -179,33 +169,11 @@ protected:
     // runs, then the register closes.
     static void open(int idf, const std::function<void(TFORMY&)>& work)
     {
-        bool ran = false;
-        answerNextModal(inItsOwnLoop([&](QWidget* w) {
-            auto* reg = dynamic_cast<TFORMY*>(w);
-            if (!reg) {
-                ADD_FAILURE() << "not the mould register: " << w->metaObject()->className();
-                w->close();
-                return;
-            }
-            ran = true;
-            work(*reg);
-            reg->close();
-        }));
-        TD_FO->BazaForm(idf);
-        EXPECT_TRUE(ran);
+        openRegisterModal<TFORMY>("not the mould register", [&] { TD_FO->BazaForm(idf); }, work);
     }
 
     // The ids of the rows listed, in id order.
-    static QList<int> ids(TFORMY& r)
-    {
-        QList<int> out;
-        tdb::DataSet& ds = *r.DSA->A[1].DS;
-        ds.fetchAll();
-        for (int row = 0; row < ds.rowCount(); ++row)
-            out << ds.field(row, QStringLiteral("id")).asInt();
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    static QList<int> ids(TFORMY& r) { return sortedSlotIds(r); }
 
     Messages msgs;
 };

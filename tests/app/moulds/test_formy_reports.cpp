@@ -23,6 +23,8 @@
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/db_fixture.h"
+#include "support/register_open.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -136,31 +138,11 @@ protected:
 
     static ProgramSandbox& box() { return *env->box; }
 
-    static void sql(const QString& statement)
-    {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(statement);
-        q.exec();
-        q.transaction().commit();
-    }
+    static void sql(const QString& statement) { runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {statement}); }
 
     static void open(int idf, const std::function<void(TFORMY&)>& work)
     {
-        bool ran = false;
-        answerNextModal(inItsOwnLoop([&](QWidget* w) {
-            auto* reg = dynamic_cast<TFORMY*>(w);
-            if (!reg) {
-                ADD_FAILURE() << "not the mould register: " << w->metaObject()->className();
-                w->close();
-                return;
-            }
-            ran = true;
-            work(*reg);
-            reg->close();
-        }));
-        TD_FO->BazaForm(idf);
-        EXPECT_TRUE(ran);
+        openRegisterModal<TFORMY>("not the mould register", [&] { TD_FO->BazaForm(idf); }, work);
     }
 
     QString savedFooter_;

@@ -28,6 +28,7 @@
 #include "support/param_grid.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/register_open.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,20 +117,7 @@ protected:
     // Opens the register through BazaMAszyn(idm); work runs inside its loop.
     static void open(int idm, const std::function<void(TMASZYNY&)>& work)
     {
-        bool ran = false;
-        answerNextModal(inItsOwnLoop([&](QWidget* w) {
-            auto* reg = dynamic_cast<TMASZYNY*>(w);
-            if (!reg) {
-                ADD_FAILURE() << "not the machine register: " << w->metaObject()->className();
-                w->close();
-                return;
-            }
-            ran = true;
-            work(*reg);
-            reg->close();
-        }));
-        TD_FO->BazaMAszyn(idm);
-        EXPECT_TRUE(ran);
+        openRegisterModal<TMASZYNY>("not the machine register", [&] { TD_FO->BazaMAszyn(idm); }, work);
     }
 
     static QList<int> ids(TMASZYNY& r, int slot = 1)

@@ -33,6 +33,9 @@
 #include "support/mould_register.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/db_fixture.h"
+#include "support/register_grid.h"
+#include "support/register_open.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -216,68 +219,24 @@ protected:
     static void loginUser(int storedProfil, const std::vector<int>& rights)
     {
         sql(QStringLiteral("delete from ln_users where id = 77"));
-        QString cols = QStringLiteral("id, nazwisko, imie, profil, pass, status");
-        QString vals = QStringLiteral("77, 'Nowak', 'Jan', %1, 'TAJNE', 0").arg(storedProfil);
-        for (int r : rights) {
-            cols += QStringLiteral(", u%1").arg(r);
-            vals += QStringLiteral(", 1");
-        }
-        sql(QStringLiteral("insert into ln_users (%1) values (%2)").arg(cols, vals));
+        sql(testUserInsert(storedProfil, rights));
         LorkanPlus->USR->wyloguj();
         ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
     }
 
-    static void sql(const QString& statement)
-    {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(statement);
-        q.exec();
-        q.transaction().commit();
-    }
+    static void sql(const QString& statement) { runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {statement}); }
     static QString value(const QString& select)
     {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(select);
-        q.exec();
-        QStringList out;
-        for (; !q.eof(); q.next())
-            out << q.field(0).asString();
-        q.close();
-        q.transaction().commit();
-        return out.join(u'|');
+        return firstColumn(*LorkanPlus->CFG->DB.BaseDataBase, select).join(u'|');
     }
 
     // Opens the register through ZasobyView(); work runs once its loop runs.
     static void open(const std::function<void(TZASOBY&)>& work)
     {
-        bool ran = false;
-        answerNextModal(inItsOwnLoop([&](QWidget* w) {
-            auto* reg = dynamic_cast<TZASOBY*>(w);
-            if (!reg) {
-                ADD_FAILURE() << "not the resources register: " << w->metaObject()->className();
-                w->close();
-                return;
-            }
-            ran = true;
-            work(*reg);
-            reg->close();
-        }));
-        TD_FO->ZasobyView();
-        EXPECT_TRUE(ran);
+        openRegisterModal<TZASOBY>("not the resources register", [&] { TD_FO->ZasobyView(); }, work);
     }
 
-    static QList<int> ids(TZASOBY& r)
-    {
-        QList<int> out;
-        tdb::DataSet& ds = *r.DSA->A[1].DS;
-        ds.fetchAll();
-        for (int row = 0; row < ds.rowCount(); ++row)
-            out << ds.field(row, QStringLiteral("id")).asInt();
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    static QList<int> ids(TZASOBY& r) { return sortedSlotIds(r); }
     static QList<int> moulds(TZASOBY& r)
     {
         QList<int> out;
