@@ -123,6 +123,12 @@ const TextSortKeys::RankTable& polishRanks()
     return ranks;
 }
 
+const TextSortKeys::ByteRanks& polishByteRanks()
+{
+    static const TextSortKeys::ByteRanks ranks = TextSortKeys::forCp1250(polishRanks());
+    return ranks;
+}
+
 bool isNumberKind(FieldKind k)
 {
     return k == FieldKind::Integer || k == FieldKind::Numeric || k == FieldKind::Float || k == FieldKind::Boolean;
@@ -726,7 +732,8 @@ void DataSet::sortRows(const std::vector<SortKey>& keys)
         }
         if (c.text && kind == FieldKind::Text && localeCompare_) {
             c.collated = std::make_unique<TextSortKeys>(polishCollator(), polishRanks());
-            c.collated->build(stored_, [&fieldAt](int p) { return fieldAt(p).asString(); });
+            c.collated->build(stored_, polishByteRanks(), [&fieldAt](int p) { return fieldAt(p).textView(); },
+                              [&fieldAt](int p) { return fieldAt(p).asString(); });
         }
         cols.push_back(std::move(c));
     }

@@ -1,5 +1,7 @@
 #include "platform/db/textsortkeys.h"
 
+#include "platform/db/cp1250.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -37,6 +39,35 @@ TextSortKeys::RankTable TextSortKeys::calibrate(const QCollator& collator)
     return ranks;
 }
 
+TextSortKeys::ByteRanks TextSortKeys::forCp1250(const RankTable& ranks)
+{
+    ByteRanks out{};
+    for (int b = 1; b < 256; ++b) {
+        const char c = char(b);
+        const QString u = fromCp1250(&c, 1);
+        if (u.size() == 1 && u.at(0).unicode() < kTableSize)
+            out[size_t(b)] = ranks[u.at(0).unicode()];
+    }
+    return out;
+}
+
+bool TextSortKeys::buildByteRanks(int count, const ByteRanks& byteRanks,
+                                  const std::function<QByteArrayView(int)>& bytes)
+{
+    starts_.reserve(size_t(count) + 1);
+    for (int i = 0; i < count; ++i) {
+        starts_.push_back(uint32_t(bytes_.size()));
+        for (const char c : bytes(i)) {
+            const uint8_t r = byteRanks[uint8_t(c)];
+            if (r == 0)
+                return false;
+            bytes_.push_back(r);
+        }
+    }
+    starts_.push_back(uint32_t(bytes_.size()));
+    return true;
+}
+
 bool TextSortKeys::buildRanks(int count, const std::function<QString(int)>& text)
 {
     starts_.reserve(size_t(count) + 1);
@@ -60,8 +91,22 @@ void TextSortKeys::build(int count, const std::function<QString(int)>& text)
     bytes_.clear();
     starts_.clear();
     collated_.clear();
-    if (buildRanks(count, text))
-        return;
+    if (!buildRanks(count, text))
+        buildCollated(count, text);
+}
+
+void TextSortKeys::build(int count, const ByteRanks& byteRanks, const std::function<QByteArrayView(int)>& bytes,
+                         const std::function<QString(int)>& text)
+{
+    bytes_.clear();
+    starts_.clear();
+    collated_.clear();
+    if (!buildByteRanks(count, byteRanks, bytes))
+        buildCollated(count, text);
+}
+
+void TextSortKeys::buildCollated(int count, const std::function<QString(int)>& text)
+{
     bytes_.clear();
     bytes_.shrink_to_fit();
     starts_.clear();

@@ -6,6 +6,7 @@
 // byte per character, read from a rank table calibrated against the
 // collation itself. When a text holds any other character, the whole column
 // takes the collation's own keys, so that keys of one column always compare.
+#include <QByteArrayView>
 #include <QCollator>
 #include <QString>
 
@@ -25,15 +26,26 @@ public:
     using RankTable = std::array<uint8_t, kTableSize>;
     static RankTable calibrate(const QCollator& collator);
 
+    // The same ranks for the bytes of CP1250 text.
+    using ByteRanks = std::array<uint8_t, 256>;
+    static ByteRanks forCp1250(const RankTable& ranks);
+
     TextSortKeys(const QCollator& collator, const RankTable& ranks) : collator_(collator), ranks_(ranks) {}
     // Keys of count texts; text(i) may be called twice for a row.
     void build(int count, const std::function<QString(int)>& text);
+    // The same for texts stored as CP1250 bytes: bytes(i) is row i's text
+    // under the byte ranks, text(i) the same text read when the column
+    // falls back to the collation's keys.
+    void build(int count, const ByteRanks& byteRanks, const std::function<QByteArrayView(int)>& bytes,
+               const std::function<QString(int)>& text);
     // <0, 0, >0 as the collation compares texts a and b.
     int compare(int a, int b) const;
     bool byRanks() const { return collated_.empty(); }
 
 private:
     bool buildRanks(int count, const std::function<QString(int)>& text);
+    bool buildByteRanks(int count, const ByteRanks& byteRanks, const std::function<QByteArrayView(int)>& bytes);
+    void buildCollated(int count, const std::function<QString(int)>& text);
 
     const QCollator& collator_;
     const RankTable& ranks_;

@@ -1,7 +1,10 @@
 // Sort keys of texts against the Polish case-blind collation they stand for:
 // every pair of keys compares as the collation compares the two texts, on the
-// rank keys and on the collation's own keys a column falls back to.
+// rank keys and on the collation's own keys a column falls back to, built
+// from the texts and from their stored CP1250 bytes.
 #include "platform/db/textsortkeys.h"
+
+#include "platform/db/cp1250.h"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +61,33 @@ TEST(TextSortKeys, KeysCompareAsTheCollation)
         {"aeéoöüß ęł", false},   // letters the rank table does not hold
         {"ab\u00a0c\u0301d", false},   // a no-break blank, a combining accent
     };
+    static const TextSortKeys::ByteRanks byteRanks = TextSortKeys::forCp1250(ranks);
     for (const auto& c : cases) {
         const QStringList t = texts(QString::fromUtf8(c.alphabet), 300);
-        TextSortKeys keys(polish(), ranks);
-        keys.build(int(t.size()), [&t](int i) { return t[i]; });
-        EXPECT_EQ(keys.byRanks(), c.byRanks) << c.alphabet;
-        int wrong = 0;
-        for (int a = 0; a < t.size(); ++a)
-            for (int b = 0; b < t.size(); ++b)
-                if (sign(keys.compare(a, b)) != sign(polish().compare(t[a], t[b])) && ++wrong <= 3)
-                    ADD_FAILURE() << qPrintable(t[a]) << " vs " << qPrintable(t[b]) << " in " << c.alphabet;
-        EXPECT_EQ(wrong, 0) << c.alphabet;
+        std::vector<QByteArray> stored;
+        for (const QString& s : t) {
+            QByteArray b;
+            if (tdb::toCp1250Checked(s, &b))
+                stored.push_back(b);
+        }
+        TextSortKeys fromText(polish(), ranks);
+        fromText.build(int(t.size()), [&t](int i) { return t[i]; });
+        TextSortKeys fromBytes(polish(), ranks);
+        // Only texts CP1250 holds are stored as bytes.
+        const bool storable = stored.size() == size_t(t.size());
+        if (storable)
+            fromBytes.build(int(t.size()), byteRanks, [&stored](int i) { return QByteArrayView(stored[size_t(i)]); },
+                            [&t](int i) { return t[i]; });
+        for (const TextSortKeys* keys : {&fromText, storable ? &fromBytes : nullptr}) {
+            if (!keys)
+                continue;
+            EXPECT_EQ(keys->byRanks(), c.byRanks) << c.alphabet;
+            int wrong = 0;
+            for (int a = 0; a < t.size(); ++a)
+                for (int b = 0; b < t.size(); ++b)
+                    if (sign(keys->compare(a, b)) != sign(polish().compare(t[a], t[b])) && ++wrong <= 3)
+                        ADD_FAILURE() << qPrintable(t[a]) << " vs " << qPrintable(t[b]) << " in " << c.alphabet;
+            EXPECT_EQ(wrong, 0) << c.alphabet;
+        }
     }
 }
