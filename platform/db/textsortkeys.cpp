@@ -22,8 +22,7 @@ TextSortKeys::RankTable TextSortKeys::calibrate(const QCollator& collator)
     // A character that sorts after the one before it only by an accent (a
     // later level) would not keep that order against a later character:
     // "eb" < "éa" though e < é. It then has no rank, and texts holding it
-    // take the collation's keys. The same holds for the pair of the last
-    // and the first character when the test itself fails.
+    // take the collation's keys.
     int rank = 0;
     QString previous;
     for (const QString& c : chars) {
