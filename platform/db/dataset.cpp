@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/daycount.h"
 #include "platform/db/dberror.h"
+#include "platform/db/textsortkeys.h"
 
 #include <ibase.h>
 
@@ -114,6 +115,18 @@ const QCollator& polishCollator()
         return x;
     }();
     return c;
+}
+
+const TextSortKeys::RankTable& polishRanks()
+{
+    static const TextSortKeys::RankTable ranks = TextSortKeys::calibrate(polishCollator());
+    return ranks;
+}
+
+const TextSortKeys::ByteRanks& polishByteRanks()
+{
+    static const TextSortKeys::ByteRanks ranks = TextSortKeys::forCp1250(polishRanks());
+    return ranks;
 }
 
 bool isNumberKind(FieldKind k)
@@ -699,7 +712,7 @@ void DataSet::sortRows(const std::vector<SortKey>& keys)
         std::vector<char> null;
         std::vector<double> number;
         std::vector<QString> plain;
-        std::vector<QCollatorSortKey> collated;
+        std::unique_ptr<TextSortKeys> collated;
     };
     std::vector<Column> cols;
     for (const SortKey& k : keys) {
@@ -708,20 +721,19 @@ void DataSet::sortRows(const std::vector<SortKey>& keys)
         const FieldKind kind = fieldKind(k.column);
         Column c{k.descending, !isNumberKind(kind) && !isDateKind(kind), {}, {}, {}, {}};
         c.null.reserve(size_t(stored_));
+        const auto fieldAt = [this, &k](int p) { return Field(info(k.column), rowPtr(p), &query_.transaction()); };
         for (int p = 0; p < stored_; ++p) {
-            const Field f(info(k.column), rowPtr(p), &query_.transaction());
+            const Field f = fieldAt(p);
             c.null.push_back(f.isNull());
             if (!c.text)
                 c.number.push_back(f.isNull() ? 0 : isDateKind(kind) ? f.asDays() : f.asDouble());
-            else if (kind == FieldKind::Text) {
-                const QString s = f.asString();
-                if (localeCompare_)
-                    c.collated.push_back(polishCollator().sortKey(s));
-                else
-                    c.plain.push_back(s);
-            } else {
-                c.plain.push_back(QString());   // binary and blob columns do not order
-            }
+            else if (kind != FieldKind::Text || !localeCompare_)
+                c.plain.push_back(kind == FieldKind::Text ? f.asString() : QString());   // binary and blob columns do not order
+        }
+        if (c.text && kind == FieldKind::Text && localeCompare_) {
+            c.collated = std::make_unique<TextSortKeys>(polishCollator(), polishRanks());
+            c.collated->build(stored_, polishByteRanks(), [&fieldAt](int p) { return fieldAt(p).textView(); },
+                              [&fieldAt](int p) { return fieldAt(p).asString(); });
         }
         cols.push_back(std::move(c));
     }
@@ -735,8 +747,8 @@ void DataSet::sortRows(const std::vector<SortKey>& keys)
                 cmp = int(!c.null[size_t(a)]) - int(!c.null[size_t(b)]);
             else if (!c.text)
                 cmp = c.number[size_t(a)] < c.number[size_t(b)] ? -1 : c.number[size_t(a)] > c.number[size_t(b)] ? 1 : 0;
-            else if (!c.collated.empty())
-                cmp = c.collated[size_t(a)].compare(c.collated[size_t(b)]);
+            else if (c.collated)
+                cmp = c.collated->compare(a, b);
             else
                 cmp = c.plain[size_t(a)].compare(c.plain[size_t(b)]);
             if (cmp != 0)

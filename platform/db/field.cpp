@@ -236,12 +236,8 @@ QString Field::asString() const
     const unsigned char* p = data();
     switch (info_->kind) {
     case FieldKind::Text: {
-        if (info_->type == SQL_VARYING)
-            return fromCp1250(reinterpret_cast<const char*>(p + 2), load<unsigned short>(p));
-        qsizetype n = info_->length;
-        while (n > 0 && p[n - 1] == ' ')
-            --n;
-        return fromCp1250(reinterpret_cast<const char*>(p), n);
+        const QByteArrayView text = textView();
+        return fromCp1250(text.data(), text.size());
     }
     case FieldKind::Binary: return QString::fromLatin1(rawText());
     case FieldKind::TextBlob: return fromCp1250(readBlob());
@@ -256,6 +252,19 @@ QString Field::asString() const
     case FieldKind::Null: return QString();
     }
     return QString();
+}
+
+QByteArrayView Field::textView() const
+{
+    if (info_->kind != FieldKind::Text || isNull())
+        return {};
+    const unsigned char* p = data();
+    if (info_->type == SQL_VARYING)
+        return QByteArrayView(reinterpret_cast<const char*>(p + 2), load<unsigned short>(p));
+    qsizetype n = info_->length;
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
+    return QByteArrayView(reinterpret_cast<const char*>(p), n);
 }
 
 QByteArray Field::asBytes() const

@@ -2,6 +2,7 @@
 // Field descriptions of a result row and typed access to one value of a row
 // buffer in Firebird's message format. Text is converted from CP1250.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -66,6 +67,8 @@ public:
     bool asBool() const;           // non-zero
     QString asString() const;      // empty for NULL; CHAR padding removed
     QByteArray asBytes() const;    // raw bytes of text, binary or blob columns
+    // The stored CP1250 bytes of a text column as asString() reads them, no copy; empty for NULL and other kinds.
+    QByteArrayView textView() const;
     QDateTime asDateTime() const;  // invalid for NULL
     double asDays() const;         // day count since 1899-12-30; 0 for NULL
     QVariant asVariant() const;    // invalid QVariant for NULL

@@ -318,6 +318,10 @@ bool TMemIniFile::updateFile()
     }
     if (m_bom)
         bytes.prepend(kUtf8Bom);
+    // A file that holds these bytes already is not written again: no new file, no sync to the disk.
+    QByteArray onDisk;
+    if (shell::readWholeFile(m_fileName, &onDisk) && onDisk == bytes)
+        return true;
     if (!shell::writeWholeFile(m_fileName, bytes, &reason)) {
         m_error = reason;
         return false;

@@ -56,7 +56,8 @@ public:
     void eraseSection(const QString& section);
     void deleteKey(const QString& section, const QString& key);
 
-    // Writes the whole INI to fileName(); false (see errorString()) when it fails,
+    // Writes the whole INI to fileName() (a file holding exactly those bytes
+    // already is left as it is); false (see errorString()) when it fails,
     // in which case the file on disk is unchanged: after a failed read, a text
     // that the file's encoding cannot hold, or a failed write.
     bool updateFile();

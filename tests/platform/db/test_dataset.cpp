@@ -438,3 +438,19 @@ TEST_F(DataSetTest, LongTextsKeepTheirValuesBesideTheColumnsAroundThem)
     EXPECT_EQ(ds.field(0, "B").asString(), b(39));
     EXPECT_TRUE(ds.field(kRows - 1, "A").isNull());
 }
+
+TEST_F(DataSetTest, AColumnWithAnAccentTheRankKeysLackStillSortsInPolishOrder)
+{
+    run({"insert into r (id, name) values (-1, 'Ezop')", "insert into r (id, name) values (-2, 'ęsy')",
+         "insert into r (id, name) values (-3, 'ecru')", "insert into r (id, name) values (-4, 'Éclair')",
+         "insert into r (id, name) values (-5, 'Ewa')", "insert into r (id, name) values (-6, null)"});
+    DataSet ds(db);
+    ds.setLocaleCompare(true);
+    ds.setSql("select id, name from r where id < 0");
+    ds.open();
+    ds.sortRows({{ds.fieldIndex("NAME"), true}});
+    QStringList got;
+    for (int i = 0; i < ds.rowCount(); ++i)
+        got << ds.field(i, "NAME").asString();
+    EXPECT_EQ(got, QStringList({"ęsy", "Ezop", "Ewa", "ecru", "Éclair", ""}));
+}

@@ -165,6 +165,30 @@ TEST(MemIniFile, FileKeepsItsLineEndsAndBom)
     EXPECT_EQ(readBytes(path), QByteArray("\xEF\xBB\xBF[s]\r\nk=2\r\n"));
 }
 
+TEST(MemIniFile, AFileThatHoldsTheTextAlreadyIsNotWrittenAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("same.ini");
+    writeBytes(path, "[a]\r\nb=1\r\n");
+    const auto inode = [&path] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    TMemIniFile ini(path);
+    ini.writeInteger("a", "b", 1);
+    ASSERT_TRUE(ini.updateFile()) << qPrintable(ini.errorString());
+    EXPECT_EQ(inode(), before);   // no new file renamed over it
+
+    // Another writer changed the file since it was read: it gets this text again.
+    writeBytes(path, "[a]\r\nb=2\r\n");
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_EQ(readBytes(path), QByteArray("[a]\r\nb=1\r\n"));
+    ini.writeInteger("a", "b", 3);
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_EQ(readBytes(path), QByteArray("[a]\r\nb=3\r\n"));
+}
+
 TEST(MemIniFile, FailedWriteLeavesTheFileAndTellsWhy)
 {
     QTemporaryDir dir;
