@@ -33,6 +33,8 @@ TDOKUMENTY::TDOKUMENTY(QWidget* parent) : TDirectRegister(parent)
     Table = QStringLiteral("dokumenty");
     SelectLines = {QStringLiteral("select D.* , F.id as forma_id, F.nazwa ||' [ '||  f.kod1 ||' ]'as forma  from Dokumenty D"),
                    QStringLiteral(" left join formy F on F.id = D.id_m")};
+    // The mould joins by its key, one row at the most: the count needs no join.
+    CountLines = {QStringLiteral("select count(*) from Dokumenty D")};
     BaseClause = QStringLiteral("where D.id >0");
     MarkCondition = QStringLiteral("and D.M=1");
     DeleteQuestionField = QStringLiteral("nazwa");

@@ -1009,6 +1009,12 @@ void TRegisterForm::GetData_1(bool no_scroll)
     } else {
         AddFilters(q);
     }
+    // The count shares the list's conditions and values, not its order.
+    TRegisterQuery c;
+    if (!CountLines.isEmpty()) {
+        c.lines = CountLines + q.lines.mid(SelectLines.size());
+        c.params = q.params;
+    }
     if (variant_ == Variant::Direct) {
         const QString order = OrderByClause();
         if (!order.isEmpty())
@@ -1017,7 +1023,7 @@ void TRegisterForm::GetData_1(bool no_scroll)
 
     const int previousId = DSA->ID(1);
     DSA->D_SEvent(1);
-    auto open = [&](const TRegisterQuery& query) {
+    auto open = [&](const TRegisterQuery& query, const TRegisterQuery& count) {
         QueryCount = -1;
         query.applyTo(*ds);
         ds->clearCalcFields();
@@ -1029,17 +1035,27 @@ void TRegisterForm::GetData_1(bool no_scroll)
         if (WDO)
             WDO->AfterOpenSetFormat(*ds);
         AfterQuery(*ds);
+        if (QueryCount < 0 && !count.lines.isEmpty() && ds->canFetchMore()) {
+            tdb::Query n(ds->query().database(), ds->transaction());
+            n.setSql(count.text());
+            for (const auto& [name, value] : count.params)
+                n.setParam(name, value);
+            n.exec();
+            QueryCount = n.field(0).asInt64();
+            n.close();
+        }
     };
-    const bool ok = RegisterHandlerGuard([&] { open(q); });
+    const bool ok = RegisterHandlerGuard([&] { open(q, c); });
     if (ok) {
         lastQuery_ = q;
+        lastCount_ = c;
         shownFilterTexts_.clear();
         for (QLineEdit* box : textFilters_)
             shownFilterTexts_ << box->text();
     } else {
         // The grid keeps the rows and the row it showed, the boxes their texts.
         try {
-            open(lastQuery_);
+            open(lastQuery_, lastCount_);
             Vsys->myFib.LocateTable(*ds, previousId);
         } catch (...) {
         }

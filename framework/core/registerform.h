@@ -21,6 +21,11 @@
 //   Table                       slot 1's table (markers, data object)
 //   SelectLines, BaseClause     fixed SELECT lines and the clause that keeps
 //                               ids above 0 ("where F.id >0")
+//   CountLines                  optional: the FROM lines that count the same
+//                               rows without SelectLines' joins (a join that
+//                               matches one row by key), for a count of a
+//                               list not fetched whole; conditions and values
+//                               are the list's own
 //   MarkCondition               e.g. "and F.M=1"
 //   Index                       the index tab: dictionary, link table, owner
 //                               column, caption, filter condition (:indeks1)
@@ -149,6 +154,7 @@ public:
     // --- What a register fills in --------------------------------------------------
     QString Table;                      // slot 1's table: markers, data object, editor
     QStringList SelectLines;
+    QStringList CountLines;
     QString BaseClause;
     QString MarkCondition;
     TRegisterIndex Index;
@@ -493,6 +499,7 @@ private:
     QList<QLineEdit*> textFilters_;
     QStringList shownFilterTexts_;   // the boxes' texts of the query shown
     TRegisterQuery lastQuery_;   // the last statement that opened
+    TRegisterQuery lastCount_;   // its count over CountLines (no lines: none)
     int cardWidth_ = 276;
     int pdh_ = 235;
     std::function<QString()> photoHint_;

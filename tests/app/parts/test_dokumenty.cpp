@@ -13,6 +13,7 @@
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
 #include "app/shell/wfdm.h"
+#include "framework/dataui/htmlabel.h"
 #include "framework/core/ds_export_form.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
@@ -290,6 +291,43 @@ TEST_F(Dokumenty, FiltersNarrowTheListWithItsStatusAndFDResetsThem)
         open([&](TDOKUMENTY& r) {
             c.set(r);
             EXPECT_EQ(listed(r), c.listed) << c.name;
+        });
+}
+
+TEST_F(Dokumenty, TheCountOfAListNotFetchedWholeIsTheNumberOfItsRowsUnderEveryFilter)
+{
+    // More documents than the first fetch reads, over both moulds and a lost one.
+    sql(QStringLiteral("execute block as declare i int = 0; begin "
+                       "while (i < 900) do begin "
+                       "insert into dokumenty (id, m, nazwa, jest, id_m) values (1000 + :i, mod(:i, 2), 'Dok', "
+                       "iif(mod(:i, 3) = 0, 0, 1), iif(mod(:i, 7) = 0, 99, 1 + mod(:i, 2))); "
+                       "i = i + 1; end end"));
+    struct Case {
+        const char* name;
+        std::function<void(TDOKUMENTY&)> set;
+    };
+    const Case cases[] = {
+        {"opened", [](TDOKUMENTY&) {}},
+        {"mould",
+         [](TDOKUMENTY& r) {
+             r.MultiFiltr1->set_filtr(QStringLiteral("Kubek [K-1]"), 1);
+             r.GoRefresh();
+         }},
+        {"mark", [](TDOKUMENTY& r) { r.CheckBox_Mark->setChecked(true); }},
+        {"mouldAndMissing",
+         [](TDOKUMENTY& r) {
+             r.MultiFiltr1->set_filtr(QStringLiteral("Pokrywa [P-2]"), 2);
+             r.CheckBox1->setChecked(true);
+         }},
+    };
+    for (const Case& c : cases)
+        open([&](TDOKUMENTY& r) {
+            c.set(r);
+            EXPECT_TRUE(r.DSA->A[1].DS->canFetchMore()) << c.name;
+            const QString label = r.HTMLabel_count->text();
+            const auto rows = listed(r).size();
+            EXPECT_TRUE(label.contains(QStringLiteral("<b>%1</b> rec.").arg(rows))) << c.name << " " << rows << " "
+                                                                                     << label.toStdString();
         });
 }
 
