@@ -47,7 +47,7 @@ QDate kMonth;
 int busiestMould = 0;
 QString busiestName;
 
-// The register's statement as the Part gives it (every EV column), with the
+// The register's own statement (every EV column), with the
 // default kinds, the conditions and the order.
 QByteArray floorSql(const QString& conditions)
 {
