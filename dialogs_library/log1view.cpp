@@ -168,7 +168,7 @@ void TLN_DLL_Log1View::GetData()
 std::unique_ptr<report::Report> TLN_DLL_Log1View::listReport()
 {
     auto r = std::make_unique<report::Report>();
-    r->name = QStringLiteral("frxReport1");
+    r->name = windowTitle();
     const double width = r->pagePixels().width();
     r->setVariable(QStringLiteral("nnn"), windowTitle());
 

@@ -1413,6 +1413,8 @@ void TRegisterForm::XiButton_printClick()
         frxReport1 = CreateColumnListReport();
     FRXC.frx = frxReport1.get();
     PrintTitles(FRXC.header, FRXC.header2);
+    // The exports take their title (PDF title, HTML title, XML root) from the report's name.
+    frxReport1->name = FRXC.header;
     FRXC.stopka = FR_Tool()->Footer();
     const QList<TVDOPrintColumn> columns = PrintColumns();
     FRXC.ccount = int(qMin<qsizetype>(columns.size(), TFRXCC::kColumns));
