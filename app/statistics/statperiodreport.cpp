@@ -98,9 +98,13 @@ void buildPeriodReport(report::Report& r, const QString& name, const QList<Perio
     report::Band footer;
     footer.kind = report::BandKind::PageFooter;
     footer.height = 18;
-    report::Cell pages = cell(QRectF(0, 2, kWidth, 14), QStringLiteral("[Page] z [TotalPages#]"), false,
+    // The plant's footer text on the left, the page numbers on the right.
+    report::Cell stopka = cell(QRectF(0, 2, kWidth - 120, 14), QStringLiteral("[v_stopka]"), false, Qt::AlignLeft, 7);
+    stopka.frame = false;
+    report::Cell pages = cell(QRectF(kWidth - 120, 2, 120, 14), QStringLiteral("[Page] z [TotalPages#]"), false,
                               Qt::AlignRight, 8);
     pages.frame = false;
+    footer.cells.append(stopka);
     footer.cells.append(pages);
 
     r.bands = {title, header, data};

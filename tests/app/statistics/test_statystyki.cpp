@@ -524,6 +524,29 @@ TEST_F(Statistics, TheMonthPageHasADayPerRowItsBarsAndItsExport)
     EXPECT_EQ(LorkanPlus->WF->DSE.Source, nullptr);
 }
 
+TEST_F(Statistics, TheMonthAndYearSheetsPrintThePlantsFooter)
+{
+    td_set.stopka1 = QStringLiteral("Stopka zakładu");
+    chooseMould(1, QStringLiteral("F1"));
+    TSTATYSTYKI_D_ZMC month(nullptr);
+    month.BuildForm();
+    month.SpinEdit_rok->setValue(2024);
+    month.SpinEdit_mc->setValue(2);
+    TSTATYSTYKI_D_ZR year(nullptr);
+    year.BuildForm();
+    year.SpinEdit_rok->setValue(2024);
+    for (StatisticsPage* page : {static_cast<StatisticsPage*>(&month), static_cast<StatisticsPage*>(&year)}) {
+        page->Recompute();
+        const report::PreparedReport& prepared = page->frxPreview1->prepared();
+        ASSERT_FALSE(prepared.pages.isEmpty());
+        bool footer = false;
+        for (const report::DrawnItem& it : prepared.pages[0].items)
+            footer = footer || it.text == QStringLiteral("Stopka zakładu");
+        EXPECT_TRUE(footer) << page->objectName().toStdString();
+    }
+    td_set.stopka1.clear();
+}
+
 TEST_F(Statistics, TheMonthSpinsRecomputeOnlyForAFinishedValue)
 {
     TSTATYSTYKI_D_ZMC page(nullptr);
