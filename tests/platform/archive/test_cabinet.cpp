@@ -52,7 +52,7 @@ TEST(Cabinet, FilesComeBackUnderTheirFolderWithTheirBytes)
     QTemporaryDir dir;
     QByteArray big(300000, '\0');
     for (int i = 0; i < big.size(); ++i)
-        big[i] = char((i * 7919) % 251);
+        big[i] = char((qint64(i) * 7919) % 251);
     ASSERT_TRUE(writeFile(dir.filePath("formy_db.fdb"), big));
     ASSERT_TRUE(writeFile(dir.filePath("fotobase.fdb"), "zdjęcia"));
     QList<int> progress;
