@@ -289,7 +289,7 @@ public:
         QString eanColumn;
         QString textColumn;
         QStringList findOrder;
-        QString findCondition;
+        QString findCondition{};
     } Barcode;
     virtual void XiButton_barcodeClick();
     void XiButton_SF2Click();

@@ -25,8 +25,8 @@ struct StatementCounts {
 
 struct ConnectParams {
     QString database;            // path, "host:path" or "host/port:path"
-    QString user;                // optional; the embedded engine checks no password
-    QString password;            // optional
+    QString user{};              // optional; the embedded engine checks no password
+    QString password{};          // optional
     int dialect = 3;
     QString charset = QStringLiteral("WIN1250");
 };

@@ -105,8 +105,9 @@ TEST(FullDisk, EveryWriterKeepsTheOldBytesAndReportsTheFailure)
         ASSERT_TRUE(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("target"));
         ASSERT_TRUE(filebytes::write(path, c.old));
-        if (c.source)
+        if (c.source) {
             ASSERT_TRUE(filebytes::write(path + QStringLiteral(".log"), miniLogWithEntries()));
+        }
         const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
 
         const testsupport::ChildResult r = testsupport::runInChild([&] {

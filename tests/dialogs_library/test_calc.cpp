@@ -83,7 +83,7 @@ TEST_F(Calc, SmallIntegerCalculatorHasNoSeparatorAndCancelGivesTheStart)
     p.i[0] = 6;
     answerNextModal([](QWidget* w) {
         for (auto* b : w->findChildren<QAbstractButton*>())
-            if (b->text() == ".") EXPECT_FALSE(b->isEnabled());
+            if (b->text() == ".") { EXPECT_FALSE(b->isEnabled()); }
         keys(w, "3 / 4 =");   // (6 + 3) / 4
         click(w, "OK");
     });

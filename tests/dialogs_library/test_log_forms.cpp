@@ -501,8 +501,9 @@ TEST_F(SqlConsole, TableListAndParameters)
         const Outcome o = runFirst(QString::fromUtf8(c.statement), QStringLiteral("A"), at);
         EXPECT_EQ(o.message, QString()) << c.statement;
         ASSERT_EQ(o.column.size(), 1) << c.statement;
-        if (!c.shown.isEmpty())
+        if (!c.shown.isEmpty()) {
             EXPECT_EQ(o.column[0], c.shown) << c.statement;
+        }
     }
 }
 

@@ -117,7 +117,7 @@ TEST(Messages, Dialog1KindsButtonsAndResults)
         EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
         EXPECT_EQ(question, c.kind < 2) << c.kind;
         EXPECT_EQ(okOnly, c.kind >= 2) << c.kind;
-        if (c.kind == 2) EXPECT_EQ(okWidth, 220);
+        if (c.kind == 2) { EXPECT_EQ(okWidth, 220); }
         EXPECT_EQ(title, c.kind < 2 ? "?" : "!");
     }
     // No caption: "?".
@@ -384,7 +384,7 @@ TEST(Messages, TextDialogWidthFollowsMaximumLength)
         QDLLdialogGetText(p.p);
         EXPECT_EQ(width, c.editWidth) << c.maxLength;
         EXPECT_EQ(formWidth, c.editWidth + 22) << c.maxLength;
-        if (c.maxLength > 0) EXPECT_EQ(maxLen, c.maxLength);
+        if (c.maxLength > 0) { EXPECT_EQ(maxLen, c.maxLength); }
     }
 }
 

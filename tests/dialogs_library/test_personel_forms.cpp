@@ -73,7 +73,7 @@ struct Person {
     const char* funkcja;
     const char* wydzial;
     int zablokowany = 0;
-    QString pass;   // stored value
+    QString pass{};   // stored value
 };
 
 struct Picked {

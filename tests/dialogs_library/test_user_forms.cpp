@@ -143,7 +143,7 @@ struct UserRow {
     QString nazwisko, imie, funkcja, wydzial;
     int status = 0;
     int profil = 0;
-    QString pass, passa;   // stored values
+    QString pass{}, passa{};   // stored values
 };
 
 class UserForms : public EmbeddedDb {

@@ -239,11 +239,13 @@ TEST_F(Editors, OpenInBothModesWithTheirTexts)
                     EXPECT_EQ(a->MultiEdit13->vString(), id ? QStringLiteral("Serwis") : QString());
                     EXPECT_EQ(a->MultiEdit13->isEnabled(), id != 0);
                     EXPECT_FALSE(a->Label51->isVisibleTo(a));
-                    if (!id)
+                    if (!id) {
                         EXPECT_EQ(a->old_timea, a->MultiEdit6->vDateTime());
+                    }
                 }
-                if (auto* x = qobject_cast<TEV_EKSPL_SET*>(e))
+                if (auto* x = qobject_cast<TEV_EKSPL_SET*>(e)) {
                     EXPECT_EQ(x->rg1Index(), id ? 2 : 0);
+                }
             });
             EXPECT_EQ(result, 0);
             EXPECT_EQ(title, QString::fromUtf8(c.caption));
@@ -255,13 +257,15 @@ TEST_F(Editors, OpenInBothModesWithTheirTexts)
             if (id) {
                 EXPECT_EQ(mould, QStringLiteral("Kubek [ K-7 ]"));
                 EXPECT_EQ(timea, at(8, 0));
-                if (c.kind != Kind::Ostrz)
+                if (c.kind != Kind::Ostrz) {
                     EXPECT_TRUE(status.endsWith(QStringLiteral("ZAKOŃCZONE")) && !status.contains(QStringLiteral("NIE")));
+                }
             } else {
                 EXPECT_EQ(person, cu().user2);
                 EXPECT_NEAR(timea, Tmytime::Now(), 1.0 / 1440);
-                if (c.kind != Kind::Ostrz)
+                if (c.kind != Kind::Ostrz) {
                     EXPECT_TRUE(status.contains(QStringLiteral("NIE ZAKOŃCZONE"))) << status.toStdString();
+                }
             }
         }
     }
@@ -625,8 +629,9 @@ TEST_F(Editors, WrittenRows)
             EXPECT_FALSE(e->isVisible());
         });
         ASSERT_GT(id, 0);
-        if (c.person)
+        if (c.person) {
             EXPECT_EQ(person, QString::fromUtf8(c.person));
+        }
         if (c.id)
             EXPECT_EQ(id, c.id);
         else

@@ -545,10 +545,12 @@ TEST_F(Schedule, BarcodeFindsListedRowsAndOffersSF1RForHiddenOnes)
             if (*c.message)
                 answerNextModal(recordTexts(&seen));
             r.XiButton_barcodeClick();
-            if (c.current > 0)
+            if (c.current > 0) {
                 EXPECT_EQ(r.DSA->ID(1), c.current) << c.code.toStdString();
-            if (*c.message)
+            }
+            if (*c.message) {
                 EXPECT_TRUE(plain(seen.join(QString())).startsWith(QString::fromUtf8(c.message))) << c.code.toStdString();
+            }
             EXPECT_EQ(r.XiButton_SF2->isEnabled(), c.findId != 0) << c.code.toStdString();
             if (c.findId) {
                 EXPECT_EQ(r.FindId(), c.findId);

@@ -659,8 +659,9 @@ TEST_F(History, DeleteBarcodeAndFindId)
                 answerNextModal(recordTexts(&seen));
             r.XiButton_barcodeClick();
             EXPECT_EQ(r.DSA->ID(1), c.current > 0 ? c.current : 20) << c.code.toStdString();
-            if (*c.message)
+            if (*c.message) {
                 EXPECT_TRUE(plain(seen.join(QString())).startsWith(QString::fromUtf8(c.message))) << c.code.toStdString();
+            }
             EXPECT_EQ(pendingModalAnswers(), 0);
             EXPECT_EQ(r.XiButton_SF2->isEnabled(), c.findId != 0) << c.code.toStdString();
             if (c.findId) {

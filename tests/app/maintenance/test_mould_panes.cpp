@@ -265,8 +265,9 @@ TEST_F(MouldPanes, ScheduleRowsShowStatusIconCounterRuleAndDays)
             EXPECT_EQ(ds.field(row, QStringLiteral("sICO")).asInt(), c.icon);
             EXPECT_EQ(ds.field(row, QStringLiteral("aCmax")).asInt(), c.over);
             EXPECT_EQ(ds.field(row, QStringLiteral("aCcount")).isNull(), !c.counted.isValid());
-            if (c.counted.isValid())
+            if (c.counted.isValid()) {
                 EXPECT_EQ(ds.field(row, QStringLiteral("aCcount")).asInt(), c.counted.toInt());
+            }
             EXPECT_EQ(ds.field(row, QStringLiteral("sZA")).asString(), QString::fromLatin1(c.days));
         }
 

@@ -205,8 +205,9 @@ TEST_F(Zpilne, EachListTakesItsRowsUnderItsHeadingNewestFirst)
         for (const auto& [name, cells] : expected)
             for (const auto& [heading, list] : p.rows)
                 for (const QStringList& r : list)
-                    if (r[2] == name)
+                    if (r[2] == name) {
                         EXPECT_EQ(r.mid(0, 2), cells) << name.toStdString();
+                    }
         // The last list's rows grow to their text; the others keep one line.
         ASSERT_TRUE(p.nameItems.count(kLongName));
         EXPECT_TRUE(p.nameItems.at(kLongName)->wrap);

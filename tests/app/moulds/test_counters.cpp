@@ -305,13 +305,15 @@ TEST_F(Counters, ACounterChangedMeanwhileOrARefusedHistoryRowWritesNothingAndSay
             // The list is read again: it shows what is stored.
             const bool listed = s.DSA->LocateId(1, 1);
             EXPECT_EQ(listed, c.listed) << c.name;
-            if (listed)
+            if (listed) {
                 EXPECT_EQ(s.DSA->FBNI(1, QStringLiteral("counter")), c.counter) << c.name;
+            }
         });
         ASSERT_EQ(msgs.texts.size(), 1) << c.name;
         EXPECT_TRUE(msgs.texts[0].startsWith(c.message)) << c.name << " " << msgs.texts[0].toStdString();
-        if (QLatin1String(c.name) == QLatin1String("history refused"))
+        if (QLatin1String(c.name) == QLatin1String("history refused")) {
             EXPECT_TRUE(msgs.texts[0].contains(QStringLiteral("odmowa historii"))) << msgs.texts[0].toStdString();
+        }
         EXPECT_EQ(count(QStringLiteral("select counter from formy where id = 1")), c.counter) << c.name;
         EXPECT_EQ(count(QStringLiteral("select count(*) from formy_liczniki")), 0) << c.name;
         EXPECT_EQ(row(QStringLiteral("select counttch from formy where id = 1")).value(0), QStringLiteral("NULL"))

@@ -413,8 +413,9 @@ TEST_F(Firmy, TheEditDialogAddsEditsAndClonesWithItsHeading)
             (r.*c.button)->click();
             EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("nazwa")), QString::fromUtf8(c.nazwa));
             EXPECT_EQ(r.DSA->ID(1) != 6, c.newRow);
-            if (c.newRow)
+            if (c.newRow) {
                 EXPECT_GE(r.DSA->ID(1), 100);
+            }
         });
     }
     EXPECT_EQ(row(QStringLiteral("select count(*) from firmy")), QStringList{"5"});

@@ -177,8 +177,9 @@ TEST_F(FirmyWww, AddressesThatAreNoWebPagesAndFailingLoadsPutTheLampOut)
         box().runOnMain({QStringLiteral("update firmy set www = '%1' where id = 5").arg(c.www)});
         open(5, [&](TFIRMY& r) {
             EXPECT_EQ(loaded(r, [&] { r.XiButton40->click(); }), c.ok);
-            if (!c.shown.isEmpty())
+            if (!c.shown.isEmpty()) {
                 EXPECT_EQ(r.WebBrowser1->url(), QUrl(c.shown));
+            }
         });
     }
     // A local file's name opens no local file.

@@ -378,8 +378,9 @@ TEST_F(Formy, AddEditAndCloneGoThroughTheEditDialogAndStandOnTheSavedMould)
             });
             (r.*c.button)->click();
             EXPECT_EQ(mode, c.mode) << c.name;
-            if (c.mode != 0)
+            if (c.mode != 0) {
                 EXPECT_EQ(idd, 2) << c.name;
+            }
             const int now = r.DSA->ID(1);
             EXPECT_EQ(now != 2, c.newRow) << c.name;
             EXPECT_EQ(r.DSA->FBN(1, QStringLiteral("nazwa")), c.listed) << c.name;
@@ -570,8 +571,9 @@ TEST_P(FormyDelete, AMouldInUseIsForTheAdministratorAfterAWarning)
         r.XiButton_delete->click();
         ASSERT_EQ(msgs.texts.size(), c.texts.size());
         for (int i = 0; i < c.texts.size(); ++i)
-            if (c.texts[i] != QLatin1String("?"))
+            if (c.texts[i] != QLatin1String("?")) {
                 EXPECT_EQ(msgs.texts[i], c.texts[i]);
+            }
         EXPECT_EQ(ids(r).contains(c.mould), !c.deleted);
     });
     EXPECT_EQ(count(QStringLiteral("select count(*) from formy where id = %1").arg(c.mould)), c.deleted ? 0 : 1);
@@ -834,7 +836,7 @@ TEST_F(Formy, TwoWheelNotchesMoveSixRows)
         sql(QStringLiteral("insert into formy (id, nazwa, kod1, fp) values (%1, 'Forma %1', 'F%1', 1)").arg(i));
     open(0, [](TFORMY& r) {
         r.resize(1010, 710);
-        QTest::qWaitForWindowExposed(&r);
+        static_cast<void>(QTest::qWaitForWindowExposed(&r));
         tdb::DataSet& ds = *r.DSA->A[1].DS;
         ds.setCurrentRow(0);
         const auto wheel = [&r] {
@@ -868,11 +870,13 @@ TEST_F(Formy, GetFormStandsOnTheMouldAndGivesTheChosenOneOrZero)
             clickButton(QString::fromLatin1(c.button))(w);
         }));
         EXPECT_EQ(TD_FO->GetForm(c.fid), c.result) << c.fid;
-        if (c.standsOn)
+        if (c.standsOn) {
             EXPECT_EQ(stoodOn, c.standsOn) << c.fid;
+        }
         EXPECT_EQ(caption, QStringLiteral("Wybierz formę"));
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(LorkanPlus->WF->L[1].OutText, QStringLiteral("Pokrywa kubka [P-4]"));
+        }
     }
 }
 

@@ -1093,14 +1093,16 @@ TEST(CzesciReports, LabelFormatsPrintAcrossWithTheirTitlesBarsAndDigits)
         const QStringList t = texts(p);
         const bool titled = std::any_of(t.begin(), t.end(), [](const QString& x) { return x.startsWith("etykiety"); });
         EXPECT_EQ(titled, !c.title.isEmpty()) << c.format;
-        if (!c.title.isEmpty())
+        if (!c.title.isEmpty()) {
             EXPECT_TRUE(t.contains(c.title)) << c.format;
+        }
         // Digits under the bars only for the formats with details.
         EXPECT_EQ(t.contains(Code_Ean->Ean13Create(1)), c.details) << c.format;
         EXPECT_TRUE(t.contains(QStringLiteral("Część 7"))) << c.format;
         EXPECT_EQ(t.contains(QStringLiteral("Lok.: R1")), c.details) << c.format;
-        if (c.format == 5)
+        if (c.format == 5) {
             EXPECT_EQ(p.pages.size(), 7);
+        }
         r->source = nullptr;
     }
 }

@@ -347,12 +347,14 @@ TEST_F(Normalia, TheCardShownOnRequestLinksACompanyProducerAndAFile)
             ASSERT_TRUE(r.DSA->LocateId(1, c.id));
             r.ds1_scroll(r.DSA->A[1].DS.get());
             EXPECT_EQ(cardLabel(r, QStringLiteral("Nazwa")), c.name) << c.id;
-            if (!c.producer.isEmpty())
+            if (!c.producer.isEmpty()) {
                 EXPECT_EQ(cardLabel(r, QStringLiteral("Producent")), c.producer) << c.id;
+            }
             EXPECT_EQ(cardLabel(r, firma) != QStringLiteral("<none>"), c.id == 1) << c.id;
             EXPECT_EQ(cardLabel(r, zasob) != QStringLiteral("<none>"), c.id == 3) << c.id;
-            if (!c.file.isEmpty())
+            if (!c.file.isEmpty()) {
                 EXPECT_EQ(cardLabel(r, zasob), c.file) << c.id;
+            }
         }
     });
 }
@@ -657,8 +659,9 @@ TEST_F(Normalia, TheEquipmentTabFollowsThePhotosAndListsTheMouldsItems)
         ASSERT_GE(at, 0);
         EXPECT_EQ(at, tabOf(reg.AdvPageControl2, QStringLiteral("Zdjęcia")) + 1);
         const int machines = tabOf(reg.AdvPageControl2, QStringLiteral("Maszyny"));
-        if (machines >= 0)
+        if (machines >= 0) {
             EXPECT_LT(at, machines);
+        }
         QStringList titles;
         for (int c = 0; c < pane.XDBGrid1->model()->columnCount(); ++c)
             titles << pane.XDBGrid1->model()->headerData(c, Qt::Horizontal).toString();

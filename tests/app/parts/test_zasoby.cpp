@@ -382,8 +382,9 @@ TEST_F(Zasoby, RightsOfAccessEditingAndFiles)
             EXPECT_EQ(!r.XiButton_MAdd->isHidden(), c.edits) << c.name;
             EXPECT_EQ(!r.XiButton_indexset->isHidden(), c.edits) << c.name;
             // Handlers called directly check again.
-            if (!c.edits)
+            if (!c.edits) {
                 EXPECT_EQ(r.RunEditor(0, 0), 0) << c.name;
+            }
             showAction(r, 1);
             EXPECT_EQ(r.HTMLabel1->HTMLText().contains(QStringLiteral("href")), c.files) << c.name;
             r.OpenFile();

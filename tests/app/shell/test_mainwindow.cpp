@@ -816,8 +816,9 @@ TEST_P(MouldAnchors, InstallAndRemoveFromTheOccupancyGrid)
     // The new event goes to the exploitation editor.
     EXPECT_EQ(edited, ids);
     EXPECT_EQ(msgs.texts.join(u'|'), QString::fromUtf8(c.message));
-    if (c.answer == Answer::Pick || c.answer == Answer::Cancel)
-        EXPECT_EQ(shownOn, 0);   // the register stands on no mould
+    if (c.answer == Answer::Pick || c.answer == Answer::Cancel) {
+        EXPECT_EQ(shownOn, 0);
+    }   // the register stands on no mould
     EXPECT_EQ(TestMouldRegister::seen.size(), c.answer == Answer::Pick || c.answer == Answer::Cancel ? 1 : 0);
 
     // After a change the grid shows it and the clicked row is selected again.
@@ -879,8 +880,9 @@ TEST_P(MouldRegisterOpens, TandrelAndFormOpenTheRegisterForARealLogin)
         emit window->AdvGlowButton1->clicked();
     EXPECT_EQ(pendingModalAnswers(), 0);
     EXPECT_EQ(TestMouldRegister::seen.join(u'|'), QString::fromUtf8(c.seen));
-    if (opens)
+    if (opens) {
         EXPECT_EQ(shownOn, c.anchor ? 11 : 0);
+    }
 }
 
 const OpenCase kOpenCases[] = {

@@ -406,8 +406,9 @@ TEST(DictionarySlots, SetDictFillsOneSlotAndRefusesOthers)
     EXPECT_TRUE(d.old_c_name.isEmpty());
     for (int nr : {-1, 0, 51}) {
         EXPECT_FALSE(dic.SetDict(nr, "X")) << nr;
-        if (nr == 0)
+        if (nr == 0) {
             EXPECT_TRUE(dic.S.D[0].name.isEmpty());
+        }
     }
     for (int nr = 1; nr < 50; ++nr)
         EXPECT_TRUE(dic.S.D[nr].name.isEmpty()) << nr;

@@ -174,10 +174,12 @@ TEST_F(DialogService, wrappersReachTheirDialogAndReturnItsResult)
         EXPECT_EQ(c.call(D), c.result);
         EXPECT_EQ(pendingModalAnswers(), 0);
         clearModalAnswers();
-        if (!c.title.isEmpty())
+        if (!c.title.isEmpty()) {
             EXPECT_EQ(shown.title, c.title);
-        if (!c.labelPart.isEmpty())
+        }
+        if (!c.labelPart.isEmpty()) {
             EXPECT_TRUE(shown.labels.contains(c.labelPart)) << shown.labels.toStdString();
+        }
     }
 }
 

@@ -97,8 +97,9 @@ TEST_F(StartFixture, UserFolder)
         cfg.Start();
         EXPECT_EQ(cfg.A.path_user_folder, c.folder) << c.setting.toStdString();
         EXPECT_TRUE(QFileInfo(c.folder).isDir());
-        if (c.privateFolder)
+        if (c.privateFolder) {
             EXPECT_EQ(modeOf(c.folder), 0700) << c.setting.toStdString();
+        }
         EXPECT_EQ(cfg.DB.Local_Database_path, c.folder + "bazy/");
         EXPECT_TRUE(cfg.config_info.contains("path_user: " + c.folder));
         EXPECT_TRUE(cfg.config_info.contains("local_database_path: " + c.folder + "bazy/"));

@@ -245,8 +245,9 @@ TEST_F(DoEdit, TheFormFollowsTheConfiguration)
         EXPECT_EQ(f.IU.C[size_t(k)].field, r.column);
         EXPECT_EQ(me->MeMode(), r.mode);
         EXPECT_EQ(me->width(), r.width);
-        if (me->MeMode() != meDate && me->MeMode() != meDateTime)
+        if (me->MeMode() != meDate && me->MeMode() != meDateTime) {
             EXPECT_EQ(me->edit()->text(), r.shown);
+        }
         EXPECT_EQ(child<QAbstractButton>(&f, QStringLiteral("XiButton%1").arg(k + 3))->property("Tag").toInt(), k);
     }
     EXPECT_FALSE(child<QFrame>(&f, "Panel12")->isVisibleTo(&f));

@@ -134,8 +134,9 @@ TEST_F(DsArray, ReadersGiveTheirEmptyValuesAndFormats)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.id)
+        if (c.id) {
             ASSERT_TRUE(A.LocateId(1, c.id));
+        }
         EXPECT_EQ(c.read(A, c.nr), c.text);
     }
     // Display formats of the grid's cells.
@@ -280,8 +281,9 @@ TEST_F(DsArray, DeletesAskReportAndRememberTheRowToReturnTo)
         A.A[2].DS->setSql("select * from rej");
         A.A[2].DS->open();
         openSlot(4, "select * from rej where id < 0");
-        if (c.standOn)
+        if (c.standOn) {
             ASSERT_TRUE(A.LocateId(1, c.standOn));
+        }
         QString question, after;
         if (c.button) {
             answerNextModal(recordAnd(&question, clickButton(c.button)));
@@ -297,8 +299,9 @@ TEST_F(DsArray, DeletesAskReportAndRememberTheRowToReturnTo)
             EXPECT_TRUE(question.contains(QStringLiteral("Usunąć rekord"))) << question.toStdString();
             EXPECT_TRUE(question.contains(c.standOn == 12 ? QStringLiteral("Forma 12") : QStringLiteral("Forma &lt;11&gt;")))
                 << question.toStdString();
-            if (QString(c.name) == "procedure")
+            if (QString(c.name) == "procedure") {
                 EXPECT_TRUE(question.contains(QStringLiteral("historię"))) << question.toStdString();
+            }
             // The owner goes back to the row visited before this one.
             EXPECT_EQ(A.A[1].LockId, 10);
         }
@@ -307,8 +310,9 @@ TEST_F(DsArray, DeletesAskReportAndRememberTheRowToReturnTo)
         else
             EXPECT_TRUE(after.isEmpty()) << after.toStdString();
         EXPECT_EQ(count("select count(*) from rej"), c.gone ? 2 : 3);
-        if (c.gone)
+        if (c.gone) {
             EXPECT_EQ(count(QStringLiteral("select count(*) from rej where id = %1").arg(c.gone)), 0);
+        }
         A.CloseAll();
     }
 }
@@ -412,8 +416,9 @@ TEST_F(DsArray, KeywordsOfARowWriteOnlyWhatChanged)
         EXPECT_EQ(cls.names[0], "<b>Chłodzenie</b> ");
         EXPECT_EQ(cls.names[1], "<b>ścisk</b> ");
         EXPECT_EQ(cls.names[2], "<b>wtrysk</b> <i>duży &lt;A&gt;</i>");
-        if (c.idd == 5)
+        if (c.idd == 5) {
             EXPECT_EQ(shownChecked, std::vector<bool>({false, true, false}));
+        }
         EXPECT_EQ(linkText(c.idd), c.linksAfter);
         EXPECT_TRUE(stop.contains("Nie udało się zapisać wszystkich zmian indeksu") == c.stopMessage) << stop.toStdString();
         EXPECT_EQ(linkText(6), QString::number(chl));   // another row's links untouched
@@ -486,8 +491,9 @@ TEST_F(DsArray, LocalSortOrdersEveryRowInPolishAndKeepsTheCursor)
         const QString n = ds.field(r, 1).asString();
         if (names.isEmpty() || names.last().compare(n, Qt::CaseInsensitive) != 0)
             names << n;
-        if (r > 0 && ds.field(r - 1, 1).asString().compare(n, Qt::CaseInsensitive) == 0)
+        if (r > 0 && ds.field(r - 1, 1).asString().compare(n, Qt::CaseInsensitive) == 0) {
             EXPECT_LT(ds.field(r - 1, 2).asString(), ds.field(r, 2).asString()) << r;
+        }
     }
     // Case-blind: "Lis" and "lis" are one name, in their fetch order.
     EXPECT_EQ(names, QStringList({"Zając", "Śliwa", "Sad", "Łoś", "Lis"}));

@@ -71,8 +71,9 @@ protected:
         view->setCurrentIndex(view->model()->index(index, 0));
         QTest::keyClick(view, Qt::Key_Return);
         QCoreApplication::processEvents();
-        if (stays)
+        if (stays) {
             ASSERT_EQ(cb->currentIndex(), index);
+        }
     }
 
     QTemporaryDir dir;

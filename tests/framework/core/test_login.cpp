@@ -291,8 +291,9 @@ TEST_F(Login, PasswordTable)
         ASSERT_NE(usr().CU.id, 0);
         EXPECT_EQ(usr().logowanie_s(typed), c.ok) << c.typed;
         // A refused password ends the previous session (an empty one is refused before any check).
-        if (!typed.trimmed().isEmpty())
+        if (!typed.trimmed().isEmpty()) {
             EXPECT_EQ(usr().CU.zalogowany, c.ok) << c.typed;
+        }
         if (c.ok) {
             EXPECT_EQ(usr().CU.user, QString::fromUtf8(c.user)) << c.typed;
             EXPECT_EQ(usr().CU.em_pass, c.em) << c.typed;
@@ -573,8 +574,9 @@ TEST_F(Login, EmptyOrMissingSpecialAndEmergencySettingsNeverMatch)
             SCOPED_TRACE(testing::Message() << key.toStdString() << ", setting " << setting);
             QByteArray text = source;
             text.replace((key + QLatin1Char('=') + usual).toUtf8(), (key + QLatin1Char('=')).toUtf8());
-            if (setting == Empty)
+            if (setting == Empty) {
                 ASSERT_NE(text, source);
+            }
             const QByteArray& deploy = setting == Set ? source : text;
             useDeployment(QStringLiteral("d%1").arg(++folder), setting == MissingFile ? nullptr : &deploy);
             const QString value = setting == Set ? usual : QString();
@@ -648,8 +650,9 @@ TEST_F(Login, ADatabaseErrorIsShownAndNoPasswordIsJudged)
         EXPECT_EQ(seen[0].contains(QStringLiteral("Hasło nieprawidłowe")), !c.databaseError);
         EXPECT_FALSE(usr().CU.zalogowany);
         EXPECT_EQ(usr().lastError().contains(QString::fromUtf8(c.shown), Qt::CaseInsensitive), c.databaseError);
-        if (c.databaseError)
+        if (c.databaseError) {
             EXPECT_TRUE(log.has(usr().lastError()));
+        }
         testsupport::clearModalAnswers();
     }
 }
@@ -675,8 +678,9 @@ TEST_F(Login, AnUnusableDeploymentFileIsToldOnceAtTheFirstLogin)
         const QString name = QStringLiteral("n%1").arg(++folder);
         const QByteArray content = c.content ? QByteArray(c.content) : QByteArray();
         useDeployment(name, c.content ? &content : nullptr);
-        if (c.folder)
+        if (c.folder) {
             ASSERT_TRUE(QDir().mkpath(box.beside(name + QStringLiteral("/tandrel_deploy.ini"))));
+        }
 
         TLN_Usr fresh;   // a new session object: the program's start
         QStringList seen;

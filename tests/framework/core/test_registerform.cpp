@@ -368,10 +368,12 @@ TEST_F(Register, ControlsCarryTheirCaptionsHintsAndUpperTabHeights)
         {f.CheckBox_Mark, "MARK", ""},
     };
     for (const Case& c : cases) {
-        if (!c.caption.isEmpty())
+        if (!c.caption.isEmpty()) {
             EXPECT_EQ(static_cast<QAbstractButton*>(c.w)->text(), c.caption) << c.w->objectName().toStdString();
-        if (!c.hint.isEmpty())
+        }
+        if (!c.hint.isEmpty()) {
             EXPECT_EQ(c.w->toolTip(), c.hint) << c.w->objectName().toStdString();
+        }
     }
     EXPECT_EQ(f.AdvPageControl1->tabText(0), "Nawigacja, wyszukiwanie, filtrowanie");
     EXPECT_EQ(f.AdvPageControl1->tabText(1), "Edycja ");
@@ -461,8 +463,9 @@ TEST_F(Register, DirectVariantBuildsItsOrderByFromOrder1BThroughTheWhitelist)
         DirectRegister& f = openDirect();
         EXPECT_EQ(f.OrderByClause(), c.clause) << c.order1B;
         EXPECT_EQ(rows(f), 3) << c.order1B;
-        if (!c.ids.isEmpty())
+        if (!c.ids.isEmpty()) {
             EXPECT_EQ(ids(f), c.ids) << c.order1B;
+        }
         direct.reset();
     }
     EXPECT_EQ(count(db, "select count(*) from rej"), 3);
@@ -591,8 +594,9 @@ TEST_F(Register, AnEditedRowThatCannotBeReadLeavesTheListWithoutARelocation)
         f.XiButton_edit->click();
         EXPECT_EQ(pendingModalAnswers(), 0) << c.name;
         ASSERT_EQ(seen.size(), c.generated ? 1 : 0) << c.name;
-        if (c.generated)
+        if (c.generated) {
             EXPECT_TRUE(seen[0].contains(c.message)) << seen[0].toStdString();
+        }
         EXPECT_EQ(ids(f), QList<int>({1, 2})) << c.name;
         EXPECT_EQ(f.DSA->ID(1), neighbour) << c.name;
         EXPECT_FALSE(f.XiButton_SF->isEnabled()) << c.name;
@@ -873,8 +877,9 @@ TEST_F(Register, SelectionReturnsTheRowThroughTheSlotOrThePublicFields)
             c.act(f);
         }));
         EXPECT_EQ(wf.WShowModalWithSelect(kRegistrySlot, 0, QStringLiteral("Wybierz wiersz"), 0, 0), c.id) << c.name;
-        if (c.id == 3)
+        if (c.id == 3) {
             EXPECT_EQ(wf.L[kRegistrySlot].OutText, "Gamma");
+        }
 
         DirectRegister d;
         d.mode_select = true;

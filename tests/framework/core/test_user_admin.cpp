@@ -220,8 +220,9 @@ TEST_F(UserAdmin, OnlyAnAdministratorOpensTheAdministration)
         SCOPED_TRACE(c.who);
         usr().wyloguj();
         const QString who = QString::fromUtf8(c.who) == QLatin1String("emergency") ? emergency : QString::fromUtf8(c.who);
-        if (!who.isEmpty())
+        if (!who.isEmpty()) {
             ASSERT_TRUE(usr().logowanie_s(who));
+        }
         QStringList texts;
         bool listOpened = false;
         answerNextModal([&](QWidget* w) {
@@ -291,8 +292,9 @@ TEST_F(UserAdmin, AutoLoginSetStoresTheKeyOfTheLoginItStandsFor)
             answerNextModal(message(&texts));
         usr().AutoLoginSet();
         EXPECT_EQ(texts.size(), c.refused ? 1 : 0);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_TRUE(texts.value(0).contains(QStringLiteral("Hasło nieprawidłowe !")));
+        }
         EXPECT_EQ(usr().CU.user, before.user);
         EXPECT_EQ(usr().CU.id, before.id);
         EXPECT_FALSE(usr().uset.autologowanie);
@@ -301,11 +303,13 @@ TEST_F(UserAdmin, AutoLoginSetStoresTheKeyOfTheLoginItStandsFor)
             EXPECT_TRUE(secret.isEmpty()) << secret.toStdString();
         else
             EXPECT_TRUE(secret.startsWith(c.secretStart)) << secret.toStdString();
-        if (!c.typed.isEmpty())
+        if (!c.typed.isEmpty()) {
             EXPECT_FALSE(secret.contains(c.typed, Qt::CaseInsensitive));
-        if (secret.startsWith(QLatin1String("$k1$")))
+        }
+        if (secret.startsWith(QLatin1String("$k1$"))) {
             EXPECT_EQ(QFile::permissions(ini->fileName()),
                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        }
         if (c.nextLogin) {
             // The next start logs in by the stored key alone.
             usr().wyloguj();

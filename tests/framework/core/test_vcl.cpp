@@ -402,8 +402,9 @@ TEST(Memo, MenuCaptionsSeparatorsAndCommands)
     EXPECT_EQ(run(4, "tylko", 0, 0), QStringLiteral("tylko"));
     LN_F_DataM->PopupMemoMenu(&memo, QPoint(10, 10));
     for (QAction* a : LN_F_DataM->AdvPopupMenu_For_Memo->actions())
-        if (!a->isSeparator())
+        if (!a->isSeparator()) {
             EXPECT_EQ(a->isEnabled(), a->data().toInt() >= 13) << a->text().toStdString();
+        }
     LN_F_DataM->AdvPopupMenu_For_Memo->hide();
 }
 

@@ -183,8 +183,9 @@ TEST(ColumnList, SixColumnsOverThreePages)
             if (it.kind != report::DrawnItem::Kind::Text)
                 continue;
             texts << it.text;
-            if (it.text == QStringLiteral("12345") || it.text == QStringLiteral("Forma 1"))
+            if (it.text == QStringLiteral("12345") || it.text == QStringLiteral("Forma 1")) {
                 EXPECT_EQ(bool(it.align & Qt::AlignRight), it.text == QStringLiteral("12345"));
+            }
             if (it.text.startsWith(QStringLiteral("Forma ")) || it.text.startsWith(QStringLiteral("O'Brien")))
                 ++rows;
         }
@@ -193,8 +194,9 @@ TEST(ColumnList, SixColumnsOverThreePages)
         EXPECT_EQ(texts.count(QStringLiteral("Ilość")), 1);   // captions on every page
         EXPECT_EQ(texts.count(QStringLiteral("Zakład <Pół'noc>")), 1);
         EXPECT_EQ(texts.count(QStringLiteral("%1 z 3").arg(i + 1)), 1);
-        if (i == 0)
+        if (i == 0) {
             EXPECT_TRUE(texts.contains(QStringLiteral("O'Brien <forma>")));
+        }
     }
     EXPECT_EQ(rows, 120);
     // The title, then the captions, then the first row.
