@@ -23,6 +23,8 @@ QString refusalText(Outcome outcome, const QStringList& fields)
 {
     if (outcome == Outcome::Missing)
         return deletedText();
+    if (fields.isEmpty())
+        return changedText();
     QStringList shown;
     for (const QString& f : fields)
         shown << f.toHtmlEscaped();

@@ -363,6 +363,26 @@ TEST_F(Notes, TheContactMemoInsertsRowOneOnTheFirstChangeAndKeepsItsRules)
     EXPECT_EQ(rows(plk), QStringList{QStringLiteral("1:Jan 123 / Ewa 456")});
 }
 
+TEST_F(Notes, TheContactMemoIsNotSavedOverAnotherWorkstationsText)
+{
+    box().runOnMain({QStringLiteral("insert into plk (id, memo) values (1, 'Jan 123')")});
+    login(QStringLiteral("nowak"));
+    QStringList seen;
+    ASSERT_TRUE(memo([&](TLPK& m) {
+        runElsewhere(box().mainPath(), {QStringLiteral("update plk set memo = 'Ewa 456' where id = 1")});
+        m.AdvMemo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m.AdvMemo1, QStringLiteral(" / Piotr 789"));
+        answerNextModal(recordTexts(&seen));
+        m.XiButton1->click();
+        EXPECT_TRUE(m.isVisible());
+        EXPECT_EQ(m.AdvMemo1->toPlainText(), QStringLiteral("Jan 123 / Piotr 789"));
+    }));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("Nie udało się zapisać listy kontaktów"))) << seen[0].toStdString();
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("Rekord został zmieniony przez innego użytkownika"))) << seen[0].toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select memo from plk")), QStringList{QStringLiteral("Ewa 456")});
+}
+
 TEST_F(Notes, AFailedMemoWriteIsReportedAndKeepsTheWindowWithTheText)
 {
     box().runOnMain({QStringLiteral("create exception PLK_REFUSED 'zablokowane'")});
