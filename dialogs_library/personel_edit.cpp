@@ -197,13 +197,8 @@ bool TQ_DLL_User_Edit::write()
             for (size_t i = 0; i < now.size(); ++i)
                 if (!rowguard::sameValue(now[i].second, opened_[i].second))
                     changes.push_back({now[i].first, stored_.value(now[i].first), now[i].second});
-            const rowguard::Result r = rowguard::writeChanged(q, QStringLiteral("PERSONEL"), idd, changes);
-            if (r.outcome != rowguard::Outcome::Written) {
-                tra.rollbackQuietly();
-                dll_Message(4, failed + rowguard::refusalText(r.outcome, r.collided));
+            if (!usr_WriteChanged(tra, q, QStringLiteral("PERSONEL"), idd, changes))
                 return false;
-            }
-            tra.commit();
             id_out = idd;
             return true;
         }

@@ -513,13 +513,8 @@ bool TQ_DLL_USR_List_Edit::write(const QString& passaValue, const QByteArray& ph
                 if (changed)
                     changes.push_back({c.first, stored_.value(c.first), c.second});
             }
-            const rowguard::Result r = rowguard::writeChanged(q, QStringLiteral("LN_USERS"), idd, changes);
-            if (r.outcome != rowguard::Outcome::Written) {
-                tra.rollbackQuietly();
-                dll_Message(4, failed + rowguard::refusalText(r.outcome, r.collided));
+            if (!usr_WriteChanged(tra, q, QStringLiteral("LN_USERS"), idd, changes))
                 return false;
-            }
-            tra.commit();
             id_out = idd;
             return true;
         }
