@@ -1,6 +1,7 @@
 #include "dialogs_library/dic_data.h"
 
 #include "framework/util/myfibdatabase.h"
+#include "framework/util/rowguard.h"
 #include "framework/util/vsys.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -30,6 +31,13 @@ TDicWrite write(tdb::Database& db, const QString& sql, const QVector<std::pair<Q
         for (const auto& [name, value] : params)
             q.setParam(name, value);
         q.exec();
+        // An update of a row another workstation deleted changes nothing: refused.
+        if (!returnsId && q.rowsAffected() == 0) {
+            q.close();
+            tra.rollbackQuietly();
+            w.error = rowguard::deletedText();
+            return w;
+        }
         if (returnsId)
             w.id = q.field(0).asInt();
         q.close();

@@ -3,7 +3,8 @@
 // ln_dict (dictionary number typ, second-level entries pointing to their
 // first-level entry by id_o), the caller's statement, or the older table
 // slownik. Each write runs in a transaction of its own on the form's
-// database and is committed or rolled back whole.
+// database and is committed or rolled back whole; an update of a row that
+// is gone is refused.
 #include <QString>
 #include <QVariant>
 #include <QVector>

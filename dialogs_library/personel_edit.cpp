@@ -6,6 +6,7 @@
 #include "framework/dataui/memolimit.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/passhash.h"
+#include "framework/util/rowguard.h"
 #include "framework/util/userpass.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -133,8 +134,26 @@ void TQ_DLL_User_Edit::readRow(int id)
     ComboBox_status->setCurrentIndex(q.field(5).asInt() != 0 ? 1 : 0);
     Memo_kontakty->setPlainText(q.field(6).asString());
     Memo_uwagi->setPlainText(q.field(7).asString());
+    stored_.clear();
+    for (int i = 0; i < q.fieldCount(); ++i)
+        stored_.insert(q.layout().field(i).name.toUpper(), q.field(i).asVariant());
     q.close();
     tra.commit();
+    opened_ = columns();
+}
+
+std::vector<std::pair<QString, QVariant>> TQ_DLL_User_Edit::columns() const
+{
+    return {
+        {QStringLiteral("NAZWISKO"), Edit_nazwisko->text().left(kNazwisko)},
+        {QStringLiteral("IMIE"), Edit_imie->text().left(kImie)},
+        {QStringLiteral("FUNKCJA"), Edit_funkcja->text().left(kFunkcja)},
+        {QStringLiteral("PASS"), pass_},
+        {QStringLiteral("ZABLOKOWANY"), ComboBox_status->currentIndex() == 1 ? 1 : 0},
+        {QStringLiteral("KONTAKTY"), Memo_kontakty->toPlainText().left(kMemo)},
+        {QStringLiteral("OPIS"), Memo_uwagi->toPlainText().left(kMemo)},
+        {QStringLiteral("WYDZIAL"), Edit_wydzial->text().left(kWydzial)},
+    };
 }
 
 void TQ_DLL_User_Edit::passClick()
@@ -162,40 +181,44 @@ void TQ_DLL_User_Edit::okClick()
 
 bool TQ_DLL_User_Edit::write()
 {
-    const QString sql = adding
-        ? QStringLiteral("insert into PERSONEL ( NAZWISKO, IMIE, FUNKCJA, PASS,  ZABLOKOWANY, KONTAKTY, OPIS,wydzial ) "
-                         "VALUES (  :NAZWISKO, :IMIE, :FUNKCJA, :PASS,  :BLOKADA, :KONTAKT, :UWAGI,:wydzial ) "
-                         "RETURNING ID")
-        : QStringLiteral("update PERSONEL set  NAZWISKO =:NAZWISKO, IMIE =:IMIE, FUNKCJA =:FUNKCJA, PASS =:PASS,"
-                         "zablokowany =:blokada, KONTAKTY =:KONTAKT, OPIS =:uwagi, wydzial=:wydzial "
-                         "WHERE id = :id");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
+    const QString failed = QStringLiteral("Nie udało się zapisać rekordu<br>");
     try {
         tdb::Transaction tra(db_);
         tra.start();
         tdb::Query q(db_, tra);
-        q.setSql(sql);
-        q.setParam(QStringLiteral("NAZWISKO"), Edit_nazwisko->text().left(kNazwisko));
-        q.setParam(QStringLiteral("IMIE"), Edit_imie->text().left(kImie));
-        q.setParam(QStringLiteral("FUNKCJA"), Edit_funkcja->text().left(kFunkcja));
-        q.setParam(QStringLiteral("PASS"), pass_);
-        q.setParam(QStringLiteral("BLOKADA"), ComboBox_status->currentIndex() == 1 ? 1 : 0);
-        q.setParam(QStringLiteral("KONTAKT"), Memo_kontakty->toPlainText().left(kMemo));
-        q.setParam(QStringLiteral("UWAGI"), Memo_uwagi->toPlainText().left(kMemo));
-        q.setParam(QStringLiteral("wydzial"), Edit_wydzial->text().left(kWydzial));
-        if (!adding)
-            q.setParam(QStringLiteral("id"), idd);
+        if (!adding) {
+            // Only what this form changed is written, the password only when set here.
+            const std::vector<std::pair<QString, QVariant>> now = columns();
+            std::vector<rowguard::Change> changes;
+            for (size_t i = 0; i < now.size(); ++i)
+                if (!rowguard::sameValue(now[i].second, opened_[i].second))
+                    changes.push_back({now[i].first, stored_.value(now[i].first), now[i].second});
+            if (!usr_WriteChanged(tra, q, QStringLiteral("PERSONEL"), idd, changes))
+                return false;
+            id_out = idd;
+            return true;
+        }
+        q.setSql(QStringLiteral(
+            "insert into PERSONEL ( NAZWISKO, IMIE, FUNKCJA, PASS,  ZABLOKOWANY, KONTAKTY, OPIS,wydzial ) "
+            "VALUES (  :NAZWISKO, :IMIE, :FUNKCJA, :PASS,  :BLOKADA, :KONTAKT, :UWAGI,:wydzial ) "
+            "RETURNING ID"));
+        // The insert's parameters in the order of columns().
+        const char* const params[] = {"NAZWISKO", "IMIE", "FUNKCJA", "PASS", "BLOKADA", "KONTAKT", "UWAGI", "wydzial"};
+        const std::vector<std::pair<QString, QVariant>> values = columns();
+        for (size_t i = 0; i < values.size(); ++i)
+            q.setParam(QString::fromLatin1(params[i]), values[i].second);
         q.exec();
-        const int id = adding ? q.field(0).asInt() : idd;
+        const int id = q.field(0).asInt();
         q.close();
         tra.commit();
         id_out = id;
         return true;
     } catch (const tdb::Error& e) {
-        dll_Message(4, QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(e.message()));
+        dll_Message(4, failed + richtext::escape(e.message()));
         return false;
     }
 }

@@ -1,14 +1,22 @@
 #pragma once
 // Person editor of the personnel list (TQ_DLL_User_Edit): names, function,
 // department, status, contact data, remarks and the login password. "OK"
-// inserts or updates the PERSONEL row; a failed write is shown and the form
-// stays open with what was typed.
+// inserts or updates the PERSONEL row; an update writes only the columns the
+// form changed (the password only when set here). A failed write, or one
+// refused because a changed column was changed or the row deleted by another
+// workstation meanwhile, is shown and the form stays open with what was typed.
 //
 // The password is set, never shown: "..." asks a new one twice; it is stored
 // as its H and refused when any person already holds it as a password or a
 // bar code.
 #include "dialogs_library/dll_common.h"
 #include "platform/db/database.h"
+
+#include <QHash>
+#include <QVariant>
+
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -49,7 +57,11 @@ public:
 private:
     void readRow(int id);
     bool write();
+    // The columns of an update as the form would store them now.
+    std::vector<std::pair<QString, QVariant>> columns() const;
 
     tdb::Database db_;
     QString pass_;   // stored value ("" none)
+    QHash<QString, QVariant> stored_;                   // the row as read, by upper-case column
+    std::vector<std::pair<QString, QVariant>> opened_;  // columns() when the form opened
 };

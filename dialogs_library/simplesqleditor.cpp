@@ -8,6 +8,7 @@
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/mytime.h"
+#include "framework/util/rowguard.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -294,6 +295,14 @@ bool TLN_DLL_SimpleSQLEditor::Save()
         else if (!field_mid.isEmpty())
             q.setParam(field_mid, master_id);
         q.exec();
+        // An edit of a row another workstation deleted changes nothing: refused.
+        if (mode == 1 && q.rowsAffected() == 0) {
+            q.close();
+            tra.rollbackQuietly();
+            idd_Out = 0;
+            dll_Message(4, dic_SaveFailedText(rowguard::deletedText()));
+            return false;
+        }
         idd_Out = mode == 1 ? idd : q.field(0).asInt();
         q.close();
         tra.commit();

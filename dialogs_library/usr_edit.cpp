@@ -6,6 +6,7 @@
 #include "dialogs_library/xiedit.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/passhash.h"
+#include "framework/util/rowguard.h"
 #include "framework/util/userpass.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -265,6 +266,10 @@ void TQ_DLL_USR_List_Edit::BuildForm(Firebird::IAttachment* att, const TUsrModel
     }
     showPassLabels();
     profileChanged();
+    opened_.clear();
+    if (m == 1)
+        for (auto& c : columns(passa_, asJpeg(photo_)))
+            opened_.insert(c.first, c.second);
 }
 
 void TQ_DLL_USR_List_Edit::readRow(int id)
@@ -303,6 +308,9 @@ void TQ_DLL_USR_List_Edit::readRow(int id)
         CheckList_rights->item(n - 1)->setCheckState(storedRights_[n] ? Qt::Checked : Qt::Unchecked);
     }
     photo_ = q.field(QStringLiteral("bl")).asBytes();
+    stored_.clear();
+    for (int i = 0; i < q.fieldCount(); ++i)
+        stored_.insert(q.layout().field(i).name.toUpper(), q.field(i).asVariant());
     q.close();
     tra.commit();
     usr_ShowPhoto(Image1, photo_);
@@ -444,13 +452,16 @@ void TQ_DLL_USR_List_Edit::okClick()
         dll_Message(4, QStringLiteral("Rozmiar zdjęcia przekracza 500kB ! "));
         return;
     }
+    // A bar code set here stays set in the form when the save is refused.
+    passa_ = passa;
+    showPassLabels();
     if (!write(passa, photo))
         return;
-    passa_ = passa;
     endWithTag(dll_TagConfirmed);
 }
 
-bool TQ_DLL_USR_List_Edit::write(const QString& passaValue, const QByteArray& photo)
+std::vector<std::pair<QString, QVariant>> TQ_DLL_USR_List_Edit::columns(const QString& passaValue,
+                                                                      const QByteArray& photo) const
 {
     // The own row keeps its profile, status and rights, whatever the boxes show.
     const bool own = ownRow();
@@ -480,39 +491,50 @@ bool TQ_DLL_USR_List_Edit::write(const QString& passaValue, const QByteArray& ph
             cols.emplace_back(QStringLiteral("U") + QString::number(n), r[n] ? 1 : 0);
     }
     add("BL", photo);
+    return cols;
+}
 
-    QString sql;
-    if (mode == 1) {
-        QStringList sets;
-        for (const auto& c : cols)
-            sets << c.first + QStringLiteral(" = :") + c.first;
-        sql = QStringLiteral("UPDATE LN_USERS SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = :id");
-    } else {
+bool TQ_DLL_USR_List_Edit::write(const QString& passaValue, const QByteArray& photo)
+{
+    const std::vector<std::pair<QString, QVariant>> cols = columns(passaValue, photo);
+    const QString failed = QStringLiteral("Nie udało się zapisać rekordu<br>");
+    try {
+        tdb::Transaction tra(db_);
+        tra.start();
+        tdb::Query q(db_, tra);
+        if (mode == 1) {
+            // Only what this form changed is written; the passwords and the bar
+            // code therefore only when set or cleared here. uc1..uc4 are always 0.
+            std::vector<rowguard::Change> changes;
+            for (const auto& c : cols) {
+                const bool changed = c.first.startsWith(QLatin1String("UC"))
+                    ? stored_.value(c.first).toInt() != 0
+                    : !rowguard::sameValue(c.second, opened_.value(c.first));
+                if (changed)
+                    changes.push_back({c.first, stored_.value(c.first), c.second});
+            }
+            if (!usr_WriteChanged(tra, q, QStringLiteral("LN_USERS"), idd, changes))
+                return false;
+            id_out = idd;
+            return true;
+        }
         QStringList names, params;
         for (const auto& c : cols) {
             names << c.first;
             params << QStringLiteral(":") + c.first;
         }
-        sql = QStringLiteral("INSERT INTO LN_USERS (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-            + params.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ID");
-    }
-    try {
-        tdb::Transaction tra(db_);
-        tra.start();
-        tdb::Query q(db_, tra);
-        q.setSql(sql);
+        q.setSql(QStringLiteral("INSERT INTO LN_USERS (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                 + params.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ID"));
         for (const auto& c : cols)
             q.setParam(c.first, c.second);
-        if (mode == 1)
-            q.setParam(QStringLiteral("id"), idd);
         q.exec();
-        const int id = mode == 1 ? idd : q.field(0).asInt();
+        const int id = q.field(0).asInt();
         q.close();
         tra.commit();
         id_out = id;
         return true;
     } catch (const tdb::Error& e) {
-        dll_Message(4, QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(e.message()));
+        dll_Message(4, failed + richtext::escape(e.message()));
         return false;
     }
 }

@@ -8,12 +8,20 @@
 // the stored value, the clear button removes it). Each new one is stored as
 // its H and refused when any row already matches it. The logged-in user's
 // own row keeps its profile, status and rights: those boxes are read-only
-// and "OK" writes them as stored.
+// and "OK" writes them as stored. An edit writes only the columns the form
+// changed (a password or bar code only when set or cleared here) and is
+// refused, the form staying open, when one of them was changed or the row
+// deleted by another workstation meanwhile.
 #include "dialogs_library/dll_common.h"
 #include "dialogs_library/usr_kit.h"
 #include "platform/db/database.h"
 
+#include <QHash>
+#include <QVariant>
+
 #include <array>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -93,6 +101,11 @@ private:
     // H of a new password, or empty (shown) when taken or not made.
     QString newPassword(const QString& typed);
     std::array<bool, 31> rightsChecked() const;
+    // The columns as the form would store them, named as in LN_USERS.
+    std::vector<std::pair<QString, QVariant>> columns(const QString& passaValue, const QByteArray& photo) const;
+    // An edit writes only the columns changed since the form opened and is
+    // refused (reported, false) when one of them was changed or the row
+    // deleted meanwhile.
     bool write(const QString& passaValue, const QByteArray& photo);
 
     TUsrModel model_;
@@ -105,4 +118,6 @@ private:
     // The own row's stored profile, status and rights.
     int storedProfil_ = 0, storedStatus_ = 0;
     std::array<bool, 31> storedRights_{};
+    QHash<QString, QVariant> stored_;   // the edited row as read, by upper-case column
+    QHash<QString, QVariant> opened_;   // columns() when the form opened
 };

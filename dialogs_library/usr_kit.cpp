@@ -6,6 +6,8 @@
 #include "dialogs_library/passset.h"
 #include "framework/util/passhash.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/richtext/richtext.h"
 
 #include <QApplication>
@@ -227,4 +229,17 @@ void usr_Relocate(tdb::DataSet& ds, int id)
     } catch (const tdb::Error& e) {
         qWarning("Lista: %s", qPrintable(e.message()));
     }
+}
+
+bool usr_WriteChanged(tdb::Transaction& tra, tdb::Query& q, const QString& table, int id,
+                      const std::vector<rowguard::Change>& changes)
+{
+    const rowguard::Result r = rowguard::writeChanged(q, table, id, changes);
+    if (r.outcome != rowguard::Outcome::Written) {
+        tra.rollbackQuietly();
+        dll_Message(4, QStringLiteral("Nie udało się zapisać rekordu<br>") + rowguard::refusalText(r.outcome, r.collided));
+        return false;
+    }
+    tra.commit();
+    return true;
 }

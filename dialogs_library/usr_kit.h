@@ -2,6 +2,7 @@
 // Pieces the user forms share: the columns their lists select (never the
 // password columns), their grid, the photo of a row and the joined text of a
 // picked user.
+#include "framework/util/rowguard.h"
 #include "framework/util/userpass.h"
 
 #include <QByteArray>
@@ -9,10 +10,11 @@
 #include <QVector>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class TVXDBGrid;
-namespace tdb { class DataSet; class Database; }
+namespace tdb { class DataSet; class Database; class Query; class Transaction; }
 
 // The columns of LN_USERS the lists and the card read.
 extern const char* const usr_ListColumns;
@@ -89,3 +91,10 @@ QString usr_NewPassword(tdb::Database& db, const QString& typed, const QVector<u
 // A new password asked twice (the new-password dialog at the cursor), then as
 // usr_NewPassword; empty when cancelled or empty too.
 QString usr_AskNewPassword(tdb::Database& db, const QVector<userpass::Store>& stores);
+
+// The guarded update of a user or person row in the started tra (see
+// framework/util/rowguard.h): committed and true when written; otherwise
+// rolled back, the refusal shown after "Nie udało się zapisać rekordu", false.
+// A database error throws.
+bool usr_WriteChanged(tdb::Transaction& tra, tdb::Query& q, const QString& table, int id,
+                      const std::vector<rowguard::Change>& changes);

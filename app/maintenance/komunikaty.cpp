@@ -9,6 +9,7 @@
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
+#include "framework/util/rowguard.h"
 #include "framework/util/vsys.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -34,9 +35,6 @@ const QString kSelect = QStringLiteral(
 const QString kInsert = QStringLiteral(
     "insert into komunikaty (czas,p,nazwa,id_p,opis ) \n"
     "VALUES ( :czas,:p,:nazwa,:id_p,:opis )  RETURNING ID");
-const QString kUpdate = QStringLiteral(
-    "update komunikaty set  nazwa=:nazwa,p=:p,opis=:opis\n"
-    "WHERE id = :id");
 
 void reportWrite(const QString& error)
 {
@@ -183,7 +181,7 @@ void TKOMUNIKATY::locate(int id)
     XDBGrid2->setFocus();
 }
 
-int TKOMUNIKATY::write(int id, const TNoteFields& f)
+int TKOMUNIKATY::write(const TNoteFields& f)
 {
     if (!pFIBQuery1)
         return 0;
@@ -192,18 +190,14 @@ int TKOMUNIKATY::write(int id, const TNoteFields& f)
         if (q.transaction().isActive())
             q.transaction().rollback();
         q.transaction().start();
-        q.setSql(id == 0 ? kInsert : kUpdate);
+        q.setSql(kInsert);
         q.setParam(QStringLiteral("nazwa"), f.nazwa);
         q.setParam(QStringLiteral("p"), f.p);
         q.setParam(QStringLiteral("opis"), f.opis);
-        if (id == 0) {
-            q.setParam(QStringLiteral("czas"), QDateTime::currentDateTime());
-            q.setParam(QStringLiteral("id_p"), LorkanPlus->USR->CU.id);
-        } else {
-            q.setParam(QStringLiteral("id"), id);
-        }
+        q.setParam(QStringLiteral("czas"), QDateTime::currentDateTime());
+        q.setParam(QStringLiteral("id_p"), LorkanPlus->USR->CU.id);
         q.exec();
-        const int written = id == 0 ? q.field(0).asInt() : id;
+        const int written = q.field(0).asInt();
         q.close();
         q.transaction().commit();
         return written;
@@ -211,6 +205,31 @@ int TKOMUNIKATY::write(int id, const TNoteFields& f)
         q.transaction().rollbackQuietly();
         reportWrite(QString::fromUtf8(e.what()));
         return 0;
+    }
+}
+
+bool TKOMUNIKATY::update(int id, const std::vector<rowguard::Change>& changes)
+{
+    if (!pFIBQuery1)
+        return false;
+    tdb::Query& q = *pFIBQuery1;
+    try {
+        if (q.transaction().isActive())
+            q.transaction().rollback();
+        q.transaction().start();
+        const rowguard::Result r = rowguard::writeChanged(q, QStringLiteral("komunikaty"), id, changes);
+        if (r.outcome == rowguard::Outcome::Written) {
+            q.transaction().commit();
+            return true;
+        }
+        q.transaction().rollbackQuietly();
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać notatki<br>")
+                               + rowguard::refusalText(r.outcome, r.collided));
+        return false;
+    } catch (const std::exception& e) {
+        q.transaction().rollbackQuietly();
+        reportWrite(QString::fromUtf8(e.what()));
+        return false;
     }
 }
 
@@ -227,7 +246,7 @@ void TKOMUNIKATY::XiButton1Click()
         XDBGrid2->setFocus();
         return;
     }
-    const int id = write(0, e.fields());
+    const int id = write(e.fields());
     GetData();
     locate(id);
 }
@@ -239,17 +258,38 @@ void TKOMUNIKATY::XiButton2Click()
         return;
     const tdb::DataSet& ds = *pFIBDataSet1;
     const int row = ds.currentRow();
+    const auto stored = [&](const char* column) {
+        const tdb::Field f = ds.field(row, QString::fromLatin1(column));
+        return f.isNull() ? QVariant() : column[0] == 'p' ? QVariant(f.asInt()) : QVariant(f.asString());
+    };
+    const TNoteFields shown{ds.field(row, QStringLiteral("nazwa")).asString(),
+                            ds.field(row, QStringLiteral("opis")).asString(), ds.field(row, QStringLiteral("p")).asInt()};
+    const QVariant read[] = {stored("nazwa"), stored("opis"), stored("p")};
     TKOMUNIKATY_EDIT e(this);
     e.setWindowTitle(QStringLiteral("Edytuj notatke / komunikat"));
-    e.setFields({ds.field(row, QStringLiteral("nazwa")).asString(), ds.field(row, QStringLiteral("opis")).asString(),
-                 ds.field(row, QStringLiteral("p")).asInt()});
-    e.Tag = 0;
-    e.exec();
-    if (e.Tag != 10) {
-        XDBGrid2->setFocus();
-        return;
+    e.setFields(shown);
+    // A refused save opens the editor again with what was typed; the list is
+    // read again after any save tried.
+    for (bool tried = false;; tried = true) {
+        e.Tag = 0;
+        e.exec();
+        if (e.Tag != 10) {
+            if (tried)
+                GetData();
+            XDBGrid2->setFocus();
+            return;
+        }
+        const TNoteFields f = e.fields();
+        std::vector<rowguard::Change> changes;
+        if (f.nazwa != shown.nazwa)
+            changes.push_back({QStringLiteral("nazwa"), read[0], f.nazwa});
+        if (f.opis != shown.opis)
+            changes.push_back({QStringLiteral("opis"), read[1], f.opis});
+        if (f.p != shown.p)
+            changes.push_back({QStringLiteral("p"), read[2], f.p});
+        if (update(id, changes))
+            break;
     }
-    write(id, e.fields());
     GetData();
     locate(id);
 }

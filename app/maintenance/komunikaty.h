@@ -6,13 +6,17 @@
 // The list is read by pFIBDataSet1 in its own transaction, notes are written
 // by pFIBQuery1 in another. "dodaj", "edytuj" and "Kasuj" (Panel1) are for a
 // logged-in user with a user row of profile 1 to 4, checked again when they
-// run. A failed write is rolled back and reported; the list is read again
-// either way.
+// run. An edit writes only the fields the editor changed. A failed write,
+// or an edit refused because a changed field was changed or the note deleted
+// by another workstation meanwhile, is rolled back and reported; a refused
+// edit opens the editor again with what was typed.
 #include "framework/dataui/formbase.h"
+#include "framework/util/rowguard.h"
 
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QPlainTextEdit;
 class TVXDBGrid;
@@ -53,8 +57,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    // The note's insert (id 0) or update; the note's id, 0 when it failed (reported).
-    int write(int id, const TNoteFields& f);
+    // Inserts a note; its id, 0 when it failed (reported).
+    int write(const TNoteFields& f);
+    // The changed columns of note id, guarded; false when it failed or was
+    // refused because a changed column was changed or the note deleted meanwhile (reported).
+    bool update(int id, const std::vector<rowguard::Change>& changes);
     // The id of the current note, 0 without one.
     int currentId() const;
     void showCurrent();

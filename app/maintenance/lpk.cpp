@@ -7,8 +7,10 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
+#include "framework/util/rowguard.h"
 #include "framework/util/vsys.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/richtext/richtext.h"
 
@@ -74,14 +76,26 @@ void TLPK::FormActivate()
         return;
     first = true;
     LorkanPlus->VCL->ADVMemoSet(AdvMemo1);
-    QString text;
+    // What a save compares with: whether the row was there and its text as stored.
+    stored_ = QVariant();
+    hadRow_ = false;
     if (tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase) {
         tdb::Query q(*db);
-        text = Vsys->myFib.GetString(q, kRow, kTable, kColumn);
-        if (q.transaction().isActive())
+        try {
+            q.transaction().start();
+            q.setSql(QStringLiteral("select memo from PLK where id = :id"));
+            q.setParam(QStringLiteral("id"), kRow);
+            q.exec();
+            hadRow_ = !q.eof();
+            if (hadRow_)
+                stored_ = q.field(0).asVariant();
+            q.close();
+            q.transaction().commit();
+        } catch (const tdb::Error&) {
             q.transaction().rollbackQuietly();
+        }
     }
-    AdvMemo1->setPlainText(text);
+    AdvMemo1->setPlainText(stored_.toString());
     AdvMemo1->setReadOnly(!MayWrite());
     AdvMemo1->moveCursor(QTextCursor::Start);
     m_change = false;
@@ -96,9 +110,9 @@ void TLPK::XiButton1Click()
         if (db) {
             tdb::Query q(*db);
             const QString text = AdvMemo1->toPlainText();
-            ok = Vsys->myFib.IsIDinTable(q, kRow, kTable)
-                ? Vsys->myFib.UpdateString(q, kRow, text, kTable, kColumn)
-                : Vsys->myFib.InsertStringAndInteger(q, kRow, text, kTable, kColumn, QStringLiteral("id"));
+            if (hadRow_)
+                return saveOver(q, text);
+            ok = Vsys->myFib.InsertStringAndInteger(q, kRow, text, kTable, kColumn, QStringLiteral("id"));
             if (q.transaction().isActive())
                 q.transaction().rollbackQuietly();
         }
@@ -111,5 +125,29 @@ void TLPK::XiButton1Click()
         m_change = false;
         Tag = 10;
     }
+    accept();
+}
+
+void TLPK::saveOver(tdb::Query& q, const QString& text)
+{
+    QString failure;
+    try {
+        q.transaction().start();
+        const rowguard::Result r = rowguard::writeChanged(q, kTable, kRow, {{kColumn, stored_, text}});
+        if (r.outcome == rowguard::Outcome::Written)
+            q.transaction().commit();
+        else
+            failure = rowguard::refusalText(r.outcome, {});
+    } catch (const tdb::Error& e) {
+        failure = richtext::escape(e.message());
+    }
+    if (q.transaction().isActive())
+        q.transaction().rollbackQuietly();
+    if (!failure.isEmpty()) {
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać listy kontaktów<br>") + failure);
+        return;
+    }
+    m_change = false;
+    Tag = 10;
     accept();
 }

@@ -7,6 +7,7 @@
 #include "framework/dataui/okcancelrow.h"
 #include "framework/dataui/vgridparams.h"
 #include "framework/dataui/xibutton.h"
+#include "framework/util/rowguard.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/richtext/richtext.h"
@@ -235,6 +236,8 @@ void TPARAMETRY_EDIT::BuildForm()
         } else {
             sg3->GP_ClearGrid();
             sg3->setRowCount(int(rows_.size()));
+            read_ = QVector<QVariant>(int(rows_.size()));
+            shown_ = QVector<QVariant>(int(rows_.size()));
             for (int r = 0; r < int(rows_.size()); ++r) {
                 const TParamRow& row = rows_[size_t(r)];
                 const QString caption = QString::fromUtf8(row.caption);
@@ -269,6 +272,8 @@ void TPARAMETRY_EDIT::BuildForm()
                     }
                     break;
                 }
+                read_[r] = f.asVariant();
+                shown_[r] = sg3->GP_Value(1, r);
             }
             for (int c = 2; c <= 4; ++c)
                 sg3->setColumnHidden(c, true);
@@ -312,33 +317,33 @@ void TPARAMETRY_EDIT::sg3ButtonClick(int row)
 void TPARAMETRY_EDIT::XiButton1Click()
 {
     // Columns and types come from the row table, never from the grid's text.
-    QStringList assignments;
-    for (const TParamRow& row : rows_)
-        if (row.type != TParamRow::Heading)
-            assignments << QStringLiteral("%1=:%1").arg(QLatin1String(row.column));
+    std::vector<rowguard::Change> changes;
+    for (int r = 0; r < int(rows_.size()) && r < shown_.size(); ++r) {
+        const TParamRow& row = rows_[size_t(r)];
+        if (row.type == TParamRow::Heading)
+            continue;
+        const QVariant v = sg3->GP_Value(1, r);
+        if (rowguard::sameValue(v, shown_[r]))
+            continue;
+        const QVariant value = row.type == TParamRow::Integer ? QVariant(v.toInt())
+            : row.type == TParamRow::Float                    ? QVariant(v.toDouble())
+                                                              : QVariant(v.toString());
+        changes.push_back({QString::fromLatin1(row.column), read_[r], value});
+    }
     QString failure;
     const QString error = inToolTransaction([&](tdb::Query& q) {
-        q.setSql(QStringLiteral("UPDATE %1 set ").arg(QLatin1String(table_)) + assignments.join(u','));
-        q.addSql(QStringLiteral("WHERE id = :id"));
-        q.setParam(QStringLiteral("id"), rowId());
-        for (int r = 0; r < int(rows_.size()); ++r) {
-            const TParamRow& row = rows_[size_t(r)];
-            const QVariant v = sg3->GP_Value(1, r);
-            const QString name = QString::fromLatin1(row.column);
-            if (row.type == TParamRow::Integer)
-                q.setParam(name, v.toInt());
-            else if (row.type == TParamRow::Float)
-                q.setParam(name, v.toDouble());
-            else if (row.type == TParamRow::Text)
-                q.setParam(name, v.toString());
-        }
-        q.exec();
-        if (q.rowsAffected() == 0) {
-            q.transaction().rollbackQuietly();
-            failure = missingRow(rowId());
-        } else {
+        const rowguard::Result result = rowguard::writeChanged(q, QLatin1String(table_), rowId(), changes);
+        if (result.outcome == rowguard::Outcome::Written) {
             q.transaction().commit();
+            return;
         }
+        q.transaction().rollbackQuietly();
+        QStringList captions;
+        for (const QString& column : result.collided)
+            for (const TParamRow& row : rows_)
+                if (row.column && column == QLatin1String(row.column))
+                    captions << QString::fromUtf8(row.caption);
+        failure = rowguard::refusalText(result.outcome, captions);
     });
     if (!error.isEmpty())
         failure = error;

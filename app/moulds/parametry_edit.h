@@ -11,11 +11,16 @@
 // The grid: column 0 the caption, 1 the value, 2 the type code (1 text,
 // 2 integer, 3 float), 3 the dictionary of a text row, 4 the column name
 // (hidden after the build), 5 the "SL" picker of a text row with a
-// dictionary. "OK" writes every data row in one UPDATE whose columns come
-// from the row table; a number cell nobody edited writes back the value it
-// read. A failed UPDATE, or one that changed no row, is reported and the
-// window stays open with the entries.
+// dictionary. "OK" writes, through the row guard (framework/util/rowguard.h),
+// only the cells whose value is no longer the one shown at the build; their
+// columns come from the row table. An untouched cell is not written, so it
+// keeps what another workstation stored meanwhile, and a NULL stays NULL.
+// A changed cell that was changed meanwhile, a row deleted meanwhile or a
+// failed UPDATE is reported and the window stays open with the entries.
 #include "framework/dataui/formbase.h"
+
+#include <QVariant>
+#include <QVector>
 
 #include <span>
 
@@ -63,6 +68,10 @@ private:
     const char* table_;
     std::span<const TParamRow> rows_;
     bool loaded_ = false;
+    // Per row of the table: the stored value at the build (invalid for NULL)
+    // and the grid's value then.
+    QVector<QVariant> read_;
+    QVector<QVariant> shown_;
 };
 
 class TFORMA_PARAMETRY_EDIT : public TPARAMETRY_EDIT {

@@ -407,6 +407,27 @@ TEST_F(DictionaryForms, RefusedWritesAreReportedAndTheListRebuilt)
               (QStringList{QStringLiteral("Edycja"), QStringLiteral("Stały")}));
 }
 
+TEST_F(DictionaryForms, AnEditOfAnEntryAnotherWorkstationDeletedIsReported)
+{
+    phrases(7, {{"E", "Edycja"}, {"F", "Forma"}});
+    QStringList stops;
+    then.push_back([this](QWidget* w) {
+        runElsewhere(fresh.mainPath(), {QStringLiteral("delete from ln_dict where typ = 7 and kod = 'E'")});
+        editor(QStringLiteral("E"), QStringLiteral("Edycja nowa"))(w);
+    });
+    then.push_back(message(&stops, "OK"));
+    pick(QDLLDICF1, dictionary(QStringLiteral("Kod"), QStringLiteral("Nazwa"), QString(), 7), [](QWidget* w) {
+        clickRow(grid(w), QStringLiteral("Nazwa"), QStringLiteral("Edycja"));
+        click(w, "Edytuj");
+        click(w, "Anuluj");
+    });
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_TRUE(stops[0].startsWith(QStringLiteral("Nie udało się zapisać rekordu<br>"))) << stops[0].toStdString();
+    EXPECT_TRUE(stops[0].contains(QStringLiteral("Rekord został usunięty przez innego użytkownika")))
+        << stops[0].toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select fraza from ln_dict where typ = 7")), QStringList{QStringLiteral("Forma")});
+}
+
 // --- The caller's statement ---------------------------------------------------------------
 
 TEST_F(DictionaryForms, CallerStatementIsFilteredOnlyThroughItsMarksAndCheckedNames)

@@ -433,6 +433,57 @@ TEST_F(PersonelForms, AFailedWriteIsShownAndTheEditorKeepsWhatWasTyped)
     EXPECT_EQ(personCol(id, "nazwisko"), QStringLiteral("Nowak"));
 }
 
+TEST_F(PersonelForms, AnEditWritesOnlyWhatItChangedAndIsRefusedWhenThatChangedMeanwhile)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;   // another workstation's statement, %1 the row, %2 a new password's H
+        const char* refusal;     // "" when the save goes through
+        const char* surname;     // stored afterwards
+    };
+    const Case cases[] = {
+        {"a password set elsewhere", "update personel set pass = '%2' where id = %1", "", "Nowakowska"},
+        {"the surname changed elsewhere", "update personel set nazwisko = 'Kowalska' where id = %1",
+         "Rekord został zmieniony przez innego użytkownika", "Kowalska"},
+        {"the row deleted elsewhere", "delete from personel where id = %1", "Rekord został usunięty przez innego użytkownika",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = person({"Nowak", "Ewa", "", "", 0, h(QStringLiteral("stare"))});
+        const QString otherPass = h(QStringLiteral("nowe") + QString::number(id));
+        QStringList texts;
+        bool open = false;
+        QString kept;
+        list([&](QWidget* w) {
+            selectRow(w, QStringLiteral("Nowak"));
+            opened(w, "Edytuj", [&](QWidget* e) {
+                runElsewhere(fresh.mainPath(), {QString::fromUtf8(c.meanwhile).arg(id).arg(otherPass)});
+                child<QLineEdit>(e, "Edit_nazwisko")->setText(QStringLiteral("Nowakowska"));
+                if (*c.refusal)
+                    answerNextModal(message(&texts));
+                press(e, QStringLiteral("OK"));
+                open = e->isVisible();
+                kept = child<QLineEdit>(e, "Edit_nazwisko")->text();
+                if (open)
+                    press(e, QStringLiteral("Anuluj"));
+            });
+        });
+        EXPECT_EQ(personCol(id, "nazwisko").value_or(QString()), QString::fromUtf8(c.surname));
+        if (*c.refusal) {
+            ASSERT_EQ(texts.size(), 1);
+            EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Nie udało się zapisać rekordu<br>"))) << texts[0].toStdString();
+            EXPECT_TRUE(texts[0].contains(QString::fromUtf8(c.refusal))) << texts[0].toStdString();
+            EXPECT_TRUE(open);
+            EXPECT_EQ(kept, QStringLiteral("Nowakowska"));
+        } else {
+            EXPECT_FALSE(open);
+            EXPECT_EQ(personCol(id, "pass"), otherPass);
+        }
+        run({"delete from personel"});
+    }
+}
+
 // --- The rights form --------------------------------------------------------------------------
 
 TEST_F(PersonelForms, RightsFormShowsTheDefinitionAndWritesWhatIsShown)

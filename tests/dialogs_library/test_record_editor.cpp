@@ -302,4 +302,26 @@ TEST_F(RecordEditor, AFailedWriteKeepsTheEditorOpenWithTheValues)
     EXPECT_EQ(count(), 0);
 }
 
+TEST_F(RecordEditor, AnEditOfARowAnotherWorkstationDeletedIsRefusedAndKeepsTheValues)
+{
+    run({"insert into rec (nazwa) values ('Prasa')"});
+    const int id = firstInt(db, QStringLiteral("select max(id) from rec"));
+    QStringList texts;
+    QString kept;
+    EXPECT_EQ(edit(full(1, id), [&](QWidget* w) {
+        runElsewhere(fresh.mainPath(), {QStringLiteral("delete from rec")});
+        multi(w, 1)->setVString(QStringLiteral("Prasa 2"));
+        answerNextModal(messageText(&texts, QStringLiteral("OK")));
+        press(w, QStringLiteral("OK"));
+        EXPECT_TRUE(w->isVisible());
+        kept = multi(w, 1)->vString();
+        press(w, QStringLiteral("Anuluj"));
+    }), 0);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Nie udało się zapisać rekordu<br>"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Rekord został usunięty przez innego użytkownika"))) << texts[0].toStdString();
+    EXPECT_EQ(kept, QStringLiteral("Prasa 2"));
+    EXPECT_EQ(count(), 0);
+}
+
 } // namespace

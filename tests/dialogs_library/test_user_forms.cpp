@@ -508,6 +508,62 @@ TEST_F(UserForms, PasswordAndBarCodeAreStoredAsHashesOnly)
     EXPECT_EQ(text(id, "pass"), h(QStringLiteral("tajne hasło")));
 }
 
+TEST_F(UserForms, AnEditWritesOnlyWhatItChangedAndIsRefusedWhenThatChangedMeanwhile)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;   // another workstation's statement, %1 the row, %2 a new password's H
+        const char* refusal;     // "" when the save goes through
+    };
+    const Case cases[] = {
+        {"a new password and function elsewhere", "update ln_users set pass = '%2', funkcja = 'Mistrz' where id = %1", ""},
+        {"the same name elsewhere", "update ln_users set imie = 'Inny' where id = %1",
+         "Rekord został zmieniony przez innego użytkownika"},
+        {"the row deleted elsewhere", "delete from ln_users where id = %1", "Rekord został usunięty przez innego użytkownika"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // As the older user tool made it: no first name, a legacy clear password.
+        const int id = user({"Kowal", QString(), "Ślusarz", "Narzędziownia", 0, 2, QStringLiteral("stare1")});
+        runCommitted(db, {QStringLiteral("update ln_users set imie = null, passa = null where id = %1").arg(id)});
+        const QString otherPass = h(QStringLiteral("nowe-") + QString::number(id));
+        QStringList texts;
+        bool stayedOpen = false;
+        QString typed;
+        list([&](QWidget* w) {
+            selectRow(w, QStringLiteral("Kowal"));
+            editor(w, "Edytuj", [&](QWidget* e) {
+                runElsewhere(fresh.mainPath(),
+                             {QString::fromUtf8(c.meanwhile).arg(id).arg(otherPass)});
+                child<QLineEdit>(e, "Edit_imie")->setText(QStringLiteral("Jan"));
+                if (*c.refusal)
+                    answerNextModal(message(&texts));
+                click(e, QStringLiteral("OK"));
+                stayedOpen = e->isVisible();
+                typed = child<QLineEdit>(e, "Edit_imie")->text();
+                if (stayedOpen)
+                    click(e, QStringLiteral("Anuluj"));
+            });
+        });
+        if (!*c.refusal) {
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_TRUE(texts.isEmpty());
+            EXPECT_EQ(text(id, "pass"), otherPass);
+            EXPECT_EQ(text(id, "funkcja"), QStringLiteral("Mistrz"));
+            EXPECT_EQ(text(id, "imie"), QStringLiteral("Jan"));
+            EXPECT_FALSE(value(id, QStringLiteral("passa"))->isValid());   // an untouched NULL stays NULL
+        } else {
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(typed, QStringLiteral("Jan"));
+            ASSERT_EQ(texts.size(), 1);
+            EXPECT_TRUE(texts[0].contains(QStringLiteral("Nie udało się zapisać rekordu"))) << texts[0].toStdString();
+            EXPECT_TRUE(texts[0].contains(QString::fromUtf8(c.refusal))) << texts[0].toStdString();
+            EXPECT_NE(text(id, "imie"), QStringLiteral("Jan"));
+        }
+        runCommitted(db, {QStringLiteral("delete from ln_users where id = %1").arg(id)});
+    }
+}
+
 TEST_F(UserForms, APasswordAnyRowAlreadyMatchesIsRefused)
 {
     const int self = user({"Ja", "", "", "", 0, 2, h("moje"), ""});

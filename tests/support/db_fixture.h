@@ -65,6 +65,17 @@ inline void runCommitted(tdb::Database& db, const QStringList& statements)
     q.transaction().commit();
 }
 
+// Statements committed by another workstation: an attachment of its own to database.
+inline void runElsewhere(const QString& database, const QStringList& statements)
+{
+    tdb::Database other;
+    tdb::ConnectParams p;
+    p.database = database;
+    p.user = QStringLiteral("SYSDBA");
+    other.connect(p);
+    runCommitted(other, statements);
+}
+
 } // namespace testsupport
 
 class EmbeddedDb : public ::testing::Test {

@@ -140,6 +140,19 @@ protected:
             e->XiButton1->click();
         };
     }
+    // Answers the editor opened again after a refused save: it shows what was typed; "Anuluj".
+    static ModalAnswer cancelEditor(const TNoteFields& typed)
+    {
+        return [=](QWidget* w) {
+            auto* e = qobject_cast<TKOMUNIKATY_EDIT*>(w);
+            ASSERT_NE(e, nullptr);
+            const TNoteFields f = e->fields();
+            EXPECT_EQ(f.nazwa, typed.nazwa);
+            EXPECT_EQ(f.opis, typed.opis);
+            EXPECT_EQ(f.p, typed.p);
+            e->XiButton2->click();
+        };
+    }
 };
 
 TEST_F(Notes, AddEditAndDeleteKeepTheListNewestFirstOnTheRightRow)
@@ -251,6 +264,7 @@ TEST_F(Notes, AFailedWriteIsReportedAndTheListReadAgain)
                                {QStringLiteral("Nowsza <b>"), QStringLiteral("tekst nowszej"), 1},
                                {QStringLiteral("Zmieniona"), {}, 0}));
         answerNextModal(recordTexts(&seen));
+        answerNextModal(cancelEditor({QStringLiteral("Zmieniona"), {}, 0}));
         k.XiButton2->click();
         EXPECT_EQ(listed(k), (QStringList{QStringLiteral("Nowsza <b>"), QStringLiteral("Starsza")}));
     }));
@@ -261,6 +275,55 @@ TEST_F(Notes, AFailedWriteIsReportedAndTheListReadAgain)
     }
     EXPECT_EQ(rows(QStringLiteral("select nazwa from komunikaty order by czas")),
               (QStringList{QStringLiteral("Starsza"), QStringLiteral("Nowsza <b>")}));
+}
+
+TEST_F(Notes, AnEditMeetsAnotherWorkstationsChangeOrDelete)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;   // on the note 'Nowsza <b>'
+        const char* refusal;     // "" when the save goes through
+        QStringList stored;      // nazwa|opis of the notes afterwards
+    };
+    const Case cases[] = {
+        {"its text changed", "update komunikaty set opis = 'cudzy' where nazwa = 'Nowsza <b>'", "",
+         {QStringLiteral("Starsza|tekst starszej"), QStringLiteral("Zmieniona|cudzy")}},
+        {"its name changed", "update komunikaty set nazwa = 'Cudza' where nazwa = 'Nowsza <b>'",
+         "Rekord został zmieniony przez innego użytkownika",
+         {QStringLiteral("Starsza|tekst starszej"), QStringLiteral("Cudza|tekst nowszej")}},
+        {"deleted", "delete from komunikaty where nazwa = 'Nowsza <b>'", "Rekord został usunięty przez innego użytkownika",
+         {QStringLiteral("Starsza|tekst starszej")}},
+    };
+    login(QStringLiteral("nowak"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box().runOnMain({QStringLiteral("delete from komunikaty")});
+        addNotes();
+        const TNoteFields typed{QStringLiteral("Zmieniona"), QStringLiteral("tekst nowszej"), 1};
+        QStringList seen;
+        ASSERT_TRUE(board([&](TKOMUNIKATY& k) {
+            const ModalAnswer edit = editor(QStringLiteral("Edytuj notatke / komunikat"),
+                                             {QStringLiteral("Nowsza <b>"), QStringLiteral("tekst nowszej"), 1}, typed);
+            answerNextModal([&](QWidget* w) {
+                runElsewhere(box().mainPath(), {QString::fromUtf8(c.meanwhile)});
+                edit(w);
+            });
+            if (*c.refusal) {
+                answerNextModal(recordTexts(&seen));
+                answerNextModal(cancelEditor(typed));
+            }
+            k.XiButton2->click();
+            EXPECT_EQ(pendingModalAnswers(), 0);
+        }));
+        if (*c.refusal) {
+            ASSERT_EQ(seen.size(), 1);
+            EXPECT_TRUE(seen[0].contains(QStringLiteral("Nie udało się zapisać notatki"))) << seen[0].toStdString();
+            EXPECT_TRUE(seen[0].contains(QString::fromUtf8(c.refusal))) << seen[0].toStdString();
+        } else {
+            EXPECT_TRUE(seen.isEmpty());
+        }
+        EXPECT_EQ(rows(QStringLiteral("select nazwa || '|' || opis from komunikaty order by czas")), c.stored);
+    }
 }
 
 TEST_F(Notes, TheContactMemoInsertsRowOneOnTheFirstChangeAndKeepsItsRules)
@@ -298,6 +361,26 @@ TEST_F(Notes, TheContactMemoInsertsRowOneOnTheFirstChangeAndKeepsItsRules)
         m.XiButton1->click();
     }));
     EXPECT_EQ(rows(plk), QStringList{QStringLiteral("1:Jan 123 / Ewa 456")});
+}
+
+TEST_F(Notes, TheContactMemoIsNotSavedOverAnotherWorkstationsText)
+{
+    box().runOnMain({QStringLiteral("insert into plk (id, memo) values (1, 'Jan 123')")});
+    login(QStringLiteral("nowak"));
+    QStringList seen;
+    ASSERT_TRUE(memo([&](TLPK& m) {
+        runElsewhere(box().mainPath(), {QStringLiteral("update plk set memo = 'Ewa 456' where id = 1")});
+        m.AdvMemo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m.AdvMemo1, QStringLiteral(" / Piotr 789"));
+        answerNextModal(recordTexts(&seen));
+        m.XiButton1->click();
+        EXPECT_TRUE(m.isVisible());
+        EXPECT_EQ(m.AdvMemo1->toPlainText(), QStringLiteral("Jan 123 / Piotr 789"));
+    }));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("Nie udało się zapisać listy kontaktów"))) << seen[0].toStdString();
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("Rekord został zmieniony przez innego użytkownika"))) << seen[0].toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select memo from plk")), QStringList{QStringLiteral("Ewa 456")});
 }
 
 TEST_F(Notes, AFailedMemoWriteIsReportedAndKeepsTheWindowWithTheText)

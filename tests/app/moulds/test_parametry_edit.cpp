@@ -1,7 +1,8 @@
 // The technical-parameter editors of a mould and a machine on fresh embedded
 // databases with the program's data module, shown modally offscreen: the
-// rows read, one change saved with every other column as read, the
-// dictionary picker, failed writes and a missing row.
+// rows read, one change saved with every other column as read, changes of
+// another workstation meanwhile, the dictionary picker, failed writes and a
+// missing row.
 #include "app/moulds/parametry_edit.h"
 #include "app/shell/wfdm.h"
 #include "framework/core/lnconfig.h"
@@ -10,6 +11,7 @@
 #include "framework/dataui/xibutton.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "support/db_fixture.h"
 #include "support/modal_answer.h"
 #include "support/param_grid.h"
 #include "support/program_environment.h"
@@ -76,7 +78,12 @@ class ParameterEditors : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(box().startFresh({
+        ASSERT_TRUE(startFresh());
+    }
+    // The known rows, the rest of their parameters NULL, on a fresh database with the administrator logged in.
+    static bool startFresh()
+    {
+        return box().startFresh({
             // A long-lived mould: 2,000,000 cycles, a mass with three decimals.
             QStringLiteral("insert into formy (id, nazwa, kod1, gniazd, trawlosc, masa, mocowanie, uwagi_f) values "
                            "(5, 'Kubek', 'K-5', 4, 2000000, 1.234, 'Śruby <M8>', 'pierwsza & ostatnia')"),
@@ -84,8 +91,7 @@ protected:
                            "(7, 'Wtryskarka', 'W-7', 1.5, 2000000, 1.234, 'Siemens <S7>', 'uwaga')"),
             QStringLiteral("insert into ln_dict (typ, kod, fraza) values (23, 'M1', 'Magnetyczne')"),
             QStringLiteral("insert into ln_dict (typ, kod, fraza) values (4, 'B1', 'Bosch')"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }) && box().loginAdministrator();
     }
     void TearDown() override
     {
@@ -106,7 +112,7 @@ protected:
         q.close();
         q.transaction().commit();
     }
-    // Every parameter column of the row as text; a NULL number as the 0 the grid shows.
+    // Every parameter column of the row as text, "null" for NULL.
     static QStringList stored(const Editor& e)
     {
         QStringList columns;
@@ -123,7 +129,7 @@ protected:
             if (!r.column)
                 continue;
             const tdb::Field f = q.field(i++);
-            out << (f.isNull() && r.type != TParamRow::Text ? QStringLiteral("0") : f.asString());
+            out << (f.isNull() ? QStringLiteral("null") : f.asString());
         }
         q.close();
         q.transaction().commit();
@@ -215,6 +221,55 @@ TEST_F(ParameterEditors, ShowTheRowAndSaveOneChangeWithEveryOtherColumnAsRead)
         expected[dataRowIndex(e, e.editRow)] = QString::fromLatin1(e.stored);
         EXPECT_EQ(stored(e), expected);
         EXPECT_TRUE(before.contains(QStringLiteral("2000000")));
+        EXPECT_TRUE(before.contains(QStringLiteral("null")));   // untouched NULLs stay NULL
+    }
+}
+
+TEST_F(ParameterEditors, AnotherWorkstationsChangeIsKeptUnlessTheSameCellWasChangedHere)
+{
+    struct Case {
+        const char* name;
+        int otherRow;          // the row another workstation changes meanwhile
+        const char* otherValue;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"another cell", -1, "'PC'", false},
+        {"the same cell", 0, "3", true},
+    };
+    for (const Case& c : cases) {
+        for (const Editor& e : kEditors) {
+            SCOPED_TRACE(std::string(c.name) + ", " + e.name);
+            const int otherRow = c.otherRow >= 0 ? c.otherRow : e.dictRow;
+            const QString column = QString::fromLatin1(e.rows[size_t(otherRow)].column);
+            ASSERT_TRUE(startFresh());
+            auto ed = e.make(e.id);
+            ed->BuildForm();
+            ASSERT_TRUE(ed->loaded());
+            runElsewhere(box().mainPath(), {QStringLiteral("update %1 set %2 = %3 where id = %4")
+                                                .arg(QLatin1String(e.table), column, QLatin1String(c.otherValue))
+                                                .arg(e.id)});
+            QStringList expected = stored(e);
+            show(*ed, [&] {
+                type(*ed, e.editRow, QString::fromLatin1(e.typed));
+                if (!c.refused) {
+                    ed->XiButton1->click();
+                    EXPECT_FALSE(ed->isVisible());
+                    return;
+                }
+                const QString shown = okShowsMessage(*ed);
+                EXPECT_TRUE(shown.startsWith(QStringLiteral("Nie udało się zapisać parametrów"))) << shown.toStdString();
+                EXPECT_TRUE(shown.contains(QStringLiteral("Rekord został zmieniony przez innego użytkownika")))
+                    << shown.toStdString();
+                EXPECT_TRUE(shown.contains(QString::fromUtf8(e.rows[size_t(otherRow)].caption))) << shown.toStdString();
+                EXPECT_TRUE(ed->isVisible());
+                EXPECT_EQ(ed->sg3->GP_Value(1, e.editRow).toString(), QString::fromLatin1(e.stored));
+            });
+            EXPECT_EQ(ed->Tag, c.refused ? 0 : 10);
+            if (!c.refused)
+                expected[dataRowIndex(e, e.editRow)] = QString::fromLatin1(e.stored);
+            EXPECT_EQ(stored(e), expected);
+        }
     }
 }
 
@@ -262,7 +317,7 @@ TEST_F(ParameterEditors, AFailedWriteIsReportedAndTheWindowStaysOpen)
          "Parametry zablokowane"},
         {"the row was deleted meanwhile",
          [](const Editor& e) { exec(QStringLiteral("delete from %1 where id = %2").arg(QLatin1String(e.table)).arg(e.id)); },
-         "Nie znaleziono rekordu nr"},
+         "Rekord został usunięty przez innego użytkownika"},
     };
     for (const Case& c : cases) {
         for (const Editor& e : kEditors) {
