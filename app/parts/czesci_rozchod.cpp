@@ -233,9 +233,10 @@ void TCZESCI_RZOCHOD::GetCP()
         }
         q.close();
         q.transaction().commit();
-    } catch (const tdb::Error&) {
+    } catch (const tdb::Error& e) {
         q.close();
         q.transaction().rollbackQuietly();
+        LorkanPlus->D->SQLError(e.message(), e.isConnectionLost());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/richtext/richtext.h"
 #include "platform/shell/shellopen.h"
 #include "framework/util/vsys.h"
+#include "platform/db/dberror.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -314,12 +315,16 @@ void TLN_Dialog::DBError(const QString& WN, const QString& aBaseName, const QStr
     QDLLDBError1(p);
 }
 
-const QString TLN_Dialog::kConnectionLost =
-    QStringLiteral("Brak połączenia z serwerem bazy danych. Spróbuj ponownie.");
+const QString TLN_Dialog::kConnectionLost = tdb::Error::connectionLostMessage();
 
 void TLN_Dialog::SQLError(const QString& message, bool connectionLost)
 {
-    OK_Stop((connectionLost ? kConnectionLost + QStringLiteral("<br>") : QString()) + richtext::escape(message));
+    if (!connectionLost)
+        OK_Stop(richtext::escape(message));
+    else if (message == kConnectionLost)
+        OK_Stop(kConnectionLost);
+    else
+        OK_Stop(kConnectionLost + QStringLiteral("<br>") + richtext::escape(message));
 }
 
 QString TLN_Dialog::GetFolder(const QString& aDirectory, const QString& aCaption, const QString& aTitle)

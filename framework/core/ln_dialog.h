@@ -50,7 +50,7 @@ public:
     void DBError(const QString& WN, const QString& aBaseName, const QString& aError, const QString& aIniFile);
     // The error of a statement the statement helpers could not run, as a
     // stop message: the root object makes this their error hook. The text is
-    // shown literally; a lost connection puts kConnectionLost above it.
+    // shown literally; a lost connection puts kConnectionLost above it (once).
     void SQLError(const QString& message, bool connectionLost = false);
     static const QString kConnectionLost;
 

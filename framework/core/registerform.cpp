@@ -21,6 +21,7 @@
 #include "framework/util/code_ean.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/vsys.h"
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/report/datasetsource.h"
 #include "platform/ini/meminifile.h"
@@ -997,6 +998,7 @@ void TRegisterForm::GetData_1(bool no_scroll)
     // Paints and timers only: a click cannot re-enter a handler mid-query.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     querying_ = true;
+    lostTold_ = false;
     LorkanPlus->Tools->pomiar_start();
 
     TRegisterQuery q;
@@ -1045,7 +1047,7 @@ void TRegisterForm::GetData_1(bool no_scroll)
             n.close();
         }
     };
-    const bool ok = RegisterHandlerGuard([&] { open(q, c); });
+    const bool ok = refreshGuard([&] { open(q, c); });
     if (ok) {
         lastQuery_ = q;
         lastCount_ = c;
@@ -1149,6 +1151,22 @@ void TRegisterForm::zakladki2()
     FillImmediateTabs();
 }
 
+bool TRegisterForm::lostAlreadyTold() const
+{
+    tdb::DataSet* ds = ds1();
+    return lostTold_ && ds && ds->query().database().connectionLost();
+}
+
+bool TRegisterForm::refreshGuard(const std::function<void()>& f)
+{
+    if (lostAlreadyTold())
+        return false;
+    bool lost = false;
+    const bool ok = RegisterHandlerGuard(f, &lost);
+    lostTold_ = lostTold_ || lost;
+    return ok;
+}
+
 void TRegisterForm::Timer1Timer() { ibtimer1->testing(); }
 
 void TRegisterForm::ibtimer1AfterScroll() { zakladki(); }
@@ -1167,11 +1185,13 @@ void TRegisterForm::zakladki()
         case LowerTab::Kind::Index: GetData_Indeks(); break;
         case LowerTab::Kind::List:
             if (t->loader)
-                RegisterHandlerGuard(t->loader);
+                refreshGuard(t->loader);
             break;
         case LowerTab::Kind::Pane:
+            if (lostAlreadyTold())
+                break;
             if (t->beforeSend)
-                RegisterHandlerGuard(t->beforeSend);
+                refreshGuard(t->beforeSend);
             LorkanPlus->WF->FMES_Send_Get_PControl(AdvPageControl2, 10, DSA->ID(1));
             break;
         }
@@ -1184,7 +1204,7 @@ void TRegisterForm::GetData_Indeks()
     if (!Index.use || DSA->flag || !DSA->A[2].use || DSA->A[2].SelectDisable)
         return;
     tdb::DataSet& ds = *DSA->A[2].DS;
-    RegisterHandlerGuard([&] {
+    refreshGuard([&] {
         const QString link = TmyFibDataBase::checkedName(Index.linkTable);
         const QString owner = TmyFibDataBase::checkedName(Index.ownerColumn);
         TRegisterQuery q;

@@ -477,6 +477,10 @@ private:
     void createControls();
     void buildCommon();
     tdb::DataSet* ds1() const;
+    // A loader of the refresh under the handler guard; once a refresh has
+    // told a lost connection, later loaders are not called while it lasts.
+    bool refreshGuard(const std::function<void()>& f);
+    bool lostAlreadyTold() const;
     TWindowsArrayRecord* slotRecord() const;
     // 1 found, 0 not found, -1 an error (already shown).
     int locateSlot1(int id);
@@ -504,6 +508,7 @@ private:
     int pdh_ = 235;
     std::function<QString()> photoHint_;
     bool querying_ = false;
+    bool lostTold_ = false;   // this refresh has told a lost connection
     bool closedOnce_ = false;
     bool activated_ = false;
 };

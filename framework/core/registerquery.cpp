@@ -16,20 +16,22 @@ void TRegisterQuery::applyTo(tdb::DataSet& ds) const
         ds.query().setParam(name, value);
 }
 
-bool RegisterHandlerGuard(const std::function<void()>& f)
+bool RegisterHandlerGuard(const std::function<void()>& f, bool* lost)
 {
     QString message;
-    bool lost = false;
+    bool connectionLost = false;
     try {
         f();
         return true;
     } catch (const tdb::Error& e) {
-        message = e.message();
-        lost = e.isConnectionLost();
+        connectionLost = e.isConnectionLost();
+        message = connectionLost ? e.engineMessage() : e.message();   // shown under the Polish line
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
     }
-    LorkanPlus->D->SQLError(message, lost);
+    if (lost)
+        *lost = connectionLost;
+    LorkanPlus->D->SQLError(message, connectionLost);
     return false;
 }
 

@@ -31,8 +31,8 @@ constexpr int kRegisterRowNotRead = -1;
 
 // Runs f inside a window's handler: a database or other error is shown once
 // through the dialog service (its text escaped) and gives false; nothing
-// leaves the handler.
-bool RegisterHandlerGuard(const std::function<void()>& f);
+// leaves the handler. With lost, tells whether the error was a lost connection.
+bool RegisterHandlerGuard(const std::function<void()>& f, bool* lost = nullptr);
 
 // After a delete of slot 1's row: requery (without scrolling), then the
 // remembered neighbour with scroll events off, then one scroll event.

@@ -77,8 +77,8 @@ QString connectErrorText(const tdb::Error& e, const QString& database)
                "Baza danych „%1” jest otwarta w innym programie na tym komputerze: baza wbudowana może być "
                "otwarta naraz tylko w jednym programie. Gdy z baz korzysta kilka stanowisk lub kont "
                "użytkowników, łączą się one przez serwer Firebird, którego adres podaje się w pliku serwer.ini "
-               "(sekcja [sql], klucz baza, np. baza=serwer:/dane/).\n\n%2")
-        .arg(database, e.message());
+               "(sekcja [sql], klucz baza, np. baza=serwer:/dane/).")
+        .arg(database);
 }
 
 } // namespace dbconnect

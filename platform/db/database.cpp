@@ -62,9 +62,12 @@ void Database::adopt(Firebird::IAttachment* attachment, int dialect)
 
 void Database::release()
 {
-    if (att_ && owned_)
+    if (!att_)
+        return;
+    if (owned_)
         att_->release();
     att_ = nullptr;
+    ++generation_;   // the client freed the cursors with it: older handles are forgotten, never released
 }
 
 void Database::runReleaseHooks()
@@ -90,7 +93,6 @@ void Database::disconnect()
         }
     }
     release();
-    ++generation_;
 }
 
 void Database::reconnect()
@@ -101,7 +103,11 @@ void Database::reconnect()
     const ConnectParams p = params_;
     lost_ = true;   // the old handle is not used for a detach
     release();
-    connect(p);
+    try {
+        connect(p);
+    } catch (const Error& e) {
+        throw e.asConnectionLost();
+    }
 }
 
 void Database::reportError(const Error& e)

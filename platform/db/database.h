@@ -67,8 +67,8 @@ public:
     // Notified once when the connection is found lost.
     void setLostHandler(std::function<void()> handler) { lostHandler_ = std::move(handler); }
 
-    // Increases at every (re)connect, so transactions and statements of an
-    // older attachment know their handles are gone.
+    // Increases when an attachment is made or given up: the handles of an older
+    // one are gone with it (the client freed them), so they are forgotten.
     quint64 generation() const { return generation_; }
 
     // True when the server still answers.

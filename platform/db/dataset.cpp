@@ -343,13 +343,53 @@ private:
     bool on_;
 };
 
+namespace {
+
+// The statement's columns as last prepared hold a blob.
+bool hasBlobColumn(const Query& q)
+{
+    const RowLayout& l = q.layout();
+    for (int i = 0; i < l.count(); ++i)
+        if (l.field(i).kind == FieldKind::TextBlob || l.field(i).kind == FieldKind::BinaryBlob)
+            return true;
+    return false;
+}
+
+TransactionOptions snapshotOf(TransactionOptions o)
+{
+    if (o.isolation == Isolation::ReadCommitted)
+        o.isolation = Isolation::Concurrency;
+    return o;
+}
+
+// Under read committed another user's save lets the engine collect the blobs
+// of the rows already fetched; a data set's own transaction reads a statement
+// with a blob column in a (read-only) snapshot, which keeps them readable.
+void readBlobsInASnapshot(Query& q)
+{
+    Transaction& t = q.transaction();
+    if (t.currentOptions().isolation != Isolation::ReadCommitted)
+        return;
+    q.prepare();
+    if (!hasBlobColumn(q))
+        return;
+    const TransactionOptions snapshot = snapshotOf(t.currentOptions());
+    t.rollback();
+    t.start(snapshot);
+}
+
+} // namespace
+
 void DataSet::open(int firstRows)
 {
     close();
     {
         WaitScope wait(*this);
         if (!transaction().isActive())
-            transaction().start();
+            transaction().start(ownTransaction_ && hasBlobColumn(query_) ? snapshotOf(transaction().options())
+                                                                         : transaction().options());
+        if (ownTransaction_)
+            readBlobsInASnapshot(query_);
         query_.openCursor();
     }
     buildRowLayout();

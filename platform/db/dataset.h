@@ -44,7 +44,7 @@ public:
     static constexpr int kCalcTextSize = 100;
     using CalcHandler = std::function<void(DataSet& ds, int row)>;
 
-    // Own transaction: read committed, read-only.
+    // Own transaction: read committed, read-only; a snapshot while the statement has a blob column.
     explicit DataSet(Database& db, QObject* parent = nullptr);
     DataSet(Database& db, Transaction& tra, QObject* parent = nullptr);
     ~DataSet() override;

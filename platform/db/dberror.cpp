@@ -39,16 +39,30 @@ Error Error::fromStatus(const Firebird::IStatus* status)
     if (text.contains(QChar::ReplacementCharacter))
         text = fromCp1250(raw);
     e.message_ = text.trimmed();
-    if (e.isLockConflict()) {
+    if (e.isLockConflict() || e.isConnectionLost()) {
         e.engineMessage_ = e.message_;
-        e.message_ = lockConflictMessage();
+        e.message_ = e.isLockConflict() ? lockConflictMessage() : connectionLostMessage();
     }
     e.what_ = e.message_.toUtf8();
     return e;
 }
 
+Error Error::asConnectionLost() const
+{
+    Error e = *this;
+    e.reconnectFailed_ = true;
+    if (!isConnectionLost()) {
+        e.engineMessage_ = engineMessage();
+        e.message_ = connectionLostMessage();
+        e.what_ = e.message_.toUtf8();
+    }
+    return e;
+}
+
 bool Error::isConnectionLost() const
 {
+    if (reconnectFailed_)
+        return true;
     static const long lost[] = {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
                                 isc_conn_lost, isc_shutdown, isc_att_shutdown, isc_bad_db_handle};
     for (long c : lost)
@@ -61,6 +75,11 @@ bool Error::isLockConflict() const
 {
     return hasCode(isc_update_conflict) || hasCode(isc_deadlock) || hasCode(isc_lock_conflict)
         || hasCode(isc_lock_timeout);
+}
+
+QString Error::connectionLostMessage()
+{
+    return QStringLiteral("Brak połączenia z serwerem bazy danych. Spróbuj ponownie.");
 }
 
 QString Error::lockConflictMessage()

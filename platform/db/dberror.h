@@ -4,8 +4,9 @@
 // unknown field, a bad identifier) come as the same type with code 0.
 //
 // The lock-conflict error (a row another transaction holds, once the wait is
-// over) carries the message for the user, lockConflictMessage(); the engine's
-// own text stays in engineMessage().
+// over) and the lost connection carry the message for the user,
+// lockConflictMessage() and connectionLostMessage(); the engine's own text
+// stays in engineMessage().
 #include <QString>
 #include <QVector>
 #include <exception>
@@ -26,15 +27,19 @@ public:
     bool hasCode(long gdscode) const { return codes_.contains(gdscode); }
     QString sqlState() const { return sqlState_; }
     QString message() const { return message_; }
-    // The engine's interpreted status; the same as message() but for a lock conflict.
+    // The engine's interpreted status; the same as message() but for a lock conflict or a lost connection.
     QString engineMessage() const { return engineMessage_.isEmpty() ? message_ : engineMessage_; }
     const char* what() const noexcept override { return what_.constData(); }
 
-    // Network error, lost connection or a shut-down database or attachment.
+    // Network error, lost connection or a shut-down database or attachment,
+    // or a reconnect that failed.
     bool isConnectionLost() const;
+    // This error as the failure of a reconnect: a lost connection to the user.
+    Error asConnectionLost() const;
     // Update conflict, lock conflict or lock time-out with another transaction.
     bool isLockConflict() const;
     static QString lockConflictMessage();
+    static QString connectionLostMessage();
 
 private:
     QVector<long> codes_;
@@ -42,6 +47,7 @@ private:
     QString message_;
     QString engineMessage_;
     QByteArray what_;
+    bool reconnectFailed_ = false;
 };
 
 } // namespace tdb

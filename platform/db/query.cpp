@@ -316,18 +316,17 @@ void Query::fail(Status& st)
 void Query::releaseStatement()
 {
     close();
-    const bool alive = stmtGeneration_ == db_.generation() && !db_.connectionLost();
-    if (inMeta_) inMeta_->release();
-    if (outMeta_) outMeta_->release();
-    inMeta_ = outMeta_ = nullptr;
-    if (stmt_) {
+    if (stmt_ && stmtGeneration_ == db_.generation()) {
+        if (inMeta_) inMeta_->release();
+        if (outMeta_) outMeta_->release();
         Status st;
-        if (alive)
+        if (!db_.connectionLost())
             stmt_->free(&st);
-        if (!alive || st.failed())
+        if (db_.connectionLost() || st.failed())
             stmt_->release();
-        stmt_ = nullptr;
     }
+    inMeta_ = outMeta_ = nullptr;
+    stmt_ = nullptr;
     in_.clear();
     out_.clear();
     eof_ = true;
@@ -514,18 +513,18 @@ void Query::next()
 
 void Query::close()
 {
-    if (rs_) {
+    if (rs_ && stmtGeneration_ == db_.generation()) {
         // A cursor of an ended transaction is gone on the server already.
         bool closed = false;
-        if (stmtGeneration_ == db_.generation() && !db_.connectionLost() && tra_->isActive()) {
+        if (!db_.connectionLost() && tra_->isActive()) {
             Status st;
             rs_->close(&st);
             closed = !st.failed();
         }
         if (!closed)
             rs_->release();
-        rs_ = nullptr;
     }
+    rs_ = nullptr;
     eof_ = true;
 }
 

@@ -72,8 +72,8 @@ bool Transaction::stale() const { return tra_ && generation_ != db_.generation()
 
 void Transaction::drop()
 {
-    // A handle of a dropped attachment is released without a call to the server.
-    if (tra_)
+    // A handle of a given-up attachment is forgotten; one of the current attachment is released without a call to the server.
+    if (tra_ && !stale())
         tra_->release();
     tra_ = nullptr;
 }

@@ -212,8 +212,7 @@ TEST(FirstAdmin, ToolShowsTheDatabasesOwnReason)
         {"salt table gone", QStringLiteral("drop table ln_salt"), false,
          {QStringLiteral("Nie można odczytać soli haseł bazy danych:"), QStringLiteral("LN_SALT")}},
         {"held open by another program", QString(), true,
-         {QStringLiteral("jest otwarta w innym programie"), QStringLiteral("serwer.ini"),
-          QStringLiteral("already opened")}},
+         {QStringLiteral("jest otwarta w innym programie"), QStringLiteral("serwer.ini")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

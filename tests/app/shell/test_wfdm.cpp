@@ -1,6 +1,7 @@
 // The data module: the framework configuration it fills at creation, its
 // database components, and its handling of a lost connection.
 #include "app/shell/wfdm.h"
+#include "framework/core/iuc.h"
 #include "framework/core/ln_dbtools.h"
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_log.h"
@@ -9,6 +10,7 @@
 #include "framework/util/vsys.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
+#include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
@@ -390,6 +392,54 @@ TEST_F(DataModuleServer, WithoutAutoReconnectTheConnectionStaysLost)
     EXPECT_TRUE(written(A));
     EXPECT_FALSE(written(B));
     EXPECT_FALSE(written(C));
+}
+
+// The server restarts twice while an editor's, a register's and a report's
+// data sets are open: after the first restart each reads again through the
+// automatic reconnect; after the second they are closed with the old
+// attachment's handles still in them.
+TEST_F(DataModuleServer, OpenDataSetsSurviveServerRestarts)
+{
+    LorkanPlus->CFG->DB.AutoReconnect = true;
+    db().setAutoReconnect(true);
+    for (int te = 1; te <= 5; ++te)
+        ASSERT_TRUE(write(te)) << Vsys->myFib.lastError().toStdString();
+    auto editor = std::make_unique<TIUC>(db());
+    auto list = std::make_unique<tdb::DataSet>(db());
+    tdb::DataSet& report = dm->pFIBDataSetPB;
+    struct Open {
+        tdb::DataSet* ds;
+        const char* sql;
+    };
+    const Open sets[] = {{&editor->DS, "select te from log1 where te = 2"},
+                         {list.get(), "select te from log1 order by te"},
+                         {&report, "select te from log1 order by te desc"}};
+    auto openAll = [&] {
+        for (const Open& o : sets) {
+            o.ds->setSql(QString::fromLatin1(o.sql));
+            o.ds->open(1);
+            ASSERT_EQ(o.ds->rowCount(), 1) << o.sql;
+        }
+    };
+    openAll();
+    server.stop();
+    ASSERT_TRUE(server.start());
+    openAll();
+    EXPECT_EQ(editor->DS.field(0, "te").asInt(), 2);
+    list->fetchAll();
+    EXPECT_EQ(list->rowCount(), 5);
+    EXPECT_EQ(report.field(0, "te").asInt(), 5);
+    EXPECT_TRUE(write(6)) << Vsys->myFib.lastError().toStdString();
+
+    server.stop();
+    ASSERT_TRUE(server.start());
+    editor.reset();
+    list.reset();
+    report.close();
+    report.transaction().rollbackQuietly();
+    EXPECT_TRUE(write(7)) << Vsys->myFib.lastError().toStdString();
+    for (int te = 1; te <= 7; ++te)
+        EXPECT_TRUE(written(te)) << te;
 }
 
 } // namespace

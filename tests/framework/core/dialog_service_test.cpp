@@ -8,6 +8,7 @@
 #include "framework/util/myfibdatabase.h"
 #include "framework/dataui/multiedit.h"
 #include "platform/db/dberror.h"
+#include "support/lost_connection.h"
 #include "support/modal_answer.h"
 
 #include <QAbstractButton>
@@ -227,23 +228,12 @@ TEST_F(DialogService, statementErrorsAreStopMessages)
     EXPECT_FALSE(shown.labels.contains(TLN_Dialog::kConnectionLost)) << shown.labels.toStdString();
 }
 
-// The engine's error for a server that cannot be reached.
-tdb::Error networkError()
-{
-    Firebird::IStatus* st = Firebird::fb_get_master_interface()->getStatus();
-    const ISC_STATUS v[] = {isc_arg_gds, isc_network_error, isc_arg_string, ISC_STATUS(intptr_t("serwer1")),
-                            isc_arg_end};
-    st->setErrors(v);
-    tdb::Error e = tdb::Error::fromStatus(st);
-    st->dispose();
-    return e;
-}
-
-// A lost connection gets the Polish line above the engine's text, in a
-// register's handler guard and in the statement helpers' hook alike.
+// A lost connection is told by the Polish line: in a register's handler guard
+// above the engine's text, in the statement helpers' hook and in a writer's
+// own message alone.
 TEST_F(DialogService, aLostConnectionIsToldInPolishFirst)
 {
-    ASSERT_TRUE(networkError().isConnectionLost());
+    ASSERT_TRUE(testsupport::lostConnectionError().isConnectionLost());
     struct Case {
         const char* name;
         std::function<void()> show;
@@ -252,10 +242,13 @@ TEST_F(DialogService, aLostConnectionIsToldInPolishFirst)
     };
     const QString network = QStringLiteral("Unable to complete network request");
     const Case cases[] = {
-        {"guardLost", [] { RegisterHandlerGuard([] { throw networkError(); }); }, network, true},
+        {"guardLost", [] { RegisterHandlerGuard([] { throw testsupport::lostConnectionError(); }); }, network, true},
         {"guardOther", [] { RegisterHandlerGuard([] { throw tdb::Error("Column unknown <NOSUCH>"); }); },
          "Column unknown &lt;NOSUCH&gt;", false},
-        {"hookLost", [] { SelectSQLErrorHook(networkError().message(), true); }, network, true},
+        {"hookLost", [] { SelectSQLErrorHook(testsupport::lostConnectionError().message(), true); }, {}, true},
+        {"writer",
+         [] { LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu ") + testsupport::lostConnectionError().message()); },
+         {}, true},
     };
     for (const Case& c : cases) {
         Shown shown;
@@ -263,6 +256,11 @@ TEST_F(DialogService, aLostConnectionIsToldInPolishFirst)
         c.show();
         EXPECT_EQ(pendingModalAnswers(), 0) << c.name;
         const qsizetype polish = shown.labels.indexOf(TLN_Dialog::kConnectionLost);
+        EXPECT_EQ(shown.labels.count(TLN_Dialog::kConnectionLost), c.lost ? 1 : 0) << c.name;
+        if (c.engine.isEmpty()) {
+            EXPECT_FALSE(shown.labels.contains(network)) << c.name << ": " << shown.labels.toStdString();
+            continue;
+        }
         const qsizetype text = shown.labels.indexOf(c.engine);
         EXPECT_GE(text, 0) << c.name << ": " << shown.labels.toStdString();
         if (c.lost) {

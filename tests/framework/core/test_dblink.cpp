@@ -183,8 +183,10 @@ TEST_F(DbLink, ADatabaseOpenInAnotherProgramNamesTheServerRoute)
     testsupport::answerNextModal(readAndClose(&s));
     EXPECT_FALSE(tools().DB_Link(db, QStringLiteral("formy_db.fdb"), QString()));
     EXPECT_EQ(s.title, QStringLiteral("Brak połączenia z bazą danych"));
-    for (const char* part : {"jest otwarta w innym programie", "serwer.ini", "already opened"})
+    for (const char* part : {"jest otwarta w innym programie", "serwer.ini"})
         EXPECT_TRUE(s.error.contains(QString::fromUtf8(part))) << s.error.toStdString();
+    // The engine's English is not the user's message.
+    EXPECT_FALSE(s.error.contains(QStringLiteral("already opened"), Qt::CaseInsensitive)) << s.error.toStdString();
 
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(20000));

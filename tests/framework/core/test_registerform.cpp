@@ -5,6 +5,7 @@
 // debounced lower tabs, selection, and what a close leaves in the file.
 #include "framework/core/do_edit.h"
 #include "framework/core/ds_export_form.h"
+#include "framework/core/ln_dialog.h"
 #include "framework/core/ln_filtry_findbox1.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
@@ -24,6 +25,7 @@
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
 #include "platform/report/previewwindow.h"
+#include "support/lost_connection.h"
 #include "support/modal_answer.h"
 #include "support/program_sandbox.h"
 #include "support/register_grid.h"
@@ -70,12 +72,23 @@ struct Script {
     static inline int editorCalls = 0;
     static inline int listLoads = 0;
     static inline bool badFilter = false;
+    static inline tdb::Database* lostDatabase = nullptr;   // its queries fail as a lost connection
     static void reset()
     {
         editor = {};
         generatedEditor = false;
         editorCalls = listLoads = 0;
         badFilter = false;
+        lostDatabase = nullptr;
+    }
+    // A statement on the lost database, as the layer fails it.
+    static void failWhenLost()
+    {
+        if (!lostDatabase)
+            return;
+        const tdb::Error e = lostConnectionError();
+        lostDatabase->reportError(e);
+        throw e;
     }
 };
 
@@ -109,7 +122,10 @@ public:
         connect(Edit_nazwa, &QLineEdit::textChanged, this, [this] { Button_GoRefreshClick(); });
         AddIndexTab(QStringLiteral("Indeks"));
         listPage = new QLabel(QStringLiteral("lista"));
-        AddListTab(listPage, QStringLiteral("Lista"), [] { ++Script::listLoads; });
+        AddListTab(listPage, QStringLiteral("Lista"), [] {
+            ++Script::listLoads;
+            Script::failWhenLost();
+        });
         AddPaneTab(kPaneSlot, QStringLiteral("Szczegóły"));
         AddPaneTab(kUnbuiltPaneSlot, QStringLiteral("Brak"));
     }
@@ -141,6 +157,7 @@ public:
             q.add(QStringLiteral("and R.nie_ma_takiej = 1"));
     }
     void ResetFilters() override { Edit_nazwa->clear(); }
+    void AfterQuery(tdb::DataSet&) override { Script::failWhenLost(); }
     int RunEditor(int mode, int id) override
     {
         ++Script::editorCalls;
@@ -721,6 +738,44 @@ TEST_F(Register, AFailingQueryIsToldOnceAndTheGridKeepsItsRows)
     Script::badFilter = false;
     f.XiButton_refresh->click();
     EXPECT_EQ(rows(f), 3);
+}
+
+// With the server gone, one refresh tells the lost connection once: the lower
+// tabs' loaders are not called after the list query told it; once the
+// connection is back they load again.
+TEST_F(Register, ALostConnectionIsToldOncePerRefresh)
+{
+    for (int tab : {0, 1, 2}) {
+        SCOPED_TRACE(tab);
+        RegistryRegister& f = openRegistry();
+        f.AdvPageControl2->setCurrentIndex(tab);
+        tick(f, 3);
+        Script::listLoads = 0;
+        Script::lostDatabase = &db;
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            QStringList seen;
+            answerNextModal(message(&seen));
+            answerNextModal(message(&seen));
+            answerNextModal(message(&seen));
+            f.XiButton_refresh->click();
+            f.DSA->DSNawigate(1, 3);
+            tick(f, 4);
+            EXPECT_EQ(seen.size(), 1) << seen.join(" | ").toStdString();
+            EXPECT_EQ(pendingModalAnswers(), 2);
+            clearModalAnswers();
+            ASSERT_FALSE(seen.isEmpty());
+            EXPECT_TRUE(seen[0].contains(TLN_Dialog::kConnectionLost)) << seen[0].toStdString();
+        }
+        EXPECT_EQ(Script::listLoads, 0);
+        Script::lostDatabase = nullptr;
+        db.reconnect();
+        f.XiButton_refresh->click();
+        f.DSA->DSNawigate(1, 3);
+        tick(f, 4);
+        EXPECT_EQ(Script::listLoads, tab == 1 ? 1 : 0);
+        EXPECT_EQ(rows(f), 3);
+        form.reset();
+    }
 }
 
 // A register whose SELECT has no id column: every locate fails.

@@ -1,6 +1,7 @@
 // The layer against a Firebird server on a loopback port: two attachments on
 // one row, and a server that goes away mid-session.
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "support/fresh_databases.h"
@@ -13,6 +14,9 @@
 #include <ibase.h>
 #include <iberror.h>
 #include <unistd.h>
+
+#include <memory>
+#include <vector>
 
 using namespace tdb;
 using testsupport::FreshDatabases;
@@ -163,4 +167,121 @@ TEST(ServerMode, LostConnectionIsReportedAndReconnected)
     db.setAutoReconnect(true);
     EXPECT_EQ(readNrv(q), 2);
     EXPECT_EQ(lostCalls, 2);
+}
+
+// A server restart with cursors, statements and transactions open on the old
+// attachment, and a reconnect tried while the server is still down: the old
+// handles are forgotten, the same objects work on the new attachment, and
+// closing them does not touch what the client freed.
+TEST(ServerMode, HandlesOfAGivenUpAttachmentAreForgotten)
+{
+    if (FreshDatabases::serverPrefix().isEmpty() || qEnvironmentVariableIsEmpty("TANDREL_TEST_SERVER_SCRIPT"))
+        GTEST_SKIP() << "no test server (run scripts/test.sh)";
+    OwnServer server;
+    ASSERT_TRUE(QFile::copy(testsupport::templateDir() + "/formy_db.fdb", server.dbFile()));
+    QFile::setPermissions(server.dbFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(server.start());
+
+    Database db;
+    CONNECT_OR_SKIP(db, serverParams(server.databaseName(), server.password()));
+    db.setAutoReconnect(true);
+    const QString many = "select rdb$relation_name from rdb$relations";
+    Query cursor(db);
+    Transaction shared(db);
+    DataSet ds(db), dsShared(db, shared);
+    auto openAll = [&] {
+        cursor.transaction().rollbackQuietly();
+        shared.rollbackQuietly();
+        cursor.transaction().start();
+        cursor.setSql(many);
+        cursor.exec();
+        ds.setSql(many);
+        ds.open(1);
+        shared.start();
+        dsShared.setSql(many);
+        dsShared.open(1);
+        ASSERT_TRUE(cursor.isOpen() && ds.canFetchMore() && dsShared.canFetchMore());
+    };
+    openAll();
+
+    server.stop();
+    Query probe(db);
+    EXPECT_THROW(readNrv(probe), Error);
+    EXPECT_TRUE(db.connectionLost());
+    probe.transaction().rollbackQuietly();
+    // The automatic reconnect meets the server still down: the old attachment is given up all the same.
+    EXPECT_THROW(probe.transaction().start(), Error);
+    EXPECT_FALSE(db.isConnected());
+
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(readNrv(probe), 2);
+    // New cursors take the client's memory the old ones had.
+    std::vector<std::unique_ptr<Query>> churn;
+    for (int i = 0; i < 200; ++i) {
+        churn.push_back(std::make_unique<Query>(db));
+        churn.back()->transaction().start();
+        churn.back()->setSql(many);
+        churn.back()->exec();
+    }
+    EXPECT_FALSE(shared.isActive());
+    cursor.close();
+    ds.close();
+    dsShared.close();
+    openAll();
+    cursor.next();
+    EXPECT_FALSE(cursor.field(0).asString().isEmpty());
+    EXPECT_GT(ds.fetchMore(5), 0);
+    ds.close();
+    shared.commit();
+
+    // Left open across a second restart, they are closed by their destructors.
+    openAll();
+    server.stop();
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(readNrv(probe), 2);
+}
+
+// A data set's memo read after another attachment saved the row and the
+// engine had the chance to collect the old version: the row's own blob.
+TEST(ServerMode, AMemoFetchedBeforeAnotherSaveStaysReadable)
+{
+    if (FreshDatabases::serverPrefix().isEmpty())
+        GTEST_SKIP() << "no test server (run scripts/test.sh)";
+    FreshDatabases fresh;
+    const QString name = fresh.copyMainToServer("memo.fdb");
+    ASSERT_FALSE(name.isEmpty());
+    Database a, b;
+    CONNECT_OR_SKIP(a, serverParams(name, FreshDatabases::serverPassword()));
+    b.connect(serverParams(name, FreshDatabases::serverPassword()));
+    auto run = [](Database& db, const QString& sql) {
+        Query q(db);
+        q.transaction().start();
+        q.setSql(sql);
+        q.exec();
+        q.transaction().commit();
+    };
+    run(a, "create table notes (id integer not null primary key, memo blob sub_type text, pic blob)");
+    run(a, "insert into notes values (1, 'stara uwaga', x'0102')");
+
+    DataSet ds(a);
+    ds.setSql("select id, memo, pic from notes where id = :id");
+    ds.query().setParam("id", 1);
+    ds.open(1);
+    ASSERT_EQ(ds.rowCount(), 1);
+
+    run(b, "update notes set memo = 'nowa uwaga', pic = x'0304' where id = 1");
+    // Reads of the row that let the engine collect the old version.
+    for (int i = 0; i < 3; ++i) {
+        Query q(b);
+        q.transaction().start();
+        q.setSql("select memo from notes where id = 1");
+        q.exec();
+        EXPECT_EQ(q.field(0).asString(), "nowa uwaga");
+        q.transaction().commit();
+    }
+    EXPECT_EQ(ds.field(0, "memo").asString(), "stara uwaga");
+    EXPECT_EQ(ds.field(0, "pic").asBytes(), QByteArray("\x01\x02", 2));
+    ds.refresh();
+    EXPECT_EQ(ds.field(0, "memo").asString(), "nowa uwaga");
+    EXPECT_EQ(ds.transaction().currentOptions().access, Access::ReadOnly);
 }
