@@ -1,5 +1,7 @@
 #include "app/events/evcodes.h"
 
+#include "framework/core/ln_usr.h"
+
 #include <QStringList>
 
 namespace ev {
@@ -77,6 +79,6 @@ QString machineText(const QString& nazwa, const QString& symbol1)
     return nazwa + QStringLiteral(" [ ") + symbol1 + QStringLiteral(" ]");
 }
 
-QString personText(const QString& nazwisko, const QString& imie) { return nazwisko + QLatin1Char(' ') + imie; }
+QString personText(const QString& nazwisko, const QString& imie) { return TLN_Usr::DisplayName(nazwisko, imie); }
 
 } // namespace ev

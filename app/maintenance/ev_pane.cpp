@@ -10,7 +10,7 @@
 
 TEvPane::TEvPane(QWidget* parent, const QString& modes) : TRegisterPane(parent), clock([] { return Tmytime::Now(); })
 {
-    SelectLines = {QStringLiteral("select ") + EvColumns() + QStringLiteral(",  u1.nazwisko ||' '||  u1.imie as Po from  EV H"),
+    SelectLines = {QStringLiteral("select ") + EvColumns() + QStringLiteral(",  trim(u1.nazwisko ||' '|| coalesce(u1.imie, '')) as Po from  EV H"),
                    QStringLiteral("left join ln_users U1 on u1.id = h.id_po"),
                    QStringLiteral("where H.id_m = :idx  and ") + modes + QStringLiteral(" ")};
     MasterParam = QStringLiteral("idx");

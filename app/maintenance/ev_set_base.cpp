@@ -238,8 +238,8 @@ QString TEV_SET_BASE::UpdateHead()
 QStringList TEV_SET_BASE::ReadLines(bool withExploitationId)
 {
     return {
-        QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , u1.nazwisko ||' '||  "
-                       "u1.imie as po, u1.id as po_id , u2.nazwisko ||' '||  u2.imie as pw, u2.id as pw_id,"),
+        QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , trim(u1.nazwisko ||' '|| coalesce(u1.imie, ''))"
+                       " as po, u1.id as po_id , trim(u2.nazwisko ||' '|| coalesce(u2.imie, '')) as pw, u2.id as pw_id,"),
         withExploitationId
             ? QStringLiteral("SK.fraza as kategoria,SK.id as kategoria_id, TA.fraza as Tawarii,TA.id as Tawarii_id, "
                              "TE.fraza as Teksploatacji, TE.id as Teksploatacji_id,  H.* from ev H")

@@ -84,9 +84,9 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     PrintHeading = QStringLiteral("Lista zleceń");
     Table = QStringLiteral("ev");
     SelectLines = {
-        QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , u1.nazwisko ||' '||  "
-                       "u1.imie as pracowniko, u1.id as po_id , u2.nazwisko ||' '||  u2.imie as pw, u2.id as pw_id,"
-                       "u3.nazwisko ||' '||  u3.imie as fpo, F.counter as f_counter,"),
+        QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , trim(u1.nazwisko ||' '|| coalesce(u1.imie, ''))"
+                       " as pracowniko, u1.id as po_id , trim(u2.nazwisko ||' '|| coalesce(u2.imie, '')) as pw, u2.id as pw_id,"
+                       "trim(u3.nazwisko ||' '|| coalesce(u3.imie, '')) as fpo, F.counter as f_counter,"),
         QStringLiteral("  H.*, S.fraza as gIndex , s2.fraza ||' [ '||  s2.kod ||' ]'as wydzial  from ev H"),
         QStringLiteral(" left join formy F  on F.id = H.id_m"),
         QStringLiteral("left join ln_users U1 on u1.id = h.id_po"),

@@ -350,8 +350,8 @@ int THARMONOGRAM_EDIT::status() const { return qMax(0, rg1Buttons->checkedId());
 QStringList THARMONOGRAM_EDIT::ReadLines()
 {
     return {
-        QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , u1.nazwisko ||' '||  "
-                       "u1.imie as po, u1.id as po_id , u2.nazwisko ||' '||  u2.imie as pw, u2.id as pw_id,"),
+        QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , trim(u1.nazwisko ||' '|| coalesce(u1.imie, ''))"
+                       " as po, u1.id as po_id , trim(u2.nazwisko ||' '|| coalesce(u2.imie, '')) as pw, u2.id as pw_id,"),
         QStringLiteral("  H.*, S.fraza as gindex,  s2.fraza ||' [ '||  s2.kod ||' ]'as wydzial  from ev H"),
         QStringLiteral(" left join formy F on F.id = H.id_m"),
         QStringLiteral("left join ln_users U1 on u1.id = h.id_po"),
@@ -434,6 +434,11 @@ void THARMONOGRAM_EDIT::prepareNew()
     rg1Buttons->button(0)->setChecked(true);
     rg2Buttons->button(Forma)->setChecked(true);
     HTMLComboBox1->setItemIndex(0);
+    for (TMultiEdit* e : {MultiEdit10, MultiEdit12, MultiEdit7})
+        e->setVBool(false);
+    MultiEdit4->setVInt(0);
+    for (TMultiEdit* e : {MultiEdit8, MultiEdit14, MultiEdit15, MultiEdit16})
+        e->setVFloat(0);
     MultiEdit5->setVString(cu.user2);
     MultiEdit5->Tag = cu.id;
     idd = LorkanPlus->CFG->DB.TOOLIBQ

@@ -140,8 +140,8 @@ THARMONOGRAM_EDIT_B::~THARMONOGRAM_EDIT_B() = default;
 QStringList THARMONOGRAM_EDIT_B::ReadLines()
 {
     return {
-        QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , u1.nazwisko ||' '||  "
-                       "u1.imie as po, u1.id as po_id , u2.nazwisko ||' '||  u2.imie as pw, u2.id as pw_id,"),
+        QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , trim(u1.nazwisko ||' '|| coalesce(u1.imie, ''))"
+                       " as po, u1.id as po_id , trim(u2.nazwisko ||' '|| coalesce(u2.imie, '')) as pw, u2.id as pw_id,"),
         QStringLiteral("  H.* from ev H"),
         QStringLiteral(" left join formy F on F.id = H.id_m"),
         QStringLiteral("left join ln_users U1 on u1.id = h.id_po"),
@@ -194,6 +194,7 @@ void THARMONOGRAM_EDIT_B::FormActivate()
         MultiEdit5->setVString(cu.user2);
         MultiEdit5->Tag = cu.id;
         MultiEdit3->setVBool(false);
+        MultiEdit12->setVBool(false);
         idd = drawId();
         if (idd <= 0)
             ReadFailed(kNoId);

@@ -2,6 +2,7 @@
 
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
+#include "framework/core/storedtext.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/okcancelrow.h"
@@ -86,6 +87,8 @@ void THISTORIA_POTWIERDZENIE::XiButton1Click()
         LorkanPlus->D->OK_Stop(QStringLiteral("Formuła jest wymagana"));
         return;
     }
+    if (!StoredTextsFit({{QStringLiteral("Formuła potwierdzenia"), MultiEdit2->vString(), MultiEdit2}}))
+        return;
     Tag = 10;
     accept();
 }

@@ -30,9 +30,9 @@ bool eventMode(int mode) { return mode == ev::mode::Awaria || mode == ev::mode::
 QStringList SelectLines()
 {
     return {
-        QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , u1.nazwisko ||' '||  "
-                       "u1.imie as po, u1.id as po_id , u2.nazwisko ||' '||  u2.imie as pw, u3.nazwisko ||' '||  "
-                       "u3.imie as fpo, u2.id as pw_id,"),
+        QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , trim(u1.nazwisko ||' '|| coalesce(u1.imie, ''))"
+                       " as po, u1.id as po_id , trim(u2.nazwisko ||' '|| coalesce(u2.imie, '')) as pw, trim(u3.nazwisko ||' '|| coalesce(u3.imie, ''))"
+                       " as fpo, u2.id as pw_id,"),
         QStringLiteral("SK.fraza as kategoria_n,SK.id as kategoria_id, TA.fraza as Tawarii,TA.id as Tawarii_id, "
                        "TE.fraza as Teksploatacji,   ")
             + QLatin1String(kEvColumns) + QStringLiteral(" from ev H"),

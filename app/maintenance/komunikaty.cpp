@@ -29,7 +29,7 @@ TKOMUNIKATY* KOMUNIKATY = nullptr;
 namespace {
 
 const QString kSelect = QStringLiteral(
-    "select K.*,u1.nazwisko ||' '||  u1.imie as pracownik, u1.id as po_id from komunikaty K\n"
+    "select K.*,trim(u1.nazwisko ||' '|| coalesce(u1.imie, '')) as pracownik, u1.id as po_id from komunikaty K\n"
     "left join ln_users U1 on u1.id = K.id_p\n"
     "order by K.czas desc");
 const QString kInsert = QStringLiteral(

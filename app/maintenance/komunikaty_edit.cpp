@@ -1,6 +1,7 @@
 #include "app/maintenance/komunikaty_edit.h"
 
 #include "framework/core/ln_dialog.h"
+#include "framework/core/storedtext.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/memolimit.h"
 #include "framework/dataui/okcancelrow.h"
@@ -129,6 +130,9 @@ void TKOMUNIKATY_EDIT::XiButton1Click()
         LorkanPlus->D->OK_Info(QStringLiteral("Nazwa jest wymagana"));
         return;
     }
+    if (!StoredTextsFit({{QStringLiteral("Nazwa notatki / komunikatu"), Edit1->text(), Edit1},
+                         {QStringLiteral("Notatka / komunikat"), Memo1->toPlainText(), Memo1}}))
+        return;
     Tag = 10;
     accept();
 }

@@ -218,8 +218,8 @@ void TZPILNE::SetStatement(tdb::DataSet& ds, int nr, double now, int alarmDays)
           << QStringLiteral("where  H.mode =7 and H.p_status = 1   ") << QStringLiteral("order by timeA desc");
         break;
     case ZA:
-        l << QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , u1.nazwisko ||' '||  "
-                            "u1.imie as po, u1.id as po_id , ")
+        l << QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , trim(u1.nazwisko ||' '|| coalesce(u1.imie, ''))"
+                            " as po, u1.id as po_id , ")
           << QStringLiteral(" ") + kEvColumns + QStringLiteral(" from ev H")
           << QStringLiteral(" left join formy F on F.id = H.id_m")
           << QStringLiteral("left join ln_users U1 on u1.id = h.id_po") << QStringLiteral("where H.mode =3 and ok=0")

@@ -27,7 +27,7 @@ TMMAIL* MMAIL = nullptr;
 namespace {
 
 const QStringList kSelectLines = {
-    QStringLiteral("select m.*, p.nazwisko ||' '|| p.imie as nad, p2.nazwisko ||' '|| p2.imie as odb,mode,p from mmail M"),
+    QStringLiteral("select m.*, trim(p.nazwisko ||' '|| coalesce(p.imie, '')) as nad, trim(p2.nazwisko ||' '|| coalesce(p2.imie, '')) as odb,mode,p from mmail M"),
     QStringLiteral("left join ln_users p on p.id = m.id_n"),
     QStringLiteral("left join ln_users p2 on p2.id = m.id_o"),
     QStringLiteral("where M.id >0"),

@@ -5,6 +5,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
+#include "framework/core/storedtext.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/memolimit.h"
 #include "framework/dataui/multiedit.h"
@@ -144,6 +145,8 @@ void TMMAIL_EDIT::XiButton1Click()
         LorkanPlus->D->OK_Info(QStringLiteral("Wiadomość musi mieć Adresata"));
         return;
     }
+    if (!StoredTextsFit({{QStringLiteral("Wiadomość"), AdvMemo1->toPlainText(), AdvMemo1}}))
+        return;
     Tag = 10;
     accept();
 }

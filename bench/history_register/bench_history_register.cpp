@@ -52,8 +52,8 @@ QString busiestName;
 QByteArray floorSql(const QString& conditions)
 {
     return (QStringLiteral(
-                "select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , u1.nazwisko ||' '||  u1.imie as po, "
-                "u1.id as po_id , u2.nazwisko ||' '||  u2.imie as pw, u3.nazwisko ||' '||  u3.imie as fpo, u2.id as pw_id,\n"
+                "select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , trim(u1.nazwisko ||' '|| coalesce(u1.imie, '')) as po, "
+                "u1.id as po_id , trim(u2.nazwisko ||' '|| coalesce(u2.imie, '')) as pw, trim(u3.nazwisko ||' '|| coalesce(u3.imie, '')) as fpo, u2.id as pw_id,\n"
                 "SK.fraza as kategoria_n,SK.id as kategoria_id, TA.fraza as Tawarii,TA.id as Tawarii_id, TE.fraza as "
                 "Teksploatacji,   H.* from ev H\n left join formy F on F.id = H.id_m\nleft join ln_users U1 on u1.id = "
                 "h.id_po\nleft join ln_users U2 on u2.id = h.id_pw\nleft join ln_users U3 on u3.id = h.fp_idp\nleft join "

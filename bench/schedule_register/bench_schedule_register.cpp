@@ -37,8 +37,8 @@ constexpr int kRuns = 5;
 
 // The register's SELECT as the window builds it with the range off.
 #define SCHEDULE_SELECT(statuses)                                                                                    \
-    "select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , u1.nazwisko ||' '||  u1.imie as "          \
-    "pracowniko, u1.id as po_id , u2.nazwisko ||' '||  u2.imie as pw, u2.id as pw_id,u3.nazwisko ||' '||  u3.imie " \
+    "select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , trim(u1.nazwisko ||' '|| coalesce(u1.imie, '')) as "          \
+    "pracowniko, u1.id as po_id , trim(u2.nazwisko ||' '|| coalesce(u2.imie, '')) as pw, u2.id as pw_id,trim(u3.nazwisko ||' '|| coalesce(u3.imie, '')) " \
     "as fpo, F.counter as f_counter,\n"                                                                              \
     "  H.*, S.fraza as gIndex , s2.fraza ||' [ '||  s2.kod ||' ]'as wydzial  from ev H\n"                            \
     " left join formy F  on F.id = H.id_m\n"                                                                         \

@@ -131,6 +131,9 @@ TEST(EventCodes, KindsWithoutANameAndNamesWithBlanks)
     EXPECT_EQ(ev::wagaName(ev::waga::Brak), QString());
     EXPECT_EQ(ev::mouldText(QStringLiteral("Kubek"), QStringLiteral("K-7")), QStringLiteral("Kubek [ K-7 ]"));
     EXPECT_EQ(ev::podmiotText(ev::podmiot::Narzedzie, QStringLiteral("Klucz")), QStringLiteral("NARZĘDZIE: Klucz"));
+    // A worker without a first name (IMIE NULL reads as an empty text) is the surname alone.
+    EXPECT_EQ(ev::personText(QStringLiteral("Nowak"), QString()), QStringLiteral("Nowak"));
+    EXPECT_EQ(ev::personText(QStringLiteral("Nowak"), QStringLiteral("Jan")), QStringLiteral("Nowak Jan"));
 }
 
 // --- Hours ------------------------------------------------------------------------

@@ -346,6 +346,19 @@ TEST_F(Schedule, CopyRefusalsChangeNothing)
         r.XiButton_CloneClick();
         EXPECT_EQ(plain(seen.join(QString())),
                   "Można klonować tylko zlecenia których podmiotem jest obiekt lub zlecenia ogólne");
+
+        // A copy the database refuses is told and opens no editor.
+        sql(QStringLiteral("create exception e_zle 'Kopia odrzucona'"));
+        sql(QStringLiteral("create trigger ev_test for ev before insert as begin exception e_zle; end"));
+        ASSERT_TRUE(go(r, 12));
+        seen.clear();
+        answerNextModal(recordTexts(&seen));
+        r.XiButton_CloneClick();
+        EXPECT_EQ(pendingModalAnswers(), 0);
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_TRUE(seen[0].contains("Nie udało się skopiować zlecenia")) << seen[0].toStdString();
+        EXPECT_TRUE(seen[0].contains("Kopia odrzucona")) << seen[0].toStdString();
+        EXPECT_FALSE(r.DataChange);
     });
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev")), 9);
 }
@@ -385,7 +398,7 @@ TEST_F(Schedule, SingleCopyIsPlannedNowWithItsOwnIdCodeAndChecklistAndOpensItsEd
     EXPECT_EQ(copy[2], "2026-03-11 15");
     EXPECT_EQ(copy[3], Code_Ean->Ean13Create(copyId));
     EXPECT_EQ(copy[4], "<b>Przegląd &lt;A&gt;</b><br>Podmiot: <b>Zadanie ogólne</b><br>Pracownik: <b>"
-                       + row(QStringLiteral("select coalesce(nazwisko || ' ' || imie, '') from ln_users where id = 1")).value(0)
+                       + row(QStringLiteral("select trim(nazwisko || ' ' || coalesce(imie, '')) from ln_users where id = 1")).value(0)
                        + "</b><br>CP: <b>2026-03-11</b><br>");
     EXPECT_EQ(copy[5], QString::number(LorkanPlus->USR->CU.id));
     EXPECT_EQ(copy[6], "");
@@ -453,11 +466,21 @@ TEST_F(Schedule, ConfirmationOfOrdersOnly)
             answerNextModal(recordTexts(&refused));
             d->XiButton1->click();
             EXPECT_TRUE(d->isVisible());
+            // So is a formula the database cannot hold, and the typed text stays.
+            d->MultiEdit2->setVString(QStringLiteral("Odbiór \U0001F600"));
+            answerNextModal(recordTexts(&refused));
+            d->XiButton1->click();
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->MultiEdit2->vString(), QStringLiteral("Odbiór \U0001F600"));
             d->MultiEdit2->setVString(QStringLiteral("Odbiór <bez uwag>"));
             d->XiButton1->click();
         });
         r.XiButton5Click();
-        EXPECT_EQ(plain(refused.join(QString())), "Formuła jest wymagana");
+        ASSERT_EQ(refused.size(), 2);
+        EXPECT_EQ(plain(refused[0]), "Formuła jest wymagana");
+        EXPECT_TRUE(refused[1].contains(QStringLiteral("Tekstu „Formuła potwierdzenia” nie można zapisać w bazie danych")))
+            << refused[1].toStdString();
+        EXPECT_TRUE(refused[1].contains(QStringLiteral("U+1F600"))) << refused[1].toStdString();
         EXPECT_EQ(r.DSA->ID(1), 12);
         EXPECT_TRUE(plain(r.HTMLabel3->text()).contains("Odbiór <bez uwag>"));
         // Re-confirming shows the mark, today and the stored formula.
@@ -673,6 +696,7 @@ TEST_F(FormalActivity, AddEditAndAnUnchangedCopyWriteTheirRows)
     int drawn = 0;
     const int added = openEditor(0, 0, [&drawn](THARMONOGRAM_EDIT_B* e) {
         EXPECT_EQ(e->Label22->text(), "Dodaj czynność  ");
+        EXPECT_EQ(e->MultiEdit12->edit()->text(), "Nie");
         drawn = e->idd;
         e->MultiEdit2->setVString(QStringLiteral("Kubek [ K-7 ]"));
         e->MultiEdit2->Tag = 5;
@@ -709,6 +733,63 @@ TEST_F(FormalActivity, AddEditAndAnUnchangedCopyWriteTheirRows)
     EXPECT_EQ(row(QStringLiteral("select name, cast(timea as date), txt1, barcode from ev where id = %1").arg(copy)),
               (QStringList{"Certyfikat CE", "2026-05-04", "opis", Code_Ean->Ean13Create(copy)}));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev where mode = 8 and name = 'Certyfikat CE'")), 2);
+}
+
+TEST_F(FormalActivity, FailedSaveReadAndDrawAreTold)
+{
+    sql(QStringLiteral("insert into ev (id, mode, id_m, name, timea) values (900, 8, 5, 'Certyfikat', current_timestamp)"));
+    const auto fill = [](THARMONOGRAM_EDIT_B* e) {
+        e->MultiEdit2->setVString(QStringLiteral("Kubek [ K-7 ]"));
+        e->MultiEdit2->Tag = 5;
+        e->MultiEdit1->setVString(QStringLiteral("Certyfikat CE"));
+    };
+    // OK on a shown editor: one stop message, the editor stays, nothing written.
+    const auto okIsRefused = [](THARMONOGRAM_EDIT_B* e, const char* message) {
+        QStringList seen;
+        answerNextModal(recordTexts(&seen));
+        e->XiButton1->click();
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_TRUE(seen[0].contains(QString::fromUtf8(message))) << seen[0].toStdString();
+        EXPECT_TRUE(e->isVisible());
+    };
+    const int rows = scalar(QStringLiteral("select count(*) from ev"));
+
+    // A refused insert.
+    sql(QStringLiteral("create exception e_zle 'Zapis odrzucony'"));
+    sql(QStringLiteral("create trigger ev_test for ev before insert as begin exception e_zle; end"));
+    EXPECT_EQ(openEditor(0, 0, [&](THARMONOGRAM_EDIT_B* e) {
+                  fill(e);
+                  okIsRefused(e, "Zapis odrzucony");
+              }),
+              0);
+    sql(QStringLiteral("drop trigger ev_test"));
+
+    // A row that cannot be read closes the editor as cancelled.
+    QStringList seen;
+    answerNextModal(recordTexts(&seen));
+    TFoPreset p;
+    p.mode = 1;
+    p.ids = {4242};
+    TFoResult r;
+    EXPECT_FALSE(TD_FO->OpenDirect(QStringLiteral("THARMONOGRAM_EDIT_B"), p, &r));
+    EXPECT_EQ(r.id_out, 0);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].contains("4242")) << seen[0].toStdString();
+
+    // No usable number from the generator: a new one closes, a copy's OK is refused.
+    sql(QStringLiteral("alter sequence GEN_EV_ID restart with -10"));
+    seen.clear();
+    answerNextModal(recordTexts(&seen));
+    p.mode = 0;
+    p.ids = {0};
+    EXPECT_FALSE(TD_FO->OpenDirect(QStringLiteral("THARMONOGRAM_EDIT_B"), p, &r));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].contains("Nie udało się pobrać numeru nowej czynności (GEN_EV_ID).")) << seen[0].toStdString();
+    EXPECT_EQ(openEditor(2, 900, [&](THARMONOGRAM_EDIT_B* e) {
+                  okIsRefused(e, "Nie udało się pobrać numeru nowej czynności (GEN_EV_ID).");
+              }),
+              0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev")), rows);
 }
 
 TEST_F(FormalActivity, ScheduleOpensItsEditorsByKind)

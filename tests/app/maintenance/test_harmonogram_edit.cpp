@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -255,6 +256,13 @@ TEST_F(OrderEditor, TheWrittenRowFollowsModeSubjectAndStatus)
         EXPECT_EQ(e->Label22->text(), "Dodaj zlecenie");
         EXPECT_EQ(e->MultiEdit6->vDate(), today());
         EXPECT_EQ(e->MultiEdit5->Tag, LorkanPlus->USR->CU.id);
+        // Yes/no boxes start at "Nie", numbers at 0.
+        for (TMultiEdit* m : {e->MultiEdit10, e->MultiEdit12, e->MultiEdit7})
+            EXPECT_EQ(m->edit()->text(), "Nie") << m->objectName().toStdString();
+        EXPECT_EQ(e->MultiEdit4->edit()->text(), "0");
+        for (TMultiEdit* m : {e->MultiEdit8, e->MultiEdit14, e->MultiEdit15, e->MultiEdit16})
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^0[.,]00$")).match(m->edit()->text()).hasMatch())
+                << m->objectName().toStdString() << " " << m->edit()->text().toStdString();
         setMould(e, 5);
         e->MultiEdit1->setVString(QStringLiteral("Przegląd <roczny>"));
         e->HTMLComboBox1->setItemIndex(2);
@@ -353,7 +361,11 @@ TEST_F(OrderEditor, TheChecklistIsEditedAtOnceAndGoesWithACancelledNewOrder)
         EXPECT_TRUE(e->new_dp);
         EXPECT_EQ(checklist(e), QStringList({"Asmaruj/Zaplanowane", "Zmierz luz/Zaplanowane"}));
 
-        // One by one: the new row is current.
+        // One by one: the new row is current, though another order's row,
+        // added meanwhile, has a higher id.
+        box().runOnMain({QStringLiteral(
+            "create trigger ev_dp_meanwhile for ev_dp after insert as begin "
+            "if (new.nazwa = 'Bzyk') then insert into ev_dp (id_ev, nazwa, status) values (-1, 'Cudza', 0); end")});
         answerNextModal([](QWidget* w) {
             auto* d = qobject_cast<TSLOWNIK_DCP_EDIT*>(w);
             ASSERT_TRUE(d);
@@ -363,6 +375,8 @@ TEST_F(OrderEditor, TheChecklistIsEditedAtOnceAndGoesWithACancelledNewOrder)
         });
         e->XiButton5->click();
         EXPECT_EQ(e->DSA->FBN(1, QStringLiteral("nazwa")), "Bzyk");
+        EXPECT_GT(scalar(QStringLiteral("select id from ev_dp where id_ev = -1")), e->DSA->ID(1));
+        box().runOnMain({QStringLiteral("delete from ev_dp where id_ev = -1")});
         e->XiButton7->click();   // "Zrealizowane"
         EXPECT_EQ(e->DSA->FBN(1, QStringLiteral("nazwa")), "Bzyk");
         EXPECT_EQ(checklist(e), QStringList({"Asmaruj/Zaplanowane", "Bzyk/Zrealizowane", "Zmierz luz/Zaplanowane"}));
@@ -408,6 +422,63 @@ TEST_F(OrderEditor, TheChecklistIsEditedAtOnceAndGoesWithACancelledNewOrder)
     });
     EXPECT_EQ(scalar("select count(*) from ev_dp"), 0);
     LorkanPlus->DIC->S.master_edit = false;
+}
+
+TEST_F(OrderEditor, AFailedChecklistWriteIsToldAndTheOtherRowsStay)
+{
+    box().runOnMain({
+        QStringLiteral("create exception e_zle 'Odrzucone <x>'"),
+        QStringLiteral("create trigger ev_dp_test_i for ev_dp before insert as begin "
+                       "if (new.nazwa = 'Zmierz luz') then exception e_zle; end"),
+        QStringLiteral("create trigger ev_dp_test_u for ev_dp before update as begin "
+                       "if (new.status = 2) then exception e_zle; end"),
+    });
+    LorkanPlus->DIC->S.master_edit = true;
+    open(0, [](THARMONOGRAM_EDIT* e) {
+        // Both picked, one copy refused: the other is added, one message.
+        QStringList seen;
+        answerNextModal(inItsOwnLoop([](QWidget* w) {
+            auto* f = qobject_cast<TSLOWNIK_DCP*>(w);
+            ASSERT_TRUE(f);
+            for (int id : {1, 2}) {
+                ASSERT_TRUE(f->DSA->LocateId(1, id));
+                doubleClickCell(*f, "m");
+            }
+            f->XiButton_yes->click();
+        }));
+        answerNextModal(recordTexts(&seen));
+        e->XiButton3->click();
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_TRUE(seen[0].contains("Nie udało się dodać wszystkich czynności")) << seen[0].toStdString();
+        EXPECT_TRUE(seen[0].contains("Odrzucone &lt;x&gt;")) << seen[0].toStdString();
+        EXPECT_EQ(checklist(e), QStringList({"Asmaruj/Zaplanowane"}));
+
+        // A refused status change: told, the row keeps its status.
+        seen.clear();
+        answerNextModal(recordTexts(&seen));
+        e->XiButton8->click();   // "Anulowane"
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_TRUE(seen[0].contains("Nie udało się zapisać listy czynności")) << seen[0].toStdString();
+        EXPECT_EQ(checklist(e), QStringList({"Asmaruj/Zaplanowane"}));
+        EXPECT_EQ(pendingModalAnswers(), 0);
+    });
+    LorkanPlus->DIC->S.master_edit = false;
+}
+
+TEST_F(OrderEditor, ANewOrderWhoseNumberCannotBeDrawnClosesAsCancelled)
+{
+    // The generator gives no usable number.
+    box().runOnMain({QStringLiteral("alter sequence GEN_EV_ID restart with -10")});
+    QStringList seen;
+    answerNextModal(recordTexts(&seen));
+    TFoPreset p;
+    p.mode = 0;
+    TFoResult r;
+    EXPECT_FALSE(TD_FO->OpenDirect(QStringLiteral("THARMONOGRAM_EDIT"), p, &r));
+    EXPECT_EQ(r.id_out, 0);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].contains("Nie udało się pobrać numeru nowego zlecenia (GEN_EV_ID).")) << seen[0].toStdString();
+    EXPECT_EQ(scalar("select count(*) from ev"), 0);
 }
 
 TEST_F(OrderEditor, NearbyOrdersArePlannedOrdersWithinFiveDaysOtherThanItself)

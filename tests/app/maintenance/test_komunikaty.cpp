@@ -17,6 +17,7 @@
 #include "platform/db/query.h"
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
+#include "support/plant_users.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 
@@ -209,6 +210,48 @@ TEST_F(Notes, AddEditAndDeleteKeepTheListNewestFirstOnTheRightRow)
     }));
     EXPECT_EQ(rows(QStringLiteral("select nazwa || '|' || p || '|' || id_p || '|' || opis from komunikaty order by czas")),
               (QStringList{QStringLiteral("Starsza 2|7|78|inny"), QStringLiteral("Nowa|3|77|treść")}));
+}
+
+TEST_F(Notes, AWriterWithoutFirstNameShowsTheSurnameAndTextTheDatabaseCannotHoldKeepsTheEditor)
+{
+    box().runOnMain({
+        userWithoutFirstName(80, QStringLiteral("Bezimienny")),
+        QStringLiteral("insert into komunikaty (czas, p, nazwa, id_p, opis) "
+                       "values (timestamp '2026-01-03 08:00:00', 0, 'Jego', 80, 'x')"),
+    });
+    login(QStringLiteral("nowak"));
+    const QString smile = QStringLiteral("ok \U0001F600");
+    ASSERT_TRUE(board([&](TKOMUNIKATY& k) {
+        EXPECT_EQ(listed(k, "pracownik"), QStringList{QStringLiteral("Bezimienny")});
+
+        const struct {
+            const char* name;
+            TNoteFields typed;
+            const char* box;
+        } cases[] = {
+            {"name", {smile, QStringLiteral("tekst"), 0}, "Nazwa notatki / komunikatu"},
+            {"text", {QStringLiteral("Nazwa"), smile, 0}, "Notatka / komunikat"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            QStringList seen;
+            answerNextModal([&](QWidget* w) {
+                auto* e = static_cast<TKOMUNIKATY_EDIT*>(w);
+                e->setFields(c.typed);
+                answerNextModal(recordTexts(&seen));
+                e->XiButton1->click();
+                EXPECT_TRUE(e->isVisible());
+                EXPECT_EQ(e->fields().nazwa, c.typed.nazwa);
+                EXPECT_EQ(e->fields().opis, c.typed.opis);
+                e->XiButton2->click();
+            });
+            k.XiButton1->click();
+            ASSERT_EQ(seen.size(), 1);
+            EXPECT_TRUE(seen[0].contains(QString::fromUtf8(c.box))) << seen[0].toStdString();
+            EXPECT_TRUE(seen[0].contains(QStringLiteral("U+1F600"))) << seen[0].toStdString();
+        }
+    }));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from komunikaty")), QStringList{QStringLiteral("1")});
 }
 
 TEST_F(Notes, OnlyAUserOfProfileOneToFourWritesAndEmptyListsDoNothing)

@@ -488,10 +488,23 @@ TEST_F(Czesci, MouldLinksAreAddedOnceRemovedAndUsedAsFilter)
         answerNextModal(msgs.record());
         r.XiButton_MAdd->click();
         EXPECT_EQ(msgs.texts, QStringList{QStringLiteral("Forma jest już na liście")});
-        answerNextModal([](QWidget* w) {
+        const ModalAnswer pickSecond = [](QWidget* w) {
             dynamic_cast<TestMouldRegister*>(w)->moveTo(2);
             clickButton(QStringLiteral("OK"))(w);
-        });
+        };
+        // An insert the database refuses is told; the list stays.
+        sql(QStringLiteral("create exception e_zle 'Dodanie odrzucone'"));
+        sql(QStringLiteral("create trigger lf_test for czesci_lf before insert as begin exception e_zle; end"));
+        msgs.texts.clear();
+        answerNextModal(pickSecond);
+        answerNextModal(msgs.record());
+        r.XiButton_MAdd->click();
+        ASSERT_EQ(msgs.texts.size(), 1);
+        EXPECT_TRUE(msgs.texts[0].contains(QStringLiteral("Nie udało się dodać formy do listy"))) << msgs.texts[0].toStdString();
+        EXPECT_TRUE(msgs.texts[0].contains(QStringLiteral("Dodanie odrzucone"))) << msgs.texts[0].toStdString();
+        EXPECT_EQ(r.DSA->A[3].DS->rowCount(), 1);
+        sql(QStringLiteral("drop trigger lf_test"));
+        answerNextModal(pickSecond);
         r.XiButton_MAdd->click();
         EXPECT_EQ(value(QStringLiteral("select idf from czesci_lf where idc = 1 order by idf")), QStringLiteral("1|2"));
         EXPECT_EQ(r.DSA->A[3].DS->rowCount(), 2);

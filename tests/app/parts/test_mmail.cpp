@@ -19,6 +19,7 @@
 #include "platform/db/query.h"
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
+#include "support/plant_users.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 #include "support/register_grid.h"
@@ -178,6 +179,19 @@ TEST_F(ViveVeru, EachModeListsItsMessagesNewestFirstAndTheBoxKeepsTheUnread)
     }));
 }
 
+TEST_F(ViveVeru, ASenderOrRecipientWithoutFirstNameShowsTheSurname)
+{
+    box().runOnMain({
+        userWithoutFirstName(80, QStringLiteral("Bezimienny")),
+        QStringLiteral("insert into mmail (id, id_n, id_o, body, mode, czas) values (5, 80, 80, 'sam do siebie', 0, "
+                       "timestamp '2026-02-01 10:00:00')"),
+    });
+    ASSERT_TRUE(open(true, [&](TMMAIL& m) {
+        EXPECT_EQ(listed(m, "nad").value(0), QStringLiteral("Bezimienny"));
+        EXPECT_EQ(listed(m, "odb").value(0), QStringLiteral("Bezimienny"));
+    }));
+}
+
 TEST_F(ViveVeru, ADoubleClickOnTheReadFlagTogglesItKeepingTheRowAndElsewhereDoesNothing)
 {
     login("nowak");
@@ -244,6 +258,9 @@ TEST_F(ViveVeru, ComposingAndSending)
          }, {}, "77|78|>nowa\n>druga\n|0|0|"},
         {"emptyText", false, true, [](TMMAIL_EDIT& e) { e.AdvMemo1->clear(); },
          {QStringLiteral("Wiadomość musi mieć tresć")}, nullptr},
+        {"textTheDatabaseCannotHold", false, true,
+         [](TMMAIL_EDIT& e) { e.AdvMemo1->setPlainText(QStringLiteral("hej \U0001F600")); },
+         {QStringLiteral("Tekstu „Wiadomość” nie można zapisać w bazie danych:<br>Znak „\U0001F600” (U+1F600)")}, nullptr},
         {"noRecipient", false, false, [](TMMAIL_EDIT& e) { e.AdvMemo1->setPlainText(QStringLiteral("hej")); },
          {QStringLiteral("Wiadomość musi mieć Adresata")}, nullptr},
         {"pasteKeeps1000", false, true, [&](TMMAIL_EDIT& e) {
