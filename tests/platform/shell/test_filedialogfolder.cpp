@@ -89,8 +89,8 @@ TEST(FileDialogFolder, PolishDialogsOpenInTheDocumentsFolderThenInTheLastOneUsed
     // Cancelled: nothing remembered.
     const Seen first = showSaveDialog(QString());
     EXPECT_EQ(first.folder, documents);
-    EXPECT_TRUE(first.texts.contains(QStringLiteral("Szukaj w:"))) << first.texts.join('|').toStdString();
-    EXPECT_TRUE(first.texts.contains(QStringLiteral("&Anuluj"))) << first.texts.join('|').toStdString();
+    for (const char* polish : {"Szukaj w:", "Nazwa &pliku:", "&Zachowaj", "Anuluj"})
+        EXPECT_TRUE(first.texts.contains(QString::fromUtf8(polish))) << polish << ": " << first.texts.join('|').toStdString();
     EXPECT_FALSE(first.texts.contains(QStringLiteral("Look in:")));
 
     EXPECT_EQ(showSaveDialog(elsewhere + QStringLiteral("/lista.csv")).folder, documents);
