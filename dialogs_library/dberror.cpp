@@ -7,6 +7,7 @@
 #include "framework/dataui/xibutton.h"
 #include "dialogs_library/inihighlighter.h"
 #include "lrv_api/lrv_exports.h"
+#include "platform/shell/filedialogfolder.h"
 #include "platform/shell/wholefile.h"
 
 #include <QApplication>
@@ -177,6 +178,7 @@ void TLN_DLL_D_DBERROR1::reportToFile()
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setNameFilter(QStringLiteral("Plik tekstowy (*.txt)"));
     dlg.setDefaultSuffix(QStringLiteral("txt"));
+    shell::startFileDialogIn(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     const QString path = dlg.selectedFiles().constFirst();

@@ -9,6 +9,7 @@
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/query.h"
 #include "platform/shell/clipboard.h"
+#include "platform/shell/filedialogfolder.h"
 #include "platform/shell/wholefile.h"
 
 #include <QBuffer>
@@ -80,6 +81,7 @@ void TQ_DLL_FOTO_LoadForm::Button_fileClick()
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setNameFilter(QStringLiteral("Bmp, JPG (*.jpg *.jpeg *.bmp)"));
+    shell::startFileDialogIn(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     LoadFile(dlg.selectedFiles().first());

@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/richtext/richtext.h"
+#include "platform/shell/filedialogfolder.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -387,6 +388,7 @@ void TQ_DLL_USR_List_Edit::photoAddClick()
     QFileDialog dlg(this, QString(), QString(), QStringLiteral("Bmp, JPG (*.jpg *.jpeg *.bmp)"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setFileMode(QFileDialog::ExistingFile);
+    shell::startFileDialogIn(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     if (!loadPhoto(dlg.selectedFiles().first()))

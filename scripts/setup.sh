@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the project needs from Debian's packages, builds it, creates
-# the embedded databases beside the program when they are missing and
-# upgrades them in place when they are there (their rows are kept). Sourced
-# by run.sh and test.sh.
+# Installs what the project needs from Debian's packages and builds it.
+# Sourced by run.sh (which then installs the program and its databases
+# outside the build tree) and test.sh (whose tests make their own databases).
 set -euo pipefail
 TANDREL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TANDREL_BUILD=${TANDREL_BUILD:-$TANDREL_ROOT/build}
@@ -13,7 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-webengine-dev libgl-dev libxkbcommon-dev libvulkan-dev
   firebird3.0-server-core firebird3.0-utils firebird-dev firebird3.0-server
   libssl-dev libxlsxwriter-dev libgcab-dev libzip-dev
-  qt6-image-formats-plugins poppler-utils python3-openpyxl
+  qt6-image-formats-plugins qt6-translations-l10n poppler-utils python3-openpyxl
   libgtest-dev googletest
   fonts-dejavu-core fonts-liberation xvfb xauth
 )
@@ -33,15 +32,12 @@ fi
 
 # The project runs its own Firebird processes; the package's system service is not used.
 if command -v systemctl >/dev/null 2>&1 && systemctl is-active --quiet firebird3.0 2>/dev/null; then
-  echo "note: the system Firebird service is running; the project does not use it"
+  echo "note: the system Firebird service is running (scripts/server.sh); the tests use a server of their own"
 fi
 
 jobs=$(nproc)
 cmake -S "$TANDREL_ROOT" -B "$TANDREL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$TANDREL_BUILD" -j "$jobs"
 
-bin=$TANDREL_BUILD/bin
-mkdir -p "$bin"
-bash "$TANDREL_ROOT/db/upgrade_databases.sh" "$bin"
-# The build writes the deployment settings (config/tandrel_deploy.ini) beside the program.
-chmod 600 "$bin/tandrel_deploy.ini"
+# The build copies the shipped deployment settings beside the built program.
+chmod 600 "$TANDREL_BUILD/bin/tandrel_deploy.ini"

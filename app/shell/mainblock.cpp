@@ -5,14 +5,17 @@
 #include "app/shell/wfdm.h"
 #include "framework/core/ln_log.h"
 #include "framework/core/xlorkanplus.h"
+#include "platform/shell/qtpolish.h"
 
 #include <QApplication>
-#include <QStyle>
+#include <QIcon>
 
 TFormTD* CreateMainBlockForms()
 {
     QApplication::setApplicationName(QStringLiteral("tandrel"));
-    QApplication::setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tandrel/tandrel.svg")));
+    // Qt's own dialogs and questions speak the program's language.
+    shell::installQtPolish();
     // The statistics host and its pages are made by TTD_FO::Statystyki when
     // they open, none at start.
     auto* FormTD = new TFormTD;

@@ -13,6 +13,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/richtext/richtext.h"
+#include "platform/shell/filedialogfolder.h"
 
 #include <QFileDialog>
 #include <QFrame>
@@ -426,8 +427,11 @@ void TDO_EDIT::MultiEditButtonClick(TMultiEdit* sender)
         if (!phrase.isEmpty())
             sender->setVString(phrase);
     } else if (rt.txt_dict_nr == -5) {
-        if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty())
+        OpenDialog1->setDirectory(shell::fileDialogFolder());
+        if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
+            shell::rememberFileDialogFolder(OpenDialog1->selectedFiles().constFirst());
             sender->setVString(OpenDialog1->selectedFiles().constFirst());
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/richtext/richtext.h"
 #include "platform/shell/clipboard.h"
+#include "platform/shell/filedialogfolder.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -263,20 +264,27 @@ report::Table TDS_Export_form::VisibleTable(bool withTitles) const
     return out;
 }
 
-QString TDS_Export_form::SaveFile(const QString& filter, const QString& ext, bool confirmOverwrite)
+QString TDS_Export_form::SaveFile(const QString& filter, const QString& ext)
 {
     QFileDialog dlg(this);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setNameFilter(filter);
     dlg.setDefaultSuffix(ext);
-    if (!confirmOverwrite)
-        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    // The export asks its own overwrite question, once the file's name is final.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    shell::startFileDialogIn(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     // The save dialog has closed: what waits (its repaint) runs before the write.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return dlg.selectedFiles().first();
+}
+
+bool TDS_Export_form::MayWrite(const QString& path)
+{
+    return !QFileInfo::exists(path)
+           || LorkanPlus->D->YesNo(QStringLiteral("Plik  %1 istnieje ! Zapisać  ?").arg(richtext::escape(path)));
 }
 
 void TDS_Export_form::ReportFailure(const QString& message, const QString& reason)
@@ -287,12 +295,11 @@ void TDS_Export_form::ReportFailure(const QString& message, const QString& reaso
 void TDS_Export_form::ExcelClick()
 {
     const report::Table t = VisibleTable(CheckBox_header->isChecked());
-    QString path = SaveFile(QStringLiteral("Excel files (*.xlsx)"), QStringLiteral("xlsx"), false);
+    QString path = SaveFile(QStringLiteral("Excel files (*.xlsx)"), QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
     path = withXlsx(path);
-    if (QFileInfo::exists(path)
-        && !LorkanPlus->D->YesNo(QStringLiteral("Plik  %1 istnieje ! Zapisać  ?").arg(richtext::escape(path))))
+    if (!MayWrite(path))
         return;
     QString error;
     if (!report::writeXlsx(path, t, &error))
@@ -301,8 +308,8 @@ void TDS_Export_form::ExcelClick()
 
 void TDS_Export_form::CsvClick()
 {
-    const QString path = SaveFile(QStringLiteral("plik CSV (*.csv)"), QStringLiteral("csv"), true);
-    if (path.isEmpty())
+    const QString path = SaveFile(QStringLiteral("plik CSV (*.csv)"), QStringLiteral("csv"));
+    if (path.isEmpty() || !MayWrite(path))
         return;
     QString error;
     if (!report::writeFile(path, report::csvBytes(VisibleTable(CheckBox_header->isChecked())), &error))
@@ -311,8 +318,8 @@ void TDS_Export_form::CsvClick()
 
 void TDS_Export_form::HtmlClick()
 {
-    const QString path = SaveFile(QStringLiteral("plik html (*.html)"), QStringLiteral("html"), true);
-    if (path.isEmpty())
+    const QString path = SaveFile(QStringLiteral("plik html (*.html)"), QStringLiteral("html"));
+    if (path.isEmpty() || !MayWrite(path))
         return;
     QString error;
     if (!report::writeFile(path, report::htmlText(VisibleTable(true), windowTitle()).toUtf8(), &error))
@@ -329,8 +336,8 @@ void TDS_Export_form::ClipboardHtmlClick()
 
 void TDS_Export_form::XmlClick()
 {
-    const QString path = SaveFile(QStringLiteral("plik XML (*.xml)"), QStringLiteral("xml"), true);
-    if (path.isEmpty())
+    const QString path = SaveFile(QStringLiteral("plik XML (*.xml)"), QStringLiteral("xml"));
+    if (path.isEmpty() || !MayWrite(path))
         return;
     QString error;
     const QByteArray bytes = report::xmlBytes(VisibleTable(false), windowTitle(), QStringLiteral("X11"), VisibleTitles());

@@ -61,7 +61,9 @@ protected:
 
 private:
     // The chosen file name, empty when cancelled.
-    QString SaveFile(const QString& filter, const QString& ext, bool confirmOverwrite);
+    QString SaveFile(const QString& filter, const QString& ext);
+    // True when path is free, or its file may be written over (the user's answer).
+    bool MayWrite(const QString& path);
     void ReportFailure(const QString& message, const QString& reason);
 
     report::Table cells_;   // row 0 the titles

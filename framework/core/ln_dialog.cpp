@@ -5,6 +5,7 @@
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "platform/richtext/richtext.h"
+#include "platform/shell/filedialogfolder.h"
 #include "platform/shell/shellopen.h"
 #include "framework/util/vsys.h"
 #include "platform/db/dberror.h"
@@ -329,10 +330,11 @@ void TLN_Dialog::SQLError(const QString& message, bool connectionLost)
 
 QString TLN_Dialog::GetFolder(const QString& aDirectory, const QString& aCaption, const QString& aTitle)
 {
-    QFileDialog dlg(nullptr, aCaption, aDirectory);
+    QFileDialog dlg(nullptr, aCaption);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
+    shell::startFileDialogIn(dlg, aDirectory);
     if (!aTitle.isEmpty())
         dlg.setLabelText(QFileDialog::FileName, aTitle);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())

@@ -7,6 +7,7 @@
 #include "platform/report/report.h"
 #include "platform/richtext/richtext.h"
 #include "platform/shell/clipboard.h"
+#include "platform/shell/filedialogfolder.h"
 #include "platform/shell/wholefile.h"
 
 #include <QApplication>
@@ -128,6 +129,7 @@ void TLN_FOTO_IMG_Viev::Button_saveClick()
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setNameFilter(QStringLiteral("JPG (*.jpg)"));
     dlg.setDefaultSuffix(QStringLiteral("jpg"));
+    shell::startFileDialogIn(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

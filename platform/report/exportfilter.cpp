@@ -1,6 +1,7 @@
 #include "platform/report/exportfilter.h"
 
 #include "platform/report/tablewriters.h"
+#include "platform/shell/filedialogfolder.h"
 #include "platform/shell/wholefile.h"
 
 #include <QBuffer>
@@ -235,10 +236,14 @@ QString ExportFilter::chooseFile(QWidget* parent) const
     QString name = defaultFileName.isEmpty() ? QStringLiteral("raport") : defaultFileName;
     if (QFileInfo(name).suffix().compare(extension(), Qt::CaseInsensitive) != 0)
         name += QLatin1Char('.') + extension();
+    // A relative default name lies in the dialogs' folder, never the working folder.
+    name = shell::inFileDialogFolder(name);
     if (!showDialog)
         return name;
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Eksport: %1").arg(this->name()), name,
-                                        QStringLiteral("%1 (*.%2)").arg(this->name(), extension()));
+    const QString chosen = QFileDialog::getSaveFileName(parent, QStringLiteral("Eksport: %1").arg(this->name()), name,
+                                                        QStringLiteral("%1 (*.%2)").arg(this->name(), extension()));
+    shell::rememberFileDialogFolder(chosen);
+    return chosen;
 }
 
 QString ExportFilter::run(QWidget* parent, const PreparedReport& r, bool* written) const

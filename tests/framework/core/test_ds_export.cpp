@@ -40,10 +40,10 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Names the file in the save dialog and accepts it.
-ModalAnswer saveAs(const QString& path, QString* filter = nullptr)
+// Names the file in the save dialog and accepts it; *folder gets the folder it opened in.
+ModalAnswer saveAs(const QString& path, QString* filter = nullptr, QString* folder = nullptr)
 {
-    return [path, filter](QWidget* w) {
+    return [path, filter, folder](QWidget* w) {
         auto* d = qobject_cast<QFileDialog*>(w);
         if (!d) {
             ADD_FAILURE() << "no save dialog";
@@ -52,6 +52,8 @@ ModalAnswer saveAs(const QString& path, QString* filter = nullptr)
         }
         if (filter)
             *filter = d->nameFilters().join(QLatin1Char('|'));
+        if (folder)
+            *folder = d->directory().absolutePath();
         d->selectFile(path);
         static_cast<QDialog*>(d)->accept();
     };
@@ -267,6 +269,55 @@ TEST_F(Export, ExcelAsksBeforeOverwritingAndTakesXlsForXlsx)
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[2], QStringLiteral("Łożysko|s\tNone|n\tNone|n"));
     EXPECT_EQ(rows[3], QStringLiteral("<b>|s\t3|n\t1.25|n"));
+}
+
+TEST_F(Export, CsvHtmlAndXmlAskTheSameOverwriteQuestionAndOpenInTheLastFolder)
+{
+    fill();
+    struct Case {
+        const char* file;
+        QPushButton* TDS_Export_form::*button;
+    };
+    const Case cases[] = {
+        {"stary.csv", &TDS_Export_form::Button_csv},
+        {"stary.html", &TDS_Export_form::Button_html},
+        {"stary.xml", &TDS_Export_form::Button_xml},
+    };
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    withDialog([&](TDS_Export_form& d) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file);
+            const QString target = path(c.file);
+            {
+                QFile old(target);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("old bytes");
+            }
+            QStringList seen;
+            answerNextModal(saveAs(target));
+            answerNextModal(recordTexts(&seen, QStringLiteral("Nie")));
+            (d.*c.button)->click();
+            EXPECT_EQ(fileBytes(target), QByteArray("old bytes"));
+            EXPECT_TRUE(shown(seen).contains(QStringLiteral("Plik  ") + target + QStringLiteral(" istnieje ! Zapisać  ?")))
+                << seen.join(QLatin1Char('|')).toStdString();
+
+            // The next dialog opens where the last file went; "Tak" writes over the file.
+            QString folder;
+            answerNextModal(saveAs(target, nullptr, &folder));
+            answerNextModal(clickButton(QStringLiteral("Tak")));
+            (d.*c.button)->click();
+            EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+            EXPECT_NE(fileBytes(target), QByteArray("old bytes"));
+            EXPECT_FALSE(fileBytes(target).isEmpty());
+
+            // A new file is written without a question.
+            const QString fresh = other.filePath(QString::fromLatin1(c.file));
+            answerNextModal(saveAs(fresh));
+            (d.*c.button)->click();
+            EXPECT_TRUE(QFile::exists(fresh));
+        }
+    });
 }
 
 TEST_F(Export, AFailedWriteIsReportedAndTheDialogStaysOpen)
