@@ -568,24 +568,25 @@ TEST_F(Register, TheFirstRowAddedToAnEmptyListAndAnEditedFirstRowFillTheCardInBo
         TRegisterForm& f = registry ? static_cast<TRegisterForm&>(openRegistry()) : openDirect();
         auto* filter = f.findChild<QLineEdit*>(QStringLiteral("Edit_nazwa"));
         ASSERT_NE(filter, nullptr);
-        filter->setText(QStringLiteral("Zorro"));
+        const QString name = registry ? QStringLiteral("Zorro") : QStringLiteral("Yeti");
+        filter->setText(name);
         ASSERT_TRUE(f.DSA->NoRecord(1));
         ASSERT_FALSE(f.sgvg->isHidden());
         const int id = registry ? 10 : 20;
-        Script::editor = [this, id](int, int) {
-            box->runOnMain({QStringLiteral("insert into rej (id, nazwa, kod) values (%1, 'Zorro', 'Z-%1')").arg(id)});
+        Script::editor = [this, id, name](int, int) {
+            box->runOnMain({QStringLiteral("insert into rej (id, nazwa, kod) values (%1, '%2', 'Z-%1')").arg(id).arg(name)});
             return id;
         };
         f.XiButton_Add->click();
         ASSERT_EQ(f.DSA->ID(1), id);
         ASSERT_GT(f.sgvg->rowCount(), 0);
-        EXPECT_TRUE(f.sgvg->html(0, 1).contains("Zorro")) << f.sgvg->html(0, 1).toStdString();
-        Script::editor = [this, id](int, int) {
-            box->runOnMain({QStringLiteral("update rej set nazwa = 'Zorro bis' where id = %1").arg(id)});
+        EXPECT_TRUE(f.sgvg->html(0, 1).contains(name)) << f.sgvg->html(0, 1).toStdString();
+        Script::editor = [this, id, name](int, int) {
+            box->runOnMain({QStringLiteral("update rej set nazwa = '%1 bis' where id = %2").arg(name).arg(id)});
             return id;
         };
         f.XiButton_edit->click();
-        EXPECT_TRUE(f.sgvg->html(0, 1).contains("Zorro bis")) << f.sgvg->html(0, 1).toStdString();
+        EXPECT_TRUE(f.sgvg->html(0, 1).contains(name + " bis")) << f.sgvg->html(0, 1).toStdString();
         filter->clear();
     }
 }
@@ -866,13 +867,13 @@ TEST_F(Register, ClosingHidesTheWindowBeforeItsPanesLeaveIt)
     ASSERT_TRUE(pane);
     ASSERT_TRUE(LorkanPlus->WF->L[kPaneSlot].is_docked);
     ASSERT_TRUE(f.isVisible());
-    // Whether the register was on screen at each move of the pane.
+    // Whether the register was on screen when the pane was closed out of it.
     struct Watch : QObject {
         QWidget* reg = nullptr;
         QList<bool> shown;
         bool eventFilter(QObject*, QEvent* e) override
         {
-            if (e->type() == QEvent::ParentChange)
+            if (e->type() == QEvent::Close)
                 shown << reg->isVisible();
             return false;
         }
