@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -24,6 +25,27 @@
 namespace {
 
 const QString kCannotLoad = QStringLiteral("Nie można wczytać zdjęcia z pliku");
+// A stored photo is at most this many pixels on each side: a larger picture
+// is read scaled down to fit, keeping its proportions.
+constexpr int kMaxSide = 2560;
+// A file that declares more pixels than this is refused unread.
+constexpr qint64 kMaxPixels = 250'000'000;
+
+QImage readPicture(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        if (qint64(size.width()) * size.height() > kMaxPixels)
+            return QImage();
+        if (size.width() > kMaxSide || size.height() > kMaxSide)
+            reader.setScaledSize(size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio));
+    }
+    return reader.read();
+}
 
 } // namespace
 
@@ -92,7 +114,7 @@ bool TQ_DLL_FOTO_LoadForm::LoadFile(const QString& path)
     QByteArray bytes;
     QImage picture;
     if (shell::readWholeFile(path, &bytes))
-        picture = QImage::fromData(bytes);
+        picture = readPicture(bytes);
     if (picture.isNull()) {
         dll_Message(4, kCannotLoad);
         return false;

@@ -8,6 +8,7 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multifiltr.h"
 #include "framework/dataui/vxdbgrid.h"
+#include "framework/dataui/winxp.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -89,6 +90,7 @@ int writeDefinition(bool update, int idd, const TDcpFields& f, QString* error)
 TSLOWNIK_DCP::TSLOWNIK_DCP(QWidget* parent) : TDirectRegister(parent)
 {
     setObjectName(QStringLiteral("TSLOWNIK_DCP"));
+    WinXP1 = new TWinXP(this);
     Table = QStringLiteral("slownik_dcp");
     SelectLines = {kSelectHead, kJoin};
     BaseClause = QStringLiteral("where SC.id >0");
@@ -142,7 +144,7 @@ QString TSLOWNIK_DCP::Title() { return QStringLiteral("Słownik czynności dla p
 
 void TSLOWNIK_DCP::BuildForm()
 {
-    w_caption = Title() + QStringLiteral("        ") + QGuiApplication::applicationDisplayName();
+    w_caption = Title() + QStringLiteral("        ") + LorkanPlus->CFG->A.Title;
     if (SelectMode())
         setPickSelect();
     TDirectRegister::BuildForm();

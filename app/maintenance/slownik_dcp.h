@@ -18,6 +18,7 @@
 
 class QLineEdit;
 class TMultiFiltr;
+class TWinXP;
 struct TDcpFields;
 
 class TSLOWNIK_DCP : public TDirectRegister {
@@ -48,6 +49,7 @@ public:
     const QList<int>& PickMarks() const { return marks_; }
 
     QWidget* Panel_Edit;
+    TWinXP* WinXP1;             // the form's theme component, one per form
     TMultiFiltr* MultiFiltr1;   // category
     QLineEdit* MultiEdit1;      // name
 

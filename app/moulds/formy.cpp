@@ -138,19 +138,16 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     DeleteProcedure = QStringLiteral("DELETE_FORMY");
     LowerTabStyle = 4;
     ibtimer1->setDelay(8);
+    FormerLowerTabOrder = {QStringLiteral("Indeks"),   QStringLiteral("Parametry"),   QStringLiteral("Wypraski"),
+                           QStringLiteral("Defekty"),  QStringLiteral("Historia"),    QStringLiteral("Harmonogram"),
+                           QStringLiteral("Części"),   QStringLiteral("Zdjęcia"),     QStringLiteral("Wyposażenie"),
+                           QStringLiteral("Maszyny"),  QStringLiteral("Dokumenty"),   QStringLiteral("Pliki")};
     AddIndexTab(QStringLiteral("Indeks"));
     buildParametersTab();
     AddPaneTab(2, QStringLiteral("Wypraski"));
-    AddPaneTab(3, QStringLiteral("Defekty"));
-    AddPaneTab(11, QStringLiteral("Historia"));
-    AddPaneTab(12, QStringLiteral("Harmonogram"));
-    AddPaneTab(13, QStringLiteral("Części"));
     AddPhotoTab(QStringLiteral("Zdjęcia"),
                 {QStringLiteral("foto1"), QStringLiteral("foto2"), QStringLiteral("foto3"), QStringLiteral("foto4")},
-                [this] {
-                    return DSA->FBN(1, QStringLiteral("nazwa")) + QStringLiteral(" [ ")
-                        + DSA->FBN(1, QStringLiteral("kod1")) + QStringLiteral(" ] ");
-                });
+                QStringLiteral("kod1"));
     AddPaneTab(7, QStringLiteral("Wyposażenie"));
 
     // Filters: status, production moulds, company on the first row.
@@ -253,6 +250,10 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     connect(mhelp, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(9, QStringLiteral("Szybka Pomoc")); });
     DSA->CreateDS(3, [this](tdb::DataSet* ds) { ds_indexM_scroll(ds); }, XDBGrid_IndeksM, QString());
     AddListTab(AdvTabSheet_maszyny, QStringLiteral("Maszyny"), [this] { GetData_IndeksM(); });
+    AddPaneTab(3, QStringLiteral("Defekty"));
+    AddPaneTab(11, QStringLiteral("Historia"));
+    AddPaneTab(12, QStringLiteral("Harmonogram"));
+    AddPaneTab(13, QStringLiteral("Części"));
     AddPaneTab(10, QStringLiteral("Dokumenty"));
     // The mould's files come last.
     AddPaneTab(14, QStringLiteral("Pliki"));

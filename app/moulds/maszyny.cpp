@@ -227,10 +227,7 @@ TMASZYNY::TMASZYNY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     // Lower tab 2: the machine's four photos.
     AddPhotoTab(QStringLiteral("Zdjęcia"),
                 {QStringLiteral("foto1"), QStringLiteral("foto2"), QStringLiteral("foto3"), QStringLiteral("foto4")},
-                [this] {
-                    return DSA->FBN(1, QStringLiteral("nazwa")) + QStringLiteral(" [ ")
-                        + DSA->FBN(1, QStringLiteral("symbol1")) + QStringLiteral(" ] ");
-                });
+                QStringLiteral("symbol1"));
 
     // Lower tab 3: the moulds that fit the machine (slot 3, no scroll handler).
     AdvTabSheet_formy = new QWidget(this);

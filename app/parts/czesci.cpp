@@ -15,6 +15,7 @@
 #include "framework/core/ln_vcl.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/photoslot.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/frtool.h"
 #include "framework/dataui/htmlabel.h"
@@ -197,7 +198,9 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     HTMLabel1 = new THTMLabel(AdvTabSheet_sum);
     HTMLabel1->setObjectName(QStringLiteral("HTMLabel1"));
     sl->addWidget(HTMLabel1, 1);
-    AddListTab(AdvTabSheet_sum, QStringLiteral("Podsumowanie i zdjęcie"), [] {});
+    Photo = AddPhotoSlot(AdvTabSheet_sum, QStringLiteral("ID_FOTO"), QStringLiteral("symbol"));
+    sl->addWidget(Photo, 0, Qt::AlignTop);
+    AddListTab(AdvTabSheet_sum, QStringLiteral("Podsumowanie i zdjęcie"), [this] { FillPhotos(); });
 
     // Issues of the part: hidden in selection mode.
     AdvTabSheet_rc = new QWidget(this);

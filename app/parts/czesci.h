@@ -28,6 +28,7 @@ class QMenu;
 class THTMLComboBox;
 class THTMLabel;
 class TMultiFiltr;
+class TPhotoSlot;
 class TVXDBGrid;
 class TXiButton;
 
@@ -120,6 +121,7 @@ public:
     TXiButton* XiButton_RCDel;       // "Usuń"
     QLabel* Panel4;                  // the issue costs' sum
     QWidget* AdvTabSheet_sum;        // "Podsumowanie i zdjęcie"
+    TPhotoSlot* Photo;               // the part's photo, column ID_FOTO
     THTMLabel* HTMLabel1;            // the summary
 
 protected:

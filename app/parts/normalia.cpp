@@ -4,14 +4,13 @@
 #include "app/shell/utd_fo.h"
 #include "framework/core/ln_vcl.h"
 #include "framework/core/ln_wf.h"
+#include "framework/core/photoslot.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/ibtimer.h"
 #include "framework/dataui/vxdbgrid.h"
-#include "framework/dataui/xibutton.h"
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 
 #include <memory>
@@ -55,29 +54,8 @@ TNORMALIA::TNORMALIA(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     AdvTabSheet_uwagi->setObjectName(QStringLiteral("AdvTabSheet_uwagi"));
     AdvTabSheet_uwagi->hide();
     auto* ul = new QHBoxLayout(AdvTabSheet_uwagi);
-    auto* photo = new QVBoxLayout;
-    Image1 = new QLabel(AdvTabSheet_uwagi);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(200, 150);
-    Image1->setFrameShape(QFrame::Box);
-    const auto button = [this](const char* name, const QString& text) {
-        auto* b = new TXiButton(AdvTabSheet_uwagi);
-        b->setObjectName(QLatin1String(name));
-        b->setText(text);
-        b->setColorScheme(csNeoSilver);
-        // The photo store's road for this register is not built yet.
-        b->setEnabled(false);
-        return b;
-    };
-    XiButton_fotoadd = button("XiButton_fotoadd", QStringLiteral("Dodaj / zmień"));
-    XiButton_fotodel = button("XiButton_fotodel", QStringLiteral("usuń"));
-    auto* pb = new QHBoxLayout;
-    pb->addWidget(XiButton_fotoadd);
-    pb->addWidget(XiButton_fotodel);
-    photo->addWidget(Image1);
-    photo->addLayout(pb);
-    photo->addStretch();
-    ul->addLayout(photo);
+    Photo = AddPhotoSlot(AdvTabSheet_uwagi, QStringLiteral("foto"), QStringLiteral("symbol"));
+    ul->addWidget(Photo, 0, Qt::AlignTop);
     AdvMemo_uwagi = new QPlainTextEdit(AdvTabSheet_uwagi);
     AdvMemo_uwagi->setObjectName(QStringLiteral("AdvMemo_uwagi"));
     AdvMemo_uwagi->setReadOnly(true);
@@ -147,10 +125,7 @@ void TNORMALIA::sgvgAnchorClick(const QString& anchor)
 void TNORMALIA::GetData_Uwagi()
 {
     AdvMemo_uwagi->setPlainText(DSA->NoRecord(1) ? QString() : DSA->FBN(1, QStringLiteral("uwagi")));
-    const QString hint = DSA->NoRecord(1) ? QString()
-                                          : DSA->FBN(1, QStringLiteral("nazwa")) + QStringLiteral(" [ ")
-            + DSA->FBN(1, QStringLiteral("symbol")) + QStringLiteral(" ] ");
-    Image1->setToolTip(hint);
+    FillPhotos();
 }
 
 void TNORMALIA::SetWebAddress()

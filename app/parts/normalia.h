@@ -8,8 +8,6 @@
 #include "framework/core/registerform.h"
 
 class QPlainTextEdit;
-class QLabel;
-class TXiButton;
 
 class TNORMALIA : public TRegisterForm {
     Q_OBJECT
@@ -32,9 +30,7 @@ public:
 
     QWidget* AdvTabSheet_uwagi;
     QPlainTextEdit* AdvMemo_uwagi;
-    QLabel* Image1;
-    TXiButton* XiButton_fotoadd;
-    TXiButton* XiButton_fotodel;
+    TPhotoSlot* Photo;   // column foto
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,13 +1,18 @@
 #include "app/parts/wyposazenie_d.h"
 
 #include "app/parts/wyposazenie_edit.h"
+#include "framework/core/photoslot.h"
 #include "framework/dataui/formbase.h"
+#include "framework/dataui/ibtimer.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
+#include "framework/util/myfibdatabase.h"
+#include "framework/util/vsys.h"
 #include "platform/report/datasetsource.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QTimer>
 
 #include <memory>
 
@@ -24,30 +29,37 @@ TWYPOSAZENIE_D::TWYPOSAZENIE_D(QWidget* parent) : TRegisterPane(parent)
     DeleteField = QStringLiteral("nazwa");
     FreezeRowOnEdit = true;
 
-    // The photo beside the grid; its buttons wait for the photo store's road.
+    // The photo of the current item beside the grid, shown after the debounce.
     auto* side = new QWidget(this);
     side->setObjectName(QStringLiteral("Panel_foto"));
     auto* sl = new QVBoxLayout(side);
-    Image1 = new QLabel(side);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(200, 150);
-    Image1->setFrameShape(QFrame::Box);
-    const auto button = [side](const char* name, const QString& text) {
-        auto* b = new TXiButton(side);
-        b->setObjectName(QLatin1String(name));
-        b->setText(text);
-        b->setColorScheme(csNeoSilver);
-        b->setEnabled(false);
-        return b;
+    TPhotoSlot::Binding b;
+    b.dsa = DSA;
+    b.table = Table;
+    b.column = QStringLiteral("foto1");
+    b.hint = TPhotoSlot::NameHint(DSA, 1, QStringLiteral("symbol"));
+    b.mayEdit = [this] { return !noedit; };
+    b.reread = [this](int id) {
+        XDBGrid1->DisablePosition();
+        DSA->DSE(1);
+        GetData_1(true);
+        DSA->DSE(1);
+        RegisterHandlerGuard([&] { Vsys->myFib.LocateTable(*DSA->A[1].DS, id); });
+        DSA->E_SEvent(1, true);
+        XDBGrid1->EnablePosition();
     };
-    XiButton_fotoadd = button("XiButton_fotoadd", QStringLiteral("Dodaj / zmień"));
-    XiButton_fotodel = button("XiButton_fotodel", QStringLiteral("usuń"));
-    auto* bl = new QHBoxLayout;
-    bl->addWidget(XiButton_fotoadd);
-    bl->addWidget(XiButton_fotodel);
-    sl->addWidget(Image1);
-    sl->addLayout(bl);
+    Photo = new TPhotoSlot(side, 1, std::move(b));
+    Photo->image->setObjectName(QStringLiteral("Image1"));
+    sl->addWidget(Photo);
     sl->addStretch();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    ibtimer1 = new Tibtimer(this);
+    ibtimer1->setObjectName(QStringLiteral("ibtimer1"));
+    ibtimer1->setDelay(5);
+    ibtimer1->OnAfterScroll = [this](QObject*) { Photo->Fill(); };
+    connect(Timer1, &QTimer::timeout, ibtimer1, &Tibtimer::testing);
     if (auto* l = qobject_cast<QBoxLayout*>(layout())) {
         // The grid and the photo side by side.
         const int at = l->indexOf(XDBGrid1);
@@ -64,6 +76,16 @@ TWYPOSAZENIE_D::TWYPOSAZENIE_D(QWidget* parent) : TRegisterPane(parent)
 }
 
 TWYPOSAZENIE_D::~TWYPOSAZENIE_D() = default;
+
+void TWYPOSAZENIE_D::BuildForm()
+{
+    TRegisterPane::BuildForm();
+    Photo->add->setEnabled(!noedit);
+    Photo->remove->setEnabled(!noedit);
+    Timer1->start();
+}
+
+void TWYPOSAZENIE_D::ds1_scroll(tdb::DataSet*) { ibtimer1->reset(); }
 
 report::DataSource* TWYPOSAZENIE_D::ReportSource(const QString& name)
 {

@@ -12,6 +12,8 @@ void TDirectRegister::FO_Preset(const TFoPreset& p)
     mode_select = p.mode_select;
     mode_select_caption = p.mode_select_caption;
     ex_id_find = p.ex_id_find;
+    // The "not found" message names a preset row by its id.
+    ex_id_find_caption = p.ex_id_find != 0 ? QString::number(p.ex_id_find) : QString();
 }
 
 TFoResult TDirectRegister::FO_Result() const

@@ -388,7 +388,9 @@ void TFormTD::wireActions()
         {HistoriaLicznikow, R::right(5), [] { TD_FO->LicznikiHistoria(); }},
         {Ustawienia, R::administerUsers(), [this] {
              TTD_Setup_Form form(this);
-             form.exec();
+             // The saved company name is shown at once.
+             if (form.exec() == QDialog::Accepted && companyPanel_ >= 0)
+                 sb1->setPanelText(companyPanel_, esc(td_set.nazwa_firmy));
          }},
         {Personel, R::administerUsers(), [] { usr().UsersList(QStringLiteral("Lista użytkownikow"), true); }},
         {LokalizacjaBaz, R::administerUsers(), [] { LorkanPlus->DBTools->QDBInfo(); }},
@@ -666,7 +668,8 @@ void TFormTD::AfterLogin()
     wf.WC_StatusBarAdd(sb1, psImage, false, 20);
     sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 80),
                       QStringLiteral("PID:<b>") + programId() + QStringLiteral(" c:11</b>"));
-    sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 350), esc(td_set.nazwa_firmy));
+    companyPanel_ = wf.WC_StatusBarAdd(sb1, psHTML, false, 350);
+    sb1->setPanelText(companyPanel_, esc(td_set.nazwa_firmy));
     sb1->setPanelText(wf.WC_StatusBarAdd(sb1, psHTML, false, 300),
                       QStringLiteral("wersja <b>") + versionText() + QStringLiteral("</b>"));
 

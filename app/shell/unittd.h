@@ -164,5 +164,6 @@ private:
     int licznik_odswierzania = 0;
     bool startFailed_ = false;
     bool closed_ = false;
+    int companyPanel_ = -1;   // the status bar's company-name panel
     Ttd_INFO* td_INFO = nullptr;
 };

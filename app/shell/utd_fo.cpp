@@ -164,6 +164,7 @@ void TTD_FO::showRegisterOn(int nr, int id)
         return;
     }
     wf.L[nr].ex_id_find = id;
+    wf.L[nr].ex_id_find_caption = id != 0 ? QString::number(id) : QString();
     ShowRegistered(nr);
 }
 

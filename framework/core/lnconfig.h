@@ -46,6 +46,9 @@ struct TLNConfigAfter {
     std::unique_ptr<TMemIniFile> SerwerIni; // stays unset when DB.set_serwer_path is given
     QString SerwerIniFileName;
     bool TestMode = false;
+    // The application title the captions name. Kept here, not as Qt's
+    // application display name, which some platforms append to every window title.
+    QString Title;
     double TimeProgramStart = 0;
     bool Use_Debug = false;
 };

@@ -114,11 +114,11 @@ void TLNConfig::Start(QWidget* applicationWindow)
 
     // The application title and the test-mode mark.
     if (!S.AppName.isEmpty())
-        QGuiApplication::setApplicationDisplayName(S.AppName);
+        A.Title = S.AppName;
     A.TimeProgramStart = Tmytime::Now();
     A.TestMode = QFileInfo::exists(programFolder + QStringLiteral("testemode.txt"));
     if (A.TestMode)
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("[CM!]") + QGuiApplication::applicationDisplayName());
+        A.Title = QStringLiteral("[CM!]") + A.Title;
 
     // The first call into the dialogs library.
     DLL_Start(applicationWindow ? applicationWindow : mainWindow());

@@ -8,6 +8,7 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
 #include "framework/core/ln_wf.h"
+#include "framework/core/photoslot.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
@@ -84,23 +85,6 @@ TXiButton* makeButton(QWidget* parent, const char* name, const QString& caption,
     b->setColorScheme(csNeoSilver);
     return b;
 }
-
-// Runs f at a double click on the watched widget.
-class DoubleClickFilter : public QObject {
-public:
-    DoubleClickFilter(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            f_();
-            return true;
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    std::function<void()> f_;
-};
 
 } // namespace
 
@@ -595,88 +579,54 @@ void TRegisterForm::AddPaneTab(int nr, const QString& caption, int ico, std::fun
     lowerTabs_ << t;
 }
 
-void TRegisterForm::AddPhotoTab(const QString& caption, const QStringList& columns, std::function<QString()> hint)
+void TRegisterForm::AddPhotoTab(const QString& caption, const QStringList& columns, const QString& codeField)
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("AdvTabSheet_foto"));
     auto* row = new QHBoxLayout(page);
-    photoHint_ = std::move(hint);
-    for (int n = 1; n <= columns.size() && n <= 4; ++n) {
-        PhotoSlot slot;
-        slot.column = columns[n - 1];
-        auto* column = new QVBoxLayout;
-        slot.image = new QLabel(page);
-        slot.image->setObjectName(QStringLiteral("Image_foto%1").arg(n));
-        slot.image->setFixedSize(200, 150);
-        slot.image->setFrameShape(QFrame::Box);
-        slot.image->installEventFilter(
-            new DoubleClickFilter(slot.image, [this, image = slot.image] { PhotoDblClick(image); }));
-        slot.add = makeButton(page, "XiButton_fotoadd", QStringLiteral("Dodaj / zmień"), QString(), n);
-        slot.add->setObjectName(QStringLiteral("XiButton_fotoadd%1").arg(n));
-        slot.remove = makeButton(page, "XiButton_fotodel", QStringLiteral("usuń"), QString(), n);
-        slot.remove->setObjectName(QStringLiteral("XiButton_fotodel%1").arg(n));
-        auto* buttons = new QHBoxLayout;
-        buttons->addWidget(slot.add);
-        buttons->addWidget(slot.remove);
-        column->addWidget(slot.image);
-        column->addLayout(buttons);
-        column->addStretch();
-        row->addLayout(column);
-        connect(slot.add, &QAbstractButton::clicked, this, [this, b = slot.add] { XiButton_fotoAddClick(b); });
-        connect(slot.remove, &QAbstractButton::clicked, this, [this, b = slot.remove] { XiButton_fotoDeleteClick(b); });
-        EditButtons << slot.add << slot.remove;
-        PhotoSlots << slot;
-    }
+    for (int n = 1; n <= columns.size() && n <= 4; ++n)
+        row->addWidget(AddPhotoSlot(page, columns[n - 1], codeField));
     row->addStretch();
     AddListTab(page, caption, [this] { FillPhotos(); });
 }
 
-void TRegisterForm::FillPhotos()
+TPhotoSlot* TRegisterForm::AddPhotoSlot(QWidget* parent, const QString& column, const QString& codeField)
 {
-    const bool none = DSA->NoRecord(1);
-    const QString hint = none || !photoHint_ ? QString() : photoHint_();
-    for (const PhotoSlot& slot : PhotoSlots) {
-        const int id = none ? 0 : DSA->FBNI(1, slot.column);
-        LorkanPlus->FOTOId->IMGView(slot.image, true, id);
-        LorkanPlus->FOTOId->FotoCursor(slot.image, id, hint);
-    }
+    TPhotoSlot::Binding b;
+    b.dsa = DSA;
+    b.table = Table;
+    b.column = column;
+    b.hint = TPhotoSlot::NameHint(DSA, 1, codeField);
+    b.mayEdit = [this] { return !noedit; };
+    b.reread = [this](int id) { rereadAfterPhoto(id); };
+    auto* slot = new TPhotoSlot(parent, int(PhotoSlots.size()) + 1, std::move(b));
+    EditButtons << slot->add << slot->remove;
+    PhotoSlots << slot;
+    return slot;
 }
 
-void TRegisterForm::PhotoDblClick(QLabel* image)
+void TRegisterForm::FillPhotos()
 {
-    const int id = image->property("Tag").toInt();
-    if (id != 0)
-        LorkanPlus->FOTOId->BigView(id, image->toolTip(), true);
+    for (TPhotoSlot* slot : PhotoSlots)
+        slot->Fill();
 }
 
 void TRegisterForm::XiButton_fotoAddClick(QObject* sender)
 {
     const int n = sender ? sender->property("Tag").toInt() : 0;
-    if (noedit || n < 1 || n > PhotoSlots.size() || DSA->NoRecord(1))
-        return;
-    const int photoId = LorkanPlus->FOTOId->LoadPicture(0);
-    if (photoId != 0)
-        setPhoto(n, photoId);
+    if (n >= 1 && n <= PhotoSlots.size())
+        PhotoSlots[n - 1]->AddClick();
 }
 
 void TRegisterForm::XiButton_fotoDeleteClick(QObject* sender)
 {
     const int n = sender ? sender->property("Tag").toInt() : 0;
-    if (noedit || n < 1 || n > PhotoSlots.size() || DSA->NoRecord(1))
-        return;
-    if (!LorkanPlus->D->YesNo(QStringLiteral("Usunąć zdjęcie ?")))
-        return;
-    if (DSA->FBNI(1, PhotoSlots[n - 1].column) != 0)
-        setPhoto(n, 0);
+    if (n >= 1 && n <= PhotoSlots.size())
+        PhotoSlots[n - 1]->DeleteClick();
 }
 
-void TRegisterForm::setPhoto(int slot, int photoId)
+void TRegisterForm::rereadAfterPhoto(int id)
 {
-    const int id = DSA->ID(1);
-    if (!Vsys->myFib.UpdateInt(*DSA->A[1].Q, id, Table, PhotoSlots[slot - 1].column, photoId)) {
-        LorkanPlus->D->OK_Stop(richtext::escape(Vsys->myFib.lastError()));
-        return;
-    }
     XDBGrid1->DisablePosition();
     DSA->DSE(1);
     GetData_1(true);
@@ -900,7 +850,15 @@ void TRegisterForm::buildCommon()
     XiButton_SF2->setVisible(!Barcode.sf1rCondition.isEmpty());
 
     buildLowerTabs();
-    vcl.ADVTabPI(AdvPageControl2, ini ? ini->readInteger(inikey, QStringLiteral("pc2"), 0) : 0);
+    int lowerTab = ini ? ini->readInteger(inikey, QStringLiteral("pc2"), 0) : 0;
+    if (ini && !FormerLowerTabOrder.isEmpty() && ini->readInteger(inikey, QStringLiteral("pc2v"), 0) != 1) {
+        const QString caption = FormerLowerTabOrder.value(lowerTab);
+        lowerTab = 0;
+        for (int t = 0; t < AdvPageControl2->count(); ++t)
+            if (AdvPageControl2->tabText(t) == caption)
+                lowerTab = t;
+    }
+    vcl.ADVTabPI(AdvPageControl2, lowerTab);
     AfterBuild();
 }
 
@@ -1373,13 +1331,17 @@ void TRegisterForm::relocateAfterEdit(int id, bool edit)
     if (edit)
         XDBGrid1->DisablePosition();
     GetData_1(true);
+    const tdb::DataSet* ds = ds1();
+    const int before = ds ? ds->currentRow() : -1;
     if (locateSlot1(id) == 0) {
         SetFindId(id, QString::number(id));
         LorkanPlus->D->OK_Info(kEditNotFound);
     }
     if (edit)
         XDBGrid1->EnablePosition();
-    if (variant_ == Variant::Direct)
+    // A locate that moved the cursor fired the scroll event; one that did not
+    // (the row is the first, e.g. the first row of an empty list) fires it here.
+    if (variant_ == Variant::Direct || (ds && ds->currentRow() == before))
         DSA->ScrollEvent(1);
     // A row that stayed current moved no cursor: its immediate tabs show the re-read values.
     FillImmediateTabs();
@@ -1640,6 +1602,8 @@ void TRegisterForm::FormClose()
     const bool keep = !(SelectMode() && NoSaveInSelection);
     if (TMemIniFile* ini = keep ? localIni() : nullptr) {
         ini->writeInteger(inikey, QStringLiteral("pc2"), AdvPageControl2->currentIndex());
+        if (!FormerLowerTabOrder.isEmpty())
+            ini->writeInteger(inikey, QStringLiteral("pc2v"), 1);
         ini->writeInteger(inikey, QStringLiteral("sgvgspl"), sgvg->isHidden() ? cardWidth_ : sgvg->width());
         ini->writeBool(inikey, QStringLiteral("sgvgvis"), !sgvg->isHidden());
         ini->writeInteger(inikey, QStringLiteral("pdh"), Panel_down->isHidden() ? pdh_ : Panel_down->height());
@@ -1652,6 +1616,8 @@ void TRegisterForm::FormClose()
             LorkanPlus->VCL->XdbgridLayoutSave(XDBGrid1);
         }
     }
+    // Off the screen first: the user does not see the panes leave.
+    hide();
     undockPanes();
     // Writes the position and flushes the local INI file with the keys above.
     if (keep)

@@ -111,6 +111,7 @@ class THTMLabel;
 class THtmlGrid;
 class TImageList;
 class TMultiFiltr;
+class TPhotoSlot;
 class TOfficeStatusBar;
 class TVXDBGrid;
 class TXiButton;
@@ -177,6 +178,10 @@ public:
     // A register in selection mode writes none of its settings at close.
     bool NoSaveInSelection = false;
     int LowerTabStyle = 3;
+    // The lower tabs' captions in the order of a layout saved before they
+    // were reordered: a saved "pc2" without "pc2v" = 1 is read as the index
+    // of a caption in this list; the template then writes "pc2v" = 1.
+    QStringList FormerLowerTabOrder;
     // The card's visibility without a saved one.
     bool CardVisibleByDefault = true;
     // Register title: the export caption, and the list printout's heading
@@ -252,22 +257,17 @@ public:
     // beforeSend runs before each command 10 the tab's pane gets.
     void AddPaneTab(int nr, const QString& caption, int ico = -1, std::function<void()> beforeSend = {});
     // A photo tab: one slot per photo column of Table (one to four, e.g.
-    // "foto1"), each an image with "Dodaj / zmień" and "usuń" (Tag = slot
-    // number, enabled unless noedit). The images show the row's thumbnails
-    // after the debounce with hint() as their hint; a double click opens the
-    // viewer. A replaced or removed photo stays in the photo database.
-    void AddPhotoTab(const QString& caption, const QStringList& columns, std::function<QString()> hint);
-    struct PhotoSlot {
-        QString column;
-        QLabel* image = nullptr;
-        TXiButton* add = nullptr;
-        TXiButton* remove = nullptr;
-    };
-    QList<PhotoSlot> PhotoSlots;
+    // "foto1"), numbered 1..4, shown after the debounce.
+    void AddPhotoTab(const QString& caption, const QStringList& columns, const QString& codeField);
+    // One photo slot of the current row of slot 1 on parent (a tab of the
+    // register's own), its hint the row's "nazwa [ <codeField> ] ": its
+    // buttons are edit buttons, a write re-reads the row with the grid
+    // frozen. FillPhotos fills every slot.
+    TPhotoSlot* AddPhotoSlot(QWidget* parent, const QString& column, const QString& codeField);
+    QList<TPhotoSlot*> PhotoSlots;
     void FillPhotos();
     void XiButton_fotoAddClick(QObject* sender);      // the sender's "Tag": slot 1..4
     void XiButton_fotoDeleteClick(QObject* sender);
-    void PhotoDblClick(QLabel* image);
     // Free-text filter boxes, coloured by the row count after each query and
     // holding at most maxLength characters (the length of their column). A
     // query the database refuses puts them back to the texts of the rows shown.
@@ -484,8 +484,8 @@ private:
     TWindowsArrayRecord* slotRecord() const;
     // 1 found, 0 not found, -1 an error (already shown).
     int locateSlot1(int id);
-    // The row's photo column written, then the row found again with the grid frozen.
-    void setPhoto(int slot, int photoId);
+    // The row shown again after a photo write, with the grid frozen.
+    void rereadAfterPhoto(int id);
     // The edited row could not be read: re-query, on its neighbour.
     void dropVanishedRow();
     void applyRights();
@@ -506,7 +506,6 @@ private:
     TRegisterQuery lastCount_;   // its count over CountLines (no lines: none)
     int cardWidth_ = 276;
     int pdh_ = 235;
-    std::function<QString()> photoHint_;
     bool querying_ = false;
     bool lostTold_ = false;   // this refresh has told a lost connection
     bool closedOnce_ = false;

@@ -184,6 +184,53 @@ TEST_F(FotoLoad, UnreadableFileKeepsThePreviousPicture)
               QStringLiteral("a.jpg"));
 }
 
+TEST_F(FotoLoad, PhotoOfAPhoneLoadsScaledAndAnImageBombIsRefused)
+{
+    // 36 megapixels in colour decode past the library's allocation limit.
+    QImage phone(6960, 5220, QImage::Format_RGB888);
+    {
+        QPainter p(&phone);
+        QLinearGradient g(0, 0, phone.width(), phone.height());
+        g.setColorAt(0, Qt::darkBlue);
+        g.setColorAt(1, Qt::yellow);
+        p.fillRect(phone.rect(), g);
+    }
+    const QString large = writeFile(QStringLiteral("telefon.jpg"), phone, "JPG");
+    phone = QImage();
+    // A small JPEG whose frame header declares 20000 x 20000 pixels.
+    QByteArray bomb;
+    {
+        QBuffer b(&bomb);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture(64, 48).save(&b, "JPG"));
+    }
+    const qsizetype sof = bomb.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    for (int k : {5, 7}) {
+        bomb[sof + k] = char(20000 >> 8);
+        bomb[sof + k + 1] = char(20000 & 0xFF);
+    }
+    const QString bombPath = dir.filePath(QStringLiteral("bomba.jpg"));
+    QFile f(bombPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bomb);
+    f.close();
+
+    QStringList seen;
+    answerNextModal([&](QWidget* w) {
+        loadFile(w, large);
+        loadFile(w, bombPath, recordTexts(&seen));
+        clickButton(QStringLiteral("OK"))(w);
+    });
+    const int id = QDLLFOTOID_LI(db.attachment(), 0, 0, u"");
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("Nie można wczytać zdjęcia z pliku")));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(value(QStringLiteral("select orgfilename from fotografie where id = %1").arg(id)).toString(),
+              QStringLiteral("telefon.jpg"));
+    EXPECT_LT(value(QStringLiteral("select rozmiar from fotografie where id = %1").arg(id)).toInt(), 500000);
+}
+
 TEST_F(FotoLoad, OverTheLimitTheFormStaysAndNothingIsWritten)
 {
     const QString big = writeFile(QStringLiteral("duze.bmp"), picture(2400, 1800, true), "BMP");

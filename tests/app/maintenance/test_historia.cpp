@@ -671,10 +671,9 @@ TEST_F(History, DeleteBarcodeAndFindId)
         });
     }
 
-    // A find id outside the month: the message, SF and SF1R.
+    // A find id outside the month, preset by the navigation object: the message, SF and SF1R.
     QStringList seen;
-    open(0, [&](THISTORIA& r) {
-        r.SetFindId(26, QStringLiteral("26"));
+    open(26, [&](THISTORIA& r) {
         answerNextModal(recordTexts(&seen));
         r.XiButton_SFClick();
         EXPECT_TRUE(r.XiButton_SF->isEnabled());

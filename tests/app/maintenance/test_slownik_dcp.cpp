@@ -5,6 +5,7 @@
 // navigation object, and the checklist procedures of the schema.
 #include "app/maintenance/maintenance.h"
 #include "app/maintenance/slownik_dcp.h"
+#include "framework/dataui/winxp.h"
 #include "app/maintenance/slownik_dcp_edit.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/wfdm.h"
@@ -159,6 +160,19 @@ ModalAnswer whenActivated(std::function<void(TSLOWNIK_DCP&)> work)
         if (f->isVisible())
             f->close();
     });
+}
+
+TEST_F(Dictionary, TheFormHoldsItsOneThemeComponentAndRefusesASecond)
+{
+    TSLOWNIK_DCP& f = open();
+    EXPECT_EQ(f.findChildren<TWinXP*>(Qt::FindDirectChildrenOnly), QList<TWinXP*>{f.WinXP1});
+    try {
+        new TWinXP(&f);
+        ADD_FAILURE() << "a second theme component was placed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Only one instance of TWinXP allowed on form");
+    }
+    EXPECT_EQ(f.findChildren<TWinXP*>().size(), 1);
 }
 
 TEST_F(Dictionary, TheListFollowsCategoryMarkAndNameFilters)

@@ -14,6 +14,8 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/photoslot.h"
+#include "platform/ini/meminifile.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/multiedit.h"
@@ -699,6 +701,35 @@ TEST_F(Formy, TheCardShowsTheMouldWithItsCompaniesAndCodedTexts)
     });
 }
 
+TEST_F(Formy, LowerTabsStandInTheirOrderAndALayoutSavedInTheFormerOrderOpensItsTab)
+{
+    const QStringList order = {"Indeks",  "Parametry", "Wypraski",    "Zdjęcia", "Wyposażenie", "Maszyny",
+                               "Defekty", "Historia",  "Harmonogram", "Części",  "Dokumenty",   "Pliki"};
+    TMemIniFile& ini = *LorkanPlus->CFG->A.AppLIniFile;
+    QString key;
+    open(1, [&](TFORMY& r) {
+        key = r.inikey;
+        QStringList shown;
+        for (int t = 0; t < r.AdvPageControl2->count(); ++t)
+            shown << r.AdvPageControl2->tabText(t);
+        QStringList expected = order;
+        expected.removeIf([&](const QString& c) { return !shown.contains(c); });
+        EXPECT_EQ(shown, expected);
+        EXPECT_TRUE(shown.contains(QStringLiteral("Maszyny")) && shown.contains(QStringLiteral("Zdjęcia")));
+    });
+    // Indexes a layout saved before the move: 7 was "Zdjęcia", 9 "Maszyny".
+    for (const auto& [former, caption] : {std::pair{7, "Zdjęcia"}, std::pair{9, "Maszyny"}}) {
+        ini.writeInteger(key, QStringLiteral("pc2"), former);
+        ini.deleteKey(key, QStringLiteral("pc2v"));
+        for (int pass = 0; pass < 2; ++pass)
+            open(1, [&](TFORMY& r) {
+                EXPECT_EQ(r.AdvPageControl2->tabText(r.AdvPageControl2->currentIndex()), QString::fromUtf8(caption))
+                    << former << " pass " << pass;
+            });
+        EXPECT_EQ(ini.readInteger(key, QStringLiteral("pc2v"), 0), 1);
+    }
+}
+
 TEST_F(Formy, TheIndexTabShowsTheMouldsPhrasesOnTheNinthTickAfterAMove)
 {
     open(1, [](TFORMY& r) {
@@ -960,7 +991,7 @@ TEST_F(FormyPhotos, AddedPhotoIsWrittenShownAfterTheDebounceViewedAndRemovedKeep
     open(1, [](TFORMY& r) {
         showPhotoTab(r);
         ASSERT_EQ(r.PhotoSlots.size(), 4);
-        const TRegisterForm::PhotoSlot& slot = r.PhotoSlots[1];
+        TPhotoSlot& slot = *r.PhotoSlots[1];
         EXPECT_TRUE(slot.add->isEnabled());
         QImage picture(160, 120, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
@@ -985,7 +1016,7 @@ TEST_F(FormyPhotos, AddedPhotoIsWrittenShownAfterTheDebounceViewedAndRemovedKeep
         EXPECT_FALSE(slot.image->pixmap().isNull());
         EXPECT_EQ(slot.image->property("Tag").toInt(), photo);
         EXPECT_EQ(slot.image->toolTip(), QStringLiteral("Kubek <1> [ K-1 ] "));
-        EXPECT_TRUE(r.PhotoSlots[0].image->pixmap().isNull());
+        EXPECT_TRUE(r.PhotoSlots[0]->image->pixmap().isNull());
 
         QString caption;
         QSize shown;
@@ -1019,7 +1050,7 @@ TEST_F(FormyPhotos, CancelledLoadChangesNothing)
     open(1, [](TFORMY& r) {
         showPhotoTab(r);
         answerNextModal(clickButton(QStringLiteral("Anuluj")));
-        r.PhotoSlots[0].add->click();
+        r.PhotoSlots[0]->add->click();
         EXPECT_EQ(count(QStringLiteral("select foto1 from formy where id = 1")), 0);
         EXPECT_EQ(photoRows(), 0);
     });
@@ -1032,13 +1063,13 @@ TEST_F(FormyPhotos, WithoutTheEditRightThePhotoButtonsAreOffAndRefuse)
     open(1, [](TFORMY& r) {
         showPhotoTab(r);
         ASSERT_TRUE(r.noedit);
-        for (const TRegisterForm::PhotoSlot& slot : r.PhotoSlots) {
-            EXPECT_FALSE(slot.add->isEnabled());
-            EXPECT_FALSE(slot.remove->isEnabled());
+        for (const TPhotoSlot* slot : r.PhotoSlots) {
+            EXPECT_FALSE(slot->add->isEnabled());
+            EXPECT_FALSE(slot->remove->isEnabled());
         }
         // The handlers refuse on their own: no form, no question.
-        r.XiButton_fotoAddClick(r.PhotoSlots[0].add);
-        r.XiButton_fotoDeleteClick(r.PhotoSlots[0].remove);
+        r.XiButton_fotoAddClick(r.PhotoSlots[0]->add);
+        r.XiButton_fotoDeleteClick(r.PhotoSlots[0]->remove);
         EXPECT_EQ(count(QStringLiteral("select foto1 from formy where id = 1")), 5);
     });
 }

@@ -13,6 +13,7 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/photoslot.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/multifiltr.h"
@@ -483,7 +484,7 @@ TEST_F(Maszyny, ThePhotoTabSitsBetweenParametersAndMouldsAndWritesTheMachinesCol
             clickButton(QStringLiteral("Ładuj ze schowka"))(w);
             clickButton(QStringLiteral("OK"))(w);
         });
-        r.PhotoSlots[2].add->click();
+        r.PhotoSlots[2]->add->click();
         EXPECT_EQ(r.DSA->ID(1), 1);
     });
     photos.disconnect();

@@ -41,6 +41,7 @@
 #include "support/db_fixture.h"
 #include "support/register_grid.h"
 #include "support/register_open.h"
+#include "support/photo_slot.h"
 
 #include <QApplication>
 #include <QDate>
@@ -350,6 +351,32 @@ TEST_F(Czesci, SummaryCountsTheRowsShownAsStored)
         EXPECT_EQ(r.summary().rows, 8);
         EXPECT_EQ(r.summary().withdrawn, 1);
         EXPECT_EQ(r.summary().belowMinimum, 4);
+    });
+}
+
+TEST_F(Czesci, ThePhotoOfTheSummaryTabIsStoredShownAndRemovedOnItsPart)
+{
+    testsupport::PhotoStoreConnection photos(box().photoPath());
+    open([&](TCZESCI& r) {
+        ASSERT_TRUE(r.DSA->LocateId(1, 1));
+        r.AdvPageControl2->setCurrentWidget(r.AdvTabSheet_sum);
+        EXPECT_EQ(r.AdvPageControl2->tabText(r.AdvPageControl2->currentIndex()),
+                  QStringLiteral("Podsumowanie i zdjęcie"));
+        EXPECT_EQ(r.Photo->parentWidget(), r.AdvTabSheet_sum);
+        testsupport::exercisePhotoSlot(
+            *r.Photo, [] { return value(QStringLiteral("select id_foto from czesci where id = 1")).toInt(); },
+            [&] {
+                EXPECT_EQ(r.DSA->ID(1), 1);
+                r.zakladki();
+            },
+            QStringLiteral("Łożysko <A> [ L-1 ] "));
+        EXPECT_EQ(value(QStringLiteral("select sum(id_foto) from czesci")), QStringLiteral("0"));
+    });
+    // Without right 15 the buttons are off.
+    loginUser(2, {});
+    open([](TCZESCI& r) {
+        EXPECT_FALSE(r.Photo->add->isEnabled());
+        EXPECT_FALSE(r.Photo->remove->isEnabled());
     });
 }
 

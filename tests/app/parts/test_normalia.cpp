@@ -11,6 +11,7 @@
 #include "app/parts/parts.h"
 #include "app/parts/wyposazenie_d.h"
 #include "app/parts/wyposazenie_edit.h"
+#include "framework/dataui/ibtimer.h"
 #include "app/parts/zasoby.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
@@ -32,6 +33,7 @@
 #include "platform/richtext/richtext.h"
 #include "platform/web/browserview.h"
 #include "support/modal_answer.h"
+#include "support/photo_slot.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 #include "support/register_grid.h"
@@ -651,6 +653,50 @@ TEST_F(NormaliaEdit, ASaveTheDatabaseRefusesIsReportedAndTheDialogStaysOpen)
 }
 
 // --- Equipment pane -------------------------------------------------------------------------------------
+
+TEST_F(Normalia, TheItemsPhotoIsStoredShownAndRemoved)
+{
+    testsupport::PhotoStoreConnection photos(box().photoPath());
+    open([&](TNORMALIA& r) {
+        r.AdvPageControl2->setCurrentIndex(tabOf(r.AdvPageControl2, QStringLiteral("Zdjęcie, Opis / Uwagi")));
+        moveTo(r, 2);
+        testsupport::exercisePhotoSlot(
+            *r.Photo, [] { return value(QStringLiteral("select foto from normalia where id = 2")).toInt(); },
+            [&] {
+                EXPECT_EQ(r.DSA->ID(1), 2);
+                r.zakladki();
+            },
+            QStringLiteral("Słup [ S-2 ] "));
+        EXPECT_EQ(value(QStringLiteral("select foto from normalia where id <> 2 order by id")), QStringLiteral("31|0"));
+    });
+}
+
+TEST_F(Normalia, TheEquipmentPhotoFollowsTheItemAfterTheDebounceAndRight3)
+{
+    testsupport::PhotoStoreConnection photos(box().photoPath());
+    sql(QStringLiteral("update wyposazenie set foto1 = 0, symbol = 'W-1' where id = 1"));
+    openMould([&](TFORMY&, TWYPOSAZENIE_D& pane) {
+        pane.Timer1->stop();
+        pane.CommandGetSet(10, 1);
+        ASSERT_EQ(pane.DSA->ID(1), 1);
+        EXPECT_EQ(pane.Photo->image->objectName(), QStringLiteral("Image1"));
+        const auto debounce = [&] {
+            for (int tick = 1; tick <= 5; ++tick)
+                pane.ibtimer1->testing();
+            EXPECT_TRUE(pane.ibtimer1->pending());
+            pane.ibtimer1->testing();
+            EXPECT_FALSE(pane.ibtimer1->pending());
+        };
+        testsupport::exercisePhotoSlot(
+            *pane.Photo, [] { return value(QStringLiteral("select foto1 from wyposazenie where id = 1")).toInt(); },
+            debounce, QStringLiteral("Wkładka [ W-1 ] "));
+    });
+    loginWithRights({});
+    openMould([](TFORMY&, TWYPOSAZENIE_D& pane) {
+        EXPECT_FALSE(pane.Photo->add->isEnabled());
+        EXPECT_FALSE(pane.Photo->remove->isEnabled());
+    });
+}
 
 TEST_F(Normalia, TheEquipmentTabFollowsThePhotosAndListsTheMouldsItems)
 {

@@ -692,6 +692,17 @@ TEST_F(Settings, MenuOpensTheDialogForAnAdministrator)
     });
     window->Ustawienia->trigger();
     EXPECT_EQ(opened, QStringLiteral("Ustawienia programu"));
+    // "OK" shows the saved company name in the status bar at once.
+    answerNextModal([](QWidget* w) {
+        auto* f = qobject_cast<TTD_Setup_Form*>(w);
+        ASSERT_NE(f, nullptr);
+        f->Edit_fn1->setText(QStringLiteral("Nowa <b>Firma</b>"));
+        clickButton(QStringLiteral("OK"))(w);
+    });
+    window->Ustawienia->trigger();
+    QTextDocument panel;
+    panel.setHtml(window->statusPanel(4)->text());
+    EXPECT_EQ(panel.toPlainText(), QStringLiteral("Nowa <b>Firma</b>"));
     // Logged out: the item is off and does nothing.
     window->AdvGlowButton15->click();
     EXPECT_FALSE(window->Ustawienia->isEnabled());

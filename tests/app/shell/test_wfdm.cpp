@@ -106,7 +106,7 @@ TEST_F(DataModule, ConfiguresEverythingTheFrameworkNeeds)
     // The start calls ran: user folder below the per-user data folder, title,
     // edit-panel dialogs, tray icon.
     EXPECT_EQ(cfg.A.path_user_folder, box->userFolder());
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tandrel  ");
+    EXPECT_EQ(cfg.A.Title, "Tandrel  ");
     EXPECT_TRUE(MultiEditFloatCalcHook && MultiEditIntCalcHook && MultiEditDateHook && MultiEditDateTimeHook);
     EXPECT_NE(cfg.QTrayIcon, nullptr);
 }

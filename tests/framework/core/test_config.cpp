@@ -27,6 +27,8 @@
 #include "support/fresh_databases.h"
 #include "support/program_sandbox.h"
 
+#include <qpa/qplatformwindow.h>
+
 #include <sys/stat.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -57,6 +59,11 @@ public slots:
 };
 
 // A program "X" in the sandbox's program folder; its own per-user data and cache folders.
+// The title a platform window shows for a caption.
+struct PlatformTitle : QPlatformWindow {
+    using QPlatformWindow::formatWindowTitle;
+};
+
 class StartFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -65,7 +72,6 @@ protected:
         setProgram("X");
         LorkanPlus->DBTools->change_login = false;
         LorkanPlus->DBTools->change_login_key.clear();
-        QGuiApplication::setApplicationDisplayName(QString());
     }
     void setProgram(const QString& name) { box.setProgramName(name); }
     QString beside(const QString& name) const { return box.beside(name); }
@@ -192,14 +198,16 @@ TEST_F(StartFixture, TitleTestModeAndFormats)
         QFile::remove(beside("testemode.txt"));
         if (c.testFile)
             writeFile(beside("testemode.txt"), "");
-        QGuiApplication::setApplicationDisplayName(QString());
         TLNConfig cfg;
         cfg.S.AppName = "Tandrel";
         cfg.S.dm_caption = "LN DataM";
         const double before = Tmytime::Now();
         cfg.Start();
         EXPECT_EQ(cfg.A.TestMode, c.testFile);
-        EXPECT_EQ(QGuiApplication::applicationDisplayName(), c.title);
+        EXPECT_EQ(cfg.A.Title, c.title);
+        // A window's title reaches the platform as the caption alone.
+        EXPECT_EQ(PlatformTitle::formatWindowTitle(QStringLiteral("Rejestr części"), QStringLiteral(" \u2014 ")),
+                  QStringLiteral("Rejestr części"));
         EXPECT_GE(cfg.A.TimeProgramStart, before);
         EXPECT_LE(cfg.A.TimeProgramStart, Tmytime::Now());
         EXPECT_EQ(cfg.config_info.value(0), "appname: Tandrel");

@@ -38,6 +38,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -580,6 +581,36 @@ TEST_F(Register, AnAddedRowOutsideTheFiltersIsToldAndSFFindsItACancelledEditorCh
     EXPECT_EQ(f.DSA->ID(1), 11);
 }
 
+TEST_F(Register, TheFirstRowAddedToAnEmptyListAndAnEditedFirstRowFillTheCardInBothVariants)
+{
+    for (bool registry : {true, false}) {
+        SCOPED_TRACE(registry ? "registry" : "direct");
+        TRegisterForm& f = registry ? static_cast<TRegisterForm&>(openRegistry()) : openDirect();
+        auto* filter = f.findChild<QLineEdit*>(QStringLiteral("Edit_nazwa"));
+        ASSERT_NE(filter, nullptr);
+        const QString name = registry ? QStringLiteral("Zorro") : QStringLiteral("Yeti");
+        filter->setText(name);
+        ASSERT_TRUE(f.DSA->NoRecord(1));
+        ASSERT_FALSE(f.sgvg->isHidden());
+        const int id = registry ? 10 : 20;
+        Script::editor = [this, id, name](int, int) {
+            box->runOnMain({QStringLiteral("insert into rej (id, nazwa, kod) values (%1, '%2', 'Z-%1')").arg(id).arg(name)});
+            return id;
+        };
+        f.XiButton_Add->click();
+        ASSERT_EQ(f.DSA->ID(1), id);
+        ASSERT_GT(f.sgvg->rowCount(), 0);
+        EXPECT_TRUE(f.sgvg->html(0, 1).contains(name)) << f.sgvg->html(0, 1).toStdString();
+        Script::editor = [this, id, name](int, int) {
+            box->runOnMain({QStringLiteral("update rej set nazwa = '%1 bis' where id = %2").arg(name).arg(id)});
+            return id;
+        };
+        f.XiButton_edit->click();
+        EXPECT_TRUE(f.sgvg->html(0, 1).contains(name + " bis")) << f.sgvg->html(0, 1).toStdString();
+        filter->clear();
+    }
+}
+
 // A row another user deleted while it was current: the editor's failed read
 // counts as cancelled; the register re-queries once, on the row's neighbour,
 // with no relocation message and no find id. Both editor roads.
@@ -886,6 +917,34 @@ TEST_F(Register, PanesGetCommandTenWithTheRowAndTheIndexTabItsPhrases)
 
     form.reset();
     EXPECT_FALSE(LorkanPlus->WF->L[kPaneSlot].is_docked);
+}
+
+TEST_F(Register, ClosingHidesTheWindowBeforeItsPanesLeaveIt)
+{
+    RegistryRegister& f = openRegistry();
+    QPointer<QWidget> pane = LorkanPlus->WF->L[kPaneSlot].aF.data();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(LorkanPlus->WF->L[kPaneSlot].is_docked);
+    ASSERT_TRUE(f.isVisible());
+    // Whether the register was on screen when the pane was closed out of it.
+    struct Watch : QObject {
+        QWidget* reg = nullptr;
+        QList<bool> shown;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Close)
+                shown << reg->isVisible();
+            return false;
+        }
+    } watch;
+    watch.reg = &f;
+    pane->installEventFilter(&watch);
+    f.close();
+    if (pane)
+        pane->removeEventFilter(&watch);
+    EXPECT_FALSE(LorkanPlus->WF->L[kPaneSlot].is_docked);
+    ASSERT_FALSE(watch.shown.isEmpty());
+    EXPECT_EQ(watch.shown, QList<bool>(watch.shown.size(), false));
 }
 
 // --- Selection --------------------------------------------------------------------------------------------------
