@@ -94,7 +94,7 @@ void TCalcForm::keyPressEvent(QKeyEvent* e)
     const QString t = e->text();
     if (t.size() == 1 && t[0].isDigit() && t[0].unicode() < 128) {
         m_engine->digit(t[0].unicode() - '0');
-    } else if (t == QLatin1String(".")) {
+    } else if (t == QLatin1String(".") || t == QLatin1String(",")) {   // a typed comma is the decimal separator too
         m_engine->dot();
     } else if (!calcKey(e)) {
         TDllForm::keyPressEvent(e);

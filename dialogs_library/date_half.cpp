@@ -31,7 +31,7 @@ const TDateHalf::Names TDateHalf::toNames = {
 TDateHalf::TDateHalf(const Names& names, bool toSide, const bool& noChange, QWidget* parent)
     : QWidget(parent), m_toSide(toSide), m_noChange(noChange)
 {
-    m_yearSpin = new QSpinBox(this);
+    m_yearSpin = new TWholeSpin(this);
     m_yearSpin->setObjectName(QLatin1String(names.yearSpin));
     m_yearSpin->setRange(1, 9999);
     // A typed year takes effect when it is committed (Enter, leaving the

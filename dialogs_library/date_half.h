@@ -4,7 +4,7 @@
 // date dialog has one, the range dialog a from side and a to side.
 #include "dialogs_library/date_logic.h"
 
-#include <QSpinBox>
+#include "framework/dataui/numberspin.h"
 #include <QWidget>
 
 class QAbstractButton;
@@ -13,10 +13,10 @@ class QComboBox;
 class QListWidget;
 
 // A time spin that always shows two digits.
-class TTwoDigitSpin : public QSpinBox {
+class TTwoDigitSpin : public TWholeSpin {
     Q_OBJECT
 public:
-    using QSpinBox::QSpinBox;
+    using TWholeSpin::TWholeSpin;
 
 protected:
     QString textFromValue(int value) const override;

@@ -1,4 +1,5 @@
 #include "dialogs_library/dialog_tc.h"
+#include "framework/dataui/numberspin.h"
 
 #include "lrv_api/lrv_exports.h"
 #include "dialogs_library/msg_kit.h"
@@ -18,7 +19,7 @@ TLN_DLL_D_TIMEC1::TLN_DLL_D_TIMEC1()
 
     prompt = msg_HtmlLabel(this);
     auto spin = [this](const char* name, int max) {
-        auto* s = new QSpinBox(this);
+        auto* s = new TWholeSpin(this);
         s->setObjectName(QLatin1String(name));
         s->setRange(0, max);
         return s;

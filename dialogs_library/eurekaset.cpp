@@ -1,4 +1,5 @@
 #include "dialogs_library/eurekaset.h"
+#include "framework/dataui/numberspin.h"
 
 #include "dialogs_library/dll_messages.h"
 #include "dialogs_library/formkit.h"
@@ -65,7 +66,7 @@ TLN_DLL_LOG_EurekaSet::TLN_DLL_LOG_EurekaSet()
     mail = edit(this, "mail");
     smail = edit(this, "smail");
     host = edit(this, "host");
-    port = new QSpinBox(this);
+    port = new TWholeSpin(this);
     port->setObjectName(QStringLiteral("port"));
     port->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     login = edit(this, "login");

@@ -1,4 +1,5 @@
 #include "dialogs_library/mailsetini.h"
+#include "framework/dataui/numberspin.h"
 
 #include "dialogs_library/dll_common.h"
 #include "dialogs_library/dll_messages.h"
@@ -65,7 +66,7 @@ QWidget* TLN_Mail_SetForm::accountPage(Account& a)
     a.serverPassword->setEchoMode(QLineEdit::Password);
     a.serverPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     a.fromAdress = new QLineEdit(page);
-    a.serverPort = new QSpinBox(page);
+    a.serverPort = new TWholeSpin(page);
     a.serverPort->setRange(0, 65535);
     a.smtpAuth = new QCheckBox(QStringLiteral("Wymagana autoryzacja SMTP"), page);
     a.account->setObjectName(QStringLiteral("account"));

@@ -1,4 +1,5 @@
 #include "app/maintenance/harmonogram_seria.h"
+#include "framework/dataui/numberspin.h"
 
 #include "app/maintenance/dateseries.h"
 #include "app/shell/utd_tools.h"
@@ -26,7 +27,7 @@ namespace {
 
 QSpinBox* spin(QWidget* owner, const char* name, int min, int max)
 {
-    auto* s = new QSpinBox(owner);
+    auto* s = new TWholeSpin(owner);
     s->setObjectName(QString::fromLatin1(name));
     s->setRange(min, max);
     return s;

@@ -288,9 +288,10 @@ bool TCOUNTER_SET::writeCounter(int id, int oldCounter, int counter, const QStri
         tdb::Transaction t(db);
         tdb::Query q(db, t);
         t.start();
-        // Only while the stored counter is still the one listed and still counted by hand.
+        // Only while the stored counter is still the one listed (NULL listed as 0) and
+        // still counted by hand.
         q.setSql(QStringLiteral("UPDATE formy set counter=:counter, counttch=:counttch  "
-                                "WHERE id = :id and counter = :ostan and countmode = 0"));
+                                "WHERE id = :id and coalesce(counter, 0) = :ostan and countmode = 0"));
         q.setParam(QStringLiteral("counter"), counter);
         q.setDays(QStringLiteral("counttch"), Tmytime::Now());
         q.setParam(QStringLiteral("id"), id);

@@ -1,4 +1,5 @@
 #include "app/moulds/counter_set_edit.h"
+#include "framework/dataui/numberspin.h"
 
 #include "framework/dataui/xibutton.h"
 
@@ -26,7 +27,7 @@ TXiButton* dialogButton(QWidget* parent, const char* name, const QString& captio
 
 QSpinBox* readingBox(QWidget* parent, const char* name)
 {
-    auto* s = new QSpinBox(parent);
+    auto* s = new TWholeSpin(parent);
     s->setObjectName(QLatin1String(name));
     s->setRange(0, std::numeric_limits<int>::max());
     s->setFixedWidth(140);

@@ -1,4 +1,5 @@
 #include "app/moulds/pcalc.h"
+#include "framework/dataui/numberspin.h"
 
 #include "framework/dataui/xibutton.h"
 #include "framework/util/vsys.h"
@@ -26,21 +27,21 @@ TPCALC::TPCALC(QWidget* parent) : TFormBase(parent)
         grid->addWidget(l, row, 0);
         grid->addWidget(box, row, 1);
     };
-    AdvSpinEdit1 = new QDoubleSpinBox(this);
+    AdvSpinEdit1 = new TDecimalSpin(this);
     AdvSpinEdit1->setObjectName(QStringLiteral("AdvSpinEdit1"));
     AdvSpinEdit1->setDecimals(2);
     AdvSpinEdit1->setSingleStep(0.1);
     AdvSpinEdit1->setRange(0, 99999.99);
     AdvSpinEdit1->setSuffix(QStringLiteral(" sec"));
     caption(0, QStringLiteral("Czas cyklu"), AdvSpinEdit1);
-    AdvSpinEdit2 = new QSpinBox(this);
+    AdvSpinEdit2 = new TWholeSpin(this);
     AdvSpinEdit2->setObjectName(QStringLiteral("AdvSpinEdit2"));
     AdvSpinEdit2->setRange(1, kMaxCount);
     AdvSpinEdit2->setValue(1);
     // A typed 0 becomes 1, not the value before.
     AdvSpinEdit2->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     caption(1, QStringLiteral("Ilość gniazd"), AdvSpinEdit2);
-    AdvSpinEdit3 = new QSpinBox(this);
+    AdvSpinEdit3 = new TWholeSpin(this);
     AdvSpinEdit3->setObjectName(QStringLiteral("AdvSpinEdit3"));
     AdvSpinEdit3->setRange(0, kMaxCount);
     AdvSpinEdit3->setSuffix(QStringLiteral(" szt."));

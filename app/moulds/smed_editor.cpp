@@ -1,4 +1,5 @@
 #include "app/moulds/smed_editor.h"
+#include "framework/dataui/numberspin.h"
 
 #include "framework/core/ln_dialog.h"
 #include "framework/core/lnconfig.h"
@@ -103,7 +104,7 @@ TSMED_Editor::TSMED_Editor(QWidget* parent) : TFormBase(parent)
     FontName->setObjectName(QStringLiteral("FontName"));
     FontName->setToolTip(QStringLiteral("Czcionka"));
     bar->addWidget(FontName);
-    FontSize = new QSpinBox(this);
+    FontSize = new TWholeSpin(this);
     FontSize->setObjectName(QStringLiteral("FontSize"));
     FontSize->setToolTip(QStringLiteral("Rozmiar czcionki"));
     FontSize->setRange(1, 200);

@@ -1,6 +1,7 @@
 #include "app/parts/czesci_import.h"
 
 #include "app/shell/clipboardimport.h"
+#include "framework/util/numbertext.h"
 
 namespace czesci_import {
 
@@ -18,7 +19,8 @@ QList<QStringList> ParseClipboard(const QString& text) { return TClipboardImport
 
 namespace {
 
-// A number cell: "" and "-" are 0; false for other text that is no number.
+// A number cell: "" and "-" are 0; false for other text that is no number
+// (also "nan" and "inf").
 bool number(const QString& cell, double& v)
 {
     const QString s = cell.trimmed();
@@ -26,11 +28,9 @@ bool number(const QString& cell, double& v)
         v = 0;
         return true;
     }
-    QString c = s;
-    c.replace(u',', u'.');
-    bool ok = false;
-    v = c.toDouble(&ok);
-    return ok;
+    const std::optional<double> read = numbertext::decimal(s);
+    v = read.value_or(0);
+    return read.has_value();
 }
 
 // A whole-number cell; 0 when it is none.

@@ -205,7 +205,7 @@ void TClipboardImportForm::XiButton_runClick()
         if (InsertRow(row, why)) {
             ++inserted;
         } else {
-            failedRows << QString::number(row);
+            failedRows << sg1->model()->headerData(row, Qt::Vertical).toString();   // the grid's own row label
             if (firstError.isEmpty())
                 firstError = why;
         }

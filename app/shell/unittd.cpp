@@ -1,4 +1,5 @@
 #include "app/shell/unittd.h"
+#include "framework/dataui/numberspin.h"
 
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_info.h"
@@ -270,10 +271,10 @@ void TFormTD::buildPages()
     month->setObjectName(QStringLiteral("AdvTabSheet1"));
     auto* mlay = new QVBoxLayout(month);
     auto* top = new QHBoxLayout;
-    SpinEdit1 = new QSpinBox(month);
+    SpinEdit1 = new TWholeSpin(month);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(1900, 2999);
-    SpinEdit2 = new QSpinBox(month);
+    SpinEdit2 = new TWholeSpin(month);
     SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
     SpinEdit2->setRange(1, 12);
     XiButton1 = new TXiButton(month);

@@ -1,4 +1,5 @@
 #include "app/shell/utd_setup_form.h"
+#include "framework/dataui/numberspin.h"
 
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
@@ -225,7 +226,7 @@ void TTD_Setup_Form::build()
                                          QStringLiteral("Udostępnij przelicznik dla ceny 2 podczas edycji")));
     auto* convRow = new QHBoxLayout;
     convRow->addWidget(caption(QStringLiteral("Przelicznik"), p));
-    Edit_przelicznik = new QDoubleSpinBox(p);
+    Edit_przelicznik = new TDecimalSpin(p);
     Edit_przelicznik->setObjectName(QStringLiteral("Edit_przelicznik"));
     Edit_przelicznik->setDecimals(4);
     Edit_przelicznik->setSingleStep(0.1);
@@ -241,7 +242,7 @@ void TTD_Setup_Form::build()
     lay->addSpacing(8);
     auto* daysRow = new QHBoxLayout;
     daysRow->addWidget(caption(QStringLiteral("Ilość dni dla  listy pilnych zadań (alarmów)"), p));
-    SpinEdit_dni = new QSpinBox(p);
+    SpinEdit_dni = new TWholeSpin(p);
     SpinEdit_dni->setObjectName(QStringLiteral("SpinEdit_dni"));
     SpinEdit_dni->setRange(0, 9999);
     daysRow->addWidget(SpinEdit_dni);
@@ -270,7 +271,7 @@ void TTD_Setup_Form::build()
     lay->addSpacing(8);
     CheckBox_testMM = check(p, "CheckBox_testMM", QStringLiteral("Co                       minut sprawdzaj pocztę ViveVeru"));
     // The minutes sit in the gap of the check box's caption.
-    SpinEdit_testMMTime = new QSpinBox(CheckBox_testMM);
+    SpinEdit_testMMTime = new TWholeSpin(CheckBox_testMM);
     SpinEdit_testMMTime->setObjectName(QStringLiteral("SpinEdit_testMMTime"));
     SpinEdit_testMMTime->setRange(5, 9999);
     CheckBox_testMM->setMinimumHeight(SpinEdit_testMMTime->sizeHint().height());

@@ -126,6 +126,6 @@ void periodExportFields(TLN_WF& wf, int& i)
     wf.DSE_SetFloat(i, QStringLiteral("ex_scp"), QStringLiteral("EGodzin"));
     wf.DSE_SetFloat(i, QStringLiteral("ex_sk"), QStringLiteral("EKoszt"));
     wf.DSE_SetInteger(i, QStringLiteral("ost"), QStringLiteral("OST"));
-    wf.DSE_SetInteger(i, QStringLiteral("rc_h_i"), QStringLiteral("RC "));
+    wf.DSE_SetFloat(i, QStringLiteral("rc_h_i"), QStringLiteral("RC "));
     wf.DSE_SetFloat(i, QStringLiteral("rc_h_k"), QStringLiteral("RC Koszt"));
 }

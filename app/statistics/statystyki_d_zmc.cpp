@@ -1,4 +1,5 @@
 #include "app/statistics/statystyki_d_zmc.h"
+#include "framework/dataui/numberspin.h"
 
 #include "app/statistics/statisticscharts.h"
 #include "app/statistics/statperiodreport.h"
@@ -36,7 +37,7 @@ const QList<PeriodColumn>& columns()
         {QStringLiteral("ex_scp"), QStringLiteral("EKSPLOATACJA"), QStringLiteral("suma RGodzin"), K::Float, 60},
         {QStringLiteral("ex_sk"), QStringLiteral("EKSPLOATACJA"), QStringLiteral("suma Kosztów"), K::Float, 70},
         {QStringLiteral("ost"), QStringLiteral("OST RZEŻEŃ"), QString(), K::Integer, 50},
-        {QStringLiteral("rc_h_i"), QStringLiteral("ROZCH. CZĘŚCI"), QStringLiteral("Pozycji"), K::Integer, 45},
+        {QStringLiteral("rc_h_i"), QStringLiteral("ROZCH. CZĘŚCI"), QStringLiteral("Pozycji"), K::Float, 45},
         {QStringLiteral("rc_h_k"), QStringLiteral("ROZCH. CZĘŚCI"), QStringLiteral("suma Kosztów"), K::Float, 70},
     };
     return cols;
@@ -57,10 +58,10 @@ TSTATYSTYKI_D_ZMC::~TSTATYSTYKI_D_ZMC() { delete Chart1; }
 void TSTATYSTYKI_D_ZMC::BuildForm()
 {
     StatisticsPage::BuildForm();
-    SpinEdit_rok = new QSpinBox(this);
+    SpinEdit_rok = new TWholeSpin(this);
     SpinEdit_rok->setObjectName(QStringLiteral("SpinEdit_rok"));
     SpinEdit_rok->setRange(1980, 2190);
-    SpinEdit_mc = new QSpinBox(this);
+    SpinEdit_mc = new TWholeSpin(this);
     SpinEdit_mc->setObjectName(QStringLiteral("SpinEdit_mc"));
     SpinEdit_mc->setRange(1, 12);
     Button_selektor = new QPushButton(QStringLiteral("<< selektor czasu"), this);

@@ -1,4 +1,5 @@
 #include "app/statistics/statystyki_d_zr.h"
+#include "framework/dataui/numberspin.h"
 
 #include "app/statistics/statisticscharts.h"
 #include "app/statistics/statperiodreport.h"
@@ -41,15 +42,15 @@ const QList<PeriodColumn>& columns()
         {QStringLiteral("ex_scp"), ex, hours, K::Float, 50},
         {QStringLiteral("ex_sk"), ex, costs, K::Float, 60},
         {QStringLiteral("ost"), QStringLiteral("OST RZEŻEŃ"), QString(), K::Integer, 40},
-        {QStringLiteral("rc_h_i"), rc, QStringLiteral("Pozycji"), K::Integer, 40},
+        {QStringLiteral("rc_h_i"), rc, QStringLiteral("Pozycji"), K::Float, 40},
         {QStringLiteral("rc_h_k"), rc, costs, K::Float, 60},
         {QStringLiteral("pg_z"), pg, QStringLiteral("planowane"), K::Integer, 45},
         {QStringLiteral("pg_zk"), pg, QStringLiteral("zakończone"), K::Integer, 45},
         {QStringLiteral("pg_scp"), pg, hours, K::Float, 50},
         {QStringLiteral("pg_sk"), pg, costs, K::Float, 60},
-        {QStringLiteral("rc_har_i"), har, QStringLiteral("Pozycji"), K::Integer, 40},
+        {QStringLiteral("rc_har_i"), har, QStringLiteral("Pozycji"), K::Float, 40},
         {QStringLiteral("rc_har_k"), har, costs, K::Float, 60},
-        {QStringLiteral("rc_i"), other, QStringLiteral("Pozycji"), K::Integer, 40},
+        {QStringLiteral("rc_i"), other, QStringLiteral("Pozycji"), K::Float, 40},
         {QStringLiteral("rc_k"), other, costs, K::Float, 60},
     };
     return cols;
@@ -101,7 +102,7 @@ void TSTATYSTYKI_D_ZR::BuildForm()
 {
     StatisticsPage::BuildForm();
     auto* label = new QLabel(QStringLiteral("Rok  "), this);
-    SpinEdit_rok = new QSpinBox(this);
+    SpinEdit_rok = new TWholeSpin(this);
     SpinEdit_rok->setObjectName(QStringLiteral("SpinEdit_rok"));
     SpinEdit_rok->setRange(1980, 2190);
     SpinEdit_rok->setKeyboardTracking(false);

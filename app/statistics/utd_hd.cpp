@@ -140,8 +140,10 @@ void TR_HD::sumuj()
             const int id = q.field(0).asInt();
             const double timea = q.field(1).asDays();
             const int mode = q.field(2).asInt();
-            const int ok = q.field(3).asInt();
-            const int waga = q.field(4).asInt();
+            // A NULL `ok` is neither finished nor unfinished and a NULL weight no
+            // weight, as the list pages count them.
+            const int ok = q.field(3).isNull() ? -1 : q.field(3).asInt();
+            const int waga = q.field(4).isNull() ? -1 : q.field(4).asInt();
             const int status = q.field(5).asInt();
             const double godzinp = q.field(6).asDouble();
             const double koszt = q.field(9).asDouble();
@@ -221,11 +223,11 @@ void TR_HD::sumuj()
                                   byTarget, time_start, time_stop);
         const Sum other = issuesSum(ds, sumHead.arg(0) + QStringLiteral("\n") + window, [](tdb::Query&) {}, time_start,
                                     time_stop);
-        h.rc_hist_pozycji = int(hist.ile);
+        h.rc_hist_pozycji = hist.ile;
         h.rc_hist_koszt = hist.wartosc;
-        h.rc_har_pozycji = int(har.ile);
+        h.rc_har_pozycji = har.ile;
         h.rc_har_koszt = har.wartosc;
-        h.rc_o_pozycji = int(other.ile);
+        h.rc_o_pozycji = other.ile;
         h.rc_o_koszt = other.wartosc;
         if (ds.transaction().isActive())
             ds.transaction().commit();

@@ -57,9 +57,9 @@ struct TSStatystyki {
     int zadan_n_ok = 0;
     int zadan_o_p = 0;
     int zadan_o_ok = 0;
-    int rc_hist_pozycji = 0;
-    int rc_har_pozycji = 0;
-    int rc_o_pozycji = 0;
+    double rc_hist_pozycji = 0;   // quantities keep their fractions
+    double rc_har_pozycji = 0;
+    double rc_o_pozycji = 0;
     double rc_hist_koszt = 0;
     double rc_har_koszt = 0;
     double rc_o_koszt = 0;

@@ -1,6 +1,7 @@
 #include "framework/dataui/multiedit.h"
 
 #include "framework/util/mytime.h"
+#include "framework/util/numbertext.h"
 #include "framework/util/vsys.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/ini/meminifile.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 TMultiEditIntCalc MultiEditIntCalcHook;
@@ -82,45 +84,20 @@ QPixmap sideGlyph(TMultiEditTyp mode)
 // A decimal separator of a float box: its own, and the Polish comma.
 bool isDecimalSeparator(QChar c) { return c == g_decimalSeparator || c == u','; }
 
-// A float text as the box shows it: "1 234,50" -> "1234.50" (with the box's
-// separator). Blanks pass only as thousands groups ("1 234"); anything else
-// is left alone for the parser to refuse.
-QString normalizedFloatText(const QString& text)
-{
-    static const QRegularExpression grouped(
-        QStringLiteral("^\\s*[+-]?\\d{1,3}([ \\x{00A0}\\x{202F}]\\d{3})+([.,]\\d*)?\\s*$"));
-    QString t = text;
-    if (grouped.match(t).hasMatch())
-        t.remove(QRegularExpression(QStringLiteral("[ \\x{00A0}\\x{202F}]")));
-    for (QChar& c : t)
-        if (isDecimalSeparator(c)) c = g_decimalSeparator;
-    return t;
-}
+// A float text as the box shows it: "1 234,50" -> "1234.50" (with the box's separator).
+QString normalizedFloatText(const QString& text) { return numbertext::normalized(text, g_decimalSeparator); }
 
 // A number of the number modes; nothing for a text that is none or out of range.
 std::optional<double> parseNumber(const QString& text, bool integer)
 {
-    QString t = text.trimmed();
+    const QString t = text.trimmed();
     if (t.isEmpty()) return 0.0;
-    bool ok = false;
     if (integer) {
-        const int v = t.toInt(&ok);
-        return ok ? std::optional<double>(v) : std::nullopt;
+        const std::optional<qint64> v = numbertext::whole(t);
+        if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return std::nullopt;
+        return double(*v);
     }
-    // Only digits and one separator: no exponents; blanks only as thousands groups.
-    t = normalizedFloatText(t);
-    int seps = 0, digits = 0;
-    for (int k = 0; k < t.size(); ++k) {
-        const QChar c = t[k];
-        if (c.isDigit()) ++digits;
-        else if (c == g_decimalSeparator) ++seps;
-        else if (!(k == 0 && (c == u'-' || c == u'+'))) return std::nullopt;
-    }
-    if (seps > 1 || digits == 0) return std::nullopt;
-    t.replace(g_decimalSeparator, u'.');
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
+    return numbertext::decimal(t, g_decimalSeparator);
 }
 
 } // namespace

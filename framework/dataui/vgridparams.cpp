@@ -1,4 +1,5 @@
 #include "framework/dataui/vgridparams.h"
+#include "framework/dataui/numberspin.h"
 
 #include "platform/richtext/richtext.h"
 
@@ -123,14 +124,14 @@ public:
         }
         case TVGridParams::Editor::Integer: {
             grid_->floatFormat_ = QStringLiteral("%.%1f").arg(s.SpinPrec);
-            auto* spin = new QSpinBox(parent);
+            auto* spin = new TWholeSpin(parent);
             spin->setRange(s.SpinMin, s.SpinMax);
             watchTouch(spin, &QSpinBox::valueChanged);
             return spin;
         }
         case TVGridParams::Editor::Decimal: {
             grid_->floatFormat_ = QStringLiteral("%.%1f").arg(s.SpinPrec);
-            auto* spin = new QDoubleSpinBox(parent);
+            auto* spin = new TDecimalSpin(parent);
             spin->setDecimals(std::max(0, s.SpinPrec));
             spin->setRange(s.SpinMin, s.SpinMax);
             watchTouch(spin, &QDoubleSpinBox::valueChanged);
@@ -176,10 +177,12 @@ public:
             grid_->GP_Set.cell(c, r).cbi = box->currentIndex();
             grid_->setText(c, r, box->currentText());
         } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+            spin->interpretText();   // Enter reaches the delegate before the box reads its text
             // An untouched editor leaves the kept number as it was given.
             if (spin->property(kTouched).toBool())
                 grid_->writeNumber(c, r, spin->value(), QString::number(spin->value()));
         } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+            spin->interpretText();
             if (spin->property(kTouched).toBool())
                 grid_->writeNumber(c, r, spin->value(),
                                    QString::asprintf(grid_->floatFormat_.toLatin1().constData(), spin->value()));

@@ -65,12 +65,12 @@ QStringList entryTexts(const ListLook& look, double now, double start, double st
     const QString startYear = QString::number(yearOfStart(now, start));
     for (const char* m : kMonthEntries)
         list << ic + QString::fromUtf8(m) + bracket(startYear);
-    list << ic + QStringLiteral("<b>OdDo</b> ") + QStringLiteral(" <b>od </b>") + QStringLiteral("<FONT color=\"clgreen\">")
-            + t.CzasToStr(start, style) + QStringLiteral("</FONT>  <b>do</b> ") + QStringLiteral("<FONT color=\"clred\">")
-            + t.CzasToStr(stop, style) + QStringLiteral("</FONT>");
+    list << ic + QStringLiteral("<b>OdDo</b> ") + QStringLiteral(" <b>od </b>") + QStringLiteral("<font color=\"clgreen\">")
+            + t.CzasToStr(start, style) + QStringLiteral("</font>  <b>do</b> ") + QStringLiteral("<font color=\"clred\">")
+            + t.CzasToStr(stop, style) + QStringLiteral("</font>");
     list << ic + QStringLiteral("<b>Miniony Rok</b>") + bracket(QString::number(year - 1));
     if (!look.hideRes)
-        list << icon(look.iconc) + QStringLiteral("<FONT color=\"clred\"><b>Filtr czasu wyłączony</b></FONT>");
+        list << icon(look.iconc) + QStringLiteral("<font color=\"clred\"><b>Filtr czasu wyłączony</b></font>");
     return list;
 }
 

@@ -138,6 +138,13 @@ TEST_F(Calc, LargeCalculatorKeyboardEnterConfirmsEscCancels)
     EXPECT_DOUBLE_EQ(QDLLLCDCalc(p), 3.25);
     EXPECT_EQ(title, "enter");
 
+    // A typed decimal comma is the separator as well.
+    answerNextModal([](QWidget* w) {
+        QTest::keyClicks(w, "12,5");
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    EXPECT_DOUBLE_EQ(QDLLLCDCalc(p), 12.5);
+
     answerNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_DOUBLE_EQ(QDLLLCDCalc(p), 0);
 }

@@ -22,6 +22,7 @@
 #include "platform/richtext/richtext.h"
 #include "support/window_slots.h"
 #include "support/modal_answer.h"
+#include "support/plant_rows.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 #include "support/db_fixture.h"
@@ -319,6 +320,52 @@ TEST_F(Counters, ACounterChangedMeanwhileOrARefusedHistoryRowWritesNothingAndSay
         EXPECT_EQ(row(QStringLiteral("select counttch from formy where id = 1")).value(0), QStringLiteral("NULL"))
             << c.name;
         sql(QStringLiteral("update formy set counter = 120000, countmode = 0 where id = 1"));
+    }
+}
+
+// A counter never filled (NULL) is listed as 0: a reading is stored against
+// it, and a reading stored meanwhile by another user is still a conflict.
+TEST_F(Counters, AMouldWithoutACounterGetsItsFirstReading)
+{
+    loginUser({5});
+    struct Case {
+        const char* name;
+        QString meanwhile;   // run after the window listed the moulds
+        int counter;         // stored afterwards
+        int history;         // history rows written
+        bool conflict;
+    };
+    const Case cases[] = {
+        {"first reading", QString(), 500, 1, false},
+        {"read meanwhile", QStringLiteral("update formy set counter = 10 where id = 7"), 10, 0, true},
+    };
+    for (const Case& c : cases) {
+        sql(QStringLiteral("delete from formy where id = 7"));
+        sql(plantrows::mouldWithNulls(7, QStringLiteral("Kubek importowany"), QStringLiteral("K-7")));
+        sql(QStringLiteral("delete from formy_liczniki"));
+        msgs.texts.clear();
+        int shown = -1;
+        openSet([&](TCOUNTER_SET& s) {
+            ASSERT_TRUE(s.DSA->LocateId(1, 7)) << c.name;
+            if (!c.meanwhile.isEmpty())
+                sql(c.meanwhile);
+            answerNextModal(answerDialog({500, 0, QStringLiteral("pierwszy odczyt"), Close::Ok}, &shown));
+            if (c.conflict)
+                answerNextModal(msgs.record());
+            s.XiButton1Click();
+        });
+        EXPECT_EQ(shown, 0) << c.name;
+        EXPECT_EQ(msgs.texts.size(), c.conflict ? 1 : 0) << c.name;
+        if (c.conflict && !msgs.texts.isEmpty())
+            EXPECT_TRUE(msgs.texts[0].startsWith(QStringLiteral("Stan licznika został w międzyczasie zmieniony")))
+                << msgs.texts[0].toStdString();
+        EXPECT_EQ(count(QStringLiteral("select counter from formy where id = 7")), c.counter) << c.name;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from formy_liczniki")), c.history) << c.name;
+        if (c.history)
+            EXPECT_EQ(row(QStringLiteral("select id_f, stan, ostan, opis from formy_liczniki")),
+                      (QStringList{QStringLiteral("7"), QStringLiteral("500"), QStringLiteral("0"),
+                                   QStringLiteral("pierwszy odczyt")}))
+                << c.name;
     }
 }
 

@@ -115,9 +115,9 @@ TEST_F(FormyLoad, ARefusedRowIsReportedByNumberAndTheOthersAreAdded)
     w.XiButton_run->click();
     EXPECT_EQ(w.inserted, 2);
     ASSERT_EQ(msgs.texts.size(), 1);
-    EXPECT_TRUE(msgs.texts[0].startsWith(QStringLiteral("Nie dodano 1 z 3 rekordów (wiersze: 3)<br>")))
+    EXPECT_TRUE(msgs.texts[0].startsWith(QStringLiteral("Nie dodano 1 z 3 rekordów (wiersze: 4)<br>")))
         << msgs.texts[0].toStdString();
-    EXPECT_GT(msgs.texts[0].size(), QStringLiteral("Nie dodano 1 z 3 rekordów (wiersze: 3)<br>").size());
+    EXPECT_GT(msgs.texts[0].size(), QStringLiteral("Nie dodano 1 z 3 rekordów (wiersze: 4)<br>").size());
     EXPECT_EQ(rows(QStringLiteral("select nazwa from formy where id >= 100 order by id")),
               QStringLiteral("Dobra|Też dobra"));
     // Nothing of the refused row is left: no mould without its code.
@@ -266,6 +266,30 @@ TEST_F(FormyLoad, TheCalculatorShowsPiecesTimesCycleOverCavities)
     EXPECT_EQ(w.Panel1->text(), QStringLiteral("00:01:00"));
     w.AdvSpinEdit2->setValue(0);
     EXPECT_EQ(w.AdvSpinEdit2->value(), 1);
+}
+
+// A cycle time typed with a decimal comma is the time meant, not ten times it.
+TEST_F(FormyLoad, TheCalculatorReadsATypedDecimalComma)
+{
+    struct Case {
+        const char* text;
+        double cycle;
+    };
+    const Case cases[] = {{"12,5", 12.5}, {"1 234,5", 1234.5}, {"12.5", 12.5}, {"1,2,3", 1.23}};
+    for (const Case& c : cases) {
+        TPCALC w(nullptr);
+        w.show();
+        w.AdvSpinEdit2->setValue(4);
+        w.AdvSpinEdit3->setValue(1000);
+        w.FormActivate();
+        w.AdvSpinEdit1->setFocus();
+        w.AdvSpinEdit1->selectAll();
+        QTest::keyClicks(w.AdvSpinEdit1, QString::fromUtf8(c.text));
+        QTest::keyClick(w.AdvSpinEdit1, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(w.AdvSpinEdit1->value(), c.cycle) << c.text;
+        if (c.cycle == 12.5)
+            EXPECT_EQ(w.Panel1->text(), QStringLiteral("00:52:05")) << c.text;
+    }
 }
 
 TEST_F(FormyLoad, TheRegistersCalculatorTakesTheMouldsCycleAndCavities)

@@ -945,6 +945,13 @@ TEST(CzesciImport, CellsConvertByTheirColumnsRules)
         {"quantityPoint", row("7", "2.5", "2"), 7, 2.5, 2, true},
         {"quantityComma", row("7", "2,5", "2"), 7, 2.5, 2, true},
         {"quantityText", row("7", "x", "2"), 7, 0, 2, false},
+        {"quantityFraction", row("7", "54,59", "2"), 7, 54.59, 2, true},
+        {"quantityGrouped", row("7", "1 234,5", "2"), 7, 1234.5, 2, true},
+        {"quantityNan", row("7", "nan", "2"), 7, 0, 2, false},
+        {"quantityInf", row("7", "inf", "2"), 7, 0, 2, false},
+        {"quantityMinusInf", row("7", "-inf", "2"), 7, 0, 2, false},
+        {"quantityExponent", row("7", "1e400", "2"), 7, 0, 2, false},
+        {"quantityTwoCommas", row("7", "1,2,3", "2"), 7, 0, 2, false},
         {"minimumNotWhole", row("7", "1", "3.5"), 7, 1, 0, true},
     };
     for (const Case& c : cases) {
@@ -1025,7 +1032,7 @@ TEST_F(CzesciLoad, AFailingRowIsReportedByNumberAndTheOthersAreInserted)
     EXPECT_EQ(w.inserted, 2);
     EXPECT_EQ(w.Tag, 10);
     ASSERT_EQ(msgs.texts.size(), 1);
-    EXPECT_TRUE(msgs.texts[0].startsWith(QStringLiteral("Nie dodano 1 z 3 rekordów (wiersze: 4)"))) << msgs.texts[0].toStdString();
+    EXPECT_TRUE(msgs.texts[0].startsWith(QStringLiteral("Nie dodano 1 z 3 rekordów (wiersze: 5)"))) << msgs.texts[0].toStdString();
     EXPECT_EQ(value(QStringLiteral("select nazwa from czesci where id > 100 order by id")), QStringLiteral("B1|B2"));
 }
 

@@ -23,6 +23,7 @@
 #include "support/program_sandbox.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -438,6 +439,30 @@ TEST_F(Settings, MinutesStayWithinTheirRange)
         TMemIniFile local(localIni());
         EXPECT_EQ(local.readString(QStringLiteral("LMM"), QStringLiteral("testMMTime")), QLatin1String(c.written))
             << c.stored;
+    }
+}
+
+// The parts converter typed with a decimal comma is stored as meant.
+TEST_F(Settings, TheConverterReadsATypedDecimalComma)
+{
+    struct Case {
+        const char* text;
+        double stored;
+    };
+    const Case cases[] = {{"12,5", 12.5}, {"1 234,5", 1234.5}, {"12.5", 12.5}, {"1,2,3", 1.23}};
+    loginAs(0);
+    for (const Case& c : cases) {
+        setFiles({}, {});
+        putRow3({});
+        td_set.GetData();
+        TTD_Setup_Form f;
+        f.show();
+        f.Edit_przelicznik->setFocus();
+        f.Edit_przelicznik->selectAll();
+        QTest::keyClicks(f.Edit_przelicznik, QString::fromUtf8(c.text));
+        f.XiButton_yes->click();
+        EXPECT_EQ(f.result(), QDialog::Accepted) << c.text;
+        EXPECT_DOUBLE_EQ(td_set.czesci_przelicznik, c.stored) << c.text;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "app/statistics/utd_hd.h"
 #include "framework/core/ds_export_form.h"
 #include "framework/core/ln_wf.h"
+#include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlcombobox.h"
 #include "framework/dataui/multiedit.h"
@@ -23,9 +24,11 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
+#include "platform/db/query.h"
 #include "platform/report/previewwidget.h"
 #include "platform/report/previewwindow.h"
 #include "support/modal_answer.h"
+#include "support/plant_rows.h"
 #include "statistics_fixture.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
@@ -514,7 +517,7 @@ TEST_F(Statistics, TheMonthPageHasADayPerRowItsBarsAndItsExport)
                             "ex", "ex_scp", "ex_sk", "ost", "rc_h_i", "rc_h_k"};
     const char* labels[] = {"Dzień", "Awarii", "AW0", "AW1", "AW2", "AW3", "AGodzin", "AKoszt",
                             "Ekspl.", "EGodzin", "EKoszt", "OST", "RC ", "RC Koszt"};
-    const int modes[] = {0, 1, 1, 1, 1, 1, 2, 2, 1, 2, 2, 1, 1, 2};
+    const int modes[] = {0, 1, 1, 1, 1, 1, 2, 2, 1, 2, 2, 1, 2, 2};
     ASSERT_EQ(seen.c_fields, 14);
     for (int i = 0; i < 14; ++i) {
         EXPECT_EQ(seen.f[i].field, fields[i]);
@@ -558,6 +561,41 @@ TEST_F(Statistics, TheMonthSpinsRecomputeOnlyForAFinishedValue)
     EXPECT_EQ(page.vds.rowCount(), 29);
     page.SpinEdit_mc->setValue(4);
     EXPECT_EQ(page.vds.rowCount(), 30);
+}
+
+// Pieces issued in fractions: the month's SUMA, the year's row of that month
+// and the database's own sum are one number, and the year keeps its fractions.
+TEST_F(Statistics, FractionalIssuesShowTheSameSumOnTheMonthAndTheYearPage)
+{
+    box().runOnMain(plantrows::fractionalIssues(3));
+    chooseMould(3, QStringLiteral("F3"));
+    tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
+    q.transaction().start();
+    q.setSql(QStringLiteral("select sum(ile) from czesci_r where typ = 1 and id_m = 3 "
+                            "and data >= '2024-03-01' and data < '2024-04-01'"));
+    q.exec();
+    const double stored = q.field(0).asDouble();
+    q.close();
+    q.transaction().commit();
+    EXPECT_NEAR(stored, plantrows::kFractionalMarch, 1e-9);
+
+    TSTATYSTYKI_D_ZMC month(nullptr);
+    month.BuildForm();
+    month.SpinEdit_rok->setValue(2024);
+    month.SpinEdit_mc->setValue(3);
+    ASSERT_EQ(month.vds.rowCount(), 31);
+    EXPECT_DOUBLE_EQ(month.vds.value(4, "rc_h_i").toDouble(), 54.59);
+    EXPECT_EQ(month.frxReport1->variable("sum_rc_h_i").toString(), "55.34");
+
+    TSTATYSTYKI_D_ZR year(nullptr);
+    year.BuildForm();
+    year.SpinEdit_rok->setValue(2024);
+    if (year.vds.rowCount() == 0)   // the current year
+        year.Recompute();
+    ASSERT_EQ(year.vds.rowCount(), 14);
+    EXPECT_NEAR(year.vds.value(2, "rc_h_i").toDouble(), stored, 1e-9);
+    EXPECT_EQ(year.vds.displayText(2, "rc_h_i"), month.frxReport1->variable("sum_rc_h_i").toString());
+    EXPECT_NEAR(year.vds.value(13, "rc_h_i").toDouble(), plantrows::kFractionalYear, 1e-9);
 }
 
 // --- Zestawienie roczne ------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/db/dberror.h"
 #include "statistics_fixture.h"
 #include "support/program_environment.h"
+#include "support/plant_rows.h"
 #include "support/program_sandbox.h"
 
 #include <QDate>
@@ -192,7 +193,7 @@ TEST_F(RHD, EveryCounterOfTheWindowForAMouldAnIndexEntryAndAllMoulds)
     index301["exploatacji_ok"] = "2";
     index301["exp_rg"] = "7";
     index301["exp_koszt"] = "51";
-    index301["rc_har_pozycji"] = "4";   // 4.5 pieces as an integer
+    index301["rc_har_pozycji"] = "4.5";
     index301["rc_har_koszt"] = "37";
     Fields all = index301;
     all["records"] = "21";
@@ -255,6 +256,40 @@ TEST_F(RHD, IssuesOfADayWithoutEventsCountInTheWindowAndTheTotals)
     const Fields expected = {{"rc_o_pozycji", "1"}, {"rc_o_koszt", "2"}};
     EXPECT_EQ(nonZero(*R_HD->HOut), expected);
     EXPECT_EQ(nonZero(*R_HD->HOutS), expected);
+}
+
+// Imported failures without an outcome count as failures, but neither as
+// finished nor as unfinished and in no weight, as the list pages count them.
+TEST_F(RHD, AFailureWithNullOkAndWeightCountsInNeitherOutcomeNorWeight)
+{
+    box().runOnMain({plantrows::failureWithoutOutcome(40, 1, QStringLiteral("2024-03-08 10:00:00")),
+                     plantrows::failureWithoutOutcome(41, 1, QStringLiteral("2024-03-08 11:00:00")),
+                     ev(42, 1, 0, "2024-03-08 12:00:00", 0, 2)});
+    R_HD->target = 0;
+    R_HD->select_id = 1;
+    R_HD->rok_mc_dz(2024, 3, 8);
+    R_HD->sumuj();
+    const Fields expected = {{"records", "3"}, {"awarii", "3"}, {"awarii_nok", "1"}, {"awarii_p2", "1"}};
+    EXPECT_EQ(nonZero(*R_HD->HOut), expected);
+}
+
+// Fractions of issued pieces survive the day, the month and the running totals.
+TEST_F(RHD, FractionalIssuedQuantitiesKeepTheirFractions)
+{
+    box().runOnMain(plantrows::fractionalIssues(3));
+    R_HD->target = 0;
+    R_HD->select_id = 3;
+    R_HD->rok_mc_dz(2024, 3, 5);
+    R_HD->sumuj();
+    EXPECT_DOUBLE_EQ(R_HD->HOut->rc_hist_pozycji, 54.59);
+    R_HD->HOutS->reset();
+    for (int mc = 1; mc <= 12; ++mc) {
+        R_HD->rok_mc(2024, mc);
+        R_HD->sumuj();
+        if (mc == 3)
+            EXPECT_NEAR(R_HD->HOut->rc_hist_pozycji, plantrows::kFractionalMarch, 1e-9);
+    }
+    EXPECT_NEAR(R_HD->HOutS->rc_hist_pozycji, plantrows::kFractionalYear, 1e-9);
 }
 
 TEST_F(RHD, MonthAndDayWindowsEndOneSecondBeforeTheNextMidnight)

@@ -90,12 +90,12 @@ TEST_F(ParamsGrid, EachCellGetsItsOwnEditorWithItsLimits)
     };
     const Case cases[] = {
         {"integer spin refuses a minus below 0",
-         [](TVGridParams& g, int r) { g.GP_AddSpin(1, r, 5, 999999, 0); }, "QSpinBox", "-1", 1, "1", 0},
+         [](TVGridParams& g, int r) { g.GP_AddSpin(1, r, 5, 999999, 0); }, "TWholeSpin", "-1", 1, "1", 0},
         {"integer spin refuses a digit over 999999",
-         [](TVGridParams& g, int r) { g.GP_AddSpin(1, r, 5, 999999, 0); }, "QSpinBox", "1000000", 100000,
+         [](TVGridParams& g, int r) { g.GP_AddSpin(1, r, 5, 999999, 0); }, "TWholeSpin", "1000000", 100000,
          "100000", 0},
         {"decimal spin keeps 2 decimals",
-         [](TVGridParams& g, int r) { g.GP_AddFloat(1, r, 0, 999999, 0, 2); }, "QDoubleSpinBox", "12.345",
+         [](TVGridParams& g, int r) { g.GP_AddFloat(1, r, 0, 999999, 0, 2); }, "TDecimalSpin", "12.345",
          12.34, "12.34", 0},
         {"list writes the entry and its number",
          [](TVGridParams& g, int r) { g.GP_CBListToCell(1, r, 3, 0); }, "QComboBox", QString(QChar(0x2193)),
@@ -105,7 +105,7 @@ TEST_F(ParamsGrid, EachCellGetsItsOwnEditorWithItsLimits)
              g.GP_CBListToCell(1, r, 3, 0);
              g.GP_AddSpin(1, r, 7, 100, 0);
          },
-         "QSpinBox", "42", 42, "42", 0},
+         "TWholeSpin", "42", 42, "42", 0},
         {"text limited to 5 characters",
          [](TVGridParams& g, int r) {
              g.GP_TxtEdit(1, r, 0);
@@ -140,6 +140,36 @@ TEST_F(ParamsGrid, EachCellGetsItsOwnEditorWithItsLimits)
         EXPECT_EQ(g->plainText(r, 1), c.shown) << c.name;
         EXPECT_EQ(g->GP_GetC(1, r), c.chosen) << c.name;
         r = (r + 1) % g->rowCount();
+    }
+}
+
+// A plant types decimal commas: every number cell reads them as the decimal
+// separator, and a fraction never becomes a whole number.
+TEST_F(ParamsGrid, NumberCellsReadATypedDecimalComma)
+{
+    struct Case {
+        const char* text;
+        QVariant decimal;   // a 2-decimal cell's value, from 5
+        QVariant whole;     // an integer cell's value, from 5
+    };
+    const Case cases[] = {
+        {"12,5", 12.5, 5},
+        {"1 234,5", 1234.5, 5},
+        {"12.5", 12.5, 5},
+        {"1,2,3", 1.23, 5},
+        {"1 234", 1234.0, 1234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        g->GP_ClearGrid();
+        g->GP_AddFloat(1, 0, 5, 999999, 0, 2);
+        g->GP_AddSpin(1, 1, 5, 999999, 0);
+        for (int r : {0, 1}) {
+            QWidget* e = open(1, r);
+            ASSERT_NE(e, nullptr);
+            type(e, QString::fromUtf8(c.text));
+            EXPECT_EQ(g->GP_Value(1, r), r == 0 ? c.decimal : c.whole) << r;
+        }
     }
 }
 

@@ -82,11 +82,11 @@ TEST(DateRange, EntryTextsKeepTheirMarkupIconsAndTheFilterOffEntryUnlessHidden)
     EXPECT_EQ(list[1], ic + QStringLiteral("Bieżący <b>miesiac</b><IND x=\"130\">(Luty 2024)"));
     EXPECT_EQ(list[2], ic + QStringLiteral("Bieżąca <b>doba</b><IND x=\"130\">(2024-02-15)"));
     EXPECT_EQ(list[3], ic + QStringLiteral("<b>01</b>  <i>Styczeń</i><IND x=\"130\">(2024)"));
-    EXPECT_EQ(list[15], ic + QStringLiteral("<b>OdDo</b>  <b>od </b><FONT color=\"clgreen\">2024-02-01(Cz)</FONT>  "
-                                            "<b>do</b> <FONT color=\"clred\">2024-02-29(Cz)</FONT>"));
+    EXPECT_EQ(list[15], ic + QStringLiteral("<b>OdDo</b>  <b>od </b><font color=\"clgreen\">2024-02-01(Cz)</font>  "
+                                            "<b>do</b> <font color=\"clred\">2024-02-29(Cz)</font>"));
     EXPECT_EQ(list[16], ic + QStringLiteral("<b>Miniony Rok</b><IND x=\"130\">(2023)"));
     EXPECT_EQ(list[17], QStringLiteral("<IMG src=\"idx:7\" align=\"top\">  "
-                                       "<FONT color=\"clred\"><b>Filtr czasu wyłączony</b></FONT>"));
+                                       "<font color=\"clred\"><b>Filtr czasu wyłączony</b></font>"));
 
     const QStringList timed = dtrange::entryTexts({5, 7, false, true}, kNow, kNow, kNow);
     ASSERT_EQ(timed.size(), 17);
