@@ -654,10 +654,16 @@ TEST_F(Czesci, TheIssueButtonsOpenTheDialogForThePartAndPositionOnTheSavedIssue)
             if (w->isVisible())
                 clickButton(QStringLiteral("Anuluj"))(w);
         });
+        const double valueBefore = r.summary().value1;
         r.XiButton_RCAdd->click();
         ASSERT_EQ(r.DSA->A[4].DS->rowCount(), 2);
         const int added = TD_FO->RV.rID;
         EXPECT_EQ(r.DSA->ID(4), added);
+        // The part's row, card and summary show the stock the issue left.
+        EXPECT_EQ(r.DSA->ID(1), 1);
+        EXPECT_NEAR(r.DSA->A[1].DS->field(r.DSA->A[1].DS->currentRow(), QStringLiteral("ile")).asDouble(), 2.6, 1e-9);
+        EXPECT_EQ(cardValue(r, QStringLiteral("Stan")), QStringLiteral("<b>2.6</b> szt."));
+        EXPECT_NEAR(r.summary().value1, valueBefore - 20, 1e-9);
         // Editing the history issue keeps its kind and event.
         ASSERT_TRUE(r.DSA->LocateId(4, 500));
         dialog([](QWidget* w) {
