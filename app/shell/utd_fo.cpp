@@ -27,6 +27,12 @@ TTD_Tools* const TD_Tools = [] {
 namespace {
 
 constexpr int kWidth = 1010;
+// Rights of the openings that need one; the main window enables their
+// controls by the same numbers.
+constexpr int kRightCounters = 5;
+constexpr int kRightNormalia = 17;
+constexpr int kRightFiles = 20;
+constexpr int kRightStatistics = 24;
 constexpr int kHeight = 710;
 
 // Shows once what a window threw on its way up or out.
@@ -177,9 +183,17 @@ int TTD_FO::GetForm(int fid) { return SelectRegistered(1, fid, QStringLiteral("W
 
 int TTD_FO::GetMaszyna(int fid) { return SelectRegistered(4, fid, QStringLiteral("Wybierz maszynę")); }
 
-void TTD_FO::UstawianieLicznikow() { ShowRegistered(5); }
+void TTD_FO::UstawianieLicznikow()
+{
+    if (LorkanPlus->USR->TU(kRightCounters, false))
+        ShowRegistered(5);
+}
 
-void TTD_FO::LicznikiHistoria() { ShowRegistered(6); }
+void TTD_FO::LicznikiHistoria()
+{
+    if (LorkanPlus->USR->TU(kRightCounters, false))
+        ShowRegistered(6);
+}
 
 void TTD_FO::LicznikiHistoriaKF(int id, const QString& name)
 {
@@ -189,7 +203,11 @@ void TTD_FO::LicznikiHistoriaKF(int id, const QString& name)
 
 void TTD_FO::MCzesci() { viewRegister(QStringLiteral("TCZESCI"), 0); }
 
-void TTD_FO::BazaNormaliow() { ShowRegistered(8); }
+void TTD_FO::BazaNormaliow()
+{
+    if (LorkanPlus->USR->TU(kRightNormalia, false))
+        ShowRegistered(8);
+}
 
 bool TTD_FO::GetNormalia()
 {
@@ -203,13 +221,13 @@ bool TTD_FO::GetNormalia()
 
 void TTD_FO::ZasobyView()
 {
-    if (LorkanPlus->USR->TU(20, false))
+    if (LorkanPlus->USR->TU(kRightFiles, false))
         OpenDirect(QStringLiteral("TZASOBY"));
 }
 
 int TTD_FO::ZasobyLink(int find_id)
 {
-    if (!LorkanPlus->USR->TU(20, false))
+    if (!LorkanPlus->USR->TU(kRightFiles, false))
         return 0;
     TFoPreset p;
     p.ex_id_find = find_id;
@@ -454,6 +472,8 @@ void TTD_FO::ViveVeru(bool admin)
 
 bool TTD_FO::Statystyki()
 {
+    if (!LorkanPlus->USR->TU(kRightStatistics, false))
+        return false;
     TFoPreset p;
     p.mode = 1;
     OpenDirect(QStringLiteral("TSTATYSTYKI_HOST"), p);

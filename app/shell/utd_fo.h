@@ -17,7 +17,9 @@
 //
 // No exception leaves a method: what a form throws while it is created,
 // preset, built or shown is reported once, the form is freed and the call
-// returns as cancelled. The methods check no rights; the windows do.
+// returns as cancelled. An opening the main window offers under a right
+// checks that right itself (TLN_Usr::TU: login first when nobody is, a
+// refusal is shown and nothing opens); the windows check the rest.
 #include "framework/dataui/formbase.h"
 
 #include <QHash>
@@ -135,7 +137,7 @@ public:
     // The machine register (window 4), positioned on machine idm (0 none).
     void BazaMAszyn(int idm);
 
-    // The standard-parts register (window 8) for browsing.
+    // The standard-parts register (window 8) for browsing; right 17.
     void BazaNormaliow();
 
     // The spare-parts register TCZESCI; DataChange as in HistoriaView.
@@ -220,9 +222,9 @@ public:
     int OstrzezenieEdit(int idd);
 
     // --- Cycle counters ----------------------------------------------------------------
-    // The counter setting window (window 5).
+    // The counter setting window (window 5); right 5.
     void UstawianieLicznikow();
-    // The counter history (window 6).
+    // The counter history (window 6); right 5.
     void LicznikiHistoria();
     // The history locked on mould id: OutText of window 6 := name (the
     // mould's "nazwa [kod1]"), then command 33 with the id.
@@ -246,7 +248,7 @@ public:
 
     // --- Statistics -------------------------------------------------------------------------
     // The statistics host TSTATYSTYKI_HOST with its pages registered and
-    // docked (preset mode 1), modal. False.
+    // docked (preset mode 1), modal; right 24. False.
     bool Statystyki();
 
     // --- Communication ---------------------------------------------------------------------

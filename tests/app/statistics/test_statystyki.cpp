@@ -13,7 +13,9 @@
 #include "app/statistics/ustatystyki_data.h"
 #include "app/statistics/utd_hd.h"
 #include "framework/core/ds_export_form.h"
+#include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
+#include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlcombobox.h"
 #include "framework/dataui/multiedit.h"
@@ -28,7 +30,9 @@
 #include "support/modal_answer.h"
 #include "statistics_fixture.h"
 #include "support/program_environment.h"
+#include "support/db_fixture.h"
 #include "support/program_sandbox.h"
+#include "support/register_open.h"
 #include "support/window_slots.h"
 
 #include <QBarSeries>
@@ -46,6 +50,10 @@
 #include <QTabWidget>
 #include <QValueAxis>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace testsupport;
 
@@ -162,6 +170,52 @@ void withHost(const std::function<void(TSTATYSTYKI_HOST&)>& body)
     EXPECT_FALSE(TD_FO->Statystyki());
     EXPECT_TRUE(ran);
     clearModalAnswers();
+}
+
+// Each opening the main window offers under a right checks that right
+// itself: without it the refusal shows and no window opens; with it the
+// window opens.
+TEST_F(Statistics, AnOpeningUnderARightRefusesAUserWithoutItAndOpensForOneWithIt)
+{
+    TLN_WF& wf = *LorkanPlus->WF;
+    for (int nr : {5, 6, 8})
+        wf.SimpleRegister(nr, nr * 100, [](QWidget* p) { return new TFormBase(p); }, QStringLiteral("Okno"), 400, 300);
+    struct Case {
+        const char* name;
+        int right;
+        std::function<void()> open;
+    };
+    const QList<Case> cases{
+        {"Statystyki", 24, [] { TD_FO->Statystyki(); }},
+        {"BazaNormaliow", 17, [] { TD_FO->BazaNormaliow(); }},
+        {"UstawianieLicznikow", 5, [] { TD_FO->UstawianieLicznikow(); }},
+        {"LicznikiHistoria", 5, [] { TD_FO->LicznikiHistoria(); }},
+    };
+    // What was shown modally: a message by its text, a window by its class.
+    QStringList shown;
+    const ModalAnswer record = [&](QWidget* w) {
+        const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
+        shown << (label ? label->text() : QString::fromLatin1(w->metaObject()->className()));
+        w->close();
+    };
+    for (const bool holds : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (holds ? " with the right" : " without it"));
+            runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {QStringLiteral("delete from ln_users where id = 77"),
+                                                             testUserInsert(2, holds ? std::vector<int>{c.right}
+                                                                                     : std::vector<int>{})});
+            LorkanPlus->USR->wyloguj();
+            ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
+            shown.clear();
+            answerNextModal(record);
+            c.open();
+            clearModalAnswers();
+            if (holds)
+                EXPECT_EQ(shown, QStringList{QString::fromLatin1(c.right == 24 ? "TSTATYSTYKI_HOST" : "TFormBase")});
+            else
+                EXPECT_TRUE(shown.size() == 1 && shown[0].startsWith(QStringLiteral("Nie masz uprawnień !!!")))
+                    << shown.join(u'|').toStdString();
+        }
 }
 
 TEST_F(Statistics, TheHostDocksThePagesAndFreesTheirSlotsAtEveryClose)
