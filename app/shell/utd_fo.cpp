@@ -29,7 +29,6 @@ namespace {
 constexpr int kWidth = 1010;
 // Rights of the openings that need one; the main window enables their
 // controls by the same numbers.
-constexpr int kRightCounters = 5;
 constexpr int kRightNormalia = 17;
 constexpr int kRightFiles = 20;
 constexpr int kRightStatistics = 24;
@@ -183,17 +182,9 @@ int TTD_FO::GetForm(int fid) { return SelectRegistered(1, fid, QStringLiteral("W
 
 int TTD_FO::GetMaszyna(int fid) { return SelectRegistered(4, fid, QStringLiteral("Wybierz maszynę")); }
 
-void TTD_FO::UstawianieLicznikow()
-{
-    if (LorkanPlus->USR->TU(kRightCounters, false))
-        ShowRegistered(5);
-}
+void TTD_FO::UstawianieLicznikow() { ShowRegistered(5); }
 
-void TTD_FO::LicznikiHistoria()
-{
-    if (LorkanPlus->USR->TU(kRightCounters, false))
-        ShowRegistered(6);
-}
+void TTD_FO::LicznikiHistoria() { ShowRegistered(6); }
 
 void TTD_FO::LicznikiHistoriaKF(int id, const QString& name)
 {

@@ -222,9 +222,9 @@ public:
     int OstrzezenieEdit(int idd);
 
     // --- Cycle counters ----------------------------------------------------------------
-    // The counter setting window (window 5); right 5.
+    // The counter setting window (window 5); it refuses a change without right 5.
     void UstawianieLicznikow();
-    // The counter history (window 6); right 5.
+    // The counter history (window 6).
     void LicznikiHistoria();
     // The history locked on mould id: OutText of window 6 := name (the
     // mould's "nazwa [kod1]"), then command 33 with the id.

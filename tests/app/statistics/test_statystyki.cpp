@@ -178,8 +178,7 @@ void withHost(const std::function<void(TSTATYSTYKI_HOST&)>& body)
 TEST_F(Statistics, AnOpeningUnderARightRefusesAUserWithoutItAndOpensForOneWithIt)
 {
     TLN_WF& wf = *LorkanPlus->WF;
-    for (int nr : {5, 6, 8})
-        wf.SimpleRegister(nr, nr * 100, [](QWidget* p) { return new TFormBase(p); }, QStringLiteral("Okno"), 400, 300);
+    wf.SimpleRegister(8, 800, [](QWidget* p) { return new TFormBase(p); }, QStringLiteral("Normalia"), 400, 300);
     struct Case {
         const char* name;
         int right;
@@ -188,8 +187,6 @@ TEST_F(Statistics, AnOpeningUnderARightRefusesAUserWithoutItAndOpensForOneWithIt
     const QList<Case> cases{
         {"Statystyki", 24, [] { TD_FO->Statystyki(); }},
         {"BazaNormaliow", 17, [] { TD_FO->BazaNormaliow(); }},
-        {"UstawianieLicznikow", 5, [] { TD_FO->UstawianieLicznikow(); }},
-        {"LicznikiHistoria", 5, [] { TD_FO->LicznikiHistoria(); }},
     };
     // What was shown modally: a message by its text, a window by its class.
     QStringList shown;
