@@ -29,7 +29,6 @@ namespace {
 constexpr int kWidth = 1010;
 // Rights of the openings that need one; the main window enables their
 // controls by the same numbers.
-constexpr int kRightNormalia = 17;
 constexpr int kRightFiles = 20;
 constexpr int kRightStatistics = 24;
 constexpr int kHeight = 710;
@@ -194,11 +193,7 @@ void TTD_FO::LicznikiHistoriaKF(int id, const QString& name)
 
 void TTD_FO::MCzesci() { viewRegister(QStringLiteral("TCZESCI"), 0); }
 
-void TTD_FO::BazaNormaliow()
-{
-    if (LorkanPlus->USR->TU(kRightNormalia, false))
-        ShowRegistered(8);
-}
+void TTD_FO::BazaNormaliow() { ShowRegistered(8); }
 
 bool TTD_FO::GetNormalia()
 {

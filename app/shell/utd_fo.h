@@ -137,7 +137,7 @@ public:
     // The machine register (window 4), positioned on machine idm (0 none).
     void BazaMAszyn(int idm);
 
-    // The standard-parts register (window 8) for browsing; right 17.
+    // The standard-parts register (window 8) for browsing.
     void BazaNormaliow();
 
     // The spare-parts register TCZESCI; DataChange as in HistoriaView.

@@ -178,7 +178,6 @@ void withHost(const std::function<void(TSTATYSTYKI_HOST&)>& body)
 TEST_F(Statistics, AnOpeningUnderARightRefusesAUserWithoutItAndOpensForOneWithIt)
 {
     TLN_WF& wf = *LorkanPlus->WF;
-    wf.SimpleRegister(8, 800, [](QWidget* p) { return new TFormBase(p); }, QStringLiteral("Normalia"), 400, 300);
     struct Case {
         const char* name;
         int right;
@@ -186,7 +185,6 @@ TEST_F(Statistics, AnOpeningUnderARightRefusesAUserWithoutItAndOpensForOneWithIt
     };
     const QList<Case> cases{
         {"Statystyki", 24, [] { TD_FO->Statystyki(); }},
-        {"BazaNormaliow", 17, [] { TD_FO->BazaNormaliow(); }},
     };
     // What was shown modally: a message by its text, a window by its class.
     QStringList shown;
