@@ -177,7 +177,6 @@ void withHost(const std::function<void(TSTATYSTYKI_HOST&)>& body)
 // window opens.
 TEST_F(Statistics, AnOpeningUnderARightRefusesAUserWithoutItAndOpensForOneWithIt)
 {
-    TLN_WF& wf = *LorkanPlus->WF;
     struct Case {
         const char* name;
         int right;
