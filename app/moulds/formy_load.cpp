@@ -16,7 +16,6 @@ TFORMY_LOAD::TFORMY_LOAD(QWidget* parent, tdb::Database& db)
       db_(db)
 {
     setObjectName(QStringLiteral("FORMY_LOAD"));
-    LockAfterRun = true;
     resize(640, 600);
 }
 

@@ -590,9 +590,13 @@ void TCZESCI::XiButton_RCAddClick(int tag)
     const int issue = DSA->NoRecord(4) ? 0 : DSA->ID(4);
     const int typ = edit ? DSA->FBNI(4, QStringLiteral("typ")) : 0;
     const int idev = edit ? DSA->FBNI(4, QStringLiteral("id_ev")) : 0;
-    if (!TD_FO->RCzesci(tag, typ, issue, DSA->ID(1), idev, 0) || TD_FO->RV.rID == 0)
+    const int part = DSA->ID(1);
+    if (!TD_FO->RCzesci(tag, typ, issue, part, idev, 0) || TD_FO->RV.rID == 0)
         return;
-    relocateListAfterEdit(4, XDBGrid_RC, [this] { GetData_RC(); }, TD_FO->RV.rID);
+    const int written = TD_FO->RV.rID;
+    // An issue may have lowered the stock: the part's row, card and summary are read again.
+    relocateAfterEdit(part, true);
+    relocateListAfterEdit(4, XDBGrid_RC, [this] { GetData_RC(); }, written);
 }
 
 void TCZESCI::XiButton_RCDelClick()

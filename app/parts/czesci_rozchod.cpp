@@ -35,6 +35,7 @@ namespace {
 
 const QString kDeleted = QStringLiteral("Rekord został usunięty przez innego użytkownika");
 const QString kNotSaved = QStringLiteral("Nie udało się zapisać rekordu<br>");
+constexpr int kStockDecimals = 4;
 
 QString esc(const QString& s) { return richtext::escape(s); }
 
@@ -325,7 +326,7 @@ void TCZESCI_RZOCHOD::XiButton2Click()
     reject();
 }
 
-TCZESCI_RZOCHOD::SaveResult TCZESCI_RZOCHOD::insertOnce(bool acceptNegative, double& stockAfter)
+TCZESCI_RZOCHOD::SaveResult TCZESCI_RZOCHOD::insertOnce(double lowest, double& stockAfter)
 {
     const double qty = MultiEdit3->vFloat();
     const int part = MultiEdit2->Tag;
@@ -338,8 +339,11 @@ TCZESCI_RZOCHOD::SaveResult TCZESCI_RZOCHOD::insertOnce(bool acceptNegative, dou
         // The stock is lowered where it is stored, so that an issue another
         // workstation saved meanwhile is not overwritten; the row stays locked
         // until the commit. Without the stock change the part must still exist.
+        // The stock is kept to kStockDecimals, so that issuing it down in
+        // fractions ends at 0, not at a binary remainder.
         if (CheckBox1->isChecked()) {
-            q.setSql(QStringLiteral("UPDATE czesci SET ile = ile - :ile WHERE id = :id RETURNING ile"));
+            q.setSql(QStringLiteral("UPDATE czesci SET ile = round(ile - :ile, %1) WHERE id = :id RETURNING ile")
+                         .arg(kStockDecimals));
             q.setParam(QStringLiteral("ile"), qty);
             q.setParam(QStringLiteral("id"), part);
             q.exec();
@@ -351,7 +355,7 @@ TCZESCI_RZOCHOD::SaveResult TCZESCI_RZOCHOD::insertOnce(bool acceptNegative, dou
                 LorkanPlus->D->OK_Stop(kDeleted);
                 return SaveResult::Failed;
             }
-            if (qty > 0 && stockAfter < 0 && !acceptNegative) {
+            if (qty > 0 && stockAfter < lowest) {
                 tra.rollback();
                 return SaveResult::AskNegative;
             }
@@ -383,6 +387,9 @@ TCZESCI_RZOCHOD::SaveResult TCZESCI_RZOCHOD::insertOnce(bool acceptNegative, dou
         q.exec();
         const int id = q.field(0).asInt();
         q.close();
+        LorkanPlus->LOG->DoLogu1(tra, 4, LorkanPlus->USR->CU.user2, s_log + QStringLiteral(" ") + logPartText());
+        if (OnBeforeCommit)
+            OnBeforeCommit();
         tra.commit();
         idd_out = id;
         return SaveResult::Saved;
@@ -402,11 +409,14 @@ TCZESCI_RZOCHOD::SaveResult TCZESCI_RZOCHOD::insertOnce(bool acceptNegative, dou
 
 bool TCZESCI_RZOCHOD::saveNew()
 {
-    bool acceptNegative = false;
+    // A stock below 0 is asked about; after "Tak" only a stock lower than
+    // the one the user accepted (another workstation issued meanwhile) is
+    // asked about again.
+    double lowest = 0;
     bool restarted = false;
     for (;;) {
         double stockAfter = 0;
-        const SaveResult r = insertOnce(acceptNegative, stockAfter);
+        const SaveResult r = insertOnce(lowest, stockAfter);
         if (r == SaveResult::Failed)
             return false;
         if (r == SaveResult::Retry) {
@@ -421,15 +431,17 @@ bool TCZESCI_RZOCHOD::saveNew()
         if (r == SaveResult::AskNegative) {
             if (!LorkanPlus->D->YesNo(NegativeStockQuestion(stockAfter, czesc_jm)))
                 return false;
-            acceptNegative = true;
+            lowest = stockAfter;
             continue;
         }
         break;
     }
-    LorkanPlus->LOG->DoLogu1(4, LorkanPlus->USR->CU.user2,
-                             s_log + QStringLiteral(" ") + MultiEdit2->vString() + QStringLiteral(" ilość:")
-                                 + TCZESCI_EDIT::Quantity(MultiEdit3->vFloat()));
     return true;
+}
+
+QString TCZESCI_RZOCHOD::logPartText() const
+{
+    return MultiEdit2->vString() + QStringLiteral(" ilość:") + TCZESCI_EDIT::Quantity(MultiEdit3->vFloat());
 }
 
 bool TCZESCI_RZOCHOD::saveEdit()
@@ -454,6 +466,9 @@ bool TCZESCI_RZOCHOD::saveEdit()
         const bool found = q.rowsAffected() > 0;
         q.close();
         if (found) {
+            LorkanPlus->LOG->DoLogu1(tra, 5, LorkanPlus->USR->CU.user2,
+                                     s_log + QStringLiteral(" ") + logPartText() + QStringLiteral(" {") + s_log_old
+                                         + QStringLiteral("}"));
             tra.commit();
         } else {
             tra.rollback();
@@ -469,9 +484,5 @@ bool TCZESCI_RZOCHOD::saveEdit()
         return false;
     }
     idd_out = idr;
-    LorkanPlus->LOG->DoLogu1(5, LorkanPlus->USR->CU.user2,
-                             s_log + QStringLiteral(" ") + MultiEdit2->vString() + QStringLiteral(" ilość:")
-                                 + TCZESCI_EDIT::Quantity(MultiEdit3->vFloat()) + QStringLiteral(" {") + s_log_old
-                                 + QStringLiteral("}"));
     return true;
 }

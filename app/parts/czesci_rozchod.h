@@ -9,10 +9,12 @@
 // Saving a new issue lowers the stock in the same transaction as the insert
 // when "Zdejmij pobraną ilość ze stanu" is checked: the stored stock is
 // lowered in the database, never overwritten with the one read at opening.
-// A positive quantity that would take the stock below 0 is asked about
-// first (no lock held while asking); a save that waited for another
-// workstation's issue of the same part is run once more against the stock
-// that issue left. Editing an issue never touches the stock; any quantity
+// The stock is stored to four decimals. A positive quantity that would take
+// the stock below 0 is asked about first (no lock held while asking), and
+// asked again when another workstation's issue took it lower meanwhile; a
+// save that waited for another workstation's issue of the same part is run
+// once more against the stock that issue left. The log line is written in
+// the save's own transaction. Editing an issue never touches the stock; any quantity
 // but 0 is accepted, a negative one raises the stock.
 //
 // Every failure is reported and leaves the dialog open with nothing
@@ -21,6 +23,8 @@
 #include "framework/dataui/formbase.h"
 
 #include <QString>
+
+#include <functional>
 
 #include <cstdint>
 
@@ -47,6 +51,10 @@ public:
 
     // The question before a save that takes the stock below 0.
     static QString NegativeStockQuestion(double stock, const QString& jm);
+
+    // Hook of a save, inside its transaction just before the commit (tests
+    // look from another attachment here).
+    std::function<void()> OnBeforeCommit;
 
     bool first = false;
     bool no_set = false;
@@ -93,7 +101,9 @@ private:
     QString checks() const;
     // One try of the new issue's transaction; see the .cpp.
     enum class SaveResult { Saved, Retry, AskNegative, Failed };
-    SaveResult insertOnce(bool acceptNegative, double& stockAfter);
+    SaveResult insertOnce(double lowest, double& stockAfter);
+    // The part's text and the quantity, as the log lines give them.
+    QString logPartText() const;
     bool saveNew();
     bool saveEdit();
 

@@ -218,7 +218,7 @@ void TClipboardImportForm::XiButton_runClick()
     QApplication::restoreOverrideCursor();
     XiButton_stop->setEnabled(false);
     XiButton_cancel->setEnabled(true);
-    done_ = LockAfterRun && !stopped;
+    done_ = !stopped;
     XiButton_run->setEnabled(!done_);
     XiButton_paste->setEnabled(true);
     sg1->setEnabled(true);

@@ -10,9 +10,9 @@
 // counted row; a row that fails is skipped and the failures are reported at
 // the end with their row numbers and the first error. While the loop runs,
 // "Wykonaj" and the paste are disabled and closing the window acts as
-// "Przerwij"; "Przerwij" keeps its flag for the window's life. With
-// LockAfterRun a completed run leaves "Wykonaj" disabled until the next
-// paste, so the same rows are not added twice. Tag is 10 after "Wykonaj" ran
+// "Przerwij"; "Przerwij" keeps its flag for the window's life. A completed
+// run leaves "Wykonaj" disabled until the next paste, so the same rows are
+// not added twice; a stopped run leaves it enabled. Tag is 10 after "Wykonaj" ran
 // its loop, 0 after "Anuluj".
 #include "framework/dataui/formbase.h"
 
@@ -83,7 +83,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
 
-    bool LockAfterRun = false;
     QVBoxLayout* TopArea;        // the subclass's controls above the buttons
     QVBoxLayout* BelowButtons;   // and between the buttons and the grid
 

@@ -27,6 +27,10 @@ TTD_Tools* const TD_Tools = [] {
 namespace {
 
 constexpr int kWidth = 1010;
+// Rights of the openings that need one; the main window enables their
+// controls by the same numbers.
+constexpr int kRightFiles = 20;
+constexpr int kRightStatistics = 24;
 constexpr int kHeight = 710;
 
 // Shows once what a window threw on its way up or out.
@@ -204,13 +208,13 @@ bool TTD_FO::GetNormalia()
 
 void TTD_FO::ZasobyView()
 {
-    if (LorkanPlus->USR->TU(20, false))
+    if (LorkanPlus->USR->TU(kRightFiles, false))
         OpenDirect(QStringLiteral("TZASOBY"));
 }
 
 int TTD_FO::ZasobyLink(int find_id)
 {
-    if (!LorkanPlus->USR->TU(20, false))
+    if (!LorkanPlus->USR->TU(kRightFiles, false))
         return 0;
     TFoPreset p;
     p.ex_id_find = find_id;
@@ -455,6 +459,8 @@ void TTD_FO::ViveVeru(bool admin)
 
 bool TTD_FO::Statystyki()
 {
+    if (!LorkanPlus->USR->TU(kRightStatistics, false))
+        return false;
     TFoPreset p;
     p.mode = 1;
     OpenDirect(QStringLiteral("TSTATYSTYKI_HOST"), p);

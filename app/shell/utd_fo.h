@@ -17,7 +17,9 @@
 //
 // No exception leaves a method: what a form throws while it is created,
 // preset, built or shown is reported once, the form is freed and the call
-// returns as cancelled. The methods check no rights; the windows do.
+// returns as cancelled. An opening the main window offers under a right
+// checks that right itself (TLN_Usr::TU: login first when nobody is, a
+// refusal is shown and nothing opens); the windows check the rest.
 #include "framework/dataui/formbase.h"
 
 #include <QHash>
@@ -220,7 +222,7 @@ public:
     int OstrzezenieEdit(int idd);
 
     // --- Cycle counters ----------------------------------------------------------------
-    // The counter setting window (window 5).
+    // The counter setting window (window 5); it refuses a change without right 5.
     void UstawianieLicznikow();
     // The counter history (window 6).
     void LicznikiHistoria();
@@ -246,7 +248,7 @@ public:
 
     // --- Statistics -------------------------------------------------------------------------
     // The statistics host TSTATYSTYKI_HOST with its pages registered and
-    // docked (preset mode 1), modal. False.
+    // docked (preset mode 1), modal; right 24. False.
     bool Statystyki();
 
     // --- Communication ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "common/bench_support.h"
 
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,12 +44,46 @@ void fillMixedRows(tdb::Database& db, int rows)
     q.transaction().commit();
 }
 
+void movePastIds(tdb::Database& db)
+{
+    // Every generator GEN_<table>_ID of a table with an ID column is set to
+    // the table's highest id, so the next row the program inserts gets a free one.
+    const QString block = QStringLiteral(
+        "execute block as"
+        " declare g varchar(63); declare t varchar(63); declare m bigint; declare x bigint;"
+        " begin"
+        " for select trim(rdb$generator_name) from rdb$generators"
+        "  where coalesce(rdb$system_flag, 0) = 0 and rdb$generator_name starting with 'GEN_' into :g do begin"
+        "  if (g like '%\\_ID' escape '\\') then begin"
+        "   t = substring(g from 5 for char_length(g) - 7);"
+        "   if (exists(select 1 from rdb$relation_fields"
+        "     where rdb$relation_name = :t and rdb$field_name = 'ID')) then begin"
+        "    execute statement 'select coalesce(max(id), 0) from ' || t into :m;"
+        "    execute statement 'select gen_id(' || g || ', ' || m || ' - gen_id(' || g || ', 0)) from rdb$database'"
+        "     into :x;"
+        "   end"
+        "  end"
+        " end"
+        " end");
+    tdb::Transaction tra(db);
+    tra.start();
+    {
+        tdb::Query run(db, tra);
+        run.setSql(block);
+        run.exec();
+    }
+    tra.commit();
+}
+
 void fillPlant(tdb::Database& db, const Plant& plant)
 {
     tdb::Query q(db);
     q.transaction().start();
+    // Mould bar codes as the program makes them: EAN-13 of "20", the id in
+    // ten digits and the check digit.
     q.setSql(QStringLiteral(
-        "execute block as declare n integer = 1; begin"
+        "execute block as declare n integer = 1; declare code varchar(13); declare i integer;"
+        " declare sm integer; begin"
         " while (n <= %1) do begin"
         "  insert into firmy (id, nazwa) values (:n, 'Przedsiębiorstwo Łódzkie ' || :n);"
         "  n = n + 1; end"
@@ -58,6 +93,10 @@ void fillPlant(tdb::Database& db, const Plant& plant)
         "  n = n + 1; end"
         " n = 1;"
         " while (n <= %3) do begin"
+        "  code = '20' || lpad(:n, 10, '0'); sm = 0; i = 1;"
+        "  while (i <= 12) do begin"
+        "   sm = sm + cast(substring(code from i for 1) as integer) * (2 * mod(i + 1, 2) + 1); i = i + 1; end"
+        "  code = code || mod(10 - mod(sm, 10), 10);"
         "  insert into formy (id, nazwa, kod1, kod2, nrf, nre, kopis, status, statustch, fp, m,"
         "   firmaw_id, firmap_id, firmaprod_id, lokalizacja, counter, counttch, countmode,"
         "   k_data, k_cena, k_doc, k_uwagi, barcodean, barcod) values (:n,"
@@ -69,7 +108,7 @@ void fillPlant(tdb::Database& db, const Plant& plant)
         "   mod(:n, %1) + 1, mod(:n + 7, %1) + 1, mod(:n + 13, %1) + 1, 'Regał ' || mod(:n, 40),"
         "   :n * 100, dateadd(:n minute to timestamp '2025-01-01 00:00:00'), mod(:n, 3),"
         "   dateadd(mod(:n, 3000) day to date '2015-01-01'), :n * 10.25, 'FV ' || :n, 'Uwagi ' || :n,"
-        "   '20' || lpad(:n, 11, '0'), 'B' || :n);"
+        "   :code, 'B' || :n);"
         "  insert into formy_l (idf, ids) values (:n, mod(:n, %2) + 1);"
         "  insert into formy_l (idf, ids) values (:n, mod(:n + 11, %2) + 1);"
         "  n = n + 1; end end")
@@ -112,6 +151,7 @@ void fillPlant(tdb::Database& db, const Plant& plant)
                  .arg(plant.phrases));
     q.exec();
     q.transaction().commit();
+    movePastIds(db);
 }
 
 Bare::Bare(const QString& path)

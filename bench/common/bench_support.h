@@ -40,7 +40,11 @@ struct Plant {
     int companies = 60;
     int phrases = 40;
 };
+// Mould bar codes are the program's (Ean13Create of the id); the generators
+// are moved past the filled ids, so the plant takes the program's writes.
 void fillPlant(tdb::Database& db, const Plant& plant);
+// Each generator GEN_<table>_ID set to the highest id of its table.
+void movePastIds(tdb::Database& db);
 
 // The bare OO API: throws std::runtime_error on any failure.
 struct Bare {

@@ -60,6 +60,7 @@ void fill(tdb::Database& db)
                  .arg(nMoulds));
     q.exec();
     q.transaction().commit();
+    bench::movePastIds(db);
 }
 
 // Opens the window; once its loop runs it is painted, the letter typed and

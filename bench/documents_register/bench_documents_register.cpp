@@ -55,6 +55,7 @@ void fill(tdb::Database& db)
                  .arg(nDocuments));
     q.exec();
     q.transaction().commit();
+    bench::movePastIds(db);
 }
 
 // Opens the register; once its modal loop runs, the window is painted, the

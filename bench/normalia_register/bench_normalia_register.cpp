@@ -63,6 +63,7 @@ void fill(tdb::Database& db)
                  .arg(nItems));
     q.exec();
     q.transaction().commit();
+    bench::movePastIds(db);
 }
 
 // Opens the register with its card shown; once its modal loop runs, the

@@ -74,6 +74,7 @@ void fill(tdb::Database& db)
                  .arg(nParts));
     q.exec();
     q.transaction().commit();
+    bench::movePastIds(db);
 }
 
 // Opens the register; once its modal loop runs, the window is painted, the

@@ -7,6 +7,7 @@
 // as child processes, interleaved.
 #include "app/shell/mainblock.h"
 #include "app/shell/unittd.h"
+#include "common/bench_support.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/xlorkanplus.h"
@@ -78,7 +79,7 @@ void fill(const QString& path)
                  .arg(kMoulds)
                  .arg(kMachines));
     q.exec();
-    tra.commit();
+    tra.commit();    bench::movePastIds(db);
 }
 
 struct Spread {

@@ -50,6 +50,7 @@ void fill(tdb::Database& db)
         " end").arg(kEntry).arg(kIssues));
     q.exec();
     q.transaction().commit();
+    bench::movePastIds(db);
 }
 
 Ts_kryteria criteria()

@@ -72,6 +72,7 @@ void fill(tdb::Database& db)
         busiestMonth = q.field(QStringLiteral("m")).asInt();
     q.close();
     q.transaction().commit();
+    bench::movePastIds(db);
 }
 
 QString stamp(double days)

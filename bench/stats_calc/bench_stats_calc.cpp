@@ -63,6 +63,7 @@ void fill(tdb::Database& db)
         " end").arg(nEvents).arg(step, 0, 'f', 3).arg(kIssues));
     q.exec();
     q.transaction().commit();
+    bench::movePastIds(db);
 }
 
 long long floorLoop(bench::Bare& bare)

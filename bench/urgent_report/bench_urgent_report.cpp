@@ -62,6 +62,7 @@ void fillOpenWork(tdb::Database& db)
         "end").arg(kFirstId).arg(plant.moulds));
     q.exec();
     q.transaction().commit();
+    bench::movePastIds(db);
 }
 
 // The plan the server chooses for each statement, before the timings.

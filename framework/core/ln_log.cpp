@@ -12,6 +12,7 @@
 #include "platform/crash/crashlog.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/ini/meminifile.h"
 #include "platform/shell/specialfolders.h"
 
@@ -25,6 +26,25 @@ const TLNConfig& config() { return *LorkanPlus->CFG; }
 
 QString logFileName() { return config().A.FileNameNoExt + QStringLiteral("_Log_Error.elf"); }
 
+// The event log stays silent towards the user; an error goes to the debug
+// window (when switched on) and the debug stream.
+void reportLogFailure(const QString& why)
+{
+    const QString message = QStringLiteral("DoLogu1: ") + why;
+    LorkanPlus->QDebug->SMessageTime(message, false);
+    qDebug().noquote() << message;
+}
+
+// One log1 row: the user cut to 50 and the text to 200 characters.
+void insertLogRow(tdb::Query& q, int typ, const QString& user, const QString& ev)
+{
+    q.setSql(QStringLiteral("Insert into log1 ( te,usr,ev) Values ( :te,:usr,:ev)"));
+    q.setParam(QStringLiteral("te"), typ);
+    q.setParam(QStringLiteral("usr"), leftChars(user, 50));
+    q.setParam(QStringLiteral("ev"), leftChars(ev, 200));
+    q.exec();
+}
+
 } // namespace
 
 // --- Database event log -------------------------------------------------------
@@ -37,29 +57,48 @@ void TLN_Log::DoLogu1(int typ, const QString& user, const QString& ev)
         return;
     }
     tdb::Transaction& tra = q->transaction();
-    // The event log stays silent towards the user; an error goes to the debug
-    // window (when switched on) and the debug stream.
     auto failed = [&tra](const QString& why) {
         tra.rollbackQuietly();
-        const QString message = QStringLiteral("DoLogu1: ") + why;
-        LorkanPlus->QDebug->SMessageTime(message, false);
-        qDebug().noquote() << message;
+        reportLogFailure(why);
     };
     try {
         if (tra.isActive())
             tra.rollback();
         // A writing transaction of its own, whatever the last helper left set up.
         tra.start(tdb::TransactionOptions());
-        q->setSql(QStringLiteral("Insert into log1 ( te,usr,ev) Values ( :te,:usr,:ev)"));
-        q->setParam(QStringLiteral("te"), typ);
-        q->setParam(QStringLiteral("usr"), leftChars(user, 50));
-        q->setParam(QStringLiteral("ev"), leftChars(ev, 200));
-        q->exec();
+        insertLogRow(*q, typ, user, ev);
         tra.commit();
     } catch (const std::exception& e) {
         failed(QString::fromUtf8(e.what()));
     } catch (...) {
         failed(QStringLiteral("nieznany błąd"));
+    }
+}
+
+void TLN_Log::DoLogu1(tdb::Transaction& tra, int typ, const QString& user, const QString& ev)
+{
+    tdb::Query q(tra.database(), tra);
+    bool saved = false;
+    const auto run = [&q](const QString& sql) {
+        q.setSql(sql);
+        q.exec();
+        q.close();
+    };
+    try {
+        run(QStringLiteral("SAVEPOINT log1_row"));
+        saved = true;
+        insertLogRow(q, typ, user, ev);
+        q.close();
+        run(QStringLiteral("RELEASE SAVEPOINT log1_row ONLY"));
+    } catch (const std::exception& e) {
+        q.close();
+        if (saved) {
+            try {
+                run(QStringLiteral("ROLLBACK TO SAVEPOINT log1_row"));
+            } catch (const std::exception&) {
+            }
+        }
+        reportLogFailure(QString::fromUtf8(e.what()));
     }
 }
 

@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 class QTimer;
-namespace tdb { class Query; }
+namespace tdb { class Query; class Transaction; }
 
 // Captions and colours of the event-log viewer, set by the application.
 struct TLog1set {
@@ -49,6 +49,10 @@ public:
     // text to 200 characters. A failure is rolled back and goes to the debug
     // output only; the caller carries on.
     void DoLogu1(int typ, const QString& user, const QString& ev);
+    // The same row inside the caller's active transaction, so that it commits
+    // or rolls back with the caller's write. A failure undoes only the row
+    // (a savepoint) and goes to the debug output; the caller carries on.
+    void DoLogu1(tdb::Transaction& tra, int typ, const QString& user, const QString& ev);
 
     // The record for the library's log viewer: s0 caption, i0 number of types,
     // s(k) names, c(k) row and c(20 + k) font colours of types 1..pozycji.

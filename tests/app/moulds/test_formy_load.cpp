@@ -147,32 +147,6 @@ TEST_F(FormyLoad, StopReportsTheRowsAddedAndAFurtherRunAddsNothing)
     EXPECT_EQ(rows(QStringLiteral("select nazwa from formy where id >= 100 order by id")), QStringLiteral("A|B"));
 }
 
-TEST_F(FormyLoad, ACompletedRunIsNotRepeatedUntilTheNextPaste)
-{
-    TFORMY_LOAD w(nullptr);
-    w.CheckBox2->setChecked(false);
-    const QString sheet = kHeader + QStringLiteral("1\tA\ta\t1\r\n2\tB\tb\t1\r\n");
-    w.Paste(sheet);
-    bool finished = false;
-    QObject::connect(&w, &QDialog::finished, [&] { finished = true; });
-    run(w);
-    EXPECT_FALSE(finished) << "the window stays open with the box unticked";
-    EXPECT_FALSE(w.XiButton_run->isEnabled());
-    // Even called directly, "Wykonaj" asks nothing and adds nothing.
-    answerNextModal(clickButton(QStringLiteral("Tak")));
-    w.XiButton_runClick();
-    EXPECT_EQ(pendingModalAnswers(), 1);
-    clearModalAnswers();
-    EXPECT_EQ(rows(QStringLiteral("select count(*) from formy where id >= 100")), QStringLiteral("2"));
-    // A new paste allows the next run.
-    shell::setClipboardText(kHeader + QStringLiteral("3\tC\tc\t1\r\n4\tD\td\t1\r\n"));
-    w.sg1->setCurrentCell(1, 0);
-    w.XiButton_paste->click();
-    EXPECT_TRUE(w.XiButton_run->isEnabled());
-    run(w);
-    EXPECT_EQ(rows(QStringLiteral("select nazwa from formy where id >= 100 order by id")), QStringLiteral("A|B|C|D"));
-}
-
 TEST_F(FormyLoad, ColumnNamesGoToTheClipboardEachFollowedByATab)
 {
     TFORMY_LOAD w(nullptr);

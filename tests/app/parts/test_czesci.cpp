@@ -4,6 +4,7 @@
 // summary and card, the bar-code search, mould links, logs, selection and
 // the dialog's bar codes, clone and refused stale save.
 #include "app/moulds/firmy.h"
+#include "app/moulds/formy_load.h"
 #include "app/parts/czesci.h"
 #include "app/parts/czesci_edit.h"
 #include "app/parts/czesci_import.h"
@@ -32,6 +33,7 @@
 #include "platform/db/query.h"
 #include "platform/report/previewwindow.h"
 #include "platform/ini/meminifile.h"
+#include "platform/shell/clipboard.h"
 #include "platform/richtext/richtext.h"
 #include "support/window_slots.h"
 #include "support/modal_answer.h"
@@ -54,6 +56,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace testsupport;
 
@@ -142,6 +145,7 @@ protected:
             QStringLiteral("insert into czesci_lf (idc, idf) values (1, 1)"),
             QStringLiteral("insert into czesci_lf (idc, idf) values (7, 1)"),
             QStringLiteral("alter sequence GEN_CZESCI_ID restart with 100"),
+            QStringLiteral("alter sequence GEN_FORMY_ID restart with 100"),
         });
         ASSERT_TRUE(box().loginAdministrator());
         testsupport::resetWindowSlots();
@@ -690,10 +694,16 @@ TEST_F(Czesci, TheIssueButtonsOpenTheDialogForThePartAndPositionOnTheSavedIssue)
             if (w->isVisible())
                 clickButton(QStringLiteral("Anuluj"))(w);
         });
+        const double valueBefore = r.summary().value1;
         r.XiButton_RCAdd->click();
         ASSERT_EQ(r.DSA->A[4].DS->rowCount(), 2);
         const int added = TD_FO->RV.rID;
         EXPECT_EQ(r.DSA->ID(4), added);
+        // The part's row, card and summary show the stock the issue left.
+        EXPECT_EQ(r.DSA->ID(1), 1);
+        EXPECT_NEAR(r.DSA->A[1].DS->field(r.DSA->A[1].DS->currentRow(), QStringLiteral("ile")).asDouble(), 2.6, 1e-9);
+        EXPECT_EQ(cardValue(r, QStringLiteral("Stan")), QStringLiteral("<b>2.6</b> szt."));
+        EXPECT_NEAR(r.summary().value1, valueBefore - 20, 1e-9);
         // Editing the history issue keeps its kind and event.
         ASSERT_TRUE(r.DSA->LocateId(4, 500));
         dialog([](QWidget* w) {
@@ -1058,6 +1068,57 @@ TEST_F(CzesciLoad, StopAfterARowEndsBeforeTheNextAndAnEmptyCategoryInsertsNothin
     EXPECT_EQ(w.Panel3->text(), QStringLiteral(" PRZERWANO DODAWANIE REKORDÓW, dodano 2 rekordów przed zatrzymaniem"));
     EXPECT_EQ(value(QStringLiteral("select nazwa from czesci where id > 100 order by id")), QStringLiteral("C1|C2"));
     EXPECT_TRUE(w.XiButton_cancel->isEnabled());
+}
+
+// Each clipboard import: a completed run cannot be repeated on the same
+// paste, even by calling "Wykonaj" directly; a new paste allows the next run.
+TEST_F(CzesciLoad, ACompletedRunIsNotRepeatedUntilTheNextPaste)
+{
+    const QString mouldHeader = QStringLiteral("ID\tNazwa formy\tKod\tGniazda\r\n");
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TClipboardImportForm>()> make;
+        QString first, second, names;
+    };
+    const QList<Case> cases{
+        {"moulds", [] { return std::make_unique<TFORMY_LOAD>(nullptr); },
+         mouldHeader + QStringLiteral("1\tImpA\ta\t1\r\n2\tImpB\tb\t1\r\n"),
+         mouldHeader + QStringLiteral("3\tImpC\tc\t1\r\n4\tImpD\td\t1\r\n"),
+         QStringLiteral("select nazwa from formy where nazwa starting with 'Imp' order by id")},
+        {"parts",
+         [] {
+             auto w = std::make_unique<TCZESCI_LOAD>(nullptr);
+             chooseCategory(*w);
+             return w;
+         },
+         sheet({QStringLiteral("ImpA"), QStringLiteral("ImpB")}), sheet({QStringLiteral("ImpC"), QStringLiteral("ImpD")}),
+         QStringLiteral("select nazwa from czesci where nazwa starting with 'Imp' order by id")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<TClipboardImportForm> w = c.make();
+        w->CheckBox2->setChecked(false);
+        w->Paste(c.first);
+        bool finished = false;
+        QObject::connect(w.get(), &QDialog::finished, [&] { finished = true; });
+        answerNextModal(clickButton(QStringLiteral("Tak")));
+        w->XiButton_run->click();
+        EXPECT_FALSE(finished) << "the window stays open with the box unticked";
+        EXPECT_FALSE(w->XiButton_run->isEnabled());
+        // Even called directly, "Wykonaj" asks nothing and adds nothing.
+        answerNextModal(clickButton(QStringLiteral("Tak")));
+        w->XiButton_runClick();
+        EXPECT_EQ(pendingModalAnswers(), 1);
+        clearModalAnswers();
+        EXPECT_EQ(value(c.names), QStringLiteral("ImpA|ImpB"));
+        shell::setClipboardText(c.second);
+        w->sg1->setCurrentCell(1, 0);
+        w->XiButton_paste->click();
+        EXPECT_TRUE(w->XiButton_run->isEnabled());
+        answerNextModal(clickButton(QStringLiteral("Tak")));
+        w->XiButton_run->click();
+        EXPECT_EQ(value(c.names), QStringLiteral("ImpA|ImpB|ImpC|ImpD"));
+    }
 }
 
 TEST_F(CzesciLoad, AClipboardOfMoreThan200ItemsIsCutWithAMessage)

@@ -320,6 +320,41 @@ TEST_F(CzesciRozchod, AStockBelowZeroIsSavedOnlyAfterAYes)
               QStringLiteral("Stan części po rozchodzie będzie ujemny: <b>-0.5 &lt;kg&gt;</b><br>Zapisać rozchód ?"));
 }
 
+TEST_F(CzesciRozchod, IssuingTenthsDownToZeroAsksNothingAndLeavesZero)
+{
+    struct Case {
+        QStringList quantities;
+        const char* question;   // asked at the last issue, answered "Tak"
+        const char* stockAfter;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("0.1"), QStringLiteral("0.2")}, nullptr, "0"},
+        {{QStringLiteral("0.1"), QStringLiteral("0.1"), QStringLiteral("0.1")}, nullptr, "0"},
+        {{QStringLiteral("0.1"), QStringLiteral("0.3")}, "-0.1 l", "-0.1"},
+    };
+    for (const Case& c : cases) {
+        box().runOnMain({QStringLiteral("update czesci set ile = 0.3 where id = 2")});
+        QStringList seen;
+        for (const QString& quantity : c.quantities)
+            EXPECT_TRUE(run(0, 0, 0, 2, 0, 0, [&](Dialog& d) {
+                typeQuantity(d, quantity);
+                answerNextModal(recordTexts(&seen, QStringLiteral("Tak")));
+                d.XiButton1->click();
+                clearModalAnswers();   // when no question came
+            }));
+        if (c.question) {
+            ASSERT_EQ(seen.size(), 1) << c.stockAfter;
+            EXPECT_TRUE(seen[0].contains(QStringLiteral("ujemny: <b>") + QLatin1String(c.question))) << seen[0].toStdString();
+        } else {
+            EXPECT_TRUE(seen.isEmpty()) << seen.join(u'|').toStdString();
+        }
+        // Stored exactly at the figure, not a binary remainder beside it.
+        EXPECT_EQ(value(QStringLiteral("select count(*) from czesci where id = 2 and ile = %1").arg(QLatin1String(c.stockAfter))),
+                  QStringLiteral("1"))
+            << value(QStringLiteral("select ile from czesci where id = 2")).toStdString();
+    }
+}
+
 TEST_F(CzesciRozchod, AFailingInsertWritesAndLogsNothingAndTheDialogStaysOpen)
 {
     box().runOnMain({
@@ -449,6 +484,16 @@ protected:
         CzesciRozchod::TearDown();
     }
 
+    // From the other workstation: no issues, part 2 (oil) with stock 1.
+    void oneLitreOfOilNoIssues()
+    {
+        tdb::Query reset(other_);
+        reset.transaction().start();
+        exec(reset, QStringLiteral("delete from czesci_r"));
+        exec(reset, QStringLiteral("update czesci set ile = 1 where id = 2"));
+        reset.transaction().commit();
+    }
+
     // The dialog on this workstation's attachment, new issue of part.
     void runHere(int part, const std::function<void(Dialog&)>& answer)
     {
@@ -497,13 +542,7 @@ TEST_F(CzesciRozchodServer, TheLastPieceIssuedTwiceAsksTheSecondAfterTheFirstCom
     // the time-out case below keeps the fixture's short one.
     tdb::setDefaultLockTimeout(60);
     for (const Case& c : cases) {
-        {
-            tdb::Query reset(other_);
-            reset.transaction().start();
-            exec(reset, QStringLiteral("delete from czesci_r"));
-            exec(reset, QStringLiteral("update czesci set ile = 1 where id = 2"));
-            reset.transaction().commit();
-        }
+        oneLitreOfOilNoIssues();
         // The other workstation issues the piece and holds its transaction
         // until this one's save waits for the row; then it commits.
         tdb::Query first(other_);
@@ -546,6 +585,84 @@ TEST_F(CzesciRozchodServer, TheLastPieceIssuedTwiceAsksTheSecondAfterTheFirstCom
             << seen[0].toStdString();
         EXPECT_EQ(stock(2, &other_), QLatin1String(c.stockAfter)) << c.answer;
         EXPECT_EQ(value(QStringLiteral("select count(*) from czesci_r"), &other_), QLatin1String(c.rows)) << c.answer;
+    }
+}
+
+// The issue and its log line commit together: another workstation sees
+// neither before the commit and both after it; a log line the database
+// refuses costs the issue nothing and tells the user nothing.
+TEST_F(CzesciRozchodServer, TheLogLineCommitsWithTheIssue)
+{
+    const auto count = [this](const char* table) {
+        return value(QStringLiteral("select count(*) from %1").arg(QLatin1String(table)), &other_);
+    };
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "log refused" : "log written");
+        if (refused) {
+            tdb::Query q(other_);
+            q.transaction().start();
+            exec(q, QStringLiteral("create exception e_no_log 'odmowa logu'"));
+            q.transaction().commit();
+            q.transaction().start();
+            exec(q, QStringLiteral("create trigger log1_refuse for log1 active before insert position 5 as "
+                                   "begin exception e_no_log; end"));
+            q.transaction().commit();
+        }
+        QStringList before;
+        QStringList seen;
+        runHere(1, [&](Dialog& d) {
+            d.OnBeforeCommit = [&] { before << count("czesci_r") << count("log1"); };
+            typeQuantity(d, QStringLiteral("1"));
+            answerNextModal(recordTexts(&seen));
+            d.XiButton1->click();
+            EXPECT_EQ(d.Tag, 10);
+        });
+        clearModalAnswers();
+        EXPECT_TRUE(seen.isEmpty()) << seen.join(u'|').toStdString();
+        const int issues = refused ? 2 : 1;
+        // Before the commit: only what the earlier round committed.
+        EXPECT_EQ(before, (QStringList{QString::number(issues - 1), refused ? QStringLiteral("1") : QStringLiteral("0")}));
+        EXPECT_EQ(count("czesci_r"), QString::number(issues));
+        EXPECT_EQ(count("log1"), QStringLiteral("1"));
+        EXPECT_EQ(stock(1, &other_), refused ? QStringLiteral("8.00") : QStringLiteral("9.00"));
+    }
+    EXPECT_EQ(value(QStringLiteral("select te || ':' || ev from log1"), &other_),
+              QStringLiteral("4:R ogólny Łożysko [L-1] ilość:1"));
+}
+
+// "Tak" accepts the stock shown: when another workstation's issue took it
+// lower before the answer, the lower stock is asked about again.
+TEST_F(CzesciRozchodServer, AStockLoweredBetweenTheQuestionAndTheAnswerIsAskedAgain)
+{
+    struct Case {
+        const char* second;
+        const char* stockAfter;
+        const char* rows;
+    };
+    const Case cases[] = {{"Tak", "-3.00", "2"}, {"Nie", "-1.00", "1"}};
+    for (const Case& c : cases) {
+        oneLitreOfOilNoIssues();
+        QStringList seen;
+        runHere(2, [&](Dialog& d) {
+            typeQuantity(d, QStringLiteral("2"));
+            answerNextModal([&](QWidget* w) {
+                // While the user reads the question, another workstation issues 2.
+                tdb::Query q(other_);
+                q.transaction().start();
+                exec(q, QStringLiteral("update czesci set ile = ile - 2 where id = 2"));
+                exec(q, QStringLiteral("insert into czesci_r (typ, id_c, ile) values (0, 2, 2)"));
+                q.transaction().commit();
+                answerNextModal(recordTexts(&seen, QString::fromLatin1(c.second)));
+                recordTexts(&seen, QStringLiteral("Tak"))(w);
+            });
+            d.XiButton1->click();
+        });
+        clearModalAnswers();
+        ASSERT_EQ(seen.size(), 2) << c.second;
+        EXPECT_TRUE(seen[0].contains(QStringLiteral("ujemny: <b>-1 l</b>"))) << seen[0].toStdString();
+        EXPECT_TRUE(seen[1].contains(QStringLiteral("ujemny: <b>-3 l</b>"))) << seen[1].toStdString();
+        EXPECT_EQ(stock(2, &other_), QLatin1String(c.stockAfter)) << c.second;
+        EXPECT_EQ(value(QStringLiteral("select count(*) from czesci_r"), &other_), QLatin1String(c.rows)) << c.second;
     }
 }
 

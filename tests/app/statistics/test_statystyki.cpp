@@ -13,6 +13,7 @@
 #include "app/statistics/ustatystyki_data.h"
 #include "app/statistics/utd_hd.h"
 #include "framework/core/ds_export_form.h"
+#include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
@@ -31,7 +32,9 @@
 #include "support/plant_rows.h"
 #include "statistics_fixture.h"
 #include "support/program_environment.h"
+#include "support/db_fixture.h"
 #include "support/program_sandbox.h"
+#include "support/register_open.h"
 #include "support/window_slots.h"
 
 #include <QBarSeries>
@@ -49,6 +52,10 @@
 #include <QTabWidget>
 #include <QValueAxis>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace testsupport;
 
@@ -165,6 +172,46 @@ void withHost(const std::function<void(TSTATYSTYKI_HOST&)>& body)
     EXPECT_FALSE(TD_FO->Statystyki());
     EXPECT_TRUE(ran);
     clearModalAnswers();
+}
+
+// Each opening the main window offers under a right checks that right
+// itself: without it the refusal shows and no window opens; with it the
+// window opens.
+TEST_F(Statistics, AnOpeningUnderARightRefusesAUserWithoutItAndOpensForOneWithIt)
+{
+    struct Case {
+        const char* name;
+        int right;
+        std::function<void()> open;
+    };
+    const QList<Case> cases{
+        {"Statystyki", 24, [] { TD_FO->Statystyki(); }},
+    };
+    // What was shown modally: a message by its text, a window by its class.
+    QStringList shown;
+    const ModalAnswer record = [&](QWidget* w) {
+        const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
+        shown << (label ? label->text() : QString::fromLatin1(w->metaObject()->className()));
+        w->close();
+    };
+    for (const bool holds : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (holds ? " with the right" : " without it"));
+            runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {QStringLiteral("delete from ln_users where id = 77"),
+                                                             testUserInsert(2, holds ? std::vector<int>{c.right}
+                                                                                     : std::vector<int>{})});
+            LorkanPlus->USR->wyloguj();
+            ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
+            shown.clear();
+            answerNextModal(record);
+            c.open();
+            clearModalAnswers();
+            if (holds)
+                EXPECT_EQ(shown, QStringList{QString::fromLatin1(c.right == 24 ? "TSTATYSTYKI_HOST" : "TFormBase")});
+            else
+                EXPECT_TRUE(shown.size() == 1 && shown[0].startsWith(QStringLiteral("Nie masz uprawnień !!!")))
+                    << shown.join(u'|').toStdString();
+        }
 }
 
 TEST_F(Statistics, TheHostDocksThePagesAndFreesTheirSlotsAtEveryClose)
