@@ -356,16 +356,18 @@ TEST_F(Counters, AMouldWithoutACounterGetsItsFirstReading)
         });
         EXPECT_EQ(shown, 0) << c.name;
         EXPECT_EQ(msgs.texts.size(), c.conflict ? 1 : 0) << c.name;
-        if (c.conflict && !msgs.texts.isEmpty())
+        if (c.conflict && !msgs.texts.isEmpty()) {
             EXPECT_TRUE(msgs.texts[0].startsWith(QStringLiteral("Stan licznika został w międzyczasie zmieniony")))
                 << msgs.texts[0].toStdString();
+        }
         EXPECT_EQ(count(QStringLiteral("select counter from formy where id = 7")), c.counter) << c.name;
         EXPECT_EQ(count(QStringLiteral("select count(*) from formy_liczniki")), c.history) << c.name;
-        if (c.history)
+        if (c.history) {
             EXPECT_EQ(row(QStringLiteral("select id_f, stan, ostan, opis from formy_liczniki")),
                       (QStringList{QStringLiteral("7"), QStringLiteral("500"), QStringLiteral("0"),
                                    QStringLiteral("pierwszy odczyt")}))
                 << c.name;
+        }
     }
 }
 

@@ -261,8 +261,9 @@ TEST_F(FormyLoad, TheCalculatorReadsATypedDecimalComma)
         QTest::keyClicks(w.AdvSpinEdit1, QString::fromUtf8(c.text));
         QTest::keyClick(w.AdvSpinEdit1, Qt::Key_Return);
         EXPECT_DOUBLE_EQ(w.AdvSpinEdit1->value(), c.cycle) << c.text;
-        if (c.cycle == 12.5)
+        if (c.cycle == 12.5) {
             EXPECT_EQ(w.Panel1->text(), QStringLiteral("00:52:05")) << c.text;
+        }
     }
 }
 

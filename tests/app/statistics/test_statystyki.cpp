@@ -3,6 +3,7 @@
 // its criteria, flags and page table; the pages' variables, rows, charts,
 // print, export and a failing computation.
 #include "app/shell/utd_fo.h"
+#include "app/shell/utd_set.h"
 #include "app/shell/wfdm.h"
 #include "app/statistics/statisticscharts.h"
 #include "app/statistics/statistics.h"

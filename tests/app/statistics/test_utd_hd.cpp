@@ -286,8 +286,9 @@ TEST_F(RHD, FractionalIssuedQuantitiesKeepTheirFractions)
     for (int mc = 1; mc <= 12; ++mc) {
         R_HD->rok_mc(2024, mc);
         R_HD->sumuj();
-        if (mc == 3)
+        if (mc == 3) {
             EXPECT_NEAR(R_HD->HOut->rc_hist_pozycji, plantrows::kFractionalMarch, 1e-9);
+        }
     }
     EXPECT_NEAR(R_HD->HOutS->rc_hist_pozycji, plantrows::kFractionalYear, 1e-9);
 }
