@@ -110,11 +110,19 @@ bool TRowGuard::update(tdb::Transaction& tra, int id, const QVariantMap& now, co
             return false;
         }
         before_ = base_;
-        if (columns.isEmpty())
-            return true;
         QVariantMap written;
         for (const QString& column : columns)
             written.insert(column, now.value(column));
+        // A value the editor sets without the user (a normalised column) goes
+        // in only over the row as read; a change meanwhile keeps the other's.
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            const QString column = it.key().toLower();
+            if (!written.contains(column) && base_.stored.contains(column) && it.value() != base_.stored.value(column)
+                && current.value(column) == base_.stored.value(column))
+                written.insert(column, it.value());
+        }
+        if (written.isEmpty())
+            return true;
         for (auto it = always.cbegin(); it != always.cend(); ++it)
             written.insert(it.key().toLower(), it.value());
         QString set;
@@ -133,8 +141,7 @@ bool TRowGuard::update(tdb::Transaction& tra, int id, const QVariantMap& now, co
         // The row as written is what the next save of this editor compares with.
         const QVariantMap after = readLocked(tra, id, exists);
         base_.stored = after;
-        for (const QString& column : columns)
-            base_.shown.insert(column, now.value(column));
+        base_.shown = lowered(now);
         return true;
     } catch (const std::exception& e) {
         error_ = QString::fromUtf8(e.what());

@@ -12,8 +12,9 @@
 //
 // update(tra, id, now) in the caller's active transaction: reads the row
 // with a lock; a column is changed when its value in now differs from
-// shown. Only changed columns are written (with `always`, the writer's own
-// columns, when anything is). A changed column whose stored value differs
+// shown. Changed columns are written, and one the editor sets by itself
+// (equal to shown, not to the row as read) unless it was changed meanwhile;
+// `always`, the writer's own columns, go with them when anything is written. A changed column whose stored value differs
 // from the one read at open collides: nothing is written and error() says
 // kChangedText and names the colliding columns by caption. The guard then
 // takes those values as read, so a repeated save writes what was typed. A

@@ -21,6 +21,7 @@
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 
+#include <QLabel>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
