@@ -202,8 +202,9 @@ TEST_F(TwoStations, TheOrderEditorKeepsAnotherStationsFieldAndRefusesTheSameOne)
         EXPECT_TRUE(s.open);
         EXPECT_EQ(s.name, typed);
         EXPECT_TRUE(s.message.contains(k.refusal)) << s.message.toStdString();
-        if (k.refusal == kChanged)
+        if (k.refusal == kChanged) {
             EXPECT_TRUE(s.message.contains(QStringLiteral("Nazwa zlecenia"))) << s.message.toStdString();
+        }
     }
 }
 

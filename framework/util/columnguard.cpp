@@ -1,12 +1,12 @@
-#include "framework/util/rowguard.h"
+#include "framework/util/columnguard.h"
 
 #include "framework/util/myfibdatabase.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
-const QString TRowGuard::kChangedText = QStringLiteral("Rekord został zmieniony przez innego użytkownika.");
-const QString TRowGuard::kDeletedText = QStringLiteral("Rekord został usunięty przez innego użytkownika");
+const QString TColumnGuard::kChangedText = QStringLiteral("Rekord został zmieniony przez innego użytkownika.");
+const QString TColumnGuard::kDeletedText = QStringLiteral("Rekord został usunięty przez innego użytkownika");
 
 namespace {
 
@@ -20,17 +20,17 @@ QVariantMap lowered(const QVariantMap& m)
 
 } // namespace
 
-TRowGuard::TRowGuard(const QString& table) : table_(table) {}
+TColumnGuard::TColumnGuard(const QString& table) : table_(table) {}
 
-void TRowGuard::setCaption(const QString& column, const QString& caption) { captions_.insert(column.toLower(), caption); }
+void TColumnGuard::setCaption(const QString& column, const QString& caption) { captions_.insert(column.toLower(), caption); }
 
-QString TRowGuard::caption(const QString& column) const
+QString TColumnGuard::caption(const QString& column) const
 {
     const QString c = captions_.value(column);
     return c.isEmpty() ? column : c;
 }
 
-void TRowGuard::opened(const QVariantMap& stored, const QVariantMap& shown)
+void TColumnGuard::opened(const QVariantMap& stored, const QVariantMap& shown)
 {
     const QVariantMap all = lowered(stored);
     base_ = {{}, lowered(shown)};
@@ -41,7 +41,7 @@ void TRowGuard::opened(const QVariantMap& stored, const QVariantMap& shown)
     opened_ = true;
 }
 
-void TRowGuard::opened(const tdb::Query& q, const QVariantMap& shown)
+void TColumnGuard::opened(const tdb::Query& q, const QVariantMap& shown)
 {
     QVariantMap stored;
     for (auto it = shown.cbegin(); it != shown.cend(); ++it)
@@ -49,7 +49,7 @@ void TRowGuard::opened(const tdb::Query& q, const QVariantMap& shown)
     opened(stored, shown);
 }
 
-QStringList TRowGuard::changed(const QVariantMap& now) const
+QStringList TColumnGuard::changed(const QVariantMap& now) const
 {
     QStringList out;
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
@@ -60,7 +60,7 @@ QStringList TRowGuard::changed(const QVariantMap& now) const
     return out;
 }
 
-QVariantMap TRowGuard::readLocked(tdb::Transaction& tra, int id, bool& exists) const
+QVariantMap TColumnGuard::readLocked(tdb::Transaction& tra, int id, bool& exists) const
 {
     QString list;
     for (auto it = base_.stored.cbegin(); it != base_.stored.cend(); ++it)
@@ -81,8 +81,9 @@ QVariantMap TRowGuard::readLocked(tdb::Transaction& tra, int id, bool& exists) c
     return row;
 }
 
-bool TRowGuard::update(tdb::Transaction& tra, int id, const QVariantMap& now, const QVariantMap& always)
+bool TColumnGuard::update(tdb::Transaction& tra, int id, const QVariantMap& typed, const QVariantMap& always)
 {
+    const QVariantMap now = lowered(typed);
     error_.clear();
     collided_.clear();
     try {
@@ -116,7 +117,7 @@ bool TRowGuard::update(tdb::Transaction& tra, int id, const QVariantMap& now, co
         // A value the editor sets without the user (a normalised column) goes
         // in only over the row as read; a change meanwhile keeps the other's.
         for (auto it = now.cbegin(); it != now.cend(); ++it) {
-            const QString column = it.key().toLower();
+            const QString& column = it.key();
             if (!written.contains(column) && base_.stored.contains(column) && it.value() != base_.stored.value(column)
                 && current.value(column) == base_.stored.value(column))
                 written.insert(column, it.value());
@@ -141,7 +142,7 @@ bool TRowGuard::update(tdb::Transaction& tra, int id, const QVariantMap& now, co
         // The row as written is what the next save of this editor compares with.
         const QVariantMap after = readLocked(tra, id, exists);
         base_.stored = after;
-        base_.shown = lowered(now);
+        base_.shown = now;
         return true;
     } catch (const std::exception& e) {
         error_ = QString::fromUtf8(e.what());
@@ -149,4 +150,4 @@ bool TRowGuard::update(tdb::Transaction& tra, int id, const QVariantMap& now, co
     }
 }
 
-void TRowGuard::rolledBack() { base_ = before_; }
+void TColumnGuard::rolledBack() { base_ = before_; }

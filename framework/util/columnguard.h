@@ -1,5 +1,5 @@
 #pragma once
-// TRowGuard: the save of an editor of one table row that neither undoes a
+// TColumnGuard: the save of an editor of one table row that neither undoes a
 // change another workstation committed meanwhile nor writes over a row
 // deleted meanwhile.
 //
@@ -29,12 +29,12 @@
 
 namespace tdb { class Query; class Transaction; }
 
-class TRowGuard {
+class TColumnGuard {
 public:
     static const QString kChangedText;
     static const QString kDeletedText;
 
-    explicit TRowGuard(const QString& table);
+    explicit TColumnGuard(const QString& table);
 
     // The name of column in the refusal; the column itself when none.
     void setCaption(const QString& column, const QString& caption);
