@@ -5,6 +5,7 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/util/charcut.h"
 #include "framework/util/code_ean.h"
+#include "framework/util/columnguard.h"
 #include "framework/util/vsys.h"
 #include "platform/db/daycount.h"
 #include "platform/db/dberror.h"
@@ -138,6 +139,21 @@ bool TEvWriter::updateRow(const QStringList& lines, const QVariantMap& values, i
             q_.setParam(QStringLiteral("id_pw"), LorkanPlus->USR->CU.id);
         execChangingARow();
     });
+}
+
+bool TEvWriter::updateRow(TColumnGuard& guard, const QVariantMap& values, int idd)
+{
+    bool refused = false;
+    const bool ok = inTransaction([&] {
+        if (!guard.update(q_.transaction(), idd, values, {{QStringLiteral("id_pw"), LorkanPlus->USR->CU.id}})) {
+            refused = true;
+            throw tdb::Error(guard.error());
+        }
+    });
+    // A write the commit lost leaves the guard where it was.
+    if (!ok && !refused)
+        guard.rolledBack();
+    return ok;
 }
 
 bool TEvWriter::confirmRow(int idd, int fp_idp, double fp_time, const QString& fp_name)

@@ -15,7 +15,8 @@
 //
 // An update: one UPDATE by :idd (id_pw filled as above); compname, username,
 // acount and barcode keep their first values. An update that changes no row
-// fails: the row was deleted meanwhile.
+// fails: the row was deleted meanwhile. An editor's update goes through its
+// TColumnGuard: the changed columns and id_pw, refused as the guard says.
 //
 // Each call returns whether it was committed; lastError() holds the reason of
 // a failure, which is rolled back whole.
@@ -25,6 +26,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class TColumnGuard;
 namespace tdb { class Database; }
 
 namespace ev {
@@ -66,6 +68,8 @@ public:
     int newId() const { return newId_; }
 
     bool updateRow(const QStringList& lines, const QVariantMap& values, int idd);
+    // values by column, as the guard was opened with.
+    bool updateRow(TColumnGuard& guard, const QVariantMap& values, int idd);
     // Formal confirmation: fp 1, the confirming user, the date and the formula.
     bool confirmRow(int idd, int fp_idp, double fp_time, const QString& fp_name);
     // A copy of order idz planned at newDate with the card label html

@@ -151,17 +151,6 @@ void TEV_AWARIA_SET::PrepareOwn()
     MultiEdit13ChangeV();
 }
 
-QStringList TEV_AWARIA_SET::UpdateLines() const
-{
-    return {
-        UpdateHead(),
-        QStringLiteral("e_typ=:e_typ ,a_kod=:a_kod,a_waga=:a_waga,glabel=:glabel,gorder=:gorder,uwagiw=:uwagiw,"
-                       "godzinp=:godzinp,koszt=:koszt,downtime=:downtime,kosztc=:kosztc,fz=:fz,fz_id=:fz_id,"
-                       "fz_name=:fz_name,bw=:bw"),
-        QStringLiteral("WHERE id = :idd"),
-    };
-}
-
 QStringList TEV_AWARIA_SET::InsertLines() const
 {
     return {

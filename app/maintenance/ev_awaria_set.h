@@ -38,7 +38,6 @@ public:
 
 protected:
     int EventMode() const override;
-    QStringList UpdateLines() const override;
     QStringList InsertLines() const override;
     QVariantMap Values(bool update) const override;
     QStringList OwnErrors() const override;

@@ -5,9 +5,12 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/captionedcell.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/richtext/richtext.h"
+
+#include <QAbstractButton>
 
 #include <exception>
 
@@ -67,6 +70,34 @@ bool TEV_EDIT_ROAD::Write(const std::function<bool(TEvWriter&)>& write)
         return false;
     }
     return true;
+}
+
+QVariantMap TEV_EDIT_ROAD::RowValues(const tdb::Query& q)
+{
+    QVariantMap row;
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        const tdb::Field f = q.field(i);
+        row.insert(f.name(), f.asVariant());
+    }
+    return row;
+}
+
+void TEV_EDIT_ROAD::GuardOpened(const QVariantMap& shown,
+                                std::initializer_list<std::pair<const char*, const QWidget*>> captions)
+{
+    rowGuard = TColumnGuard(QStringLiteral("EV"));
+    for (const auto& [column, w] : captions) {
+        QString caption = CaptionOf(w);
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && caption.isEmpty())
+            caption = b->text().remove(u'&');
+        rowGuard.setCaption(QLatin1String(column), caption);
+    }
+    rowGuard.opened(readValues, shown);
+}
+
+bool TEV_EDIT_ROAD::WriteGuarded(const QVariantMap& values)
+{
+    return Write([&](TEvWriter& w) { return w.updateRow(rowGuard, values, idd); });
 }
 
 bool TEV_EDIT_ROAD::ReadOne(const QStringList& lines, const QString& param, int id, const QString& what,

@@ -9,13 +9,23 @@
 // shown and the editor ends there, cancelled. Input errors are shown
 // together in one box ("Niepoprawne dane"); a write through TEvWriter that
 // fails is reported and the editor stays open.
+//
+// An edited row is saved through rowGuard: only the columns the editor
+// changed are written; one of them that another workstation changed
+// meanwhile, or the row deleted meanwhile, refuses the save and the editor
+// keeps what was typed.
 #include "app/shell/utd_fo.h"
 #include "framework/dataui/formbase.h"
+#include "framework/util/columnguard.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <QVariantMap>
+
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class TEvWriter;
 namespace tdb { class Query; }
@@ -58,6 +68,18 @@ protected:
     // write with a writer on the main database; a failure is reported with
     // the writer's error and gives false.
     static bool Write(const std::function<bool(TEvWriter&)>& write);
+
+    // Every column of q's row by name; of equal names the later one (the
+    // event's own columns come after the joined ones).
+    static QVariantMap RowValues(const tdb::Query& q);
+    // Once the controls show row idd (read into readValues): shown what the
+    // editor would write untouched, and the controls that name columns in a refusal.
+    void GuardOpened(const QVariantMap& shown, std::initializer_list<std::pair<const char*, const QWidget*>> captions);
+    // The update of row idd with the editor's values through rowGuard.
+    bool WriteGuarded(const QVariantMap& values);
+
+    QVariantMap readValues;   // RowValues of the edited row as read
+    TColumnGuard rowGuard{QStringLiteral("EV")};
 
 private:
     bool readFailed_ = false;

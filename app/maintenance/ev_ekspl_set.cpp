@@ -105,16 +105,6 @@ void TEV_EKSPL_SET::LoadOwn(const tdb::Query& q)
 
 void TEV_EKSPL_SET::PrepareOwn() { setRg1Index(ev::etyp::Instalacja); }
 
-QStringList TEV_EKSPL_SET::UpdateLines() const
-{
-    return {
-        UpdateHead(),
-        QStringLiteral("e_typ=:e_typ ,a_kod=:a_kod,a_waga=:a_waga,glabel=:glabel,gorder=:gorder,uwagiw=:uwagiw,"
-                       "godzinp=:godzinp,koszt=:koszt,downtime=:downtime,kosztc=:kosztc,bw=:bw"),
-        QStringLiteral("WHERE id = :idd"),
-    };
-}
-
 QStringList TEV_EKSPL_SET::InsertLines() const
 {
     return {

@@ -26,7 +26,6 @@ public:
 
 protected:
     int EventMode() const override;
-    QStringList UpdateLines() const override;
     QStringList InsertLines() const override;
     QVariantMap Values(bool update) const override;
     void LoadOwn(const tdb::Query& q) override;

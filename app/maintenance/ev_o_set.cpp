@@ -48,16 +48,6 @@ void TEV_O_SET::XiButton2Click()
 
 int TEV_O_SET::EventMode() const { return ev::mode::Ostrzezenie; }
 
-QStringList TEV_O_SET::UpdateLines() const
-{
-    return {
-        UpdateHead(),
-        QStringLiteral("e_typ=:e_typ ,a_kod=:a_kod,a_waga=:a_waga,glabel=:glabel,gorder=:gorder,uwagiw=:uwagiw,"
-                       "godzinp=:godzinp,koszt=:koszt,downtime=:downtime"),
-        QStringLiteral("WHERE id = :idd"),
-    };
-}
-
 QStringList TEV_O_SET::InsertLines() const
 {
     return {

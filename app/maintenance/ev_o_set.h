@@ -15,7 +15,6 @@ public:
 
 protected:
     int EventMode() const override;
-    QStringList UpdateLines() const override;
     QStringList InsertLines() const override;
     QVariantMap Values(bool update) const override;
 };

@@ -229,12 +229,6 @@ void TEV_SET_BASE::layOutWork(const QString& statusCaption, const QString& onTex
 
 // --- Opening ---------------------------------------------------------------------------------------
 
-QString TEV_SET_BASE::UpdateHead()
-{
-    return QStringLiteral("UPDATE ev set  id_p=:id_p, ok=:ok,id_m=:id_m,id_pw=:id_pw, id_po=:id_po, timea=:timea, "
-                          "timeb=:timeb, timee=:timee, name=:name,txt1=:txt1,a_typ=:a_typ,kategoria=:kategoria, ");
-}
-
 QStringList TEV_SET_BASE::ReadLines(bool withExploitationId)
 {
     return {
@@ -276,12 +270,18 @@ void TEV_SET_BASE::FormActivate()
     if (MultiEdit9)
         MultiEdit9ChangeV();
     no_set = false;
+    if (mode == 1 && !readValues.isEmpty())
+        GuardOpened(Values(true), {{"id_m", MultiEdit1}, {"id_po", MultiEdit2}, {"name", MultiEdit3}, {"timea", MultiEdit6},
+                                   {"txt1", AdvMemo1}, {"uwagiw", MultiEdit10}, {"ok", MultiEdit9}, {"timeb", MultiEdit7},
+                                   {"timee", MultiEdit8}, {"koszt", MultiEdit16}, {"kosztc", MultiEdit17},
+                                   {"godzinp", MultiEdit14}, {"downtime", MultiEdit15}, {"bw", CheckBox1}});
 }
 
 bool TEV_SET_BASE::readRow(QString& message)
 {
     return ReadOne(ReadLines(EventMode() != ev::mode::Awaria), QStringLiteral("idd"), idd, QStringLiteral("zdarzenia"),
                    [this](const tdb::Query& q) {
+        readValues = RowValues(q);
         MultiEdit1->setVString(q.field(QStringLiteral("forma")).asString());
         MultiEdit1->Tag = q.field(QStringLiteral("forma_id")).asInt();
         MultiEdit2->setVString(PersonOf(q, QStringLiteral("po"), QStringLiteral("po_id")));
@@ -446,7 +446,7 @@ bool TEV_SET_BASE::save()
     const bool update = mode == 1;
     int written = 0;
     const bool ok = Write([&](TEvWriter& writer) {
-        const bool done = update ? writer.updateRow(UpdateLines(), Values(true), idd)
+        const bool done = update ? writer.updateRow(rowGuard, Values(true), idd)
                                  : writer.insertRow(InsertLines(), Values(false), EventMode(), MultiEdit1->Tag);
         written = update ? idd : writer.newId();
         return done;

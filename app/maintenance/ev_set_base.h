@@ -11,8 +11,9 @@
 // "OK" collects every error line of the input first and shows them together
 // ("Niepoprawne dane"), a number box in error among them; nothing is written
 // while any exists. Otherwise the
-// row is written through TEvWriter: Tag 10, idd_out the new id or idd. A
-// failed write is reported, leaves the editor open and idd_out 0.
+// row is written through TEvWriter (an edited one through the road's row
+// guard): Tag 10, idd_out the new id or idd. A failed or refused write is
+// reported, leaves the editor open with what was typed and idd_out 0.
 //
 // Failures and exploitation events also carry the work part: the finished
 // status, start and end times, cost, the hours of waiting, work and downtime
@@ -85,8 +86,6 @@ public:
 
     // The person's pick button may be used: never for profile 4 in a new row.
     static bool PersonPickAllowed(int mode, int profil);
-    // The first line of every editor's UPDATE.
-    static QString UpdateHead();
     // The statement that reads an edited row; withExploitationId adds the
     // exploitation category's id to its second line.
     static QStringList ReadLines(bool withExploitationId);
@@ -96,10 +95,10 @@ protected:
 
     // The mode column the editor writes.
     virtual int EventMode() const = 0;
-    virtual QStringList UpdateLines() const = 0;
     virtual QStringList InsertLines() const = 0;
     // The statement's parameters by name, exactly those the text names
-    // (the writer adds id_pw, compname, username and acount).
+    // (the writer adds id_pw, compname, username and acount); for an update
+    // the columns the editor writes, by name.
     virtual QVariantMap Values(bool update) const = 0;
     // Error lines of the editor's own fields, after those of the mould and the description.
     virtual QStringList OwnErrors() const { return {}; }

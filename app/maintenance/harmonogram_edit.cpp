@@ -422,6 +422,13 @@ void THARMONOGRAM_EDIT::FormActivate()
         CountTest();
     }
     no_set = false;
+    if (ok && mode == 1)
+        GuardOpened(values(true), {{"id_m", MultiEdit2}, {"p_idi", MultiEdit3}, {"name", MultiEdit1}, {"timea", MultiEdit6},
+                                   {"p_prior", HTMLComboBox1}, {"p_cm", MultiEdit10}, {"p_count", MultiEdit4},
+                                   {"id_po", MultiEdit5}, {"fz", MultiEdit12}, {"fz_id", MultiEdit13},
+                                   {"fz_name", MultiEdit13}, {"p_wz", MultiEdit7}, {"pdowntime", MultiEdit8},
+                                   {"txt1", AdvMemo1}, {"txt2", AdvMemo2}, {"timeb", MultiEdit17}, {"timee", MultiEdit9},
+                                   {"godzinp", MultiEdit14}, {"downtime", MultiEdit15}, {"koszt", MultiEdit16}});
 }
 
 void THARMONOGRAM_EDIT::prepareNew()
@@ -449,6 +456,7 @@ void THARMONOGRAM_EDIT::prepareNew()
 bool THARMONOGRAM_EDIT::readRow(QString& message)
 {
     return ReadOne(ReadLines(), QStringLiteral("id"), idd, QStringLiteral("zlecenia"), [this](const tdb::Query& q) {
+        readValues = RowValues(q);
         const auto f = [&q](const char* name) { return q.field(QLatin1String(name)); };
         const int st = f("p_status").asInt();
         if (QAbstractButton* b = rg1Buttons->button(st >= 0 && st <= 3 ? st : 0))
@@ -818,7 +826,7 @@ bool THARMONOGRAM_EDIT::save()
     const bool update = mode == 1;
     const int idf = subject() == Forma ? MultiEdit2->Tag : 0;
     return Write([&](TEvWriter& w) {
-        return update ? w.updateRow(UpdateLines(), values(true), idd)
+        return update ? w.updateRow(rowGuard, values(true), idd)
                       : w.insertRow(InsertLines(), values(false), ev::mode::Przeglad, idf, idd);
     });
 }

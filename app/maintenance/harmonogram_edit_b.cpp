@@ -206,11 +206,17 @@ void THARMONOGRAM_EDIT_B::FormActivate()
     MultiEdit5->button()->setEnabled(TEV_SET_BASE::PersonPickAllowed(mode, LorkanPlus->USR->CU.profil));
     MultiEdit13ChangeV();
     no_set = false;
+    if (mode == 1 && !readValues.isEmpty())
+        GuardOpened(values(true), {{"p_status", MultiEdit3}, {"id_m", MultiEdit2}, {"id_po", MultiEdit5},
+                                   {"name", MultiEdit1}, {"timea", MultiEdit6}, {"fz", MultiEdit12},
+                                   {"fz_id", MultiEdit13}, {"fz_name", MultiEdit13}, {"txt1", AdvMemo1},
+                                   {"txt2", AdvMemo2}});
 }
 
 bool THARMONOGRAM_EDIT_B::readRow(QString& message)
 {
     return ReadOne(ReadLines(), QStringLiteral("id"), idd, QStringLiteral("czynności"), [this](const tdb::Query& q) {
+        readValues = RowValues(q);
         const auto f = [&q](const char* name) { return q.field(QLatin1String(name)); };
         MultiEdit3->setVBool(f("p_status").asInt() != 0);
         MultiEdit2->setVString(f("forma").asString());
@@ -293,7 +299,7 @@ QVariantMap THARMONOGRAM_EDIT_B::values(bool update) const
 bool THARMONOGRAM_EDIT_B::save()
 {
     if (mode == 1)
-        return Write([&](TEvWriter& w) { return w.updateRow(UpdateLines(), values(true), idd); });
+        return WriteGuarded(values(true));
     return Write([&](TEvWriter& w) {
         return w.insertRow(InsertLines(), values(false), ev::mode::CzynnoscFP, MultiEdit2->Tag, idd);
     });

@@ -2,6 +2,7 @@
 
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/captionedcell.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/util/myfibdatabase.h"
 #include "platform/db/database.h"
@@ -15,8 +16,6 @@
 #include <functional>
 
 namespace {
-
-const QString kVersion = QStringLiteral("RDB$RECORD_VERSION");
 
 // $8C8CFF: a required box left empty.
 const QColor kRequiredEmpty(0xFF, 0x8C, 0x8C);
@@ -33,7 +32,7 @@ int pickDictionary(int nr, TMultiEdit* me)
 
 } // namespace
 
-TIUC::TIUC(tdb::Database& db) : Q(db), DS(db), db_(db) {}
+TIUC::TIUC(tdb::Database& db) : Q(db), DS(db), db_(db), guard_(QString()) {}
 
 TIUC::~TIUC() = default;
 
@@ -156,7 +155,7 @@ TIUCSql TIUC::SelectSQL() const
             if (c.join)
                 list += u',' + name(c.fieldj);
         }
-        return QStringList{QStringLiteral("select ") + list + u',' + kVersion + QStringLiteral(" from ") + name(tabela)
+        return QStringList{QStringLiteral("select ") + list + QStringLiteral(" from ") + name(tabela)
                            + QStringLiteral(" where id=:id")};
     });
 }
@@ -172,7 +171,7 @@ TIUCSql TIUC::UpdateSQL() const
             const QString n = name(columnName(i));
             set += u',' + n + QStringLiteral(" = :") + n;
         }
-        return QStringList{set, QStringLiteral("WHERE id = :id and RDB$RECORD_VERSION = :RV")};
+        return QStringList{set, QStringLiteral("WHERE id = :id")};
     });
 }
 
@@ -231,10 +230,9 @@ bool TIUC::GetData(bool external_select)
         const int row = DS.currentRow();
         if (!DS.isOpen() || row < 0)
             return fail(QStringLiteral("Brak rekordu o id = %1 w tabeli %2.").arg(idd).arg(tabela));
-        recordVersion_ = DS.field(row, kVersion).asInt64();
-        readValues_.clear();
+        QVariantMap stored;
         for (const QString& column : boundColumns())
-            readValues_ << DS.field(row, column).asVariant();
+            stored.insert(column, DS.field(row, column).asVariant());
         for (int i = 0; i < kBindings; ++i) {
             TCg& c = C[size_t(i)];
             if (!c.use)
@@ -246,6 +244,11 @@ bool TIUC::GetData(bool external_select)
             else
                 return fail(QStringLiteral("Pole %1 nie ma kontrolki.").arg(c.field));
         }
+        guard_ = TColumnGuard(tabela);
+        for (int i = 0; i < kBindings; ++i)
+            if (const TCg& c = C[size_t(i)]; c.use && c.w)
+                guard_.setCaption(columnName(i), CaptionOf(c.w->widget()));
+        guard_.opened(stored, controlValues());
         return true;
     } catch (const tdb::Error& e) {
         return fail(e.message());
@@ -276,37 +279,25 @@ bool TIUC::GetDataFrom(const QStringList& select)
 
 void TIUC::fillParams(tdb::Query& q, bool withKey) const
 {
+    const QVariantMap values = controlValues();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    if (withKey && !id_key_field.isEmpty())
+        q.setParam(id_key_field, id_key);
+}
+
+QVariantMap TIUC::controlValues() const
+{
+    QVariantMap values;
     for (int i = 0; i < kBindings; ++i) {
         const TCg& c = C[size_t(i)];
         if (!c.use)
             continue;
         if (c.mode != 3 && !c.w)
             throw tdb::Error(QStringLiteral("Pole %1 nie ma kontrolki.").arg(c.field));
-        q.setParam(columnName(i), c.mode == 3 ? QVariant(c.vint) : c.w->value());
+        values.insert(columnName(i), c.mode == 3 ? QVariant(c.vint) : c.w->value());
     }
-    if (withKey && !id_key_field.isEmpty())
-        q.setParam(id_key_field, id_key);
-}
-
-TIUC::StoredRow TIUC::readStored(tdb::Transaction& tra) const
-{
-    QString list;
-    for (const QString& column : boundColumns())
-        list += name(column) + u',';
-    tdb::Query probe(db_, tra);
-    probe.setSql(QStringLiteral("select ") + list + kVersion + QStringLiteral(" from ") + name(tabela)
-                 + QStringLiteral(" where id = :id"));
-    probe.setParam(QStringLiteral("id"), idd);
-    probe.exec();
-    StoredRow row;
-    row.exists = !probe.eof();
-    if (row.exists) {
-        row.version = probe.field(kVersion).asInt64();
-        for (const QString& column : boundColumns())
-            row.values << probe.field(column).asVariant();
-    }
-    probe.close();
-    return row;
+    return values;
 }
 
 int TIUC::runUpdate(tdb::Query& q)
@@ -314,32 +305,9 @@ int TIUC::runUpdate(tdb::Query& q)
     const TIUCSql s = UpdateSQL();
     if (!s.ok())
         throw tdb::Error(s.error);
-    q.setSql(s.text());
-    fillParams(q, false);
-    q.setParam(QStringLiteral("id"), idd);
-    q.setParam(QStringLiteral("RV"), recordVersion_);
-    q.exec();
-    bool changed = q.rowsAffected() > 0;
-
-    // The row now, in the same transaction: after a save it is what a next
-    // save compares with; none means the row is gone.
-    StoredRow now = readStored(q.transaction());
-    // Changed meanwhile only in columns the dialog does not bind (a marker):
-    // no conflict, the save goes over the new version.
-    if (!changed && now.exists && now.values == readValues_) {
-        q.setParam(QStringLiteral("RV"), now.version);
-        q.exec();
-        changed = q.rowsAffected() > 0;
-        if (changed)
-            now = readStored(q.transaction());
-    }
-    if (changed) {
-        recordVersion_ = now.version;
-        readValues_ = now.values;
+    if (guard_.update(q.transaction(), idd, controlValues()))
         return idd;
-    }
-    fail(now.exists ? QStringLiteral("Rekord został zmieniony przez innego użytkownika. Zamknij okno i otwórz rekord ponownie.")
-                    : QStringLiteral("Rekord został usunięty przez innego użytkownika"));
+    fail(guard_.error());
     return 0;
 }
 
@@ -372,8 +340,6 @@ int TIUC::write(tdb::Transaction* tra, bool update)
         return 0;
     }
     if (tra) {
-        versionBeforeWrite_ = recordVersion_;
-        valuesBeforeWrite_ = readValues_;
         try {
             if (!tra->isActive())
                 tra->start();

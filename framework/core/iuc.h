@@ -10,13 +10,13 @@
 // Table and column names pass the identifier check, values are always bound.
 //
 // Writing is honest: OK gives 0 when the insert or the update failed or the
-// update changed no row, the reason in lastError(). An update only changes
-// the row in the version GetData read (RDB$RECORD_VERSION), so a save of
-// another workstation in between is never silently undone. A row changed
-// meanwhile only in columns the dialog does not bind (a marker) is no
-// conflict: when the columns it writes, read again in the writing transaction,
-// still hold what GetData read, the update goes over the new version.
+// row is gone, the reason in lastError(). An update writes only the columns
+// whose controls changed since GetData and runs through TColumnGuard: a column
+// another workstation changed meanwhile is kept when the dialog did not
+// change it, and refuses the save (naming the fields) when it did; the
+// controls keep what was typed.
 #include "framework/dataui/boundwidget.h"
+#include "framework/util/columnguard.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
@@ -102,10 +102,11 @@ public:
     // --- Statements, built from the bindings alone ----------------------------------------
     // The column of binding i in the statements.
     QString columnName(int i) const;
-    // "select <binding 0>,<used 1..100, joined ones with their id column>,
-    // RDB$RECORD_VERSION from <tabela> where id=:id".
+    // "select <binding 0>,<used 1..100, joined ones with their id column>
+    // from <tabela> where id=:id".
     TIUCSql SelectSQL() const;
-    // "update <tabela> set a = :a,b = :b" / "WHERE id = :id and RDB$RECORD_VERSION = :RV".
+    // "update <tabela> set a = :a,b = :b" / "WHERE id = :id": every bound
+    // column; an update writes the changed ones of them.
     TIUCSql UpdateSQL() const;
     // "insert into <tabela> ( a, b[, id_key_field])" / "VALUES ( :a, :b[, :id_key_field])",
     // with use_g " ( ID," and "VALUES (:ID, :"; without use_g a third line
@@ -114,12 +115,12 @@ public:
 
     // --- Reading and writing -----------------------------------------------------------------
     // Edit and clone: reads row idd into the controls (with external_select
-    // from the row DS already holds, which must carry RDB$RECORD_VERSION).
+    // from the row DS already holds, which must carry the bound columns).
     // Add: nothing. False with lastError() when the row or a column is
     // missing, the statement cannot be built or the read fails.
     bool GetData(bool external_select = false);
     // Edit and clone: reads row idd by the caller's statement (parameter
-    // "id"; it must give the bound columns and RDB$RECORD_VERSION) into DS
+    // "id"; it must give the bound columns) into DS
     // and the controls, as GetData(true) does. Add: nothing. False with
     // lastError() when the row is missing or the read fails.
     bool GetDataFrom(const QStringList& select);
@@ -129,12 +130,8 @@ public:
     // active), neither committed nor rolled back.
     int OK(tdb::Transaction* tra = nullptr);
     // The caller rolled back the transaction OK(tra) wrote in: the next
-    // update compares with the row's version read before that write.
-    void WriteRolledBack()
-    {
-        recordVersion_ = versionBeforeWrite_;
-        readValues_ = valuesBeforeWrite_;
-    }
+    // update compares with the row as it was before that write.
+    void WriteRolledBack() { guard_.rolledBack(); }
     // The update of row idd in Q's own transaction: idd, or 0.
     int Update();
     // The insert in Q's own transaction: the new id, or 0.
@@ -163,22 +160,14 @@ private:
     int write(tdb::Transaction* tra, bool update);
     // The columns the dialog writes: columnName of binding 0 and of the used bindings.
     QStringList boundColumns() const;
-    struct StoredRow {
-        bool exists = false;
-        qint64 version = 0;
-        QVariantList values;   // of boundColumns()
-    };
-    // Row idd's bound columns and version as tra sees them.
-    StoredRow readStored(tdb::Transaction& tra) const;
+    // What the controls would write: column -> value.
+    QVariantMap controlValues() const;
     int runUpdate(tdb::Query& q);
     int runInsert(tdb::Query& q);
     bool fail(const QString& message);
 
     tdb::Database& db_;
-    qint64 recordVersion_ = 0;   // of the row GetData read
-    qint64 versionBeforeWrite_ = 0;   // recordVersion_ before the last write in a caller's transaction
-    QVariantList readValues_;         // the bound columns as GetData read them
-    QVariantList valuesBeforeWrite_;  // readValues_ before that write
+    TColumnGuard guard_;   // the row as GetData read it
     QString lastError_;
     QString broken_;
 };

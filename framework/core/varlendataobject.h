@@ -106,8 +106,7 @@ struct TVFConfigMasterEdit {
     bool use_generator = false;   // new ids from generator Generator
     QString Generator;
     // The editor reads the record with ExtSQL (parameter "id") instead of
-    // its own SELECT; the statement gives the bound columns and the row's
-    // RDB$RECORD_VERSION.
+    // its own SELECT; the statement gives the bound columns.
     bool UseExtSQL = false;
     QString ExtSQL;
     QString MemoField;            // a memo column below the rows

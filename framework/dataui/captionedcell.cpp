@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QString>
+#include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 void AddCaptionedCell(QGridLayout* g, int row, int col, const QString& caption, QWidget* w, QWidget* beside)
@@ -21,4 +23,20 @@ void AddCaptionedCell(QGridLayout* g, int row, int col, const QString& caption, 
     h->addWidget(w, 1);
     h->addWidget(beside);
     g->addLayout(h, row * 2 + 1, col);
+}
+
+QString CaptionOf(const QWidget* w)
+{
+    if (!w)
+        return {};
+    for (const QLabel* l : w->window()->findChildren<QLabel*>())
+        if (l->buddy() == w) {
+            QString text = QTextDocumentFragment::fromHtml(l->text()).toPlainText().simplified();
+            return text.remove(u'&');
+        }
+    // A tab page is named by its tab.
+    for (const QTabWidget* t : w->window()->findChildren<QTabWidget*>())
+        if (const int i = t->indexOf(const_cast<QWidget*>(w)); i >= 0)
+            return t->tabText(i).remove(u'&');
+    return {};
 }

@@ -8,3 +8,7 @@ class QString;
 class QWidget;
 
 void AddCaptionedCell(QGridLayout* g, int row, int col, const QString& caption, QWidget* w, QWidget* beside = nullptr);
+
+// The text of the label whose buddy is w (markup and "&" left out), else
+// the tab's of a tab page w; empty when nothing in w's window names it.
+QString CaptionOf(const QWidget* w);

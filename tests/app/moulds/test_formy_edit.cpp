@@ -544,3 +544,63 @@ TEST_F(MouldEdit, ParametersSavedFromTheDialogStayAndAnotherUsersChangeIsStillRe
     EXPECT_TRUE(shown.contains(QStringLiteral("zmieniony przez innego użytkownika"))) << shown.toStdString();
     EXPECT_EQ(mould(5, {"nazwa", "gniazd"}), (QStringList{"Kubek obcy", "6"}));
 }
+
+// Another workstation on a second attachment: a counter reading taken while
+// the name is being edited stays beside the new name; the name changed on
+// both sides, or the mould deleted, refuses the save and the dialog keeps
+// the typed name.
+TEST_F(MouldEdit, ACounterReadingDuringANameEditKeepsBothAndACollisionKeepsTheTyping)
+{
+    tdb::Database other;
+    other.connect({box().mainPath(), QStringLiteral("SYSDBA"), QString(), 3});
+    const auto otherRuns = [&other](const QString& sql) {
+        tdb::Query q(other);
+        q.transaction().start();
+        q.setSql(sql);
+        q.exec();
+        q.transaction().commit();
+    };
+    struct Case {
+        const char* name;
+        QString meanwhile;
+        QString refusal;   // empty: saved
+        QStringList after;   // nazwa, counter
+    };
+    const Case cases[] = {
+        {"a counter reading", QStringLiteral("update formy set counter = 1500, counttch = current_timestamp where id = 5"),
+         {}, {"Kubek duży", "1500"}},
+        {"the name on both sides", QStringLiteral("update formy set nazwa = 'Kubek obcy' where id = 5"),
+         QStringLiteral("Rekord został zmieniony przez innego użytkownika. Pola zmienione także przez niego: Nazwa."),
+         {"Kubek obcy", "100"}},
+        {"the mould deleted", QStringLiteral("delete from formy where id = 5"),
+         QStringLiteral("Rekord został usunięty przez innego użytkownika"), {"none", "none"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        box().runOnMain({QStringLiteral("update formy set nazwa = 'Kubek', counter = 100 where id = 5")});
+        QString shown;
+        QString typed;
+        const Result r = run(1, 5, [&](TFORMY_EDIT* d) {
+            d->MultiEdit1->setVString(QStringLiteral("Kubek duży"));
+            otherRuns(k.meanwhile);
+            if (k.refusal.isEmpty()) {
+                d->XiButton1->click();
+                return;
+            }
+            shown = okShowsMessage(d);
+            EXPECT_TRUE(d->isVisible());
+            typed = d->MultiEdit1->vString();
+        });
+        EXPECT_EQ(mould(5, {"nazwa", "counter"}), k.after);
+        if (k.refusal.isEmpty()) {
+            EXPECT_EQ(r.tag, 10);
+            EXPECT_EQ(number("select count(*) from formy_liczniki where id_f = 5"), 0);
+            continue;
+        }
+        EXPECT_NE(r.tag, 10);
+        EXPECT_TRUE(shown.contains(k.refusal)) << shown.toStdString();
+        EXPECT_EQ(typed, QStringLiteral("Kubek duży"));
+        if (k.after[0] == "none")
+            box().runOnMain({QStringLiteral("insert into formy (id, nazwa, kod1, status, counter) values (5, 'Kubek', 'K-5', 2, 100)")});
+    }
+}

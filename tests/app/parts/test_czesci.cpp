@@ -877,34 +877,59 @@ TEST_F(CzesciEdit, CloneCopiesTheBoundFieldsWithANewIdAndCodeButNoPhotoOrMarker)
               QStringLiteral("0 0 ") + Code_Ean->Ean13Create(101));
 }
 
-TEST_F(CzesciEdit, ASaveAfterAnotherWorkstationChangedTheStockIsRefused)
+TEST_F(CzesciEdit, AnIssueMeanwhileKeepsItsStockAndCollidesOnlyWithATypedStock)
 {
-    std::unique_ptr<TCZESCI_EDIT> d;
-    run(1, 6, [&](TCZESCI_EDIT& e) {
-        // An issue on another attachment lowers the stock meanwhile.
-        tdb::Database other;
-        tdb::ConnectParams cp;
-        cp.database = box().mainPath();
-        other.connect(cp);
-        {
-            tdb::Query q(other);
-            q.transaction().start();
-            q.setSql(QStringLiteral("update czesci set ile = ile - 2 where id = 6"));
-            q.exec();
-            q.transaction().commit();
+    struct Case {
+        const char* name;
+        std::function<void(TCZESCI_EDIT&)> type;
+        bool refused;
+        const char* row;   // nazwa and ile of part 6 afterwards
+    };
+    const Case cases[] = {
+        {"only the name typed", [](TCZESCI_EDIT& e) { e.MultiEdit1->setVString(QStringLiteral("Pasek zmieniony")); },
+         false, "Pasek zmieniony 3.000000000000000"},
+        {"the stock typed too",
+         [](TCZESCI_EDIT& e) {
+             e.MultiEdit1->setVString(QStringLiteral("Pasek zmieniony"));
+             e.MultiEdit5->setVFloat(9);
+         },
+         true, "Pasek 3.000000000000000"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        sql(QStringLiteral("update czesci set nazwa = 'Pasek', ile = 5 where id = 6"));
+        msgs.texts.clear();
+        std::unique_ptr<TCZESCI_EDIT> d;
+        run(1, 6, [&](TCZESCI_EDIT& e) {
+            // An issue on another attachment lowers the stock meanwhile.
+            tdb::Database other;
+            tdb::ConnectParams cp;
+            cp.database = box().mainPath();
+            other.connect(cp);
+            {
+                tdb::Query q(other);
+                q.transaction().start();
+                q.setSql(QStringLiteral("update czesci set ile = ile - 2 where id = 6"));
+                q.exec();
+                q.transaction().commit();
+            }
+            other.disconnect();
+            k.type(e);
+            if (k.refused)
+                answerNextModal(msgs.record());
+            e.XiButton1->click();
+            EXPECT_EQ(e.isVisible(), k.refused);
+            if (k.refused) {
+                EXPECT_EQ(e.MultiEdit1->vString(), QStringLiteral("Pasek zmieniony"));
+                e.XiButton2->click();
+            }
+        }, d);
+        ASSERT_EQ(msgs.texts.size(), k.refused ? 1 : 0);
+        if (k.refused) {
+            EXPECT_TRUE(msgs.texts[0].startsWith(QStringLiteral("Nie udało się zapisać rekordu"))) << msgs.texts[0].toStdString();
         }
-        other.disconnect();
-        e.MultiEdit1->setVString(QStringLiteral("Pasek zmieniony"));
-        answerNextModal(msgs.record());
-        e.XiButton1->click();
-        EXPECT_TRUE(e.isVisible());
-        EXPECT_EQ(e.MultiEdit1->vString(), QStringLiteral("Pasek zmieniony"));
-        e.XiButton2->click();
-    }, d);
-    ASSERT_EQ(msgs.texts.size(), 1);
-    EXPECT_TRUE(msgs.texts[0].startsWith(QStringLiteral("Nie udało się zapisać rekordu"))) << msgs.texts[0].toStdString();
-    EXPECT_EQ(value(QStringLiteral("select nazwa || ' ' || ile from czesci where id = 6")),
-              QStringLiteral("Pasek 5.000000000000000"));
+        EXPECT_EQ(value(QStringLiteral("select nazwa || ' ' || ile from czesci where id = 6")), QString::fromUtf8(k.row));
+    }
 }
 
 TEST(CzesciConverter, CaptionAndConversionFollowTheSettings)

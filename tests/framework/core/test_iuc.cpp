@@ -57,7 +57,7 @@ TEST(IucStatements, TextsFollowTheBindings)
         QStringList insert;
         QString error;   // part of the reason when no statement is built
     };
-    const QString upd = QStringLiteral("WHERE id = :id and RDB$RECORD_VERSION = :RV");
+    const QString upd = QStringLiteral("WHERE id = :id");
     const QString ret = QStringLiteral(" RETURNING ID");
     const Case cases[] = {
         {"three plain bindings",
@@ -68,7 +68,7 @@ TEST(IucStatements, TextsFollowTheBindings)
              c.As_me(i, "ILOSC", me);
              EXPECT_EQ(i, 3);
          },
-         "select NAZWA,KOD,ILOSC,RDB$RECORD_VERSION from T where id=:id",
+         "select NAZWA,KOD,ILOSC from T where id=:id",
          {"update T set NAZWA = :NAZWA,KOD = :KOD,ILOSC = :ILOSC", upd},
          {"insert into T ( NAZWA, KOD, ILOSC)", "VALUES ( :NAZWA, :KOD, :ILOSC)", ret},
          {}},
@@ -79,7 +79,7 @@ TEST(IucStatements, TextsFollowTheBindings)
              c.As_me(i, "NAZWA", me);
              c.As_me(i, "KOD", me);
          },
-         "select NAZWA,KOD,RDB$RECORD_VERSION from T where id=:id",
+         "select NAZWA,KOD from T where id=:id",
          {"update T set NAZWA = :NAZWA,KOD = :KOD", upd},
          {"insert into T ( ID,NAZWA, KOD)", "VALUES (:ID, :NAZWA, :KOD)"},
          {}},
@@ -90,7 +90,7 @@ TEST(IucStatements, TextsFollowTheBindings)
              c.As_me(i, "NAZWA", me);
              c.As_vInt(i, "STAN");
          },
-         "select NAZWA,STAN,RDB$RECORD_VERSION from T where id=:id",
+         "select NAZWA,STAN from T where id=:id",
          {"update T set NAZWA = :NAZWA,STAN = :STAN", upd},
          {"insert into T ( NAZWA, STAN, FORMA_ID)", "VALUES ( :NAZWA, :STAN, :FORMA_ID)", ret},
          {}},
@@ -104,7 +104,7 @@ TEST(IucStatements, TextsFollowTheBindings)
              c.As_me(i, "UWAGI", me);
              EXPECT_EQ(i, 3);
          },
-         "select NAZWA,UWAGI,RDB$RECORD_VERSION from T where id=:id",
+         "select NAZWA,UWAGI from T where id=:id",
          {"update T set NAZWA = :NAZWA,UWAGI = :UWAGI", upd},
          {"insert into T ( NAZWA, UWAGI)", "VALUES ( :NAZWA, :UWAGI)", ret},
          {}},
@@ -114,7 +114,7 @@ TEST(IucStatements, TextsFollowTheBindings)
              c.As_me(i, "NAZWA", me);
              c.As_me_join(i, "FIRMA", "FIRMA_ID", me);
          },
-         "select NAZWA,FIRMA,FIRMA_ID,RDB$RECORD_VERSION from T where id=:id",
+         "select NAZWA,FIRMA,FIRMA_ID from T where id=:id",
          {"update T set NAZWA = :NAZWA,FIRMA_ID = :FIRMA_ID", upd},
          {"insert into T ( NAZWA, FIRMA_ID)", "VALUES ( :NAZWA, :FIRMA_ID)", ret},
          {}},
@@ -390,9 +390,9 @@ TEST_F(Iuc, FailedWritesGiveZeroWithTheReasonAndWriteNothing)
         {"an update refused by a check", 1, {}, -1, "CHECK", "Kubek"},
         {"an update of a row deleted meanwhile", 1, [&] { otherRuns("delete from IUC_T where id = 20"); }, 6,
          "Rekord został usunięty przez innego użytkownika", "none"},
-        {"an update of a row saved meanwhile", 1,
+        {"an update of a column saved meanwhile", 1,
          [&] { otherRuns("update IUC_T set nazwa = 'Druga' where id = 20"); }, 6,
-         "Rekord został zmieniony przez innego użytkownika. Zamknij okno i otwórz rekord ponownie.", "Druga"},
+         "Rekord został zmieniony przez innego użytkownika. Pola zmienione także przez niego: nazwa.", "Druga"},
     };
     for (const Case& k : cases) {
         run({"delete from IUC_T where id = 20",
@@ -448,22 +448,65 @@ TEST_F(Iuc, ChangesMeanwhileToColumnsTheDialogDoesNotBindAreNoConflict)
         // The next save of the same dialog compares with the row it wrote.
         d.ilosc->setVInt(6);
         EXPECT_EQ(c.OK(), 20) << c.lastError().toStdString();
-        otherRuns({"update IUC_T set ilosc = 7 where id = 20"});
+        otherRuns({"update IUC_T set nazwa = 'Obca' where id = 20"});
         d.nazwa->setVString("Trzecia");
         EXPECT_EQ(c.OK(), 0);
-        EXPECT_EQ(nazwaOf(20), QStringLiteral("Zapisana"));
+        EXPECT_EQ(nazwaOf(20), QStringLiteral("Obca"));
     }
+}
 
-    // A bound column changed as well as a marker: still refused.
-    run({"update IUC_T set nazwa = 'Kubek', ilosc = 5 where id = 20"});
-    Dialog d;
-    TIUC c(db);
-    openEdit(c, d, 20);
-    d.nazwa->setVString("Zapisana");
-    otherRuns({"update IUC_T set m = 1 where id = 20", "update IUC_T set firma_id = 4 where id = 20"});
-    EXPECT_EQ(c.OK(), 0);
-    EXPECT_EQ(c.lastError(), "Rekord został zmieniony przez innego użytkownika. Zamknij okno i otwórz rekord ponownie.");
-    EXPECT_EQ(nazwaOf(20), QStringLiteral("Kubek"));
+// Only the columns the dialog changed are written and compared: a column
+// changed meanwhile that the dialog left alone keeps the other's value; one
+// both changed is refused by name, the controls keep the typing, and a
+// repeated save, after that refusal, writes it.
+TEST_F(Iuc, OnlyColumnsChangedOnBothSidesCollide)
+{
+    tdb::Database other;
+    other.connect(db.params());
+    const auto row = [this] {
+        return text("select nazwa || ':' || ilosc || ':' || firma_id || ':' || coalesce(opis, '') from IUC_T where id = 20");
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Dialog&)> type;
+        std::initializer_list<const char*> meanwhile;
+        const char* refusedNaming;   // null: saved
+        const char* after;
+    };
+    const Case cases[] = {
+        {"other columns on each side", [](Dialog& d) { d.nazwa->setVString("Nowa"); },
+         {"update IUC_T set ilosc = 9, firma_id = 4 where id = 20"}, nullptr, "Nowa:9:4:"},
+        {"a memo here, a number there", [](Dialog& d) { d.opis->setPlainText("Opis"); },
+         {"update IUC_T set ilosc = 9 where id = 20"}, nullptr, "Kubek:9:3:Opis"},
+        {"the same column", [](Dialog& d) { d.nazwa->setVString("Nowa"); d.ilosc->setVInt(7); },
+         {"update IUC_T set nazwa = 'Obca' where id = 20"}, "nazwa", "Obca:5:3:"},
+        {"two joined ids", [](Dialog& d) { d.firma->Tag = 8; d.nazwa->setVString("Nowa"); },
+         {"update IUC_T set firma_id = 4, ilosc = 1 where id = 20"}, "firma_id", "Kubek:1:4:"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        run({"delete from IUC_T where id = 20",
+             "insert into IUC_T (id, nazwa, ilosc, firma, firma_id) values (20, 'Kubek', 5, 'Firma A', 3)"});
+        Dialog d;
+        TIUC c(db);
+        openEdit(c, d, 20);
+        k.type(d);
+        const QString typed = d.nazwa->vString();
+        commitOn(other, k.meanwhile);
+        if (!k.refusedNaming) {
+            ASSERT_EQ(c.OK(), 20) << c.lastError().toStdString();
+            EXPECT_EQ(row(), QString::fromUtf8(k.after));
+            continue;
+        }
+        EXPECT_EQ(c.OK(), 0);
+        EXPECT_TRUE(c.lastError().startsWith("Rekord został zmieniony przez innego użytkownika."));
+        EXPECT_TRUE(c.lastError().contains(QStringLiteral(": %1.").arg(QLatin1String(k.refusedNaming))))
+            << c.lastError().toStdString();
+        EXPECT_EQ(row(), QString::fromUtf8(k.after));
+        EXPECT_EQ(d.nazwa->vString(), typed);
+        ASSERT_EQ(c.OK(), 20) << c.lastError().toStdString();
+        EXPECT_TRUE(row().startsWith(typed + u':')) << row().toStdString();
+    }
 }
 
 TEST_F(Iuc, WritesInTheCallersTransactionStayOpenUntilItEnds)
