@@ -671,9 +671,10 @@ TEST_F(History, DeleteBarcodeAndFindId)
         });
     }
 
-    // A find id outside the month, preset by the navigation object: the message, SF and SF1R.
+    // A find id outside the month: the message, SF and SF1R.
     QStringList seen;
-    open(26, [&](THISTORIA& r) {
+    open(0, [&](THISTORIA& r) {
+        r.SetFindId(26, QStringLiteral("26"));
         answerNextModal(recordTexts(&seen));
         r.XiButton_SFClick();
         EXPECT_TRUE(r.XiButton_SF->isEnabled());

@@ -584,7 +584,7 @@ TEST_F(Firmy, ThePanesListTheCurrentMouldsProductsAndDefectsAndAddNothingWithout
         QStringList tabs;
         for (int t = 0; t < reg->AdvPageControl2->count(); ++t)
             tabs << reg->AdvPageControl2->tabText(t);
-        EXPECT_EQ(tabs.mid(0, 4), (QStringList{"Indeks", "Parametry", "Wypraski", "Defekty"}));
+        EXPECT_EQ(tabs.mid(0, 4), (QStringList{"Indeks", "Parametry", "Wypraski", "Zdjęcia"}));
         auto* products = reg->findChild<TWYROBY_D*>();
         auto* defects = reg->findChild<TDEFEKTY_D*>();
         ASSERT_TRUE(products && defects);
