@@ -35,7 +35,7 @@ if command -v systemctl >/dev/null 2>&1 && systemctl is-active --quiet firebird3
   echo "note: the system Firebird service is running (scripts/server.sh); the tests use a server of their own"
 fi
 
-jobs=$(nproc)
+jobs=${TANDREL_JOBS:-$(nproc)}
 cmake -S "$TANDREL_ROOT" -B "$TANDREL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$TANDREL_BUILD" -j "$jobs"
 
