@@ -8,6 +8,8 @@
 #include <QTemporaryFile>
 #include <QUuid>
 
+#include <charconv>
+
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -25,9 +27,19 @@ bool isNumber(const QVariant& v)
 
 QString xmlEscape(const QString& s)
 {
+    // Most texts need nothing: they are returned shared.
+    qsizetype plain = 0;
+    for (; plain < s.size(); ++plain) {
+        const char16_t u = s[plain].unicode();
+        if (u < 0x20 || u == '<' || u == '>' || u == '&' || u == '"' || u == '\'')
+            break;
+    }
+    if (plain == s.size())
+        return s;
     QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
+    out.reserve(s.size() + 16);
+    out += QStringView(s).left(plain);
+    for (QChar c : QStringView(s).mid(plain)) {
         switch (c.unicode()) {
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
@@ -42,6 +54,75 @@ QString xmlEscape(const QString& s)
                 out += c;
         }
     }
+    return out;
+}
+
+// s in UTF-8 onto out, escaped as xmlEscape does.
+void appendXmlEscaped(QByteArray& out, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    const char* p = u.constData();
+    const char* const end = p + u.size();
+    const char* plain = p;   // start of the bytes not yet appended
+    for (; p != end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c > '>')
+            continue;
+        const char* with = nullptr;
+        switch (c) {
+        case '<': with = "&lt;"; break;
+        case '>': with = "&gt;"; break;
+        case '&': with = "&amp;"; break;
+        case '"': with = "&quot;"; break;
+        case '\'': with = "&apos;"; break;
+        default:
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                with = " ";
+        }
+        if (!with)
+            continue;
+        out.append(plain, p - plain);
+        out.append(with);
+        plain = p + 1;
+    }
+    out.append(plain, end - plain);
+}
+
+// The spreadsheet's content.xml: one row element per row, cells typed as
+// writeXlsx types them, doubles written to 17 significant digits.
+QByteArray odsContent(const Table& t)
+{
+    QByteArray out;
+    out.reserve(qsizetype(t.size()) * 64 * (t.isEmpty() ? 1 : qMax<qsizetype>(1, t.first().size())) + 512);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+           "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+           "<office:body><office:spreadsheet><table:table table:name=\"Arkusz1\">\n";
+    char number[32];
+    for (const TableRow& row : t) {
+        out += "<table:table-row>";
+        for (const TableCell& c : row) {
+            if (!c.value.isValid() || (!isNumber(c.value) && c.text.isEmpty())) {
+                out += "<table:table-cell/>";
+            } else if (isNumber(c.value)) {
+                out += "<table:table-cell office:value-type=\"float\" office:value=\"";
+                if (c.value.typeId() == QMetaType::Double)
+                    out += QByteArray::number(c.value.toDouble(), 'g', 17);
+                else
+                    out.append(number, std::to_chars(number, number + sizeof number, c.value.toLongLong()).ptr - number);
+                out += "\"><text:p>";
+                appendXmlEscaped(out, c.text);
+                out += "</text:p></table:table-cell>";
+            } else {
+                out += "<table:table-cell office:value-type=\"string\"><text:p>";
+                appendXmlEscaped(out, c.text);
+                out += "</text:p></table:table-cell>";
+            }
+        }
+        out += "</table:table-row>\n";
+    }
+    out += "</table:table></office:spreadsheet></office:body></office:document-content>\n";
     return out;
 }
 
@@ -81,26 +162,45 @@ void setError(QString* error, const QString& text)
 
 } // namespace
 
+void CsvWriter::cell(const QString& s)
+{
+    if (rowStarted_)
+        out_ += QLatin1Char(';');
+    rowStarted_ = true;
+    bool quote = false;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == ';' || u == '"' || u == '\n' || u == '\r') {
+            quote = true;
+            break;
+        }
+    }
+    if (quote) {
+        QString q = s;
+        q.replace(QLatin1String("\""), QLatin1String("\"\""));
+        out_ += QLatin1Char('"') + q + QLatin1Char('"');
+    } else {
+        out_ += s;
+    }
+}
+
+void CsvWriter::endRow()
+{
+    out_ += QLatin1String("\r\n");
+    rowStarted_ = false;
+}
+
+QByteArray CsvWriter::bytes() const { return QByteArray("\xEF\xBB\xBF") + out_.toUtf8(); }
+
 QByteArray csvBytes(const Table& t)
 {
-    QString out;
+    CsvWriter w;
     for (const TableRow& row : t) {
-        for (int i = 0; i < row.size(); ++i) {
-            if (i)
-                out += QLatin1Char(';');
-            const QString& s = row[i].text;
-            if (s.contains(QLatin1Char(';')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n'))
-                || s.contains(QLatin1Char('\r'))) {
-                QString q = s;
-                q.replace(QLatin1String("\""), QLatin1String("\"\""));
-                out += QLatin1Char('"') + q + QLatin1Char('"');
-            } else {
-                out += s;
-            }
-        }
-        out += QLatin1String("\r\n");
+        for (const TableCell& c : row)
+            w.cell(c.text);
+        w.endRow();
     }
-    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+    return w.bytes();
 }
 
 QString tabText(const Table& t)
@@ -125,7 +225,8 @@ QString htmlText(const Table& t, const QString& title)
         out += QLatin1String("<tr>");
         for (const TableCell& c : row) {
             out += isNumber(c.value) ? QLatin1String("<td align=\"right\">") : QLatin1String("<td>");
-            out += xmlEscape(c.text) + QLatin1String("</td>");
+            out += xmlEscape(c.text);
+            out += QLatin1String("</td>");
         }
         out += QLatin1String("</tr>\n");
     }
@@ -244,30 +345,7 @@ bool writeXlsx(const QString& path, const Table& t, QString* error)
 
 bool writeOds(const QString& path, const Table& t, QString* error)
 {
-    QString content = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
-        "<office:body><office:spreadsheet><table:table table:name=\"Arkusz1\">\n");
-    for (const TableRow& row : t) {
-        content += QLatin1String("<table:table-row>");
-        for (const TableCell& c : row) {
-            if (!c.value.isValid() || (!isNumber(c.value) && c.text.isEmpty())) {
-                content += QLatin1String("<table:table-cell/>");
-            } else if (isNumber(c.value)) {
-                const QString v = c.value.typeId() == QMetaType::Double ? QString::number(c.value.toDouble(), 'g', 17)
-                                                                        : QString::number(c.value.toLongLong());
-                content += QStringLiteral("<table:table-cell office:value-type=\"float\" office:value=\"%1\"><text:p>%2</text:p></table:table-cell>")
-                               .arg(v, xmlEscape(c.text));
-            } else {
-                content += QStringLiteral("<table:table-cell office:value-type=\"string\"><text:p>%1</text:p></table:table-cell>")
-                               .arg(xmlEscape(c.text));
-            }
-        }
-        content += QLatin1String("</table:table-row>\n");
-    }
-    content += QLatin1String("</table:table></office:spreadsheet></office:body></office:document-content>\n");
+    const QByteArray body = odsContent(t);
     const QByteArray manifest =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
@@ -275,7 +353,6 @@ bool writeOds(const QString& path, const Table& t, QString* error)
         "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
         "</manifest:manifest>\n";
     const QByteArray mimetype = "application/vnd.oasis.opendocument.spreadsheet";
-    const QByteArray body = content.toUtf8();
 
     ScratchFile scratch(QStringLiteral(".ods"));
     if (scratch.path().isEmpty()) {
@@ -303,7 +380,9 @@ bool writeOds(const QString& path, const Table& t, QString* error)
             ok = false;
             return;
         }
-        if (store && zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_STORE, 0) != 0)
+        // The mimetype stored as the format asks; the rest deflated at the fastest
+        // level (the archive's default level costs several times the writing).
+        if (zip_set_file_compression(z, zip_uint64_t(idx), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, store ? 0 : 1) != 0)
             ok = false;
     };
     add("mimetype", mimetype, true);

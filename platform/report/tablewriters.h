@@ -16,6 +16,17 @@ using Table = QList<TableRow>;
 // ";" between cells, CRLF after each row, UTF-8 with a byte-order mark; a cell
 // holding ";", a quote or a line end is quoted with its quotes doubled.
 QByteArray csvBytes(const Table& t);
+// The same bytes cell by cell, for rows that are not held as a table.
+class CsvWriter {
+public:
+    void cell(const QString& text);
+    void endRow();
+    QByteArray bytes() const;
+
+private:
+    QString out_;
+    bool rowStarted_ = false;
+};
 // Tab between cells, a line end after each row.
 QString tabText(const Table& t);
 // One HTML table, texts escaped, UTF-8 declared.

@@ -511,3 +511,50 @@ TEST(TableWriters, XmlNamesAreMadeValid)
     for (const Case& c : cases)
         EXPECT_EQ(xmlName(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
+
+// An ODS of untidy cells opens as a valid archive and reads back the same
+// cells: types, numbers to the last digit, texts escaped and unescaped.
+TEST(TableWriters, OdsReadsBackTheCellsWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = QStringLiteral("Forma 'Ząb' <1> & \"x\"; ") + QChar(1) + QStringLiteral("koniec");
+    const Table t = {
+        {{QVariant(QStringLiteral("Nazwa")), QStringLiteral("Nazwa")}, {QVariant(QStringLiteral("Ilość")), QStringLiteral("Ilość")},
+         {QVariant(QStringLiteral("Cena")), QStringLiteral("Cena")}},
+        {{QVariant(text), text}, {QVariant(qint64(7)), QStringLiteral("7")}, {QVariant(0.1), QStringLiteral("0.10")}},
+        {{QVariant(QStringLiteral("zażółć\ngęślą")), QStringLiteral("zażółć\ngęślą")}, {QVariant(), QString()},
+         {QVariant(-0.0), QStringLiteral("-0.00")}},
+        {{QVariant(QString()), QString()}, {QVariant(int(-3)), QStringLiteral("-3")},
+         {QVariant(123456789.125), QStringLiteral("123456789.13")}},
+        {{QVariant(QStringLiteral("12,5")), QStringLiteral("12,5")}, {QVariant(qint64(9007199254740993LL)), QStringLiteral("9007199254740993")},
+         {QVariant(1e20 / 3), QStringLiteral("33333333333333331968.00")}},
+    };
+    const QString path = dir.filePath(QStringLiteral("k.ods"));
+    QString error;
+    ASSERT_TRUE(writeOds(path, t, &error)) << error.toStdString();
+    const QString cells = reporttest::python(
+        QStringLiteral("import sys, zipfile, xml.etree.ElementTree as E\n"
+                       "z = zipfile.ZipFile(sys.argv[1])\n"
+                       "assert z.testzip() is None\n"
+                       "assert z.namelist()[0] == 'mimetype' and z.getinfo('mimetype').compress_type == 0\n"
+                       "assert z.read('mimetype') == b'application/vnd.oasis.opendocument.spreadsheet'\n"
+                       "E.fromstring(z.read('META-INF/manifest.xml'))\n"
+                       "O = '{urn:oasis:names:tc:opendocument:xmlns:office:1.0}'\n"
+                       "T = '{urn:oasis:names:tc:opendocument:xmlns:table:1.0}'\n"
+                       "X = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'\n"
+                       "for row in E.fromstring(z.read('content.xml')).iter(T + 'table-row'):\n"
+                       "    out = []\n"
+                       "    for c in row.findall(T + 'table-cell'):\n"
+                       "        v, p = c.get(O + 'value'), c.find(X + 'p')\n"
+                       "        out.append('%s|%s|%r' % (c.get(O + 'value-type'), repr(float(v)) if v else v,"
+                       " p.text if p is not None else None))\n"
+                       "    print('\\t'.join(out))\n"),
+        path);
+    EXPECT_EQ(cells, QStringLiteral("string|None|'Nazwa'\tstring|None|'Ilość'\tstring|None|'Cena'\n"
+                                    "string|None|'Forma \\'Ząb\\' <1> & \"x\";  koniec'\tfloat|7.0|'7'\tfloat|0.1|'0.10'\n"
+                                    "string|None|'zażółć\\ngęślą'\tNone|None|None\tfloat|0.0|'-0.00'\n"
+                                    "None|None|None\tfloat|-3.0|'-3'\tfloat|123456789.125|'123456789.13'\n"
+                                    "string|None|'12,5'\tfloat|9007199254740992.0|'9007199254740993'\t"
+                                    "float|3.333333333333333e+19|'33333333333333331968.00'\n"));
+}
