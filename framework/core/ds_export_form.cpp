@@ -28,35 +28,34 @@ const QString kWriteFailed =
     QStringLiteral("Nie można zapisać pliku - prawdopodobnie jest używany przez inny program !  ");
 const QString kError = QStringLiteral("błąd!  ");
 
+// The dialog's grid: row 0 the titles, then the rows typed on demand.
 class CellsModel : public QAbstractTableModel {
 public:
-    explicit CellsModel(const report::Table& cells, QObject* parent) : QAbstractTableModel(parent), cells_(cells) {}
-    int rowCount(const QModelIndex& = {}) const override { return int(cells_.size()); }
-    int columnCount(const QModelIndex& = {}) const override
-    {
-        return cells_.isEmpty() ? 0 : int(cells_.first().size());
-    }
+    explicit CellsModel(const TDS_Export_form& form, QObject* parent) : QAbstractTableModel(parent), form_(form) {}
+    int rowCount(const QModelIndex& = {}) const override { return form_.RowCount() + 1; }
+    int columnCount(const QModelIndex& = {}) const override { return int(form_.Titles().size()); }
     QVariant data(const QModelIndex& i, int role) const override
     {
-        if (!i.isValid() || i.row() >= cells_.size() || i.column() >= cells_[i.row()].size())
+        if (!i.isValid() || i.row() > form_.RowCount() || i.column() >= columnCount())
             return {};
-        const report::TableCell& c = cells_[i.row()][i.column()];
-        if (role == Qt::DisplayRole)
-            return c.text;
-        if (role == Qt::TextAlignmentRole && i.row() > 0
-            && (c.value.typeId() == QMetaType::LongLong || c.value.typeId() == QMetaType::Double))
-            return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role == Qt::FontRole && i.row() == 0) {
             QFont f;
             f.setBold(true);
             return f;
         }
+        if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
+            return {};
+        const report::TableCell c = i.row() == 0 ? form_.Titles()[i.column()] : form_.Cell(i.row() - 1, i.column());
+        if (role == Qt::DisplayRole)
+            return c.text;
+        if (i.row() > 0 && (c.value.typeId() == QMetaType::LongLong || c.value.typeId() == QMetaType::Double))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
     void reload() { beginResetModel(), endResetModel(); }
 
 private:
-    const report::Table& cells_;
+    const TDS_Export_form& form_;
 };
 
 // "%.2f" of a float.
@@ -134,7 +133,7 @@ TDS_Export_form::TDS_Export_form(QWidget* parent) : QDialog(parent)
     g->addWidget(Panel_load);
     sg1 = new QTableView(gridHost);
     sg1->setObjectName(QStringLiteral("sg1"));
-    model_ = new CellsModel(cells_, this);
+    model_ = new CellsModel(*this, this);
     sg1->setModel(model_);
     sg1->verticalHeader()->setDefaultSectionSize(20);
     sg1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -164,68 +163,54 @@ void TDS_Export_form::BuildForm()
     const TDS_Export_set& dse = LorkanPlus->WF->DSE;
     setWindowTitle(dse.w_name);
     const int n = qBound(0, dse.c_fields, TDS_Export_set::kFields);
-    cells_.clear();
+    titles_.clear();
     {
         const QSignalBlocker block(lp1);
         lp1->clear();
-        report::TableRow titles;
         for (int i = 0; i < n; ++i) {
             auto* item = new QListWidgetItem(dse.f[i].flabel, lp1);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Checked);
-            titles.append({QVariant(dse.f[i].flabel), dse.f[i].flabel});
+            titles_.append({QVariant(dse.f[i].flabel), dse.f[i].flabel});
         }
-        cells_.append(titles);
     }
-    if (dse.Source) {
-        report::DataSource& src = *dse.Source;
-        const int rows = src.rowCount();
-        cells_.reserve(rows + 1);
-        for (int r = 0; r < rows; ++r) {
-            report::TableRow row;
-            row.reserve(n);
-            for (int i = 0; i < n; ++i)
-                row.append(typedCell(src.value(r, dse.f[i].field), dse.f[i].mode,
-                                     dse.f[i].mode == 0 ? src.displayText(r, dse.f[i].field) : QString()));
-            cells_.append(row);
-        }
-    } else if (dse.DS && dse.DS->isOpen()) {
-        tdb::DataSet& ds = *dse.DS;
-        ds.disableControls();
-        ds.fetchAll();
-        std::vector<int> cols(static_cast<size_t>(n));
+    fields_.assign(dse.f, dse.f + n);
+    source_ = dse.Source;
+    ds_ = source_ || !(dse.DS && dse.DS->isOpen()) ? nullptr : dse.DS;
+    cols_.assign(size_t(n), -1);
+    rows_ = 0;
+    if (source_) {
+        rows_ = source_->rowCount();
+    } else if (ds_) {
+        ds_->disableControls();
+        ds_->fetchAll();
+        ds_->enableControls();
         for (int i = 0; i < n; ++i)
-            cols[size_t(i)] = ds.fieldIndex(dse.f[i].field);
-        cells_.reserve(ds.rowCount() + 1);
-        for (int r = 0; r < ds.rowCount(); ++r) {
-            report::TableRow row;
-            row.reserve(n);
-            for (int i = 0; i < n; ++i) {
-                const int c = cols[size_t(i)];
-                if (c < 0) {
-                    row.append(report::TableCell{});
-                    continue;
-                }
-                const uint8_t mode = dse.f[i].mode;
-                const tdb::Field fld = ds.field(r, c);
-                if (fld.isNull())
-                    row.append(mode == 0 ? report::TableCell{QVariant(QString()), QString()} : report::TableCell{});
-                else if (mode == 1)
-                    row.append({QVariant(fld.asInt64()), QString::number(fld.asInt64())});
-                else if (mode == 2)
-                    row.append({QVariant(fld.asDouble()), twoDecimals(fld.asDouble())});
-                else {
-                    const QString t = ds.displayText(r, c);
-                    row.append({QVariant(t), t});
-                }
-            }
-            cells_.append(row);
-        }
-        ds.enableControls();
+            cols_[size_t(i)] = ds_->fieldIndex(fields_[size_t(i)].field);
+        rows_ = ds_->rowCount();
     }
     static_cast<CellsModel*>(model_)->reload();
     sg1->horizontalHeader()->hide();
     sg1->resizeColumnsToContents();
+}
+
+report::TableCell TDS_Export_form::Cell(int r, int i) const
+{
+    const TDS_Export_set_field& f = fields_[size_t(i)];
+    if (source_)
+        return typedCell(source_->value(r, f.field), f.mode, f.mode == 0 ? source_->displayText(r, f.field) : QString());
+    const int c = cols_[size_t(i)];
+    if (!ds_ || c < 0 || r >= ds_->rowCount())
+        return {};
+    const tdb::Field fld = ds_->field(r, c);
+    if (fld.isNull())
+        return f.mode == 0 ? report::TableCell{QVariant(QString()), QString()} : report::TableCell{};
+    if (f.mode == 1)
+        return {QVariant(fld.asInt64()), QString::number(fld.asInt64())};
+    if (f.mode == 2)
+        return {QVariant(fld.asDouble()), twoDecimals(fld.asDouble())};
+    const QString t = ds_->displayText(r, c);
+    return {QVariant(t), t};
 }
 
 void TDS_Export_form::lp1Click()
@@ -243,22 +228,31 @@ QStringList TDS_Export_form::VisibleTitles() const
     return out;
 }
 
-report::Table TDS_Export_form::VisibleTable(bool withTitles) const
+std::vector<int> TDS_Export_form::ShownColumns() const
 {
     std::vector<int> shown;
-    for (int i = 0; i < lp1->count(); ++i)
+    for (int i = 0; i < lp1->count() && i < titles_.size(); ++i)
         if (lp1->item(i)->checkState() == Qt::Checked)
             shown.push_back(i);
-    const int first = withTitles ? 0 : 1;
-    if (int(shown.size()) == lp1->count())
-        return cells_.mid(qMin<qsizetype>(first, cells_.size()));   // rows shared, not copied
+    return shown;
+}
+
+report::Table TDS_Export_form::VisibleTable(bool withTitles) const
+{
+    const std::vector<int> shown = ShownColumns();
     report::Table out;
-    out.reserve(cells_.size());
-    for (int r = first; r < cells_.size(); ++r) {
+    out.reserve(rows_ + 1);
+    if (withTitles) {
+        report::TableRow row;
+        for (int c : shown)
+            row.append(titles_[c]);
+        out.append(row);
+    }
+    for (int r = 0; r < rows_; ++r) {
         report::TableRow row;
         row.reserve(int(shown.size()));
         for (int c : shown)
-            row.append(c < cells_[r].size() ? cells_[r][c] : report::TableCell{});
+            row.append(Cell(r, c));
         out.append(row);
     }
     return out;
@@ -311,8 +305,21 @@ void TDS_Export_form::CsvClick()
     const QString path = SaveFile(QStringLiteral("plik CSV (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty() || !MayWrite(path))
         return;
+    // Straight from the rows, no table of typed cells between.
+    const std::vector<int> shown = ShownColumns();
+    report::CsvWriter csv;
+    if (CheckBox_header->isChecked()) {
+        for (int c : shown)
+            csv.cell(titles_[c].text);
+        csv.endRow();
+    }
+    for (int r = 0; r < rows_; ++r) {
+        for (int c : shown)
+            csv.cell(Cell(r, c).text);
+        csv.endRow();
+    }
     QString error;
-    if (!report::writeFile(path, report::csvBytes(VisibleTable(CheckBox_header->isChecked())), &error))
+    if (!report::writeFile(path, csv.bytes(), &error))
         ReportFailure(kWriteFailed, error);
 }
 

@@ -355,3 +355,64 @@ TEST_F(Export, AFailedWriteIsReportedAndTheDialogStaysOpen)
     });
     EXPECT_EQ(fileBytes(notAFolder), QByteArray("old bytes"));
 }
+
+// A plant's untidy rows written to CSV: NULLs in every type, fractions typed
+// with a decimal comma, quotes, semicolons, line ends and Polish letters;
+// the bytes are those the dialog wrote when it copied every row into its grid
+// first. The row added last comes first by the order, a hidden column stays out.
+TEST_F(Export, CsvOfUntidyRowsKeepsItsBytes)
+{
+    box->runOnMain({QStringLiteral("create table brudne (id integer not null primary key, nazwa varchar(60),"
+                                   " ile integer, cena double precision, ilosc numeric(15,3), uwagi varchar(80))")});
+    box->runOnMain({
+        QStringLiteral("insert into brudne values (1, 'Forma \"A\"; x', 5, 12.5, 2.5, 'wpisano 12,5 kg')"),
+        QStringLiteral("insert into brudne values (2, null, null, null, null, null)"),
+        QStringLiteral("insert into brudne values (3, 'Łożysko źródła', -3, 0.125, -0.005, 'dwie' || ascii_char(13) || ascii_char(10) || 'linie')"),
+        QStringLiteral("insert into brudne values (4, '', 0, -1234567.891, 1234.5, '\"\"')"),
+        QStringLiteral("insert into brudne values (5, 'Żółw; \"gęś\"', 2147483647, 1e15, 0.333, 'tylko' || ascii_char(10) || 'LF')"),
+        QStringLiteral("insert into brudne values (0, 'zero', 1, 0.005, 0, '3,75')"),
+    });
+    ds = std::make_unique<tdb::DataSet>(db);
+    ds->setSql(QStringLiteral("select * from brudne order by id"));
+    ds->open();
+    TLN_WF& wf = *LorkanPlus->WF;
+    wf.DSE = TDS_Export_set{};
+    wf.DSE.DS = ds.get();
+    wf.DSE.w_name = QStringLiteral("Brudne");
+    int idx = 0;
+    wf.DSE_SetString(idx, QStringLiteral("nazwa"), QStringLiteral("Nazwa; \"formy\""));
+    wf.DSE_SetInteger(idx, QStringLiteral("ile"), QStringLiteral("Ilość"));
+    wf.DSE_SetFloat(idx, QStringLiteral("cena"), QStringLiteral("Cena"));
+    wf.DSE_SetString(idx, QStringLiteral("ilosc"), QStringLiteral("Ilość jako tekst"));
+    wf.DSE_SetFloat(idx, QStringLiteral("ilosc"), QStringLiteral("Ilość liczbą"));
+    wf.DSE_SetString(idx, QStringLiteral("uwagi"), QStringLiteral("Uwagi"));
+    wf.DSE_SetString(idx, QStringLiteral("id"), QStringLiteral("Id"));
+    wf.DSE.c_fields = idx;
+    withDialog([&](TDS_Export_form& d) {
+        answerNextModal(saveAs(path("brudne.csv")));
+        d.Button_csv->click();
+        EXPECT_EQ(fileBytes(path("brudne.csv")),
+        QByteArray("\xEF\xBB\xBF"
+                  "\"Nazwa; \"\"formy\"\"\";Ilość;Cena;Ilość jako tekst;Ilość liczbą;Uwagi;Id\r\n"
+                  "zero;1;0.01;0;0.00;3,75;0\r\n"
+                  "\"Forma \"\"A\"\"; x\";5;12.50;2.5;2.50;wpisano 12,5 kg;1\r\n"
+                  ";;;;;;2\r\n"
+                  "Łożysko źródła;-3;0.13;-0.005;-0.01;\"dwie\r\n"
+                  "linie\";3\r\n"
+                  ";0;-1234567.89;1234.5;1234.50;\"\"\"\"\"\";4\r\n"
+                  "\"Żółw; \"\"gęś\"\"\";2147483647;1000000000000000.00;0.333;0.33;\"tylko\nLF\";5\r\n"));
+        d.lp1->item(6)->setCheckState(Qt::Unchecked);
+        d.CheckBox_header->setChecked(false);
+        answerNextModal(saveAs(path("bez.csv")));
+        d.Button_csv->click();
+        EXPECT_EQ(fileBytes(path("bez.csv")),
+        QByteArray("\xEF\xBB\xBF"
+                  "zero;1;0.01;0;0.00;3,75\r\n"
+                  "\"Forma \"\"A\"\"; x\";5;12.50;2.5;2.50;wpisano 12,5 kg\r\n"
+                  ";;;;;\r\n"
+                  "Łożysko źródła;-3;0.13;-0.005;-0.01;\"dwie\r\n"
+                  "linie\"\r\n"
+                  ";0;-1234567.89;1234.5;1234.50;\"\"\"\"\"\"\r\n"
+                  "\"Żółw; \"\"gęś\"\"\";2147483647;1000000000000000.00;0.333;0.33;\"tylko\nLF\"\r\n"));
+    });
+}
