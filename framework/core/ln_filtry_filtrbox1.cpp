@@ -96,18 +96,29 @@ struct TLN_Filtry_Filtrbox1::Condition {
         if (f.isNull())
             return Tri::Unknown;
         bool r = false;
-        if (mode == QLatin1String("S")) {
+        if (kind == 'S') {
             const QString v = f.asString().toUpper();
             r = op == 0   ? v == text
                 : op == 1 ? v != text
-                          : tdb::DataSet::textMatches(v, QLatin1Char('%') + text + QLatin1Char('%'), tdb::DataSet::Wildcards);
+                : plainContains ? v.contains(text)
+                                : tdb::DataSet::textMatches(v, pattern, tdb::DataSet::Wildcards);
         } else {
-            const double v = mode == QLatin1String("I") ? double(f.asInt64()) : f.asDouble();
-            const double w = mode == QLatin1String("I") ? double(whole) : number;
+            const double v = kind == 'I' ? double(f.asInt64()) : f.asDouble();
+            const double w = kind == 'I' ? double(whole) : number;
             r = op == 0 ? v == w : op == 1 ? v > w : op == 2 ? v < w : v != w;
         }
         return r ? Tri::True : Tri::False;
     }
+    // Read once by the predicate rather than on every row.
+    void prepare()
+    {
+        kind = mode.isEmpty() ? 'S' : char(mode.at(0).unicode());
+        pattern = QLatin1Char('%') + text + QLatin1Char('%');
+        plainContains = !text.contains(QLatin1Char('%'));
+    }
+    char kind = 'S';
+    QString pattern;             // "Zawiera": the value between "%" signs
+    bool plainContains = true;   // no "%" in the value: a plain search
 };
 
 TLN_Filtry_Filtrbox1::TLN_Filtry_Filtrbox1(QWidget* parent) : TFormBase(parent)
@@ -278,8 +289,10 @@ tdb::DataSet::RowFilter TLN_Filtry_Filtrbox1::predicate() const
 {
     const bool negated = ComboBox_neg->currentIndex() == 1;
     const int join = qMax(0, ComboBox_join->currentIndex());
-    const Condition a = condition(1);
-    const Condition b = join > 0 ? condition(2) : Condition{};
+    Condition a = condition(1);
+    Condition b = join > 0 ? condition(2) : Condition{};
+    a.prepare();
+    b.prepare();
     const int colA = FIBDS->fieldIndex(a.field);
     const int colB = join > 0 ? FIBDS->fieldIndex(b.field) : -1;
     return [=](const tdb::DataSet& ds, int row) {

@@ -135,6 +135,7 @@ const Case kCases[] = {
      " = [ Cena = \"2.5\" ]\n\rAlbo  [ Nazwa Zawiera \"bc\" ]"},
     {true, {1, 0, 5}, 4, {3, 1, "b"}, "Not ( ilosc= 5) or not (upper(kod)<>'B') ",
      "<> [ Ilość = \"5\" ]\n\rAlbo NIE [ Kod Różny \"b\" ]"},
+    {false, {0, 2, "o%k"}, 0, {}, "(upper(nazwa) LIKE '%O%K%') ", " = [ Nazwa Zawiera \"o%k\" ]"},   // "%" in the value
 };
 
 void setUp(Builder& b, const Case& c)
