@@ -1,6 +1,7 @@
 // Scrolling a grid of 100,000 rows x 10 columns (style 1, 1010 x 710,
 // offscreen): first page painted, Ctrl+End, 50 page-ups each painted. Floor:
-// the same data set fetching every row, no grid.
+// the same data set fetching every row, no grid. Prints the paint events of
+// the grid's widgets in one run, by widget.
 #include "common/bench_support.h"
 
 #include "framework/dataui/vxdbgrid.h"
@@ -8,9 +9,14 @@
 #include "platform/db/dataset.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QWindow>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -18,6 +24,54 @@ int nRows = 100000;   // the first argument sets it
 constexpr int kRuns = 7;
 constexpr int kPageUps = 50;
 const char* const kSelect = "select id, i, b, d, n, s, c, ts, dt, k from bench_rows order by id";
+
+// Paint events of a widget and everything inside it, by the part of the grid they went to.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(TVXDBGrid& grid) : grid_(grid) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w == &grid_ || grid_.isAncestorOf(w))
+                ++counts_[partOf(w)];
+        }
+        return false;
+    }
+    void print(int screens) const
+    {
+        int total = 0;
+        std::string parts;
+        for (const auto& [name, n] : counts_) {
+            total += n;
+            parts += (parts.empty() ? "" : ", ") + name + " " + std::to_string(n);
+        }
+        std::printf("paint events of one run: %d for %d screens (%s)\n", total, screens, parts.c_str());
+    }
+
+private:
+    std::string partOf(QWidget* w) const
+    {
+        if (w == grid_.viewport())
+            return "cells";
+        if (w == &grid_)
+            return "frame";
+        if (grid_.verticalHeader()->isAncestorOf(w) || w == grid_.verticalHeader())
+            return "indicator";
+        if (grid_.horizontalHeader()->isAncestorOf(w) || w == grid_.horizontalHeader())
+            return "titles";
+        if (w == grid_.verticalScrollBar() || grid_.verticalScrollBar()->isAncestorOf(w))
+            return "vertical scroll bar";
+        if (w == grid_.horizontalScrollBar() || grid_.horizontalScrollBar()->isAncestorOf(w))
+            return "horizontal scroll bar";
+        return w->metaObject()->className();
+    }
+    TVXDBGrid& grid_;
+    std::map<std::string, int> counts_;
+};
+
+bool printPaints = true;   // the first run prints its paint events
 
 long long floorLoop(tdb::Database& db)
 {
@@ -54,12 +108,18 @@ long long gridLoop(tdb::Database& db)
         return -1;
     }
     grid.setFocus();
+    std::unique_ptr<PaintCounter> counter(printPaints ? new PaintCounter(grid) : nullptr);
     grid.viewport()->repaint();
     press(&grid, Qt::Key_End, Qt::ControlModifier);
     grid.viewport()->repaint();
     for (int i = 0; i < kPageUps; ++i) {
         press(&grid, Qt::Key_PageUp);
         grid.viewport()->repaint();
+    }
+    if (counter) {
+        counter->print(kPageUps + 2);
+        counter.reset();
+        printPaints = false;
     }
     const int expected = nRows - 1 - kPageUps * (grid.viewport()->height() / grid.rowHeight());
     if (ds.currentRow() != expected) {

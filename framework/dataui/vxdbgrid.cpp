@@ -256,6 +256,8 @@ public:
     GridHeader(Qt::Orientation o, TVXDBGrid* grid) : QHeaderView(o, grid), grid_(grid) {}
 
 protected:
+    // A section looks the same selected or not: a moved selection repaints no title.
+    QRegion visualRegionForSelection(const QItemSelection&) const override { return {}; }
     void paintSection(QPainter* p, const QRect& rect, int logical) const override
     {
         if (!rect.isValid())

@@ -376,6 +376,36 @@ TEST_F(Grid, StylesAndTheSelectionDrawing)
     EXPECT_FALSE(whiteText);   // black text when unfocused
 }
 
+// Paint events a widget receives.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        n += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(Grid, AScrollStepRepaintsTheCellsOnceAndNoTitle)
+{
+    grid->setFocus();
+    QApplication::processEvents();
+    PaintCount cells(grid->viewport()), titles(grid->horizontalHeader()->viewport());
+    const int keys[] = {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_Up};
+    int steps = 0;
+    for (int key : keys) {
+        const int before = cells.n;
+        QTest::keyClick(grid.get(), Qt::Key(key));
+        QApplication::processEvents();
+        EXPECT_EQ(cells.n - before, 1) << "step " << steps;
+        ++steps;
+    }
+    EXPECT_EQ(titles.n, 0);
+    EXPECT_EQ(ds->currentRow(), grid->viewport()->height() / grid->rowHeight());   // a page down
+}
+
 class BigGrid : public EmbeddedDb {};
 
 TEST_F(BigGrid, HundredThousandRowsShowAFirstPageAfterOneBatch)
