@@ -4,6 +4,7 @@
 // page, the rows, "n z N" footers) with the same page breaks. Both read the
 // same data set, fetched whole.
 #include "common/bench_support.h"
+#include "common/column_list.h"
 
 #include "framework/dataui/frtool.h"
 #include "platform/db/database.h"
@@ -23,9 +24,9 @@ namespace {
 
 constexpr int kRows = 10000;
 constexpr int kRuns = 7;
-const char* const kSelect = "select id, i, s, c, d, ts from bench_rows order by id";
-const int kWidths[6] = {60, 80, 250, 100, 100, 102};
-const char* const kCaptions[6] = {"Id", "Ilość", "Nazwa", "Kod", "Wartość", "Czas"};
+const char* const kSelect = bench::kColumnListSelect;
+const int* const kWidths = bench::kColumnListWidths;
+const char* const* const kCaptions = bench::kColumnListCaptions;
 
 long long floorLoop(tdb::Database& db, const QString& path)
 {
@@ -104,18 +105,7 @@ long long layerLoop(tdb::Database& db, const QString& path)
     ds.open();
     ds.fetchAll();
     report::DataSetSource source(ds);
-    auto r = CreateColumnListReport();
-    r->source = &source;
-    TFRXCC x;
-    x.frx = r.get();
-    x.ccount = 6;
-    for (int c = 0; c < 6; ++c)
-        x.cc[c + 1] = {ds.fieldName(c), QString::fromUtf8(kCaptions[c]), kWidths[c], uint8_t(c == 1)};
-    x.header = QStringLiteral("Lista testowa");
-    x.header2 = QStringLiteral("2026-03-07 09:05");
-    x.stopka = QStringLiteral("Stopka");
-    x.TableWidth(692);
-    x.GenerateVariable();
+    const auto r = bench::columnList(ds, &source);
     QString error;
     if (!FR_Tool()->SaveAsPDF(r.get(), path, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
