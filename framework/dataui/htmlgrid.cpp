@@ -175,6 +175,9 @@ public:
     }
 
 protected:
+    // Row 0's cells look the same whatever is selected: a moved selection repaints none.
+    QRegion visualRegionForSelection(const QItemSelection&) const override { return {}; }
+
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override
     {
         if (!rect.isValid())

@@ -182,6 +182,41 @@ TEST_F(Grid, FixedRowStaysInViewAndScrollsSidewaysWithTheColumns)
 
 namespace {
 
+// Paint events a widget receives.
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        n += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+// Moving down the rows repaints the body, never the fixed row's rich text.
+TEST_F(Grid, FixedRowIsNotRepaintedWhenTheCursorMovesDown)
+{
+    fill();
+    g.setFixedRows(1);
+    show();
+    g.setFocus();
+    g.setCurrentCell(1, 2);
+    QCoreApplication::processEvents();
+    PaintCount header(g.horizontalHeader()->viewport()), body(g.viewport());
+    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Up}) {
+        QTest::keyClick(&g, Qt::Key(key));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(g.currentRow(), 3);
+    EXPECT_EQ(g.currentColumn(), 2);
+    EXPECT_GE(body.n, 4);
+    EXPECT_EQ(header.n, 0);
+}
+
+namespace {
+
 // Sizing columns to their contents measures the rich text of the cells.
 TEST_F(Grid, ColumnsSizedToContentsFitTheirMarkup)
 {
