@@ -331,6 +331,8 @@ void TFormTD::buildPages()
     sg1 = new THtmlGrid(occ);
     sg1->setObjectName(QStringLiteral("sg1"));
     sg1->setIcons(imageList1());
+    // Only the rows that come into view are ever converted.
+    sg1->setLazyRichText(true);
     sg1->setColumnCount(6);
     sg1->horizontalHeader()->hide();
     sg1->verticalHeader()->hide();

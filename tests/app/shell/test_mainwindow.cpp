@@ -1084,6 +1084,8 @@ TEST_F(MainWindow, OccupancyRowsFitTheirContentOnceInView)
     start();
     THtmlGrid& g = *window->sg1;
     ASSERT_EQ(g.rowCount(), 60);
+    // Filled on another page: no cell's text is converted yet.
+    EXPECT_EQ(g.conversions(), 0);
     const auto fitted = [&g](int row) {
         int h = g.verticalHeader()->defaultSectionSize();
         for (int c = 1; c <= 3; ++c)
@@ -1100,6 +1102,9 @@ TEST_F(MainWindow, OccupancyRowsFitTheirContentOnceInView)
     g.viewport()->repaint();
     EXPECT_EQ(g.rowHeight(0), fitted(0));
     EXPECT_EQ(g.rowHeight(59), g.verticalHeader()->defaultSectionSize());
+    // Only the rows in view are converted (three text columns each).
+    const int inView = g.rowAt(g.viewport()->height() - 1) < 0 ? 60 : g.rowAt(g.viewport()->height() - 1) + 1;
+    EXPECT_LE(g.conversions(), 3 * inView + 3);
     // Rows that grow push the last ones out again; the scroll range follows.
     const auto showLastRow = [&] {
         for (int pass = 0; pass < 2; ++pass) {
