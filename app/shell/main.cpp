@@ -21,6 +21,8 @@ int main(int argc, char** argv)
     if (!instance.tryLock())
         return 0;
 
+    // The web library, loaded later, shares its contexts with the windows'.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // Each application module's registration function fills the form classes
     // the navigation object opens, before the main window registers them.

@@ -48,6 +48,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 TLNConfig& cfg() { return *LorkanPlus->CFG; }
@@ -331,6 +333,8 @@ void TFormTD::buildPages()
     sg1 = new THtmlGrid(occ);
     sg1->setObjectName(QStringLiteral("sg1"));
     sg1->setIcons(imageList1());
+    // Only the rows that come into view are ever converted.
+    sg1->setLazyRichText(true);
     sg1->setColumnCount(6);
     sg1->horizontalHeader()->hide();
     sg1->verticalHeader()->hide();
@@ -608,7 +612,20 @@ void TFormTD::FormActivate()
     if (td_INFO && !td_INFO->isVisible())
         td_INFO->setGiveWayToModals(false);
 
-    XiButton1Click();
+    // The plan board (the month and the year page) reads its plan when one of
+    // its pages is first shown.
+    const auto planPage = [](int index) { return index == 0 || index == 1; };
+    if (planPage(AdvPageControl1->currentIndex())) {
+        XiButton1Click();
+    } else {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(AdvPageControl1, &QTabWidget::currentChanged, this, [this, once, planPage](int index) {
+            if (!planPage(index))
+                return;
+            disconnect(*once);
+            XiButton1Click();
+        });
+    }
 }
 
 // --- Plan board ------------------------------------------------------------------

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "platform/richtext/richtext_cells.h"
 #include "platform/shell/clipboard.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCache>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,12 +24,23 @@ namespace {
 constexpr int kPadding = 2;
 constexpr int kCellType = QTableWidgetItem::UserType + 1;
 
-// The cells' pictures arrive as data URLs: each is decoded once for all cells.
+// A cell's text document: its pictures are the grid's icons ("idx:n", each
+// drawn from the list as it is) or data URLs (each decoded once for all cells).
 class CellDocument : public QTextDocument {
+public:
+    explicit CellDocument(const richtext::IconList* icons = nullptr) : icons_(icons) {}
+
 protected:
     QVariant loadResource(int type, const QUrl& name) override
     {
-        if (type != QTextDocument::ImageResource || name.scheme() != QLatin1String("data"))
+        if (type != QTextDocument::ImageResource)
+            return QTextDocument::loadResource(type, name);
+        if (name.scheme() == QLatin1String("idx")) {
+            bool ok = false;
+            const int n = name.path().toInt(&ok);
+            return icons_ && ok && n >= 0 && n < icons_->size() ? QVariant(icons_->at(n)) : QVariant();
+        }
+        if (name.scheme() != QLatin1String("data"))
             return QTextDocument::loadResource(type, name);
         static QHash<QString, QVariant> images;
         const QString key = name.toString();
@@ -36,6 +49,9 @@ protected:
             it = images.insert(key, QTextDocument::loadResource(type, name));
         return *it;
     }
+
+private:
+    const richtext::IconList* icons_;
 };
 
 void layoutDocument(QTextDocument& doc, const QString& rich, const QFont& font, int width)
@@ -46,17 +62,38 @@ void layoutDocument(QTextDocument& doc, const QString& rich, const QFont& font, 
     doc.setTextWidth(width);
 }
 
-void drawRich(QPainter* p, const QString& rich, const QFont& font, const QRect& rect)
+} // namespace
+
+// The cells' documents laid out at a width and font, kept for the cells
+// painted, measured and pointed at again; repeated texts share one.
+struct THtmlGrid::Layouts {
+    static constexpr int kKept = 1000;
+    QCache<QString, CellDocument> documents{kKept};
+};
+
+QTextDocument* THtmlGrid::laidOut(const QString& rich, const QFont& font, int width) const
 {
-    CellDocument doc;
-    layoutDocument(doc, rich, font, rect.width());
+    const QString key = QString::number(width) + u'|' + font.key() + u'|' + rich;
+    if (CellDocument* doc = layouts_->documents.object(key))
+        return doc;
+    auto* doc = new CellDocument(&icons_);
+    layoutDocument(*doc, rich, font, width);
+    ++layoutCount_;
+    layouts_->documents.insert(key, doc);
+    return doc;
+}
+
+void THtmlGrid::drawRich(QPainter* p, const QString& rich, const QFont& font, const QRect& rect) const
+{
+    QTextDocument* doc = laidOut(rich, font, rect.width());
     p->save();
     p->translate(rect.topLeft());
     p->setClipRect(QRect(QPoint(0, 0), rect.size()));
-    doc.drawContents(p);
+    doc->drawContents(p);
     p->restore();
 }
 
+// The cells' painter.
 class HtmlDelegate : public QStyledItemDelegate {
 public:
     explicit HtmlDelegate(THtmlGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -72,7 +109,7 @@ public:
             p->fillRect(option.rect, back);
         const QString rich = index.data(THtmlGrid::RichRole).toString();
         if (!rich.isEmpty())
-            drawRich(p, rich, option.font, option.rect);
+            grid_->drawRich(p, rich, option.font, option.rect);
         if (hook_) {
             p->save();
             hook_(*p, option.rect, index.row(), index.column());
@@ -87,9 +124,8 @@ public:
         const QString rich = index.data(THtmlGrid::RichRole).toString();
         if (rich.isEmpty())
             return QStyledItemDelegate::sizeHint(option, index);
-        CellDocument doc;
-        layoutDocument(doc, rich, option.font, -1);
-        return QSize(int(std::ceil(doc.idealWidth())), int(std::ceil(doc.size().height())));
+        const QTextDocument* doc = grid_->laidOut(rich, option.font, -1);
+        return QSize(int(std::ceil(doc->idealWidth())), int(std::ceil(doc->size().height())));
     }
 
     THtmlGrid::CellDrawHook hook_;
@@ -97,8 +133,6 @@ public:
 private:
     THtmlGrid* grid_;
 };
-
-} // namespace
 
 // A cell whose rich text is made from its mini-HTML when first read, and
 // whose tool tip is its comment, converted when first shown.
@@ -115,7 +149,7 @@ public:
             const THtmlGrid* g = grid();
             const quint64 generation = g ? g->iconGeneration_ : 0;
             if (!richValid_ || richGeneration_ != generation) {
-                rich_ = g ? g->toRich(markup.toString()) : richtext::toQt(markup.toString());
+                rich_ = g ? g->cellRich(markup.toString()) : richtext::toQt(markup.toString());
                 richGeneration_ = generation;
                 richValid_ = true;
             }
@@ -189,7 +223,7 @@ protected:
         p->fillRect(rect, back);
         const QString rich = index.data(THtmlGrid::RichRole).toString();
         if (!rich.isEmpty())
-            drawRich(p, rich, font(), rect);
+            grid_->drawRich(p, rich, font(), rect);
         p->setPen(palette().color(QPalette::Mid));
         p->drawLine(rect.topRight(), rect.bottomRight());
         p->drawLine(rect.bottomLeft(), rect.bottomRight());
@@ -199,7 +233,7 @@ private:
     THtmlGrid* grid_;
 };
 
-THtmlGrid::THtmlGrid(QWidget* parent) : QTableWidget(parent)
+THtmlGrid::THtmlGrid(QWidget* parent) : QTableWidget(parent), layouts_(std::make_unique<Layouts>())
 {
     cellDelegate_ = new HtmlDelegate(this);
     setItemDelegate(cellDelegate_);
@@ -230,18 +264,32 @@ QTableWidgetItem* THtmlGrid::cell(int row, int col)
     return it;
 }
 
-QString THtmlGrid::toRich(const QString& markup) const
+QString THtmlGrid::convert(const QString& markup, bool iconIndexes) const
 {
     if (markup.isEmpty())
         return QString();
     // Many cells repeat the same text (the action links): converted once.
-    auto cached = richCache_.constFind(markup);
-    if (cached != richCache_.constEnd())
+    QHash<QString, QString>& cache = richCache_[iconIndexes ? 1 : 0];
+    auto cached = cache.constFind(markup);
+    if (cached != cache.constEnd())
         return *cached;
-    if (richCache_.size() > 4 * std::max(rowCount(), 1000))
-        richCache_.clear();
+    if (cache.size() > 4 * std::max(rowCount(), 1000))
+        cache.clear();
     ++conversions_;
-    return *richCache_.insert(markup, richtext::toQt(markup, icons_));
+    return *cache.insert(markup, iconIndexes ? richtext::toQtIconIndexes(markup, icons_) : richtext::toQt(markup, icons_));
+}
+
+QString THtmlGrid::toRich(const QString& markup) const { return convert(markup, false); }
+
+QString THtmlGrid::cellRich(const QString& markup) const { return convert(markup, true); }
+
+void THtmlGrid::setIcons(const richtext::IconList& icons)
+{
+    icons_ = icons;
+    richCache_[0].clear();
+    richCache_[1].clear();
+    layouts_->documents.clear();
+    ++iconGeneration_;
 }
 
 void THtmlGrid::setHtml(int row, int col, const QString& markup)
@@ -249,7 +297,7 @@ void THtmlGrid::setHtml(int row, int col, const QString& markup)
     QTableWidgetItem* it = cell(row, col);
     it->setData(MarkupRole, markup);
     if (it->type() != kCellType)
-        it->setData(RichRole, toRich(markup));
+        it->setData(RichRole, cellRich(markup));
     else if (!lazy_)
         it->data(RichRole);
 }
@@ -335,9 +383,7 @@ int THtmlGrid::contentHeight(int row, int col) const
     const QString rich = it ? it->data(RichRole).toString() : QString();
     if (rich.isEmpty())
         return 0;
-    CellDocument doc;
-    layoutDocument(doc, rich, font(), columnWidth(col));
-    return int(doc.size().height()) + 1;
+    return int(laidOut(rich, font(), columnWidth(col))->size().height()) + 1;
 }
 
 void THtmlGrid::fitRowHeights()
@@ -369,9 +415,7 @@ QString THtmlGrid::anchorAt(const QPoint& viewportPos) const
     if (rich.isEmpty())
         return QString();
     const QRect cell = visualRect(index);
-    CellDocument doc;
-    layoutDocument(doc, rich, font(), cell.width());
-    return doc.documentLayout()->anchorAt(QPointF(viewportPos - cell.topLeft()));
+    return laidOut(rich, font(), cell.width())->documentLayout()->anchorAt(QPointF(viewportPos - cell.topLeft()));
 }
 
 void THtmlGrid::mouseMoveEvent(QMouseEvent* e)
@@ -439,7 +483,7 @@ QString THtmlGrid::plainText(int row, int col) const
     const QVariant rich = it->data(RichRole);
     if (!rich.isValid())
         return it->text();
-    QTextDocument doc;
+    CellDocument doc(&icons_);
     doc.setHtml(rich.toString());
     QString text = doc.toPlainText();
     text.remove(QChar::ObjectReplacementCharacter);
@@ -570,7 +614,7 @@ void THtmlGrid::print(QPagedPaintDevice* device) const
                 p.fillRect(cell, back);
             const QString rich = it ? it->data(RichRole).toString() : QString();
             if (!rich.isEmpty() || (it && !it->text().isEmpty())) {
-                CellDocument doc;
+                CellDocument doc(&icons_);
                 layoutDocument(doc, !rich.isEmpty() ? rich : it->text().toHtmlEscaped(), font(), columnWidth(c));
                 drawDocument(doc, cell);
             }

@@ -17,9 +17,11 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
 class QPainter;
+class QTextDocument;
 
 class THtmlGrid : public QTableWidget {
     Q_OBJECT
@@ -40,12 +42,7 @@ public:
     ~THtmlGrid() override;
 
     // The pictures of "idx:n" sources.
-    void setIcons(const richtext::IconList& icons)
-    {
-        icons_ = icons;
-        richCache_.clear();
-        ++iconGeneration_;
-    }
+    void setIcons(const richtext::IconList& icons);
     const richtext::IconList& icons() const { return icons_; }
 
     void setHoverColor(const QColor& c) { hoverColor_ = c; }
@@ -69,11 +66,17 @@ public:
     // converted when it is first painted or measured.
     void setLazyRichText(bool on) { lazy_ = on; }
     bool lazyRichText() const { return lazy_; }
-    // Mini-HTML to rich text with the grid's pictures; repeated texts are
-    // converted once.
+    // Mini-HTML to rich text with the grid's pictures as data URLs (for any
+    // rich-text widget); repeated texts are converted once.
     QString toRich(const QString& markup) const;
+    // The same as the cells hold it (RichRole): the pictures as "idx:n"
+    // sources, which the grid's documents draw from its icons.
+    QString cellRich(const QString& markup) const;
     // Conversions made so far (cells and comments; repeated texts count once).
     int conversions() const { return conversions_; }
+    // Cell documents laid out so far: a cell painted, measured or pointed at
+    // again at the same width reuses its layout.
+    int layouts() const { return layoutCount_; }
 
     // Called after a body cell is painted, with the cell's rectangle.
     using CellDrawHook = std::function<void(QPainter& p, const QRect& rect, int row, int col)>;
@@ -134,14 +137,23 @@ protected:
 private:
     friend class THtmlGridCell;
     friend class THtmlGridHeader;
+    friend class HtmlDelegate;
+    struct Layouts;
+    QString convert(const QString& markup, bool iconIndexes) const;
+    // The document of a cell's rich text laid out at width; kept for later
+    // paints and measures until the cache drops it.
+    QTextDocument* laidOut(const QString& rich, const QFont& font, int width) const;
+    void drawRich(QPainter* p, const QString& rich, const QFont& font, const QRect& rect) const;
     int lastRowWithContent() const;
     QString selectedPlainText() const;
     QTableWidgetItem* cell(int row, int col);
     void keepHeaderRowHidden();
 
     richtext::IconList icons_;
-    mutable QHash<QString, QString> richCache_;   // mini-HTML -> rich text with these icons
+    mutable QHash<QString, QString> richCache_[2];   // mini-HTML -> rich text with these icons: data URLs, icon indexes
+    std::unique_ptr<Layouts> layouts_;
     mutable int conversions_ = 0;
+    mutable int layoutCount_ = 0;
     quint64 iconGeneration_ = 0;
     bool lazy_ = false;
     QStyledItemDelegate* cellDelegate_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QHash>
 #include <QPainter>
 #include <QPointer>
 
@@ -151,6 +152,22 @@ public:
         return false;
     }
 };
+
+// A glyph with its corner colour masked out, made once per glyph (the
+// buttons' glyphs are copies of their own, each with its own cache key).
+QPixmap maskedGlyph(const QPixmap& glyph)
+{
+    static QHash<qint64, QPixmap> made;
+    auto it = made.constFind(glyph.cacheKey());
+    if (it == made.constEnd()) {
+        if (made.size() > 512)
+            made.clear();
+        QPixmap masked = glyph;
+        masked.setMask(glyph.createMaskFromColor(glyph.toImage().pixelColor(0, 0), Qt::MaskInColor));
+        it = made.insert(glyph.cacheKey(), masked);
+    }
+    return *it;
+}
 
 } // namespace
 
@@ -375,16 +392,17 @@ void TXiButton::paintEvent(QPaintEvent*)
     const bool pressed = isEnabled() && btnState() == bsDown;
 
     QPainter p(this);
-    p.fillRect(rect(), face);
-
-    // Vertical gradient, one line per row, each channel stepped linearly.
+    // Vertical gradient, one row at a time, each channel stepped linearly;
+    // else the face alone.
     if (gradient_ && H > 1) {
         for (int y = 0; y < H; ++y) {
             const double t = double(y) / (H - 1);
             auto ch = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
-            p.setPen(QColor(ch(face.red(), grad.red()), ch(face.green(), grad.green()), ch(face.blue(), grad.blue())));
-            p.drawLine(0, y, W - 1, y);
+            p.fillRect(QRect(0, y, W, 1),
+                       QColor(ch(face.red(), grad.red()), ch(face.green(), grad.green()), ch(face.blue(), grad.blue())));
         }
+    } else {
+        p.fillRect(rect(), face);
     }
 
     p.setFont(font());
@@ -420,12 +438,7 @@ void TXiButton::paintEvent(QPaintEvent*)
             break;
         }
         }
-        QPixmap g = glyph_;
-        if (transparentGlyph_) {
-            const QColor corner = glyph_.toImage().pixelColor(0, 0);
-            g.setMask(glyph_.createMaskFromColor(corner, Qt::MaskInColor));
-        }
-        p.drawPixmap(gpos + QPoint(shift, shift), g);
+        p.drawPixmap(gpos + QPoint(shift, shift), transparentGlyph_ ? maskedGlyph(glyph_) : glyph_);
     }
 
     if (!shown.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "platform/richtext/richtext.h"
+#include "platform/richtext/richtext_cells.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -8,6 +9,9 @@
 namespace richtext {
 
 namespace {
+
+// How the pictures of "idx:n" sources are written.
+enum class Pictures { DataUrls, IconIndexes };
 
 struct Attr {
     QString name;   // lower case; empty for a value written without a name
@@ -123,7 +127,7 @@ struct Line {
 
 class Translator {
 public:
-    explicit Translator(const IconList& icons) : icons_(icons) { newLine(); }
+    Translator(const IconList& icons, Pictures pictures) : icons_(icons), pictures_(pictures) { newLine(); }
 
     void text(const QString& t) { cell().html += t; }
 
@@ -257,7 +261,8 @@ private:
         bool ok = false;
         const int idx = src->trimmed().mid(4).trimmed().toInt(&ok);
         if (!ok || idx < 0 || idx >= icons_.size() || icons_[idx].isNull()) return;
-        QString img = QStringLiteral("<img src=\"") + dataUrl(icons_[idx]) + u'"';
+        QString img = QStringLiteral("<img src=\"")
+            + (pictures_ == Pictures::DataUrls ? dataUrl(icons_[idx]) : QStringLiteral("idx:%1").arg(idx)) + u'"';
         if (auto a = t.attr(QStringLiteral("align"))) {
             const QString al = a->trimmed().toLower();
             if (al == u"top" || al == u"middle" || al == u"bottom" || al == u"baseline")
@@ -267,6 +272,7 @@ private:
     }
 
     const IconList& icons_;
+    const Pictures pictures_;
     std::vector<Line> lines_;
     std::vector<Open> stack_;
 };
@@ -295,10 +301,12 @@ QString textRun(const QString& s)
 
 } // namespace
 
-QString toQt(const QString& markup, const IconList& icons)
+namespace {
+
+QString translate(const QString& markup, const IconList& icons, Pictures pictures)
 {
     static const QRegularExpression entity(QStringLiteral("^&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{1,15});"));
-    Translator tr(icons);
+    Translator tr(icons, pictures);
     QString pending;
     const int n = int(markup.size());
     int i = 0;
@@ -332,6 +340,15 @@ QString toQt(const QString& markup, const IconList& icons)
     }
     tr.text(textRun(pending));
     return tr.finish();
+}
+
+} // namespace
+
+QString toQt(const QString& markup, const IconList& icons) { return translate(markup, icons, Pictures::DataUrls); }
+
+QString toQtIconIndexes(const QString& markup, const IconList& icons)
+{
+    return translate(markup, icons, Pictures::IconIndexes);
 }
 
 QString escape(const QString& text) { return text.toHtmlEscaped(); }

@@ -1,21 +1,16 @@
 #include "platform/web/browserview.h"
 
+#include "platform/web/webpane.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLibrary>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace web {
 
 namespace {
-
-// A page that gives no new window: window.open() and target links get none.
-class NoPopupPage : public QWebEnginePage {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-};
 
 const QUrl& blank()
 {
@@ -23,19 +18,58 @@ const QUrl& blank()
     return u;
 }
 
+struct Loaded {
+    CreateWebPane create = nullptr;
+    QString error;
+};
+
+// The web library, loaded once and kept for the process: beside the program,
+// else in the build tree.
+const Loaded& library()
+{
+    static const Loaded loaded = [] {
+        Loaded l;
+        const QStringList folders{QCoreApplication::applicationDirPath(), QStringLiteral(TANDREL_WEB_BUILD_DIR)};
+        for (const QString& folder : folders) {
+            auto* lib = new QLibrary(QDir(folder).filePath(QLatin1String(kWebLibrary)));
+            if (lib->load()) {
+                l.create = reinterpret_cast<CreateWebPane>(lib->resolve(kCreateWebPane));
+                if (l.create) {
+                    l.error.clear();
+                    return l;
+                }
+            }
+            if (l.error.isEmpty())
+                l.error = lib->errorString();
+            delete lib;
+        }
+        return l;
+    }();
+    return loaded;
+}
+
 } // namespace
 
-BrowserView::BrowserView(QWidget* parent) : QWidget(parent), view_(new QWebEngineView(this))
+BrowserView::BrowserView(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_);
-    view_->setPage(new NoPopupPage(view_));
-    connect(view_, &QWebEngineView::loadProgress, this, [this](int percent) { emit progress(percent, 100); });
-    connect(view_, &QWebEngineView::loadFinished, this, &BrowserView::finished);
+    const Loaded& lib = library();
+    if (lib.create) {
+        pane_ = lib.create(this, {[this](int percent) { emit progress(percent, 100); },
+                                  [this](bool ok) { emit finished(ok); }});
+        layout->addWidget(pane_);
+    } else {
+        missing_ = new QLabel(QStringLiteral("Przeglądarka stron jest niedostępna: ") + lib.error, this);
+        missing_->setWordWrap(true);
+        missing_->setAlignment(Qt::AlignCenter);
+        layout->addWidget(missing_);
+    }
 }
 
 BrowserView::~BrowserView() = default;
+
+QString BrowserView::LibraryError() { return library().error; }
 
 bool BrowserView::IsWebAddress(const QUrl& url)
 {
@@ -46,10 +80,20 @@ bool BrowserView::IsWebAddress(const QUrl& url)
         && !url.host().isEmpty();
 }
 
-void BrowserView::navigate(const QUrl& url) { view_->load(IsWebAddress(url) ? url : blank()); }
+void BrowserView::navigate(const QUrl& url)
+{
+    if (pane_)
+        pane_->load(IsWebAddress(url) ? url : blank());
+    else
+        emit finished(false);
+}
 
-void BrowserView::stop() { view_->stop(); }
+void BrowserView::stop()
+{
+    if (pane_)
+        pane_->stop();
+}
 
-QUrl BrowserView::url() const { return view_->url(); }
+QUrl BrowserView::url() const { return pane_ ? pane_->address() : QUrl(); }
 
 } // namespace web

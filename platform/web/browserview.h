@@ -8,12 +8,18 @@
 // progress(value, maximum) follows the loading; finished(ok) comes once per
 // navigation, false when the page could not be loaded (a closed port, an
 // unknown host) or the loading was stopped.
+//
+// Qt WebEngine lives in the web library beside the program (libtandrel_web.so,
+// else the build tree's): the first browser made loads it. Without it the
+// view shows why and every navigation finishes as failed.
 #include <QUrl>
 #include <QWidget>
 
-class QWebEngineView;
+class QLabel;
 
 namespace web {
+
+class WebPane;
 
 class BrowserView : public QWidget {
     Q_OBJECT
@@ -28,13 +34,16 @@ public:
     void stop();
     // The address of the page shown (or being loaded).
     QUrl url() const;
+    // Why the web library could not be loaded; empty once it is.
+    static QString LibraryError();
 
 signals:
     void progress(int value, int maximum);
     void finished(bool ok);
 
 private:
-    QWebEngineView* view_;
+    WebPane* pane_ = nullptr;
+    QLabel* missing_ = nullptr;
 };
 
 } // namespace web

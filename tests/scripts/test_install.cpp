@@ -54,7 +54,7 @@ TEST(Install, LaysOutThePrefixAndASecondInstallKeepsThePlantsDataAndSettings)
     ASSERT_EQ(first.code, 0) << first.output.toStdString();
     EXPECT_TRUE(first.output.contains(QStringLiteral("emergency_password"))) << first.output.toStdString();
 
-    for (const char* file : {"bin/tandrel", "bin/libLRV_Forms.so", "bin/tandrel_adduser", "bin/tandrel_deploy",
+    for (const char* file : {"bin/tandrel", "bin/libLRV_Forms.so", "bin/libtandrel_web.so", "bin/tandrel_adduser", "bin/tandrel_deploy",
                              "bin/formy_db.fdb", "bin/fotobase.fdb", "bin/tandrel_deploy.ini",
                              "share/tandrel/tandrel_deploy.ini", "share/tandrel/db/upgrade_databases.sh",
                              "share/tandrel/db/embedded_env.sh", "share/tandrel/scripts/has_users.sh",
@@ -71,11 +71,20 @@ TEST(Install, LaysOutThePrefixAndASecondInstallKeepsThePlantsDataAndSettings)
         << entry.toStdString();
     EXPECT_TRUE(entry.contains(QStringLiteral("Icon=tandrel\n")));
 
-    // The installed program finds its library beside itself.
+    // The installed program finds its library beside itself and links
+    // nothing of Qt WebEngine: the web library beside it does.
     QProcess ldd;
     ldd.start(QStringLiteral("ldd"), {prefix + "/bin/tandrel"});
     ASSERT_TRUE(ldd.waitForFinished(30000));
-    EXPECT_TRUE(QString::fromUtf8(ldd.readAll()).contains(prefix + "/bin/libLRV_Forms.so"));
+    const QString linked = QString::fromUtf8(ldd.readAll());
+    EXPECT_TRUE(linked.contains(prefix + "/bin/libLRV_Forms.so")) << linked.toStdString();
+    for (const char* qt : {"libQt6WebEngine", "libQt6Quick", "libQt6Qml", "libQt6Positioning"})
+        EXPECT_FALSE(linked.contains(QLatin1String(qt))) << qt;
+    ldd.start(QStringLiteral("ldd"), {prefix + "/bin/libtandrel_web.so"});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    const QString web = QString::fromUtf8(ldd.readAll());
+    EXPECT_TRUE(web.contains(QStringLiteral("libQt6WebEngineWidgets"))) << web.toStdString();
+    EXPECT_FALSE(web.contains(QStringLiteral("not found"))) << web.toStdString();
 
     // The plant writes a row and sets its own settings; a shipped key goes missing.
     EXPECT_EQ(usersOf(prefix), 1);

@@ -72,7 +72,8 @@ ChildProgram::ChildProgram(Route route)
         return;
     }
     if (!copyInto(QStringLiteral(TANDREL_PROGRAM), box_->programFolder())
-        || !copyInto(QStringLiteral(TANDREL_LIBRARY), box_->programFolder())) {
+        || !copyInto(QStringLiteral(TANDREL_LIBRARY), box_->programFolder())
+        || !copyInto(QStringLiteral(TANDREL_WEB_LIBRARY), box_->programFolder())) {
         why_ = QStringLiteral("the program could not be copied");
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The program binary as a child process: a program folder of its own (a
-// program sandbox with the binary and the library copied in), an
+// program sandbox with the binary and its libraries copied in), an
 // administrator whose stored auto-login password logs him in without a
 // dialog, and the process started offscreen with private per-user folders.
 // For what only the real process shows: signals, the crash log, how it ends.

@@ -989,6 +989,37 @@ QPoint linkOf(THtmlGrid& g, int row, int col)
     return {-1, -1};
 }
 
+// Started on the occupancy page, the board reads nothing until one of its
+// pages (here the year) is first shown; it reads once.
+TEST_F(MainWindow, BoardReadsItsPlanWhenItsPageIsFirstShown)
+{
+    addUser(7, 2, QStringLiteral("SIEDEM"));
+    sql({todaysEvent(1, 0, 8)});
+    TMemIniFile& local = *LorkanPlus->CFG->A.AppLIniFile;
+    local.writeInteger(QStringLiteral("pset"), QStringLiteral("pgc1"), 2);
+    // The later tests start on the first page again.
+    const std::unique_ptr<void, std::function<void(void*)>> firstPageAgain(&local, [&local](void*) {
+        local.writeInteger(QStringLiteral("pset"), QStringLiteral("pgc1"), 0);
+    });
+    answerNextModal(msgs.password(QStringLiteral("siedem")));
+    start();
+    const QDate today = QDate::currentDate();
+    TTD_PlanBoard& board = *window->planBoard();
+    ASSERT_EQ(window->AdvPageControl1->currentIndex(), 2);
+    EXPECT_EQ(window->Panel18->text(), QString());
+    EXPECT_EQ(window->sgplan->columnCount(), 0);
+    window->AdvPageControl1->setCurrentIndex(1);
+    EXPECT_EQ(window->Panel18->text(), Vsys->myTime.MiesiacAsString(today.month()) + QLatin1Char(' ')
+                                           + QString::number(today.year()));
+    EXPECT_EQ(board.pb_rows[size_t(today.day())], 1);
+    EXPECT_TRUE(window->yp1->dateColor(today).isValid());
+    // Going back and forth reads no more: a row committed meanwhile waits for "Odczytaj".
+    sql({todaysEvent(2, 2, 9)});
+    window->AdvPageControl1->setCurrentIndex(2);
+    window->AdvPageControl1->setCurrentIndex(0);
+    EXPECT_EQ(board.pb_rows[size_t(today.day())], 1);
+}
+
 TEST_F(MainWindow, StartUpAndOdczytajReadTheBoardSeeingOtherWorkstations)
 {
     addUser(7, 2, QStringLiteral("SIEDEM"));
@@ -1042,6 +1073,7 @@ TEST_P(PlanBoardCards, ALinkOpensItsCardsEventOnlyForARealLogin)
     addUser(7, 2, QStringLiteral("SIEDEM"));
     sql({todaysEvent(41, 0, 8), todaysEvent(42, 3, 9)});
     startTyping(c.password);
+    window->AdvPageControl1->setCurrentIndex(0);   // the month's links
     QList<std::pair<int, int>> opened;
     window->planBoard()->openWindow = [&opened](int mode, int id) {
         opened.append({mode, id});
@@ -1084,6 +1116,8 @@ TEST_F(MainWindow, OccupancyRowsFitTheirContentOnceInView)
     start();
     THtmlGrid& g = *window->sg1;
     ASSERT_EQ(g.rowCount(), 60);
+    // Filled on another page: no cell's text is converted yet.
+    EXPECT_EQ(g.conversions(), 0);
     const auto fitted = [&g](int row) {
         int h = g.verticalHeader()->defaultSectionSize();
         for (int c = 1; c <= 3; ++c)
@@ -1100,6 +1134,9 @@ TEST_F(MainWindow, OccupancyRowsFitTheirContentOnceInView)
     g.viewport()->repaint();
     EXPECT_EQ(g.rowHeight(0), fitted(0));
     EXPECT_EQ(g.rowHeight(59), g.verticalHeader()->defaultSectionSize());
+    // Only the rows in view are converted (three text columns each).
+    const int inView = g.rowAt(g.viewport()->height() - 1) < 0 ? 60 : g.rowAt(g.viewport()->height() - 1) + 1;
+    EXPECT_LE(g.conversions(), 3 * inView + 3);
     // Rows that grow push the last ones out again; the scroll range follows.
     const auto showLastRow = [&] {
         for (int pass = 0; pass < 2; ++pass) {

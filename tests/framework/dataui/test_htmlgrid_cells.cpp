@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
+#include <QTextDocument>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
@@ -228,6 +229,68 @@ TEST_F(Grid, ColumnsSizedToContentsFitTheirMarkup)
     bold.setBold(true);
     EXPECT_GE(g.columnWidth(0), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Nazwa formy wtryskowej")));
     EXPECT_LT(g.columnWidth(1), g.columnWidth(0));
+}
+
+} // namespace
+
+namespace {
+
+// A picture with colour and partial transparency in every pixel row.
+QPixmap picture(int seed)
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            img.setPixelColor(x, y, QColor((x * 16 + seed) % 256, y * 16, (x + y) * 8, 60 + x * 12));
+    return QPixmap::fromImage(img);
+}
+
+// The cells' own drawing, pictures included, is what a text document of the
+// rich text with data URLs (as any rich-text widget shows it) draws; the
+// links answer where they are drawn and the cells read the same. A repaint
+// lays out nothing again.
+TEST_F(Grid, CellsDrawTheirPicturesAndTextsAsTheirRichTextDocument)
+{
+    g.setIcons({picture(0), picture(90), picture(180)});
+    const QString markups[] = {
+        QStringLiteral("<img src=\"idx:1\">  Wtryskarka &lt;b&gt; żółta<br><b><font size=\"10\"><A href=\"MAS\">ŚE-001</a></font></b>"),
+        QStringLiteral("<img src=\"idx:2\"><A href=\"FORMAI\">Zainstaluj</a><br>"),
+        QStringLiteral("Forma nie zainstalowana"),
+        QStringLiteral("<img \"idx:0\" align=middle><ind x=\"30\"><font color=\"clRed\" size=\"8\">Awaria</font><img src=\"idx:7\">"),
+    };
+    g.verticalHeader()->setDefaultSectionSize(44);
+    for (int c = 0; c < 4; ++c) {
+        g.setColumnWidth(c, 85);   // all four left of the scroll bar
+        g.setHtml(0, c, markups[c]);
+        g.setCellColor(0, c, QColor(255, 255, 240));
+    }
+    show();
+    const QImage shown = painted();
+    for (int c = 0; c < 4; ++c) {
+        const QRect rect = cellRect(0, c);
+        QImage expected(rect.size(), QImage::Format_RGB32);
+        expected.fill(QColor(255, 255, 240));
+        QTextDocument doc;
+        doc.setDefaultFont(g.font());
+        doc.setDocumentMargin(2);
+        doc.setHtml(g.toRich(markups[c]));
+        doc.setTextWidth(rect.width());
+        QPainter p(&expected);
+        p.setClipRect(QRect(QPoint(0, 0), rect.size()));
+        doc.drawContents(&p);
+        p.end();
+        EXPECT_EQ(shown.copy(rect), expected) << c;
+    }
+    EXPECT_EQ(g.plainText(0, 0), QStringLiteral("Wtryskarka <b> żółta ŚE-001"));
+    EXPECT_EQ(g.plainText(0, 3), QStringLiteral("Awaria"));
+    const QRect link = g.visualRect(g.model()->index(0, 1));
+    EXPECT_EQ(g.anchorAt(QPoint(link.left() + 30, link.top() + 10)), QStringLiteral("FORMAI"));
+    EXPECT_EQ(g.anchorAt(QPoint(link.left() + 30, link.bottom() - 3)), QString());
+
+    const int laidOut = g.layouts();
+    g.viewport()->repaint();
+    g.viewport()->repaint();
+    EXPECT_EQ(g.layouts(), laidOut);
 }
 
 } // namespace

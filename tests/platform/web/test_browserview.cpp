@@ -5,6 +5,7 @@
 #include "support/web_support.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,13 @@ int shownWindows()
 {
     const QWidgetList all = QApplication::topLevelWidgets();
     return int(std::count_if(all.begin(), all.end(), [](QWidget* w) { return w->isVisible(); }));
+}
+
+// Whether a library of that name is mapped into this process.
+bool mapped(const char* library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
 }
 
 class BrowserView : public ::testing::Test {
@@ -49,6 +57,20 @@ protected:
     LoopbackHttpServer server;
     web::BrowserView view;
 };
+
+// Qt WebEngine comes with the web library, which the first browser loads
+// (here from the build tree, as the program finds it beside itself).
+// Before any other test of the process makes one.
+TEST(BrowserViewLibrary, QtWebEngineIsLoadedWithTheFirstBrowser)
+{
+    prepareWebEngine();
+    EXPECT_FALSE(mapped("libQt6WebEngineCore"));
+    EXPECT_FALSE(mapped("libQt6Quick"));
+    web::BrowserView view;
+    EXPECT_EQ(web::BrowserView::LibraryError(), QString());
+    EXPECT_TRUE(mapped("libtandrel_web.so"));
+    EXPECT_TRUE(mapped("libQt6WebEngineCore"));
+}
 
 TEST_F(BrowserView, APageLoadsWithItsProgressToTheEnd)
 {
