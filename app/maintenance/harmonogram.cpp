@@ -40,7 +40,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QDateTime>
 #include <QLabel>
 #include <QMenu>
@@ -119,67 +118,33 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     FindNotFoundTail = QStringLiteral(
         "<br>Możesz też użyć przycisku SF1R w celu dokonania selekcji poszukiwanego rekordu z całego zbioru danych ");
 
-    const auto button = [this](QWidget* parent, const char* name, const QString& caption, int tag = 0) {
-        auto* b = new TXiButton(parent);
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setProperty("Tag", tag);
-        b->setColorScheme(csNeoSilver);
-        b->setImages(ImageList1);
-        return b;
-    };
-    const auto filter = [this](const char* name, const QString& caption) {
-        auto* f = new TMultiFiltr(AdvTabSheet_nav);
-        f->setObjectName(QLatin1String(name));
-        f->setFCaption(caption);
-        f->setFixedSize(220, 20);
-        return f;
-    };
-    const auto check = [this](const char* name, const QString& caption) {
-        auto* c = new QCheckBox(caption, AdvTabSheet_nav);
-        c->setObjectName(QLatin1String(name));
-        connect(c, &QCheckBox::toggled, this, [this] { FilterChanged(); });
-        return c;
-    };
-
     // Filters: the status boxes, general and outside orders, the mould,
     // index and person, the date range and the alarm days.
-    CheckBox_anulowane = check("CheckBox_anulowane", QStringLiteral("Anulowane"));
-    CheckBox_zaplanowane = check("CheckBox_zaplanowane", QStringLiteral("Zaplanowane"));
-    CheckBox_realizacja = check("CheckBox_realizacja", QStringLiteral("W realizacji"));
-    CheckBox_zakonczone = check("CheckBox_zakonczone", QStringLiteral("Zakończone"));
-    CheckBox_ogolne = check("CheckBox_ogolne", QStringLiteral("Zlecenia ogólne"));
-    CheckBox_fz = check("CheckBox_fz", QStringLiteral("firmy zewnętrzne"));
-    MultiFiltr3 = filter("MultiFiltr3", QStringLiteral("Forma"));
-    MultiFiltr1 = filter("MultiFiltr1", QStringLiteral("Indeks"));
-    MultiFiltr8 = filter("MultiFiltr8", QStringLiteral("Pracownik"));
+    CheckBox_zaplanowane = AddCheckFilter("CheckBox_zaplanowane", QStringLiteral("Zaplanowane"), true);
+    CheckBox_realizacja = AddCheckFilter("CheckBox_realizacja", QStringLiteral("W realizacji"), true);
+    CheckBox_zakonczone = AddCheckFilter("CheckBox_zakonczone", QStringLiteral("Zakończone"), true);
+    CheckBox_anulowane = AddCheckFilter("CheckBox_anulowane", QStringLiteral("Anulowane"));
+    CheckBox_ogolne = AddCheckFilter("CheckBox_ogolne", QStringLiteral("Zlecenia ogólne"));
+    CheckBox_fz = AddCheckFilter("CheckBox_fz", QStringLiteral("firmy zewnętrzne"));
+    FiltersLayout->addStretch();
+    FilterRow();
+    MultiFiltr3 = AddMouldFilter("MultiFiltr3", QStringLiteral("fobiekt"));
+    MultiFiltr1 = AddDictionaryFilter("MultiFiltr1", QStringLiteral("Indeks"), kIndexDictionary, QStringLiteral("findeks"));
+    MultiFiltr8 = AddPickFilter("MultiFiltr8", QStringLiteral("Pracownik"), [](TMultiFiltr* mf) {
+        return TD_Tools->UserToMultiFiltr(mf, QStringLiteral("Pracownik odpowiedzialny"));
+    });
+    FilterRowBeforeBarcode();
     HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_nav);
     HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
-    HTMLComboBox_dt->setFixedWidth(240);
-    XiButton4 = button(AdvTabSheet_nav, "XiButton4", QString::number(td_set.alarm_dni) + QStringLiteral("dni"));
-    // Two rows in the room of the filter bar: statuses, kinds, filters, range.
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(1);
-    grid->addWidget(CheckBox_zaplanowane, 0, 0);
-    grid->addWidget(CheckBox_realizacja, 1, 0);
-    grid->addWidget(CheckBox_zakonczone, 0, 1);
-    grid->addWidget(CheckBox_anulowane, 1, 1);
-    grid->addWidget(CheckBox_ogolne, 0, 2);
-    grid->addWidget(CheckBox_fz, 1, 2);
-    grid->addWidget(MultiFiltr3, 0, 3);
-    grid->addWidget(MultiFiltr1, 1, 3);
-    grid->addWidget(MultiFiltr8, 0, 4);
-    grid->addWidget(HTMLComboBox_dt, 0, 5);
-    grid->addWidget(XiButton4, 1, 5);
-    FiltersLayout->addLayout(grid);
-    FiltersLayout->addStretch();
-    // The boxes stand as the default filters set them.
-    ResetFilters();
+    AddFilterControl(HTMLComboBox_dt, [this] {
+        if (DTSelect1.Cb)
+            DTSelect1.SetBM(true);
+    });
+    XiButton4 = NewButton(AdvTabSheet_nav, "XiButton4", QString::number(td_set.alarm_dni) + QStringLiteral("dni"));
+    AddFilterControl(XiButton4);
 
     // Header: the urgent-work report.
-    XiButton_Alarmy = button(Panel_header, "XiButton_Alarmy", QStringLiteral("Alarmy"));
+    XiButton_Alarmy = NewButton(Panel_header, "XiButton_Alarmy", QStringLiteral("Alarmy"));
     connect(XiButton_Alarmy, &QAbstractButton::clicked, this, [] { TD_FO->Alarmy(); });
     if (auto* hl = qobject_cast<QBoxLayout*>(Panel_header->layout()))
         hl->insertWidget(hl->count() - 1, XiButton_Alarmy);
@@ -196,8 +161,8 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     connect(XiButton_ADDM, &QAbstractButton::clicked, this, [this] { XiButton_AddPopup(); });
     connect(XiButton_edit, &QAbstractButton::clicked, this, [this] { XiButton_editClick(); });
     connect(XiButton_Clone, &QAbstractButton::clicked, this, [this] { XiButton_CloneClick(); });
-    XiButton1 = button(AdvTabSheet_edit, "XiButton1", QStringLiteral("Klonowanie seryjne zleceń"));
-    XiButton17 = button(AdvTabSheet_edit, "XiButton17", QStringLiteral("?"));
+    XiButton1 = NewButton(AdvTabSheet_edit, "XiButton1", QStringLiteral("Klonowanie seryjne zleceń"));
+    XiButton17 = NewButton(AdvTabSheet_edit, "XiButton17", QStringLiteral("?"));
     EditLayout->insertWidget(EditLayout->count() - 1, XiButton1);
     EditLayout->insertWidget(EditLayout->count() - 1, XiButton17);
     connect(XiButton1, &QAbstractButton::clicked, this, [this] { XiButton1Click(); });
@@ -206,7 +171,7 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     // Reports tab: "Lista", "Export" and the summary of an order.
     XiButton_print->setText(QStringLiteral("Lista"));
     XiButton_export->setText(QStringLiteral("Export"));
-    XiButton7 = button(AdvTabSheet_reports, "XiButton7", QStringLiteral("Podsumowanie"));
+    XiButton7 = NewButton(AdvTabSheet_reports, "XiButton7", QStringLiteral("Podsumowanie"));
     connect(XiButton7, &QAbstractButton::clicked, this, [this] { XiButton7Click(); });
     ReportsLayout->insertWidget(ReportsLayout->count() - 1, XiButton7);
 
@@ -220,7 +185,7 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     MultiFiltr7->setObjectName(QStringLiteral("MultiFiltr7"));
     MultiFiltr7->setFCaption(QStringLiteral("kategoria"));
     MultiFiltr7->setFixedSize(260, 20);
-    XiButton6 = button(AdvTabSheet_c, "XiButton6", QStringLiteral("ZLECENIE"));
+    XiButton6 = NewButton(AdvTabSheet_c, "XiButton6", QStringLiteral("ZLECENIE"));
     ctop->addWidget(MultiFiltr7);
     ctop->addStretch();
     ctop->addWidget(XiButton6);
@@ -275,8 +240,8 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     HTMLabel3 = new THTMLabel(AdvTabSheet_fp);
     HTMLabel3->setObjectName(QStringLiteral("HTMLabel3"));
     HTMLabel3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    XiButton5 = button(AdvTabSheet_fp, "XiButton5", QStringLiteral("Potwierdź"));
-    XiButton15 = button(AdvTabSheet_fp, "XiButton15", QStringLiteral("?"));
+    XiButton5 = NewButton(AdvTabSheet_fp, "XiButton5", QStringLiteral("Potwierdź"));
+    XiButton15 = NewButton(AdvTabSheet_fp, "XiButton15", QStringLiteral("?"));
     auto* fb = new QVBoxLayout;
     fb->addWidget(XiButton5);
     fb->addWidget(XiButton15);
@@ -287,12 +252,6 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     connect(XiButton5, &QAbstractButton::clicked, this, [this] { XiButton5Click(); });
     connect(XiButton15, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(16, QStringLiteral("Szybka Pomoc")); });
 
-    // Filters re-query on change; their clear buttons too.
-    MultiFiltr3->OnB1Click = [this](QObject*) { MultiFiltr3B1Click(); };
-    MultiFiltr1->OnB1Click = [this](QObject*) { MultiFiltr1B1Click(); };
-    MultiFiltr8->OnB1Click = [this](QObject*) { MultiFiltr8B1Click(); };
-    for (TMultiFiltr* f : {MultiFiltr3, MultiFiltr1, MultiFiltr8})
-        f->OnB2Click = [this](QObject*) { FilterChanged(); };
     connect(CheckBox_Mark, &QCheckBox::toggled, this, [this] { setAlarmMark(false); });
     connect(XiButton4, &QAbstractButton::clicked, this, [this] { XiButton4Click(); });
 }
@@ -428,32 +387,14 @@ void THARMONOGRAM::AddFilters(TRegisterQuery& q)
         q.add(QStringLiteral("and H.FZ = 1"));
 }
 
-void THARMONOGRAM::ResetFilters()
-{
-    const bool wasFlag = DSA->flag;
-    DSA->flag = true;
-    if (HTMLComboBox_dt && DTSelect1.Cb)
-        DTSelect1.SetBM(true);
-    MultiFiltr1->reset_filtr();
-    MultiFiltr3->reset_filtr();
-    MultiFiltr8->reset_filtr();
-    CheckBox_anulowane->setChecked(false);
-    CheckBox_zaplanowane->setChecked(true);
-    CheckBox_realizacja->setChecked(true);
-    CheckBox_zakonczone->setChecked(true);
-    CheckBox_ogolne->setChecked(false);
-    CheckBox_fz->setChecked(false);
-    CheckBox_Mark->setChecked(false);
-    DSA->flag = wasFlag;
-    setAlarmMark(false);
-}
+void THARMONOGRAM::ResetFilters() { setAlarmMark(false); }
 
 void THARMONOGRAM::FilterChanged()
 {
     if (DSA->flag)
         return;
     setAlarmMark(false);
-    Button_GoRefreshClick();
+    TDirectRegister::FilterChanged();
 }
 
 void THARMONOGRAM::setAlarmMark(bool on) { XiButton4->setProperty("Tag", on ? 10 : 0); }
@@ -466,38 +407,12 @@ void THARMONOGRAM::XiButton4Click()
     GetData_1(false);
 }
 
-void THARMONOGRAM::MultiFiltr3B1Click()
-{
-    if (TD_Tools->FormaToMultiFiltr(MultiFiltr3))
-        FilterChanged();
-}
-
-void THARMONOGRAM::MultiFiltr1B1Click()
-{
-    if (LorkanPlus->DIC->ToMultiFiltr(kIndexDictionary, MultiFiltr1) != 0)
-        FilterChanged();
-}
-
-void THARMONOGRAM::MultiFiltr8B1Click()
-{
-    if (TD_Tools->UserToMultiFiltr(MultiFiltr8, QStringLiteral("Pracownik odpowiedzialny")))
-        FilterChanged();
-}
+void THARMONOGRAM::MultiFiltr8B1Click() { MultiFiltr8->OnB1Click(MultiFiltr8); }
 
 void THARMONOGRAM::MultiFiltr7B1Click()
 {
     if (LorkanPlus->DIC->ToMultiFiltr(kCategoryDictionary, MultiFiltr7) != 0)
         RegisterHandlerGuard([this] { GetData_c(); });
-}
-
-void THARMONOGRAM::SF1RFiltersEnabled(bool on)
-{
-    for (QWidget* w : {static_cast<QWidget*>(CheckBox_anulowane), static_cast<QWidget*>(CheckBox_zaplanowane),
-                       static_cast<QWidget*>(CheckBox_realizacja), static_cast<QWidget*>(CheckBox_zakonczone),
-                       static_cast<QWidget*>(CheckBox_ogolne), static_cast<QWidget*>(CheckBox_fz),
-                       static_cast<QWidget*>(MultiFiltr3), static_cast<QWidget*>(MultiFiltr1),
-                       static_cast<QWidget*>(MultiFiltr8), static_cast<QWidget*>(HTMLComboBox_dt), static_cast<QWidget*>(XiButton4)})
-        w->setEnabled(on);
 }
 
 // --- Lower tabs and card -----------------------------------------------------------------------------------
@@ -945,14 +860,10 @@ void THARMONOGRAM::AfterBuild()
     DTSelect1.txe = [this](THTMLComboBox*) { FilterChanged(); };
     if (!DTSelect1.DTLoad(inikey, 0))
         DTSelect1.SetBM(true);
-    LorkanPlus->VCL->MultiFiltrLoad(MultiFiltr3, inikey, QStringLiteral("fobiekt"));
-    LorkanPlus->VCL->MultiFiltrLoad(MultiFiltr1, inikey, QStringLiteral("findeks"));
 }
 
 void THARMONOGRAM::BeforeClose()
 {
-    LorkanPlus->VCL->MultiFiltrSave(MultiFiltr3, inikey, QStringLiteral("fobiekt"));
-    LorkanPlus->VCL->MultiFiltrSave(MultiFiltr1, inikey, QStringLiteral("findeks"));
     // An alarm range is never kept.
     if (XiButton4->property("Tag").toInt() != 10)
         DTSelect1.DTSave(inikey, 0);

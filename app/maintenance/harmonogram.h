@@ -67,7 +67,6 @@ public:
     void FillImmediateTabs() override;
     void AfterBuild() override;
     void BeforeClose() override;
-    void SF1RFiltersEnabled(bool on) override;
     QList<TVDOPrintColumn> PrintColumns() override;
     void ExportColumns() override;
 
@@ -82,7 +81,7 @@ public:
     void XiButton5Click();               // "Potwierdź"
     void XiButton4Click();               // alarm days
     // The shared handler of the filters: the alarm mark goes, the list is read again.
-    void FilterChanged();
+    void FilterChanged() override;
     void GetData_c();
     // "ZLECENIE": the order sheet of the current order or activity with its
     // checklist read again; usable under right 2. OrderSheet() is the report
@@ -96,8 +95,6 @@ public:
     void XiButton7Click();
     std::unique_ptr<report::Report> Summary();
     void Potwierdzenie();
-    void MultiFiltr3B1Click();
-    void MultiFiltr1B1Click();
     void MultiFiltr7B1Click();
     void MultiFiltr8B1Click();           // "Pracownik": the user picker
     // The parts issued against the current row (slot 3), their cost's sum.

@@ -38,7 +38,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QGridLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,93 +100,46 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
     Barcode = {QStringLiteral("and H.id=:fid"), QStringLiteral("barcode"), QStringLiteral("barcode"),
                {QStringLiteral("barcode")}, QString()};
 
-    const auto filter = [this](const char* name, const QString& caption) {
-        auto* f = new TMultiFiltr(AdvTabSheet_nav);
-        f->setObjectName(QLatin1String(name));
-        f->setFCaption(caption);
-        f->setFixedSize(170, 20);
-        f->OnB2Click = [this](QObject*) { FilterChanged(); };
-        return f;
-    };
-    const auto check = [this](const char* name, const QString& caption) {
-        auto* c = new QCheckBox(caption, AdvTabSheet_nav);
-        c->setObjectName(QLatin1String(name));
-        connect(c, &QCheckBox::toggled, this, [this] { FilterChanged(); });
-        return c;
-    };
-
-    // Filters: kinds and states, the dictionaries, mould and person, type,
-    // weight, the texts and the date range.
-    CheckBox_awarie = check("CheckBox_awarie", QStringLiteral("Awarie"));
-    CheckBox_eksploatacja = check("CheckBox_eksploatacja", QStringLiteral("Eksploatacja"));
-    CheckBox_ostrzezenia = check("CheckBox_ostrzezenia", QStringLiteral("Ostrzeżenia"));
-    CheckBox_przeglady = check("CheckBox_przeglady", QStringLiteral("Zakończone przeglądy"));
-    CheckBox_niezakonczone = check("CheckBox_niezakonczone", QStringLiteral("NIE ZAKOŃCZONE"));
-    CheckBox_fz = check("CheckBox_fz", QStringLiteral("firmy zewnętrzne"));
-    CheckBox_bw = check("CheckBox_bw", QStringLiteral("Baza Wiedzy"));
-    for (QCheckBox* c : {CheckBox_awarie, CheckBox_eksploatacja, CheckBox_ostrzezenia})
-        c->setChecked(true);
-    MultiFiltr1 = filter("MultiFiltr1", QStringLiteral("Indeks"));
-    MultiFiltr3 = filter("MultiFiltr3", QStringLiteral("Forma"));
-    MultiFiltr5 = filter("MultiFiltr5", QStringLiteral("Kategoria"));
-    MultiFiltr6 = filter("MultiFiltr6", QStringLiteral("Przyczyna awarii"));
-    MultiFiltr10 = filter("MultiFiltr10", QStringLiteral("Pracownik"));
-    MultiFiltr1->OnB1Click = [this](QObject*) { MultiFiltr1B1Click(); };
-    MultiFiltr3->OnB1Click = [this](QObject*) { MultiFiltr3B1Click(); };
-    MultiFiltr5->OnB1Click = [this](QObject*) { MultiFiltr5B1Click(); };
-    MultiFiltr6->OnB1Click = [this](QObject*) { MultiFiltr6B1Click(); };
-    MultiFiltr10->OnB1Click = [this](QObject*) { MultiFiltr10B1Click(); };
+    // Filters: kinds and states; the type, weight, date range and index; the
+    // mould, the dictionaries and the person; the texts before the bar-code search.
+    CheckBox_awarie = AddCheckFilter("CheckBox_awarie", QStringLiteral("Awarie"), true);
+    CheckBox_eksploatacja = AddCheckFilter("CheckBox_eksploatacja", QStringLiteral("Eksploatacja"), true);
+    CheckBox_ostrzezenia = AddCheckFilter("CheckBox_ostrzezenia", QStringLiteral("Ostrzeżenia"), true);
+    CheckBox_przeglady = AddCheckFilter("CheckBox_przeglady", QStringLiteral("Zakończone przeglądy"));
+    CheckBox_niezakonczone = AddCheckFilter("CheckBox_niezakonczone", QStringLiteral("NIE ZAKOŃCZONE"));
+    CheckBox_fz = AddCheckFilter("CheckBox_fz", QStringLiteral("firmy zewnętrzne"));
+    CheckBox_bw = AddCheckFilter("CheckBox_bw", QStringLiteral("Baza Wiedzy"));
+    FilterRow();
     MultiEdit1 = new TMultiEdit(AdvTabSheet_nav);
     MultiEdit1->setObjectName(QStringLiteral("MultiEdit1"));
     MultiEdit1->setMeMode(meStringList);
     MultiEdit1->setVList(historia::TypeItems());
     MultiEdit1->SetIDSList(0);
-    MultiEdit1->setFixedSize(160, 22);
+    MultiEdit1->setFixedWidth(FilterWidth);
     MultiEdit1->setToolTip(QStringLiteral("Typ eksploatacji"));
     connect(MultiEdit1, &TMultiEdit::OnChangeV, this, [this] { FilterChanged(); });
-    HTMLComboBox1 = new THTMLComboBox(AdvTabSheet_nav);
-    HTMLComboBox1->setObjectName(QStringLiteral("HTMLComboBox1"));
-    HTMLComboBox1->setItems(historia::WeightItems());
-    HTMLComboBox1->setItemIndex(0);
-    HTMLComboBox1->setFixedWidth(130);
-    HTMLComboBox1->OnChange = [this](THTMLComboBox*) { FilterChanged(); };
+    AddFilterControl(MultiEdit1, [this] { MultiEdit1->SetIDSList(0); });
+    HTMLComboBox1 = AddComboFilter("HTMLComboBox1", historia::WeightItems());
     HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_nav);
     HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
-    HTMLComboBox_dt->setFixedWidth(220);
-
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(1);
-    // Two rows in the room of the filter bar: kinds and states, filters, range and weight.
-    const QList<QWidget*> cells{CheckBox_awarie,   CheckBox_eksploatacja, CheckBox_ostrzezenia, CheckBox_przeglady,
-                                CheckBox_niezakonczone, CheckBox_fz,  CheckBox_bw,          nullptr,
-                                MultiFiltr1,       MultiFiltr3,           MultiFiltr10,         MultiFiltr5,
-                                MultiFiltr6,       MultiEdit1,            HTMLComboBox_dt,      HTMLComboBox1};
-    for (int k = 0; k < cells.size(); ++k)
-        if (cells[k])
-            grid->addWidget(cells[k], k % 2, k / 2);
-    FiltersLayout->insertLayout(1, grid);
+    AddFilterControl(HTMLComboBox_dt, [this] {
+        if (DTSelect1.Cb)
+            DTSelect1.SetBM(true);
+    });
+    MultiFiltr1 = AddDictionaryFilter("MultiFiltr1", QStringLiteral("Indeks"), kIndexDictionary, QStringLiteral("findeks"));
+    FilterRow();
+    MultiFiltr3 = AddMouldFilter("MultiFiltr3", QStringLiteral("fobiekt"));
+    MultiFiltr5 = AddDictionaryFilter("MultiFiltr5", QStringLiteral("Kategoria"), kCategoryDictionary);
+    MultiFiltr6 = AddDictionaryFilter("MultiFiltr6", QStringLiteral("Przyczyna awarii"), kCauseDictionary);
+    MultiFiltr10 = AddPickFilter("MultiFiltr10", QStringLiteral("Pracownik"), [](TMultiFiltr* mf) {
+        return TD_Tools->UserToMultiFiltr(mf, QStringLiteral("Pracownik odpowiedzialny"));
+    });
+    FilterRowBeforeBarcode();
+    Edit1 = AddTextFilter("Edit1", "XiButton_X1", QStringLiteral("w nazwie"), ev::kNameLength);
+    XiButton_X1 = TextFilterClear(Edit1);
+    Edit2 = AddTextFilter("Edit2", "XiButton_X2", QStringLiteral("w opisie"), ev::kTextLength);
+    XiButton_X2 = TextFilterClear(Edit2);
     FiltersLayout->addStretch();
-
-    // Second row: the two texts with their "X" before the bar-code search.
-    const auto textBox = [this](const char* name, const char* xname, const QString& caption, int length,
-                                         QLineEdit*& box, TXiButton*& x) {
-        auto* label = new QLabel(caption, AdvTabSheet_nav);
-        box = new QLineEdit(AdvTabSheet_nav);
-        box->setObjectName(QLatin1String(name));
-        box->setFixedWidth(140);
-        RegisterTextFilter(box, length);
-        x = NewButton(AdvTabSheet_nav, xname, QStringLiteral("X"));
-        QLineEdit* b = box;
-        connect(box, &QLineEdit::textChanged, this, [this] { FilterChanged(); });
-        connect(x, &QAbstractButton::clicked, this, [b] { b->clear(); });
-        return QList<QWidget*>{label, box, x};
-    };
-    int at = 0;
-    for (QWidget* w : textBox("Edit1", "XiButton_X1", QStringLiteral("w nazwie"), ev::kNameLength, Edit1, XiButton_X1)
-             + textBox("Edit2", "XiButton_X2", QStringLiteral("w opisie"), ev::kTextLength, Edit2, XiButton_X2))
-        BarcodeRow->insertWidget(at++, w);
 
     // Edit tab: the add menu, the editors by mode, the mode switch.
     PopupMenu_add = new QMenu(this);
@@ -428,74 +380,6 @@ void THISTORIA::openOnList(tdb::Query& query, const TRegisterQuery& q)
     if (!DSA->A[1].DS->transaction().isActive())
         DSA->A[1].DS->transaction().start();
     query.exec();
-}
-
-void THISTORIA::ResetFilters()
-{
-    const bool wasFlag = DSA->flag;
-    DSA->flag = true;
-    if (HTMLComboBox_dt && DTSelect1.Cb)
-        DTSelect1.SetBM(true);
-    MultiEdit1->SetIDSList(0);
-    for (TMultiFiltr* m : {MultiFiltr1, MultiFiltr3, MultiFiltr5, MultiFiltr6, MultiFiltr10})
-        m->reset_filtr();
-    Edit1->clear();
-    Edit2->clear();
-    for (QCheckBox* c : {CheckBox_awarie, CheckBox_eksploatacja, CheckBox_ostrzezenia})
-        c->setChecked(true);
-    for (QCheckBox* c : {CheckBox_niezakonczone, CheckBox_fz, CheckBox_przeglady, CheckBox_Mark})
-        c->setChecked(false);
-    HTMLComboBox1->setItemIndex(0);
-    DSA->flag = wasFlag;
-}
-
-void THISTORIA::FilterChanged()
-{
-    if (DSA->flag)
-        return;
-    Button_GoRefreshClick();
-}
-
-void THISTORIA::MultiFiltr1B1Click()
-{
-    if (LorkanPlus->DIC->ToMultiFiltr(kIndexDictionary, MultiFiltr1) != 0)
-        FilterChanged();
-}
-
-void THISTORIA::MultiFiltr3B1Click()
-{
-    if (TD_Tools->FormaToMultiFiltr(MultiFiltr3))
-        FilterChanged();
-}
-
-void THISTORIA::MultiFiltr5B1Click()
-{
-    if (LorkanPlus->DIC->ToMultiFiltr(kCategoryDictionary, MultiFiltr5) != 0)
-        FilterChanged();
-}
-
-void THISTORIA::MultiFiltr6B1Click()
-{
-    if (LorkanPlus->DIC->ToMultiFiltr(kCauseDictionary, MultiFiltr6) != 0)
-        FilterChanged();
-}
-
-void THISTORIA::MultiFiltr10B1Click()
-{
-    TLN_Usr& u = *LorkanPlus->USR;
-    if (u.UserGet(QStringLiteral("Pracownik odpowiedzialny"), QString()) > 0) {
-        MultiFiltr10->set_filtr(u.RU.user2, u.RU.id);
-        FilterChanged();
-    }
-}
-
-void THISTORIA::SF1RFiltersEnabled(bool on)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             CheckBox_awarie, CheckBox_eksploatacja, CheckBox_ostrzezenia, CheckBox_przeglady, CheckBox_niezakonczone,
-             CheckBox_fz, CheckBox_bw, MultiFiltr1, MultiFiltr3, MultiFiltr5, MultiFiltr6, MultiFiltr10, MultiEdit1,
-             HTMLComboBox1, HTMLComboBox_dt, Edit1, Edit2, XiButton_X1, XiButton_X2})
-        w->setEnabled(on);
 }
 
 // --- Find id and bar code ------------------------------------------------------------------------------
@@ -935,15 +819,11 @@ void THISTORIA::AfterBuild()
     DTSelect1.txe = [this](THTMLComboBox*) { FilterChanged(); };
     if (!DTSelect1.DTLoad(inikey, 0))
         DTSelect1.SetBM(true);
-    LorkanPlus->VCL->MultiFiltrLoad(MultiFiltr3, inikey, QStringLiteral("fobiekt"));
-    LorkanPlus->VCL->MultiFiltrLoad(MultiFiltr1, inikey, QStringLiteral("findeks"));
     AdvMemo1->setFixedWidth(qMax(100, width() - 460));
 }
 
 void THISTORIA::BeforeClose()
 {
-    LorkanPlus->VCL->MultiFiltrSave(MultiFiltr3, inikey, QStringLiteral("fobiekt"));
-    LorkanPlus->VCL->MultiFiltrSave(MultiFiltr1, inikey, QStringLiteral("findeks"));
     DTSelect1.DTSave(inikey, 0);
 }
 

@@ -62,7 +62,6 @@ public:
 
     void DeclareColumns(TVarlenDataObject& d) override;
     void AddFilters(TRegisterQuery& q) override;
-    void ResetFilters() override;
     int RunEditor(int mode, int id) override;
     bool DeleteCheck(int id) override;
     void ds1_calcfields(tdb::DataSet& ds, int row) override;
@@ -73,7 +72,6 @@ public:
     void AfterBuild() override;
     void BeforeClose() override;
     void AfterQuery(tdb::DataSet& ds) override;
-    void SF1RFiltersEnabled(bool on) override;
     QList<TVDOPrintColumn> PrintColumns() override;
     void PrintTitles(QString& header, QString& header2) override;
     void ExportColumns() override;
@@ -88,7 +86,6 @@ public:
     void XiButton1Click();                    // "Potwierdź"
     void XiButton11Click(int tag);            // parts issue: 0 add, 1 edit
     void XiButton13Click();                   // parts issue: delete
-    void FilterChanged();
     void GetData_rc();
     void Zgloszenie();
     void Potwierdzenie();
@@ -99,11 +96,6 @@ public:
     // "Pozycja": the sheet of the current row by its mode, null without one.
     std::unique_ptr<report::Report> PositionSheet();
     void XiButton8Click();
-    void MultiFiltr1B1Click();
-    void MultiFiltr3B1Click();
-    void MultiFiltr5B1Click();
-    void MultiFiltr6B1Click();
-    void MultiFiltr10B1Click();
 
     // --- Controls -------------------------------------------------------------------------
     TMultiFiltr* MultiFiltr1;        // "Indeks"

@@ -182,16 +182,7 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     Edit2->setFixedWidth(150);
     RegisterTextFilter(Edit1, 200);
     RegisterTextFilter(Edit2, 100);
-    const auto button = [this](QWidget* parent, const char* name, const QString& caption, int tag = 0) {
-        auto* b = new TXiButton(parent);
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setProperty("Tag", tag);
-        b->setColorScheme(csNeoSilver);
-        b->setImages(ImageList1);
-        return b;
-    };
-    XiButton_TxtReset = button(AdvTabSheet_nav, "XiButton_TxtReset", QStringLiteral("X"));
+    XiButton_TxtReset = NewButton(AdvTabSheet_nav, "XiButton_TxtReset", QStringLiteral("X"));
     XiButton3 = XiButton_barcode;
     XiButton3->setObjectName(QStringLiteral("XiButton3"));
     int at = 0;
@@ -200,11 +191,11 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
         BarcodeRow->insertWidget(at++, w);
 
     // Edit tab: the register's own buttons.
-    XiButton_params = button(AdvTabSheet_edit, "XiButton_params", QStringLiteral("Edytuj parametry"));
-    XiButton_MarkOp = button(AdvTabSheet_edit, "XiButton_MarkOp", QStringLiteral("Linki lokalne"));
+    XiButton_params = NewButton(AdvTabSheet_edit, "XiButton_params", QStringLiteral("Edytuj parametry"));
+    XiButton_MarkOp = NewButton(AdvTabSheet_edit, "XiButton_MarkOp", QStringLiteral("Linki lokalne"));
     XiButton_MarkOp->setToolTip(QStringLiteral("Operacje na zaznaczonych rekordach"));
-    XiButton_import = button(AdvTabSheet_edit, "XiButton_import", QStringLiteral("IMPORT"));
-    XiButton_pcalc = button(AdvTabSheet_edit, "XiButton_pcalc", QStringLiteral("kalkulator produkcyjny"));
+    XiButton_import = NewButton(AdvTabSheet_edit, "XiButton_import", QStringLiteral("IMPORT"));
+    XiButton_pcalc = NewButton(AdvTabSheet_edit, "XiButton_pcalc", QStringLiteral("kalkulator produkcyjny"));
     for (TXiButton* b : {XiButton_params, XiButton_MarkOp, XiButton_import, XiButton_pcalc})
         EditLayout->insertWidget(EditLayout->count() - 1, b);
     EditButtons << XiButton_params;
@@ -214,7 +205,7 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     connect(XiButton_MarkOp, &QAbstractButton::clicked, this, &TFORMY::XiButton_MarkOpClick);
 
     // Index tab: quick help.
-    auto* help = button(AdvTabSheet_indeks, "XiButton_indexhelp", QStringLiteral("?"));
+    auto* help = NewButton(AdvTabSheet_indeks, "XiButton_indexhelp", QStringLiteral("?"));
     if (auto* il = qobject_cast<QBoxLayout*>(AdvTabSheet_indeks->layout()))
         il->addWidget(help);
     connect(help, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(8, QStringLiteral("Szybka Pomoc")); });
@@ -229,11 +220,11 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     XDBGrid_IndeksM->setObjectName(QStringLiteral("XDBGrid_IndeksM"));
     ml->addWidget(XDBGrid_IndeksM, 1);
     auto* mb = new QVBoxLayout;
-    XiButton_AddM = button(AdvTabSheet_maszyny, "XiButton_AddM", QStringLiteral("Dodaj"));
-    XiButton_DelM = button(AdvTabSheet_maszyny, "XiButton_DelM", QStringLiteral("Usuń"));
-    XiButton_SmedEdit = button(AdvTabSheet_maszyny, "XiButton_SmedEdit", QStringLiteral("Edytuj"));
-    XiButton_SmedPrint = button(AdvTabSheet_maszyny, "XiButton_SmedPrint", QStringLiteral("Podgląd / wydruk"));
-    auto* mhelp = button(AdvTabSheet_maszyny, "XiButton_machinehelp", QStringLiteral("?"));
+    XiButton_AddM = NewButton(AdvTabSheet_maszyny, "XiButton_AddM", QStringLiteral("Dodaj"));
+    XiButton_DelM = NewButton(AdvTabSheet_maszyny, "XiButton_DelM", QStringLiteral("Usuń"));
+    XiButton_SmedEdit = NewButton(AdvTabSheet_maszyny, "XiButton_SmedEdit", QStringLiteral("Edytuj"));
+    XiButton_SmedPrint = NewButton(AdvTabSheet_maszyny, "XiButton_SmedPrint", QStringLiteral("Podgląd / wydruk"));
+    auto* mhelp = NewButton(AdvTabSheet_maszyny, "XiButton_machinehelp", QStringLiteral("?"));
     for (TXiButton* b : {XiButton_AddM, XiButton_DelM, XiButton_SmedEdit, XiButton_SmedPrint, mhelp})
         mb->addWidget(b);
     mb->addStretch();
@@ -873,10 +864,7 @@ void TFORMY::buildReportButtons()
     // "Edytuj parametry" stands on the parameter tab (still an edit button).
     paramButtons_->insertWidget(0, XiButton_params);
     const auto button = [this](const char* name, const QString& caption) {
-        auto* b = new TXiButton(AdvTabSheet_reports);
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setColorScheme(csNeoSilver);
+        TXiButton* b = NewButton(AdvTabSheet_reports, name, caption);
         ReportsLayout->insertWidget(ReportsLayout->count() - 1, b);
         return b;
     };

@@ -171,14 +171,6 @@ TMASZYNY::TMASZYNY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
         Button_GoRefreshClick();
     };
 
-    const auto button = [this](QWidget* parent, const char* name, const QString& caption) {
-        auto* b = new TXiButton(parent);
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setColorScheme(csNeoSilver);
-        b->setImages(ImageList1);
-        return b;
-    };
 
     // Lower tab 0: index phrases.
     AddIndexTab(QStringLiteral("Indeksy"));
@@ -208,9 +200,9 @@ TMASZYNY::TMASZYNY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     AdvPageControl_params->setCurrentIndex(0);
     pl->addWidget(AdvPageControl_params, 1);
     auto* pb = new QVBoxLayout;
-    XiButton_params = button(AdvTabSheet_params, "XiButton_params", QStringLiteral("Edytuj parametry"));
+    XiButton_params = NewButton(AdvTabSheet_params, "XiButton_params", QStringLiteral("Edytuj parametry"));
     pb->addWidget(XiButton_params);
-    XiButton_pm2 = button(AdvTabSheet_params, "XiButton_pm2", QStringLiteral("Podgląd / wydruk"));
+    XiButton_pm2 = NewButton(AdvTabSheet_params, "XiButton_pm2", QStringLiteral("Podgląd / wydruk"));
     pb->addWidget(XiButton_pm2);
     pb->addStretch();
     pl->addLayout(pb);
@@ -220,7 +212,7 @@ TMASZYNY::TMASZYNY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     AddListTab(AdvTabSheet_params, QStringLiteral("Parametry"), {});
 
     // Reports tab: the machine's parameter printout.
-    XiButton_pm = button(AdvTabSheet_reports, "XiButton_pm", QStringLiteral("Parametry"));
+    XiButton_pm = NewButton(AdvTabSheet_reports, "XiButton_pm", QStringLiteral("Parametry"));
     ReportsLayout->insertWidget(ReportsLayout->count() - 1, XiButton_pm);
     connect(XiButton_pm, &QAbstractButton::clicked, this, &TMASZYNY::XiButton_pmClick);
 
@@ -238,8 +230,8 @@ TMASZYNY::TMASZYNY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     XDBGrid_IndeksF->setObjectName(QStringLiteral("XDBGrid_IndeksF"));
     fl->addWidget(XDBGrid_IndeksF, 1);
     auto* fb = new QVBoxLayout;
-    XiButton_AddF = button(AdvTabSheet_formy, "XiButton_AddF", QStringLiteral("Dodaj "));
-    XiButton_DelF = button(AdvTabSheet_formy, "XiButton_DelF", QStringLiteral("Usuń"));
+    XiButton_AddF = NewButton(AdvTabSheet_formy, "XiButton_AddF", QStringLiteral("Dodaj "));
+    XiButton_DelF = NewButton(AdvTabSheet_formy, "XiButton_DelF", QStringLiteral("Usuń"));
     fb->addWidget(XiButton_AddF);
     fb->addWidget(XiButton_DelF);
     fb->addStretch();

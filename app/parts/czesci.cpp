@@ -96,41 +96,20 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
                 {QStringLiteral("Opis"), QStringLiteral("opis")},
                 {QStringLiteral("j.m."), QStringLiteral("jm")}};
 
-    const auto button = [this](QWidget* parent, const char* name, const QString& caption, int tag = 0) {
-        auto* b = new TXiButton(parent);
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setProperty("Tag", tag);
-        b->setColorScheme(csNeoSilver);
-        b->setImages(ImageList1);
-        return b;
-    };
-    const auto filter = [this](const char* name, const QString& caption) {
-        auto* f = new TMultiFiltr(AdvTabSheet_nav);
-        f->setObjectName(QLatin1String(name));
-        f->setFCaption(caption);
-        f->setFixedSize(240, 20);
-        return f;
-    };
-
-    // Filters: category and mould beside the template's index filter, the
-    // stock level and the withdrawn parts.
-    MultiFiltr1 = filter("MultiFiltr1", QStringLiteral("Kategoria"));
-    MultiFiltr3 = filter("MultiFiltr3", QStringLiteral("Forma"));
-    HTMLComboBox1 = new THTMLComboBox(AdvTabSheet_nav);
-    HTMLComboBox1->setObjectName(QStringLiteral("HTMLComboBox1"));
-    HTMLComboBox1->setItems({QStringLiteral("Wszystkie"),
-                             QStringLiteral("Poniżej <font color=\"clblue\"><b>Optimum</b></font>"),
-                             QStringLiteral("Poniżej <font color=\"clred\"><b>MINIMUM</b></font>")});
-    HTMLComboBox1->setItemIndex(0);
-    HTMLComboBox1->setFixedWidth(170);
-    CheckBox_wycofane = new QCheckBox(QStringLiteral("Pokaż wycofane"), AdvTabSheet_nav);
-    CheckBox_wycofane->setObjectName(QStringLiteral("CheckBox_wycofane"));
+    // Filters: category and mould beside the template's index filter, then
+    // the stock level and the withdrawn parts before the bar-code search.
+    MultiFiltr1 = AddDictionaryFilter("MultiFiltr1", QStringLiteral("Kategoria"), kCategoryDictionary,
+                                      QStringLiteral("kategoria"));
+    // The category stands before the index filter.
+    FiltersLayout->removeWidget(MultiFiltr1);
     FiltersLayout->insertWidget(1, MultiFiltr1);
-    FiltersLayout->addWidget(MultiFiltr3);
-    FiltersLayout->addWidget(HTMLComboBox1);
-    FiltersLayout->addWidget(CheckBox_wycofane);
+    MultiFiltr3 = AddMouldFilter("MultiFiltr3", QStringLiteral("obiekt"));
     FiltersLayout->addStretch();
+    FilterRowBeforeBarcode();
+    HTMLComboBox1 = AddComboFilter("HTMLComboBox1", {QStringLiteral("Wszystkie"),
+                                                     QStringLiteral("Poniżej <font color=\"clblue\"><b>Optimum</b></font>"),
+                                                     QStringLiteral("Poniżej <font color=\"clred\"><b>MINIMUM</b></font>")});
+    CheckBox_wycofane = AddCheckFilter("CheckBox_wycofane", QStringLiteral("Pokaż wycofane"));
 
     // Second row: the bar-code search and SF1R.
     Barcode = {QStringLiteral("and C.id=:fid"), QStringLiteral("barkod"), QStringLiteral("barkod2"),
@@ -138,9 +117,9 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     XiButton_barcode->setText(QStringLiteral("Szukaj  [F4]"));
 
     // The register's own printouts.
-    XiButton_labels = button(AdvTabSheet_reports, "XiButton_labels", QStringLiteral("Etykiety"));
-    auto* demand = button(AdvTabSheet_reports, "XiButton_demand", QStringLiteral("Zapotrzebowanie"));
-    auto* inventory = button(AdvTabSheet_reports, "XiButton_inventory", QStringLiteral("Spis"));
+    XiButton_labels = NewButton(AdvTabSheet_reports, "XiButton_labels", QStringLiteral("Etykiety"));
+    auto* demand = NewButton(AdvTabSheet_reports, "XiButton_demand", QStringLiteral("Zapotrzebowanie"));
+    auto* inventory = NewButton(AdvTabSheet_reports, "XiButton_inventory", QStringLiteral("Spis"));
     for (TXiButton* b : {XiButton_labels, demand, inventory})
         ReportsLayout->insertWidget(ReportsLayout->count() - 1, b);
     PopupMenu_labels = new QMenu(this);
@@ -158,19 +137,19 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     });
 
     // The issue statement of every part.
-    TXiButton* raport_rc = button(AdvTabSheet_reports, "XiButton_raport_rc", QStringLiteral("Zestawienie rozchodu części"));
+    TXiButton* raport_rc = NewButton(AdvTabSheet_reports, "XiButton_raport_rc", QStringLiteral("Zestawienie rozchodu części"));
     ReportsLayout->insertWidget(ReportsLayout->count() - 1, raport_rc);
     connect(raport_rc, &QAbstractButton::clicked, this, [this] {
         if (!noPrint)
             TD_FO->raport_rc();
     });
     // The event log; only profile 1 may delete from it.
-    TXiButton* log = button(AdvTabSheet_reports, "XiButton_log", QStringLiteral("Log operacji na cześciach"));
+    TXiButton* log = NewButton(AdvTabSheet_reports, "XiButton_log", QStringLiteral("Log operacji na cześciach"));
     ReportsLayout->insertWidget(ReportsLayout->count() - 1, log);
     connect(log, &QAbstractButton::clicked, this, [] { LorkanPlus->LOG->Log1View(LorkanPlus->USR->CU.profil == 1); });
 
     // Edit tab: the clipboard import.
-    XiButton_import = button(AdvTabSheet_edit, "XiButton_import", QStringLiteral("IMPORT"));
+    XiButton_import = NewButton(AdvTabSheet_edit, "XiButton_import", QStringLiteral("IMPORT"));
     EditLayout->insertWidget(EditLayout->count() - 1, XiButton_import);
     connect(XiButton_import, &QAbstractButton::clicked, this, [this] { XiButton_importClick(); });
 
@@ -211,10 +190,10 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_rc);
     HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
     HTMLComboBox_dt->setFixedWidth(220);
-    XiButton_RCAdd = button(AdvTabSheet_rc, "XiButton_RCAdd", QStringLiteral("Dodaj"), 0);
-    XiButton_RCEdit = button(AdvTabSheet_rc, "XiButton_RCEdit", QStringLiteral("Edytuj"), 1);
-    XiButton_RCDel = button(AdvTabSheet_rc, "XiButton_RCDel", QStringLiteral("Usuń"));
-    auto* rcHelp = button(AdvTabSheet_rc, "XiButton_RCHelp", QStringLiteral("?"));
+    XiButton_RCAdd = NewButton(AdvTabSheet_rc, "XiButton_RCAdd", QStringLiteral("Dodaj"), 0);
+    XiButton_RCEdit = NewButton(AdvTabSheet_rc, "XiButton_RCEdit", QStringLiteral("Edytuj"), 1);
+    XiButton_RCDel = NewButton(AdvTabSheet_rc, "XiButton_RCDel", QStringLiteral("Usuń"));
+    auto* rcHelp = NewButton(AdvTabSheet_rc, "XiButton_RCHelp", QStringLiteral("?"));
     Panel4 = new QLabel(AdvTabSheet_rc);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     for (QWidget* w : {static_cast<QWidget*>(HTMLComboBox_dt), static_cast<QWidget*>(XiButton_RCAdd),
@@ -234,25 +213,6 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     connect(XiButton_RCAdd, &QAbstractButton::clicked, this, [this] { XiButton_RCAddClick(0); });
     connect(XiButton_RCEdit, &QAbstractButton::clicked, this, [this] { XiButton_RCAddClick(1); });
     connect(rcHelp, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(6, QStringLiteral("Szybka Pomoc")); });
-
-    // Every filter re-queries on change.
-    MultiFiltr1->OnB1Click = [this](QObject*) {
-        if (LorkanPlus->DIC->ToMultiFiltr(kCategoryDictionary, MultiFiltr1) != 0)
-            Button_GoRefreshClick();
-    };
-    MultiFiltr3->OnB1Click = [this](QObject*) {
-        const int id = TD_FO->GetForm(0);
-        if (id <= 0)
-            return;
-        const QString name = Vsys->myFib.GetString(*DSA->A[1].Q, id, QStringLiteral("formy"), QStringLiteral("nazwa"));
-        const QString code = Vsys->myFib.GetString(*DSA->A[1].Q, id, QStringLiteral("formy"), QStringLiteral("kod1"));
-        MultiFiltr3->set_filtr(esc(name + QStringLiteral(" [") + code + QStringLiteral("]")), id);
-        Button_GoRefreshClick();
-    };
-    for (TMultiFiltr* f : {MultiFiltr1, MultiFiltr3})
-        f->OnB2Click = [this](QObject*) { Button_GoRefreshClick(); };
-    HTMLComboBox1->OnChange = [this](THTMLComboBox*) { Button_GoRefreshClick(); };
-    connect(CheckBox_wycofane, &QCheckBox::toggled, this, [this] { Button_GoRefreshClick(); });
 
     // "Ustaw filtr kategorii" on the grid's menu.
     XDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -381,16 +341,7 @@ void TCZESCI::AddFilters(TRegisterQuery& q)
         q.add(QStringLiteral("and C.ile < C.imin "));
 }
 
-void TCZESCI::ResetFilters()
-{
-    const QSignalBlocker quiet1(HTMLComboBox1);
-    const QSignalBlocker quiet2(CheckBox_wycofane);
-    HTMLComboBox1->setItemIndex(0);
-    CheckBox_wycofane->setChecked(false);
-    MultiFiltr1->reset_filtr();
-    MultiFiltr2->reset_filtr();
-    MultiFiltr3->reset_filtr();
-}
+void TCZESCI::ResetFilters() { MultiFiltr2->reset_filtr(); }
 
 void TCZESCI::SetCategoryFilterFromRow()
 {
@@ -398,13 +349,6 @@ void TCZESCI::SetCategoryFilterFromRow()
         return;
     MultiFiltr1->set_filtr(esc(DSA->FBN(1, QStringLiteral("kategoria"))), DSA->FBNI(1, QStringLiteral("id_k")));
     GoRefresh();
-}
-
-void TCZESCI::SF1RFiltersEnabled(bool on)
-{
-    for (QWidget* w : {static_cast<QWidget*>(MultiFiltr1), static_cast<QWidget*>(MultiFiltr3),
-                       static_cast<QWidget*>(HTMLComboBox1), static_cast<QWidget*>(CheckBox_wycofane)})
-        w->setEnabled(on);
 }
 
 // --- Summary and card ----------------------------------------------------------------------------------
@@ -688,7 +632,6 @@ QString TCZESCI::RowDisplayText()
 
 void TCZESCI::AfterBuild()
 {
-    TLN_VCL& vcl = *LorkanPlus->VCL;
     const int profil = LorkanPlus->USR->CU.profil;
     if (profil >= 1 && profil <= 3)
         XDBGrid1->ColumnResizeEnable();
@@ -731,17 +674,11 @@ void TCZESCI::AfterBuild()
         AdvPageControl2->setTabVisible(rcTab, false);
         AdvPageControl2->setCurrentIndex(0);
     }
-    if (!SelectMode()) {
-        vcl.MultiFiltrLoad(MultiFiltr1, inikey, QStringLiteral("kategoria"));
-        vcl.MultiFiltrLoad(MultiFiltr3, inikey, QStringLiteral("obiekt"));
-    }
 }
 
 void TCZESCI::BeforeClose()
 {
     if (SelectMode())
         return;
-    LorkanPlus->VCL->MultiFiltrSave(MultiFiltr1, inikey, QStringLiteral("kategoria"));
-    LorkanPlus->VCL->MultiFiltrSave(MultiFiltr3, inikey, QStringLiteral("obiekt"));
     DTSelect1.DTSave(inikey, 0);
 }

@@ -75,7 +75,6 @@ public:
     QList<TVDOPrintColumn> PrintColumns() override;
     void ExportColumns() override;
 
-    void SF1RFiltersEnabled(bool on) override;
     // "Ustaw filtr kategorii": the current row's category as the filter.
     void SetCategoryFilterFromRow();
     // The index phrases and the moulds of the current part.

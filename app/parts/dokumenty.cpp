@@ -51,11 +51,8 @@ TDOKUMENTY::TDOKUMENTY(QWidget* parent) : TDirectRegister(parent)
     FindList = {{QStringLiteral("Nazwa"), QStringLiteral("nazwa")}, {QStringLiteral("Uwagi"), QStringLiteral("uwagi")}};
 
     MultiFiltr1 = AddMouldFilter("MultiFiltr1");
-    CheckBox1 = new QCheckBox(QStringLiteral("Tylko brakujące"), AdvTabSheet_nav);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    FiltersLayout->addWidget(CheckBox1);
+    CheckBox1 = AddCheckFilter("CheckBox1", QStringLiteral("Tylko brakujące"));
     FiltersLayout->addStretch();
-    connect(CheckBox1, &QCheckBox::toggled, this, [this] { Button_GoRefreshClick(); });
 }
 
 TDOKUMENTY::~TDOKUMENTY() = default;
@@ -119,12 +116,6 @@ void TDOKUMENTY::AddFilters(TRegisterQuery& q)
     AddMarkAndIndexFilters(q);
     if (CheckBox1->isChecked())
         q.add(QStringLiteral("and D.jest=0"));
-}
-
-void TDOKUMENTY::ResetFilters()
-{
-    MultiFiltr1->reset_filtr();
-    CheckBox1->setChecked(false);
 }
 
 void TDOKUMENTY::ds1_calcfields(tdb::DataSet& ds, int row)

@@ -32,7 +32,6 @@ public:
 
     void DeclareColumns(TVarlenDataObject& d) override;
     void AddFilters(TRegisterQuery& q) override;
-    void ResetFilters() override;
     bool EditRefused() const override;
     int RunEditor(int mode, int id) override;
     void ds1_calcfields(tdb::DataSet& ds, int row) override;

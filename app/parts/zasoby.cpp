@@ -63,18 +63,10 @@ TZASOBY::TZASOBY(QWidget* parent) : TDirectRegister(parent)
     PanelDownHeight = 160;
     NoCard = true;
 
-    const auto button = [this](QWidget* parent, const char* name, const QString& caption) {
-        auto* b = new TXiButton(parent);
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setColorScheme(csNeoSilver);
-        b->setImages(ImageList1);
-        return b;
-    };
 
     // Filters: the mould beside the template's index filter; the folder size.
     MultiFiltr3 = AddMouldFilter("MultiFiltr3");
-    XiButton_size = button(AdvTabSheet_nav, "XiButton_size", QStringLiteral("Rozmiar katalogu "));
+    XiButton_size = NewButton(AdvTabSheet_nav, "XiButton_size", QStringLiteral("Rozmiar katalogu "));
     FiltersLayout->addWidget(XiButton_size);
     FiltersLayout->addStretch();
     connect(XiButton_size, &QAbstractButton::clicked, this, [this] { XiButton_sizeClick(); });
@@ -151,11 +143,7 @@ void TZASOBY::AddFilters(TRegisterQuery& q)
     }
 }
 
-void TZASOBY::ResetFilters()
-{
-    MultiFiltr2->reset_filtr();
-    MultiFiltr3->reset_filtr();
-}
+void TZASOBY::ResetFilters() { MultiFiltr2->reset_filtr(); }
 
 // --- Build and first activation ------------------------------------------------------------------------
 

@@ -1,9 +1,6 @@
 #include "app/shell/directregister.h"
 
 #include "app/shell/utd_tools.h"
-#include "framework/dataui/multifiltr.h"
-
-#include <QHBoxLayout>
 
 TDirectRegister::TDirectRegister(QWidget* parent) : TRegisterForm(parent, Variant::Direct) {}
 
@@ -27,17 +24,4 @@ TFoResult TDirectRegister::FO_Result() const
     return r;
 }
 
-TMultiFiltr* TDirectRegister::AddMouldFilter(const char* objectName)
-{
-    auto* mf = new TMultiFiltr(AdvTabSheet_nav);
-    mf->setObjectName(QLatin1String(objectName));
-    mf->setFCaption(QStringLiteral("Forma"));
-    mf->setFixedSize(240, 20);
-    FiltersLayout->addWidget(mf);
-    mf->OnB1Click = [this, mf](QObject*) {
-        if (TD_Tools->FormaToMultiFiltr(mf))
-            Button_GoRefreshClick();
-    };
-    mf->OnB2Click = [this](QObject*) { Button_GoRefreshClick(); };
-    return mf;
-}
+bool TDirectRegister::PickMould(TMultiFiltr* mf) { return TD_Tools->FormaToMultiFiltr(mf); }

@@ -17,11 +17,9 @@ class TDirectRegister : public TRegisterForm, public ITD_FO_Form {
 public:
     explicit TDirectRegister(QWidget* parent);
 
-    // A "Forma" filter on the navigation tab, added to FiltersLayout: its
-    // button picks a mould from the mould register (TTD_Tools::FormaToMultiFiltr)
-    // and re-queries; its reset re-queries. The register binds its id (idd)
-    // in AddFilters and resets it in ResetFilters.
-    TMultiFiltr* AddMouldFilter(const char* objectName);
+    // The "Forma" filter (AddMouldFilter) picks from the mould register
+    // (TTD_Tools::FormaToMultiFiltr).
+    bool PickMould(TMultiFiltr* mf) override;
 
     void FO_Preset(const TFoPreset& p) override;
     TFoResult FO_Result() const override;

@@ -12,6 +12,7 @@
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
+#include "framework/dataui/htmlcombobox.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/ibtimer.h"
 #include "framework/dataui/imagelist.h"
@@ -30,6 +31,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
@@ -48,6 +50,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -88,6 +92,16 @@ TXiButton* makeButton(QWidget* parent, const char* name, const QString& caption,
 
 } // namespace
 
+// One control of the filter strip as declared by the register.
+struct TRegisterForm::StripFilter {
+    QList<QWidget*> controls;      // enabled and disabled together (SF1R)
+    std::function<void()> reset;   // "FD"; empty: the register resets it
+    std::function<void()> load;    // from the INI; empty: not kept
+    std::function<void()> save;
+    QLineEdit* box = nullptr;      // a text filter's box and its "X"
+    TXiButton* clear = nullptr;
+};
+
 // One lower tab as declared by the register.
 struct TRegisterForm::LowerTab {
     enum class Kind { Index, List, Pane } kind = Kind::List;
@@ -108,6 +122,7 @@ TRegisterForm::~TRegisterForm()
 {
     FormDestroy();
     qDeleteAll(lowerTabs_);
+    qDeleteAll(filters_);
 }
 
 // --- Creation ---------------------------------------------------------------------------------------------
@@ -179,6 +194,7 @@ void TRegisterForm::createControls()
     main->addWidget(AdvPageControl1);
 
     auto* nav = new QVBoxLayout(AdvTabSheet_nav);
+    navLayout_ = nav;
     nav->setContentsMargins(4, 2, 4, 2);
     nav->setSpacing(2);
     FiltersLayout = new QHBoxLayout;
@@ -189,7 +205,7 @@ void TRegisterForm::createControls()
     MultiFiltr2 = new TMultiFiltr(AdvTabSheet_nav);
     MultiFiltr2->setObjectName(QStringLiteral("MultiFiltr2"));
     MultiFiltr2->setFCaption(QStringLiteral("Indeks"));
-    MultiFiltr2->setFixedSize(260, 20);
+    MultiFiltr2->setFixedWidth(260);
     MultiFiltr2->hide();
     FiltersLayout->addWidget(MultiFiltr2);
     nav->addLayout(FiltersLayout);
@@ -322,6 +338,8 @@ void TRegisterForm::createControls()
     dl->setContentsMargins(0, 0, 0, 0);
     AdvPageControl2 = new QTabWidget(Panel_down);
     AdvPageControl2->setObjectName(QStringLiteral("AdvPageControl2"));
+    // Every lower tab's caption shows whole: the window is at least as wide as the tab row.
+    AdvPageControl2->setUsesScrollButtons(false);
     dl->addWidget(AdvPageControl2);
     AdvSplitter_PanelDown->addWidget(Panel_down);
     AdvSplitter_PanelDown->setStretchFactor(0, 1);
@@ -460,6 +478,213 @@ void TRegisterForm::BeforeClose() {}
 void TRegisterForm::AfterQuery(tdb::DataSet&) {}
 void TRegisterForm::SF1RFiltersEnabled(bool) {}
 
+// --- The filter strip -------------------------------------------------------------------------------------------
+
+void TRegisterForm::FilterRow()
+{
+    barcodeAt_ = -1;
+    filterRow_ = new QHBoxLayout;
+    filterRow_->addStretch();
+    navLayout_->insertLayout(1 + filterRows_++, filterRow_);
+}
+
+void TRegisterForm::FilterRowBeforeBarcode() { barcodeAt_ = BarcodeRow->indexOf(XiButton_barcode); }
+
+void TRegisterForm::placeFilter(QWidget* w)
+{
+    // Controls keep the width they were given or their size hint: a row
+    // never squeezes one under its text, the window grows instead.
+    QSizePolicy sp = w->sizePolicy();
+    sp.setHorizontalPolicy(QSizePolicy::Fixed);
+    w->setSizePolicy(sp);
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    if (barcodeAt_ >= 0) {
+        BarcodeRow->insertWidget(barcodeAt_++, w);
+        return;
+    }
+    QHBoxLayout* row = filterRow_ ? filterRow_ : FiltersLayout;
+    const int n = row->count();
+    if (n > 0 && row->itemAt(n - 1)->spacerItem())
+        row->insertWidget(n - 1, w);
+    else
+        row->addWidget(w);
+}
+
+TRegisterForm::StripFilter& TRegisterForm::declareFilter(QWidget* control)
+{
+    auto* f = new StripFilter;
+    f->controls << control;
+    filters_ << f;
+    placeFilter(control);
+    return *f;
+}
+
+QCheckBox* TRegisterForm::AddCheckFilter(const char* name, const QString& caption, bool byDefault, const QString& key)
+{
+    auto* c = new QCheckBox(caption, AdvTabSheet_nav);
+    c->setObjectName(QLatin1String(name));
+    c->setChecked(byDefault);
+    StripFilter& f = declareFilter(c);
+    f.reset = [c, byDefault] { c->setChecked(byDefault); };
+    if (!key.isEmpty()) {
+        f.load = [this, c, key, byDefault] {
+            if (TMemIniFile* ini = localIni())
+                c->setChecked(ini->readBool(inikey, key, byDefault));
+        };
+        f.save = [this, c, key] {
+            if (TMemIniFile* ini = localIni())
+                ini->writeBool(inikey, key, c->isChecked());
+        };
+    }
+    connect(c, &QCheckBox::toggled, this, [this] { FilterChanged(); });
+    return c;
+}
+
+TMultiFiltr* TRegisterForm::AddPickFilter(const char* name, const QString& caption, FilterPick pick, const QString& key)
+{
+    auto* mf = new TMultiFiltr(AdvTabSheet_nav);
+    mf->setObjectName(QLatin1String(name));
+    mf->setFCaption(caption);
+    // The caption button holds its whole caption.
+    mf->setFWidth(qMax(mf->FWidth(), mf->Fbutton1->fontMetrics().horizontalAdvance(caption) + 14));
+    mf->setFixedWidth(FilterWidth);
+    StripFilter& f = declareFilter(mf);
+    f.reset = [mf] { mf->reset_filtr(); };
+    if (!key.isEmpty()) {
+        f.load = [this, mf, key] { LorkanPlus->VCL->MultiFiltrLoad(mf, inikey, key); };
+        f.save = [this, mf, key] { LorkanPlus->VCL->MultiFiltrSave(mf, inikey, key); };
+    }
+    mf->OnB1Click = [this, mf, pick](QObject*) {
+        if (pick && pick(mf))
+            FilterChanged();
+    };
+    mf->OnB2Click = [this](QObject*) { FilterChanged(); };
+    return mf;
+}
+
+TMultiFiltr* TRegisterForm::AddDictionaryFilter(const char* name, const QString& caption, int dictionary,
+                                                const QString& key)
+{
+    return AddPickFilter(
+        name, caption, [dictionary](TMultiFiltr* mf) { return LorkanPlus->DIC->ToMultiFiltr(dictionary, mf) != 0; },
+        key);
+}
+
+TMultiFiltr* TRegisterForm::AddMouldFilter(const char* name, const QString& key)
+{
+    return AddPickFilter(name, QStringLiteral("Forma"), [this](TMultiFiltr* mf) { return PickMould(mf); }, key);
+}
+
+bool TRegisterForm::PickMould(TMultiFiltr*) { return false; }
+
+THTMLComboBox* TRegisterForm::AddComboFilter(const char* name, const QStringList& items, int byDefault,
+                                             const QString& key)
+{
+    auto* cb = new THTMLComboBox(AdvTabSheet_nav);
+    cb->setObjectName(QLatin1String(name));
+    cb->setItems(items);
+    cb->setItemIndex(byDefault);
+    StripFilter& f = declareFilter(cb);
+    f.reset = [cb, byDefault] { cb->setItemIndex(byDefault); };
+    if (!key.isEmpty()) {
+        f.load = [this, cb, key, byDefault] {
+            if (TMemIniFile* ini = localIni()) {
+                const int k = ini->readInteger(inikey, key, byDefault);
+                cb->setItemIndex(k >= 0 && k < cb->count() ? k : byDefault);
+            }
+        };
+        f.save = [this, cb, key] {
+            if (TMemIniFile* ini = localIni())
+                ini->writeInteger(inikey, key, cb->ItemIndex());
+        };
+    }
+    cb->OnChange = [this](THTMLComboBox*) { FilterChanged(); };
+    return cb;
+}
+
+QLineEdit* TRegisterForm::AddTextFilter(const char* name, const char* xName, const QString& caption, int maxLength,
+                                        const QString& key)
+{
+    auto* label = new QLabel(caption, AdvTabSheet_nav);
+    label->setObjectName(QLatin1String(name) + QStringLiteral("_caption"));
+    placeFilter(label);
+    auto* box = new QLineEdit(AdvTabSheet_nav);
+    box->setObjectName(QLatin1String(name));
+    box->setFixedWidth(TextFilterWidth);
+    RegisterTextFilter(box, maxLength);
+    TXiButton* x = NewButton(AdvTabSheet_nav, xName, QStringLiteral("X"));
+    StripFilter& f = declareFilter(box);
+    placeFilter(x);
+    f.controls << x;
+    f.box = box;
+    f.clear = x;
+    f.reset = [box] { box->clear(); };
+    if (!key.isEmpty()) {
+        f.load = [this, box, key] {
+            if (TMemIniFile* ini = localIni())
+                box->setText(ini->readString(inikey, key, QString()));
+        };
+        f.save = [this, box, key] {
+            if (TMemIniFile* ini = localIni())
+                ini->writeString(inikey, key, box->text());
+        };
+    }
+    connect(box, &QLineEdit::textChanged, this, [this] { FilterChanged(); });
+    connect(x, &QAbstractButton::clicked, box, &QLineEdit::clear);
+    return box;
+}
+
+void TRegisterForm::AddFilterControl(QWidget* control, std::function<void()> reset)
+{
+    declareFilter(control).reset = std::move(reset);
+}
+
+TXiButton* TRegisterForm::TextFilterClear(const QLineEdit* box) const
+{
+    for (const StripFilter* f : filters_)
+        if (f->box == box)
+            return f->clear;
+    return nullptr;
+}
+
+void TRegisterForm::FilterChanged()
+{
+    if (DSA->flag)
+        return;
+    Button_GoRefreshClick();
+}
+
+void TRegisterForm::resetFilterStrip()
+{
+    for (StripFilter* f : std::as_const(filters_))
+        if (f->reset)
+            f->reset();
+}
+
+void TRegisterForm::enableFilterStrip(bool on)
+{
+    for (StripFilter* f : std::as_const(filters_))
+        for (QWidget* w : std::as_const(f->controls))
+            w->setEnabled(on);
+}
+
+void TRegisterForm::loadFilters()
+{
+    if (SelectMode() && NoSaveInSelection)
+        return;
+    for (StripFilter* f : std::as_const(filters_))
+        if (f->load)
+            f->load();
+}
+
+void TRegisterForm::saveFilters()
+{
+    for (StripFilter* f : std::as_const(filters_))
+        if (f->save)
+            f->save();
+}
+
 bool TRegisterForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Label_SF && event->type() == QEvent::Resize)
@@ -522,6 +747,7 @@ void TRegisterForm::XiButton_SF2Click()
     for (QWidget* w : {static_cast<QWidget*>(CheckBox_Mark), static_cast<QWidget*>(MultiFiltr2),
                        static_cast<QWidget*>(XiButton_FD)})
         w->setEnabled(false);
+    enableFilterStrip(false);
     SF1RFiltersEnabled(false);
     GetData_1(false);
 }
@@ -533,6 +759,7 @@ void TRegisterForm::XiButton_SFoffClick()
     for (QWidget* w : {static_cast<QWidget*>(CheckBox_Mark), static_cast<QWidget*>(MultiFiltr2),
                        static_cast<QWidget*>(XiButton_FD)})
         w->setEnabled(true);
+    enableFilterStrip(true);
     SF1RFiltersEnabled(true);
     GetData_1(false);
 }
@@ -859,6 +1086,7 @@ void TRegisterForm::buildCommon()
                 lowerTab = t;
     }
     vcl.ADVTabPI(AdvPageControl2, lowerTab);
+    loadFilters();
     AfterBuild();
 }
 
@@ -1215,6 +1443,7 @@ void TRegisterForm::XiButton_FDClick()
     temp_id = DSA->ID(1);
     DSA->flag = true;
     CheckBox_Mark->setChecked(false);
+    resetFilterStrip();
     ResetFilters();
     DSA->flag = false;
     GoRefresh();
@@ -1571,7 +1800,14 @@ void TRegisterForm::XiButton_closeClick() { close(); }
 
 void TRegisterForm::XiButton_XdbCollapseClick() { XDBGrid1->ColumnCUNCollaps(); }
 
-void TRegisterForm::AdvPageControl1Change() { LorkanPlus->VCL->ADVTabHeights(AdvPageControl1, UpperTabHeights); }
+void TRegisterForm::AdvPageControl1Change()
+{
+    // The navigation tab is at least as high as its rows of filters.
+    QList<int> heights = UpperTabHeights;
+    if (AdvPageControl1->currentWidget() == AdvTabSheet_nav && !heights.isEmpty() && heights[0] >= 0)
+        heights[0] = qMax(heights[0], AdvPageControl1->minimumSizeHint().height());
+    LorkanPlus->VCL->ADVTabHeights(AdvPageControl1, heights);
+}
 
 void TRegisterForm::AdvPageControl2Change()
 {
@@ -1606,6 +1842,7 @@ void TRegisterForm::FormClose()
             ini->writeInteger(inikey, QStringLiteral("pc2v"), 1);
         ini->writeInteger(inikey, QStringLiteral("sgvgspl"), sgvg->isHidden() ? cardWidth_ : sgvg->width());
         ini->writeBool(inikey, QStringLiteral("sgvgvis"), !sgvg->isHidden());
+        saveFilters();
         ini->writeInteger(inikey, QStringLiteral("pdh"), Panel_down->isHidden() ? pdh_ : Panel_down->height());
         if (variant_ == Variant::Registry) {
             ini->writeString(inikey, QStringLiteral("order"), XDBGrid1->orderFields());

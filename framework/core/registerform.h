@@ -57,8 +57,9 @@
 //                               register's own controls before it
 //   FindList, FindSl            direct variant: the find box's columns and dictionary
 //                               (the registry variant finds through its data object)
-// and add its own filter controls to FiltersLayout (call RegisterTextFilter
-// for free-text boxes with their column's length), its own buttons to EditLayout / ReportsLayout
+// and declare its filters once with the Add*Filter calls (below): each is
+// placed, reset, disabled during SF1R and kept in the INI by the template;
+// its own buttons go to EditLayout / ReportsLayout
 // (EditButtons for those that need the edit right), its lower tabs with
 // AddIndexTab, AddListTab (page + loader), AddPaneTab (window number) and
 // AddPhotoTab (photo columns and the images' hint).
@@ -70,7 +71,8 @@
 //                                        conditions (AddMarkAndIndexFilters),
 //                                        an override calls that where its
 //                                        order needs them, or leaves it out
-//   ResetFilters()                       what "FD" resets (MARK is always)
+//   ResetFilters()                       what "FD" resets besides MARK and the
+//                                        declared filters: the register's own
 //   RunEditor(mode, id)                  a bound dialog; default GoEditor;
 //                                        kRowNotRead when the row to edit
 //                                        or clone could not be read
@@ -78,7 +80,8 @@
 //   ds1_calcfields(ds, row)              calculated fields
 //   CardFill()                           card of a register without a data object
 //   RowDisplayText()                     name_out / OutText in selection mode
-//   SF1RFiltersEnabled(on)               the register's filters off during SF1R
+//   SF1RFiltersEnabled(on)               the register's own controls off during
+//                                        SF1R (the declared filters are the template's)
 //   AfterQuery(ds), RowDeleted(id)       a pass over the rows after a query;
 //                                        the log line of a deleted row
 // Actions check their right when they run. Errors of queries and locates
@@ -106,7 +109,9 @@ class QModelIndex;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QVBoxLayout;
 class QTimer;
+class THTMLComboBox;
 class THTMLabel;
 class THtmlGrid;
 class TImageList;
@@ -268,6 +273,50 @@ public:
     void FillPhotos();
     void XiButton_fotoAddClick(QObject* sender);      // the sender's "Tag": slot 1..4
     void XiButton_fotoDeleteClick(QObject* sender);
+    // --- The filter strip of the navigation tab -------------------------------------------
+    // Each filter is declared once: its control is placed in the current row
+    // of the strip (the first row holds the count label and the index filter;
+    // FilterRow starts the next row, FilterRowBeforeBarcode places what follows
+    // before the bar-code search), "FD" resets it to its default, SF1R
+    // disables it, a change re-queries (FilterChanged), and with a key it is
+    // kept in the window's INI section (read at the build, written at close;
+    // neither in selection mode with NoSaveInSelection). Filter bars are
+    // FilterWidth wide, text boxes TextFilterWidth; the other controls take
+    // their size hint.
+    static constexpr int FilterWidth = 230;
+    static constexpr int TextFilterWidth = 150;
+    void FilterRow();
+    void FilterRowBeforeBarcode();
+    // A check box; kept under key as a boolean.
+    QCheckBox* AddCheckFilter(const char* name, const QString& caption, bool byDefault = false,
+                              const QString& key = QString());
+    // A filter bar whose caption button runs pick (true: a value was set);
+    // its "X" clears it. Kept under key + "_id" and key + "_n".
+    using FilterPick = std::function<bool(TMultiFiltr*)>;
+    TMultiFiltr* AddPickFilter(const char* name, const QString& caption, FilterPick pick,
+                               const QString& key = QString());
+    // A filter bar picking a phrase of a dictionary.
+    TMultiFiltr* AddDictionaryFilter(const char* name, const QString& caption, int dictionary,
+                                     const QString& key = QString());
+    // The "Forma" filter bar: its button picks a mould (PickMould).
+    TMultiFiltr* AddMouldFilter(const char* name, const QString& key = QString());
+    // A list of mini-HTML items, byDefault chosen; kept under key as the item's index.
+    THTMLComboBox* AddComboFilter(const char* name, const QStringList& items, int byDefault = 0,
+                                  const QString& key = QString());
+    // A caption, a free-text box of at most maxLength characters and its "X"
+    // that empties it; kept under key as its text.
+    QLineEdit* AddTextFilter(const char* name, const char* xName, const QString& caption, int maxLength,
+                             const QString& key = QString());
+    // A control of the register's own placed in the strip and disabled during
+    // SF1R; reset (when given) runs at "FD".
+    void AddFilterControl(QWidget* control, std::function<void()> reset = {});
+    // The "X" of a text filter (null for another box).
+    TXiButton* TextFilterClear(const QLineEdit* box) const;
+    // Picks a mould into mf; the default has no mould register and picks nothing.
+    virtual bool PickMould(TMultiFiltr* mf);
+    // A declared filter changed: re-queries, except while the build or "FD" runs.
+    virtual void FilterChanged();
+
     // Free-text filter boxes, coloured by the row count after each query and
     // holding at most maxLength characters (the length of their column). A
     // query the database refuses puts them back to the texts of the rows shown.
@@ -295,7 +344,7 @@ public:
     void XiButton_SF2Click();
     void XiButton_SFoffClick();
     // The register's own filter controls off during SF1R and on again after
-    // (MARK, the index filter and FD are the template's).
+    // (MARK, the index filter, FD and the declared filters are the template's).
     virtual void SF1RFiltersEnabled(bool on);
 
     // --- Direct-variant public fields ---------------------------------------------------
@@ -473,7 +522,15 @@ protected:
 
 private:
     struct LowerTab;
+    struct StripFilter;
     void FormCreate();
+    // Places a control of the strip in the current row.
+    void placeFilter(QWidget* w);
+    StripFilter& declareFilter(QWidget* control);
+    void resetFilterStrip();
+    void enableFilterStrip(bool on);
+    void loadFilters();
+    void saveFilters();
     void createControls();
     void buildCommon();
     tdb::DataSet* ds1() const;
@@ -500,6 +557,11 @@ private:
     Variant variant_;
     std::unique_ptr<TVarlenDataObject> ownDO_;
     QList<LowerTab*> lowerTabs_;
+    QList<StripFilter*> filters_;
+    QVBoxLayout* navLayout_ = nullptr;
+    QHBoxLayout* filterRow_ = nullptr;   // the row being filled (FiltersLayout first)
+    int filterRows_ = 0;                 // rows added after FiltersLayout
+    int barcodeAt_ = -1;                 // filling BarcodeRow: the next control's index
     QList<QLineEdit*> textFilters_;
     QStringList shownFilterTexts_;   // the boxes' texts of the query shown
     TRegisterQuery lastQuery_;   // the last statement that opened

@@ -14,6 +14,7 @@
 #include "framework/core/registerpane.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
+#include "framework/dataui/htmlcombobox.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/ibtimer.h"
 #include "framework/dataui/multiedit.h"
@@ -454,6 +455,151 @@ TEST_F(Register, DefaultFiltersClearMarkAndTheRegistersFiltersAndKeepTheRow)
     EXPECT_TRUE(f.Edit_nazwa->text().isEmpty());
     EXPECT_EQ(rows(f), 3);
     EXPECT_EQ(f.DSA->ID(1), 2);
+}
+
+// A direct register declaring a filter of every kind, each kept under a key,
+// over three rows of the strip; it counts its queries.
+class StripRegister : public TestRegister {
+public:
+    StripRegister() : TestRegister(nullptr, Variant::Direct)
+    {
+        Barcode.sf1rCondition = QStringLiteral("and R.id=:fid");
+        check = AddCheckFilter("CheckBox_t", QStringLiteral("Tylko zakończone przeglądy"), true, QStringLiteral("fcheck"));
+        FilterRow();
+        pick = AddPickFilter(
+            "MultiFiltr_p", QStringLiteral("Przyczyna awarii"),
+            [](TMultiFiltr* mf) {
+                mf->set_filtr(QStringLiteral("Zużycie"), 81);
+                return true;
+            },
+            QStringLiteral("fpick"));
+        dict = AddDictionaryFilter("MultiFiltr_d", QStringLiteral("Kategoria"), 16, QStringLiteral("fdict"));
+        mould = AddMouldFilter("MultiFiltr_m", QStringLiteral("fmould"));
+        FilterRowBeforeBarcode();
+        combo = AddComboFilter("HTMLComboBox_c", {QStringLiteral("każda"), QStringLiteral("<b>Niska</b>"),
+                                                  QStringLiteral("Wysoka")},
+                               1, QStringLiteral("fcombo"));
+        text = AddTextFilter("Edit_t", "XiButton_Xt", QStringLiteral("w opisie"), 20, QStringLiteral("ftext"));
+    }
+    bool PickMould(TMultiFiltr* mf) override
+    {
+        mf->set_filtr(QStringLiteral("Kubek [K-1]"), 9);
+        return true;
+    }
+    void AfterQuery(tdb::DataSet& ds) override
+    {
+        ++queries;
+        TestRegister::AfterQuery(ds);
+    }
+
+    QCheckBox* check;
+    TMultiFiltr* pick;
+    TMultiFiltr* dict;
+    TMultiFiltr* mould;
+    THTMLComboBox* combo;
+    QLineEdit* text;
+    int queries = 0;
+};
+
+TEST_F(Register, EachFilterKindIsResetByFDOffDuringSF1RKeptInTheIniAndPlacedWhole)
+{
+    struct Kind {
+        const char* name;
+        // Changes the filter as a user does; requeries: the change queries again.
+        std::function<void(StripRegister&)> change;
+        bool requeries;
+        std::function<bool(StripRegister&)> atDefault;
+        std::function<bool(StripRegister&)> changed;
+        std::function<QList<QWidget*>(StripRegister&)> controls;
+    };
+    const auto bar = [](TMultiFiltr* StripRegister::*m) {
+        return [m](StripRegister& r) { return QList<QWidget*>{r.*m}; };
+    };
+    const QList<Kind> kinds{
+        {"check", [](StripRegister& r) { r.check->setChecked(false); }, true,
+         [](StripRegister& r) { return r.check->isChecked(); }, [](StripRegister& r) { return !r.check->isChecked(); },
+         [](StripRegister& r) { return QList<QWidget*>{r.check}; }},
+        {"pick", [](StripRegister& r) { r.pick->Fbutton1->click(); }, true,
+         [](StripRegister& r) { return !r.pick->filtr_on(); },
+         [](StripRegister& r) { return r.pick->idd == 81 && r.pick->filtr_txt() == "Zużycie"; }, bar(&StripRegister::pick)},
+        {"dictionary", [](StripRegister& r) { r.dict->set_filtr(QStringLiteral("Zeta"), 61); }, false,
+         [](StripRegister& r) { return !r.dict->filtr_on(); },
+         [](StripRegister& r) { return r.dict->idd == 61 && r.dict->filtr_txt() == "Zeta"; }, bar(&StripRegister::dict)},
+        {"mould", [](StripRegister& r) { r.mould->Fbutton1->click(); }, true,
+         [](StripRegister& r) { return !r.mould->filtr_on(); },
+         [](StripRegister& r) { return r.mould->idd == 9 && r.mould->filtr_txt() == "Kubek [K-1]"; },
+         bar(&StripRegister::mould)},
+        {"combo",
+         [](StripRegister& r) {
+             r.combo->setItemIndex(2);
+             emit r.combo->activated(2);
+         },
+         true, [](StripRegister& r) { return r.combo->ItemIndex() == 1; },
+         [](StripRegister& r) { return r.combo->ItemIndex() == 2; },
+         [](StripRegister& r) { return QList<QWidget*>{r.combo}; }},
+        {"text", [](StripRegister& r) { r.text->setText(QStringLiteral("PĘKNIĘTA")); }, true,
+         [](StripRegister& r) { return r.text->text().isEmpty(); },
+         [](StripRegister& r) { return r.text->text() == "PĘKNIĘTA"; },
+         [](StripRegister& r) { return QList<QWidget*>{r.text, r.TextFilterClear(r.text)}; }},
+    };
+    const auto open = [] {
+        auto r = std::make_unique<StripRegister>();
+        r->ex_id_find = 1;
+        r->BuildForm();
+        r->show();
+        r->Timer1->stop();
+        return r;
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        QFile::remove(iniPath());
+        reloadIni();
+        auto r = open();
+        ASSERT_TRUE(k.atDefault(*r));
+        const int before = r->queries;
+        k.change(*r);
+        ASSERT_TRUE(k.changed(*r));
+        EXPECT_EQ(r->queries, before + (k.requeries ? 1 : 0));
+
+        r->XiButton_FDClick();
+        EXPECT_TRUE(k.atDefault(*r));
+
+        k.change(*r);
+        r->XiButton_SF2Click();
+        ASSERT_TRUE(r->one_select_mode);
+        for (QWidget* w : k.controls(*r))
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        r->XiButton_SFoffClick();
+        for (QWidget* w : k.controls(*r))
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+
+        r->close();
+        r.reset();
+        reloadIni();
+        r = open();
+        EXPECT_TRUE(k.changed(*r));
+        r->close();
+    }
+
+    // The strip reads whole: every control inside the navigation tab, none
+    // over another, none narrower than its text asks.
+    auto r = open();
+    QList<QWidget*> strip;
+    for (QWidget* w : r->AdvTabSheet_nav->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            strip << w;
+    const QRect page = r->AdvTabSheet_nav->rect();
+    for (int a = 0; a < strip.size(); ++a) {
+        EXPECT_TRUE(page.contains(strip[a]->geometry())) << strip[a]->objectName().toStdString();
+        if (qobject_cast<QCheckBox*>(strip[a]) || qobject_cast<QLabel*>(strip[a])) {
+            EXPECT_GE(strip[a]->width(), strip[a]->sizeHint().width()) << strip[a]->objectName().toStdString();
+        }
+        for (int b = a + 1; b < strip.size(); ++b) {
+            EXPECT_FALSE(strip[a]->geometry().intersects(strip[b]->geometry()))
+                << strip[a]->objectName().toStdString() << " / " << strip[b]->objectName().toStdString();
+        }
+    }
+    EXPECT_GE(r->pick->Fbutton1->width(), r->pick->Fbutton1->fontMetrics().horizontalAdvance("Przyczyna awarii"));
 }
 
 // --- Orders ---------------------------------------------------------------------------------------------------
