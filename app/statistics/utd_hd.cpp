@@ -1,6 +1,7 @@
 #include "app/statistics/utd_hd.h"
 
 #include "app/shell/wfdm.h"
+#include "app/statistics/statlist_queries.h"
 #include "app/statistics/ustatystyki_data.h"
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
@@ -17,23 +18,17 @@ namespace {
 
 constexpr double kOneSecond = 1.0 / 86400.0;
 
-// The target on the mould column `column` of the table read: a join and a
-// condition. An index entry's moulds are read once and hashed against the
-// window's rows ("+ 0" keeps the engine from looking the rows up mould by
-// mould through the column's index; DISTINCT counts a mould linked twice once).
+// The target on the mould column of the table read (alias H or R): a join
+// and a condition, as the lists have them.
 struct TargetSql {
     QString join;
     QString where;
 };
 
-TargetSql targetSql(uint8_t target, const QString& column)
+TargetSql targetSql(uint8_t target, const QString& alias)
 {
-    if (target == 0)
-        return {QString(), QStringLiteral(" and %1 = :idm").arg(column)};
-    if (target == 1)
-        return {QStringLiteral(" join (select distinct idf from formy_l where ids = :ids) LI on LI.idf = %1 + 0").arg(column),
-                QString()};
-    return {};
+    const QString join = statlists::targetJoin(alias, target), where = statlists::targetLine(alias, target);
+    return {join.isEmpty() ? join : QStringLiteral(" ") + join, where.isEmpty() ? where : QStringLiteral(" ") + where};
 }
 
 void bindTarget(tdb::Query& q, uint8_t target, int select_id)
@@ -185,7 +180,7 @@ std::vector<TSStatystyki> TR_HD::compute(int split, int periods)
         if (!ds.transaction().isActive())
             ds.transaction().start();
         tdb::Query& q = ds.query();
-        const TargetSql ev = targetSql(target, QStringLiteral("H.id_m"));
+        const TargetSql ev = targetSql(target, QStringLiteral("H"));
         const QString evWindow = QStringLiteral(" where H.id>0") + ev.where
             + QStringLiteral(" and H.timea >= :day and H.timea <= :day2") + splitEnds(s, QStringLiteral("H.timea"));
         ds.setSql(QStringLiteral("select ") + splitKey(s, QStringLiteral("H.timea")) + QStringLiteral(" as k, ")
@@ -236,7 +231,7 @@ std::vector<TSStatystyki> TR_HD::compute(int split, int periods)
 
         // The issues of the window, also where it has no events: of the failures
         // and the orders (kinds 1, 2) for the target, of other events (0) for all.
-        const TargetSql rc = targetSql(target, QStringLiteral("R.id_m"));
+        const TargetSql rc = targetSql(target, QStringLiteral("R"));
         const QString key = splitKey(s, QStringLiteral("R.data"));
         const QString window = QStringLiteral(" and R.data >= :day and R.data <= :day2") + splitEnds(s, QStringLiteral("R.data"));
         ds.setSql(QStringLiteral("select k, typ, sum(ile), sum(cena) from (select ") + key
