@@ -166,7 +166,7 @@ long long floorLoop(bench::Bare& bare)
     const std::vector<std::vector<double>> year = bare.doubleRows(tra, eventSql("0", y0, y1, false).constData());
     long long n = failures(year);
     const std::vector<double>& y = year.front();
-    const auto held = [](double v) { return v > 0 ? QByteArray::number(v, 'g', 17) : QByteArray("null"); };
+    const auto held = [](double v) { return v > 0 ? QByteArray::number(v, 'e', 16) : QByteArray("null"); };   // a DOUBLE literal
     const QByteArray names = "select cast(H.mode as double precision), H.godzinp, H.koszt, cast(H.id as double precision)"
         + from("EV", "H", "id_m") + " where H.id > 0" + window("H.timea", y0, y1)
         + " and ((H.mode = 0 and (H.godzinp = " + held(y[13]) + " or H.koszt = " + held(y[14]) + ")) or (H.mode = 1 and"
