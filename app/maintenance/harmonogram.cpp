@@ -363,7 +363,7 @@ void THARMONOGRAM::AddFilters(TRegisterQuery& q)
     // The index: group orders of the phrase, or orders of moulds carrying it.
     if (MultiFiltr1->filtr_on()) {
         q.add(QStringLiteral("and ((H.p_podmiot=1 and H.p_idi=:ids) or (H.p_podmiot=0 and H.id_m in (select idF "
-                             "from formy_L LI where LI.ids = :ids)))"));
+                             "from formy_L LI where LI.ids + 0 = :ids)))"));
         q.bind(QStringLiteral("ids"), MultiFiltr1->idd);
     }
     if (MultiFiltr3->filtr_on()) {

@@ -86,7 +86,7 @@ void AddConditions(const Filters& f, TRegisterQuery& q)
         q.add(QString::fromLatin1(line));
         q.bind(QLatin1String(name), id);
     };
-    idFilter(f.indeks, "and H.id_m  in ( select idF from formy_l LI  where LI.ids = :ids) ", "ids");
+    idFilter(f.indeks, "and H.id_m  in ( select idF from formy_l LI  where LI.ids + 0 = :ids) ", "ids");
     idFilter(f.forma, "and H.id_m= :idm", "idm");
     idFilter(f.kategoria, "and H.kategoria =:idka ", "idka");
     idFilter(f.przyczyna, "and H.a_typ =:idta ", "idta");

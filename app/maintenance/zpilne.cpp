@@ -8,9 +8,7 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/frtool.h"
 #include "framework/dataui/xibutton.h"
-#include "framework/util/myfibdatabase.h"
 #include "framework/util/mytime.h"
-#include "framework/util/vsys.h"
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
 #include "platform/db/dberror.h"
@@ -43,11 +41,15 @@ QStringList plannedHead(const char* idColumn)
     return {QStringLiteral("select F.id as ") + QLatin1String(idColumn)
                 + QStringLiteral(", F.nazwa ||' [ '||  F.kod1 ||' ]'as forma ,"),
             QStringLiteral("  ") + kEvColumns
-                + QStringLiteral(", S.fraza as gIndex , s2.fraza ||' [ '||  s2.kod ||' ]'as wydzial  from ev H")};
+                + QStringLiteral(", S.fraza as gIndex , s2.fraza ||' [ '||  s2.kod ||' ]'as wydzial , T.nazwa as "
+                                 "narzedzie_n, K.nazwa as karta_n  from ev H")};
 }
 
+// The dictionaries, and the tool and the measuring card an order's subject may name.
 const QStringList kDictionaryJoins = {QStringLiteral(" Left Join ln_dict S on s.id= H.p_idi "),
-                                      QStringLiteral("left join ln_dict S2 on s2.id = h.p_idw")};
+                                      QStringLiteral("left join ln_dict S2 on s2.id = h.p_idw"),
+                                      QStringLiteral("left join tools T on T.id = H.id_t"),
+                                      QStringLiteral("left join pp_karta K on K.id = H.id_op")};
 
 // Layout: A4 portrait, 692 pixels of table in three columns.
 constexpr double kLeft = 132, kMiddle = 236, kRight = 324;
@@ -276,18 +278,6 @@ void TZPILNE::FormActivate()
     frxPreview1->setReport(frxReport1.get());
 }
 
-QString TZPILNE::objectName(const QString& table, int id)
-{
-    const QString key = table + QLatin1Char(':') + QString::number(id);
-    const auto it = names_.constFind(key);
-    if (it != names_.constEnd())
-        return *it;
-    tdb::Query* q = LorkanPlus->CFG->DB.TOOLIBQ;
-    const QString name = q ? Vsys->myFib.GetString(*q, id, table, QStringLiteral("Nazwa")) : QString();
-    names_.insert(key, name);
-    return name;
-}
-
 void TZPILNE::ds_calcfields(tdb::DataSet& ds, int row)
 {
     const int podmiot = ds.field(row, QStringLiteral("p_podmiot")).asInt();
@@ -297,11 +287,10 @@ void TZPILNE::ds_calcfields(tdb::DataSet& ds, int row)
     case ev::podmiot::Ogolne: text = ev::podmiotText(podmiot, ds.field(row, QStringLiteral("forma")).asString()); break;
     case ev::podmiot::GrupaForm: text = QStringLiteral("GRUPA: ") + ds.field(row, QStringLiteral("gIndex")).asString(); break;
     case ev::podmiot::Narzedzie:
-        text = ev::podmiotText(podmiot, objectName(QStringLiteral("tools"), ds.field(row, QStringLiteral("id_t")).asInt()));
+        text = ev::podmiotText(podmiot, ds.field(row, QStringLiteral("narzedzie_n")).asString());
         break;
     case ev::podmiot::Opomiarowanie:
-        text = ev::podmiotText(podmiot,
-                               objectName(QStringLiteral("pp_karta"), ds.field(row, QStringLiteral("id_op")).asInt()));
+        text = ev::podmiotText(podmiot, ds.field(row, QStringLiteral("karta_n")).asString());
         break;
     default: break;
     }

@@ -8,7 +8,6 @@
 // reported and the window closes.
 #include "framework/dataui/formbase.h"
 
-#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -55,9 +54,6 @@ protected:
 private:
     class Lines;
     void buildReport();
-    // Column Nazwa of row id of table (tools or pp_karta), read once per id.
-    QString objectName(const QString& table, int id);
     std::unique_ptr<report::DataSetSource> sources_[6];
     std::unique_ptr<Lines> lines_;
-    QHash<QString, QString> names_;
 };

@@ -59,7 +59,7 @@ TFIRMY::TFIRMY(QWidget* parent) : TDirectRegister(parent)
     Index.ownerColumn = QStringLiteral("idf");
     Index.caption = QStringLiteral(
         "Słowa kluczowe dla indeksu towarów i usług<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
-    Index.condition = QStringLiteral("and F.id  in ( select idf from firmy_l L where L.ids = :indeks1 )");
+    Index.condition = QStringLiteral("and F.id  in ( select idf from firmy_l L where L.ids + 0 = :indeks1 )");
     EditRight = kRightEdit;
     DeleteProcedure = QStringLiteral("DELETE_FIRMA");
     DirectKey = TRegisterKeys::Firmy;

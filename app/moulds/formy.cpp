@@ -133,7 +133,7 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     Index.ownerColumn = QStringLiteral("IDF");
     Index.caption = QStringLiteral(
         "Słowa kluczowe dla indeksu form<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
-    Index.condition = QStringLiteral("and F.id  in ( select idf from formy_l L where L.ids = :indeks1 )");
+    Index.condition = QStringLiteral("and F.id  in ( select idf from formy_l L where L.ids + 0 = :indeks1 )");
     EditRight = kRightEdit;
     DeleteProcedure = QStringLiteral("DELETE_FORMY");
     LowerTabStyle = 4;

@@ -150,7 +150,7 @@ TMASZYNY::TMASZYNY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     Index.ownerColumn = QStringLiteral("IDM");
     Index.caption = QStringLiteral(
         "Słowa kluczowe dla indeksu maszyn<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
-    Index.condition = QStringLiteral("and M.id  in ( select idm from maszyny_l L where L.ids = :indeks1 )");
+    Index.condition = QStringLiteral("and M.id  in ( select idm from maszyny_l L where L.ids + 0 = :indeks1 )");
     EditRight = kRightEdit;
     DeleteProcedure = QStringLiteral("DELETE_MASZYNA");
     LowerTabStyle = 3;

@@ -82,7 +82,7 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     Index.ownerColumn = QStringLiteral("idc");
     Index.caption = QStringLiteral(
         "Słowa kluczowe dla indeksu części<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
-    Index.condition = QStringLiteral("and C.id  in ( select idc from czesci_l L where L.ids = :indeks1 )");
+    Index.condition = QStringLiteral("and C.id  in ( select idc from czesci_l L where L.ids + 0 = :indeks1 )");
     EditRight = kRightEdit;
     DeleteProcedure = QStringLiteral("DELETE_CZESCI");
     OrderMap = {{QStringLiteral("kategoria"), QStringLiteral("S.fraza")},

@@ -37,7 +37,7 @@ TNORMALIA::TNORMALIA(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     Index.ownerColumn = QStringLiteral("idn");
     Index.caption = QStringLiteral(
         "Słowa kluczowe dla indeksu normaliów<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
-    Index.condition = QStringLiteral("and N.id  in ( select idn from normalia_l L where L.ids = :indeks1 )");
+    Index.condition = QStringLiteral("and N.id  in ( select idn from normalia_l L where L.ids + 0 = :indeks1 )");
     EditRight = kRightEdit;
     DeleteProcedure = QStringLiteral("delete_normalia");
     DeleteQuestionField = QStringLiteral("nazwa");

@@ -54,7 +54,7 @@ TZASOBY::TZASOBY(QWidget* parent) : TDirectRegister(parent)
     Index.ownerColumn = QStringLiteral("idz");
     Index.caption = QStringLiteral(
         "Słowa kluczowe dla indeksu zasobów<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
-    Index.condition = QStringLiteral("and Z.id  in ( select idz from zasoby_l L where L.ids = :indeks1 )");
+    Index.condition = QStringLiteral("and Z.id  in ( select idz from zasoby_l L where L.ids + 0 = :indeks1 )");
     EditRight = kRightEdit;
     DeleteProcedure = QStringLiteral("DELETE_ZASOBY");
     DeleteQuestionField = QStringLiteral("nazwa");

@@ -37,7 +37,16 @@ void addTarget(TRegisterQuery& q, const QString& alias, uint8_t target, int sele
     if (line.isEmpty())
         return;
     q.add(line);
-    q.bind(target == 0 ? QStringLiteral("idm") : QStringLiteral("ids"), select_id);
+    q.bind(QStringLiteral("idm"), select_id);
+}
+
+void addTargetJoin(TRegisterQuery& q, const QString& alias, uint8_t target, int select_id)
+{
+    const QString line = targetJoin(alias, target);
+    if (line.isEmpty())
+        return;
+    q.add(line);
+    q.bind(QStringLiteral("ids"), select_id);
 }
 
 // The event lists: first line, sums, join, window, target, grouping.
@@ -49,6 +58,8 @@ TRegisterQuery eventList(const Ts_kryteria& k, bool target, const char* first, c
     for (const char* line : kSums)
         q.add(QLatin1String(line));
     q.add(QStringLiteral("from ev"));
+    if (target)
+        addTargetJoin(q, QStringLiteral("ev"), k.target, k.select_id);
     q.add(QLatin1String(join));
     q.add(QStringLiteral("where ev.timea>= :day  and ev.timea <= :day2 "));
     bindWindow(q, k.time_start, k.time_stop);
@@ -71,12 +82,21 @@ const char* const kPartsTail = "group by r.id_c,  c.nazwa ,c.symbol order by upp
 
 } // namespace
 
+// An index entry's moulds are read once and hashed against the rows ("+ 0"
+// keeps the engine from looking the rows up mould by mould through the
+// column's index; DISTINCT counts a mould linked twice once).
+QString targetJoin(const QString& alias, uint8_t target)
+{
+    if (target == 1)
+        return QStringLiteral("join (select distinct idf from formy_l where ids = :ids) LI on LI.idf = %1.id_m + 0")
+            .arg(alias);
+    return QString();
+}
+
 QString targetLine(const QString& alias, uint8_t target)
 {
     if (target == 0)
         return QStringLiteral("and %1.id_m=:idm").arg(alias);
-    if (target == 1)
-        return QStringLiteral("and %1.id_m  in ( select idF from formy_L LI  where LI.ids = :ids) ").arg(alias);
     return QString();
 }
 
@@ -97,8 +117,10 @@ TRegisterQuery workerList(const Ts_kryteria& k, bool all)
 TRegisterQuery partsList(const Ts_kryteria& k)
 {
     TRegisterQuery q;
-    for (const char* line : kPartsHead)
-        q.add(QLatin1String(line));
+    q.add(QLatin1String(kPartsHead[0]));
+    addTargetJoin(q, QStringLiteral("R"), k.target, k.select_id);
+    q.add(QLatin1String(kPartsHead[1]));
+    q.add(QLatin1String(kPartsHead[2]));
     q.add(QStringLiteral("and R.data>= :day  and R.data <= :day2 "));
     bindWindow(q, k.time_start, k.time_stop);
     addTarget(q, QStringLiteral("R"), k.target, k.select_id);

@@ -2,8 +2,8 @@
 // The statements of the statistics lists and of the parts-issue report
 // window, each a pure function of its criteria: the lines of SQL (fixed text
 // only) and the values bound to them. Target lines: target 0 one mould
-// (:idm), target 1 the moulds of a mould index entry (:ids), any other
-// target none (every mould). The window's ends are bound as :day and :day2.
+// (:idm), target 1 the moulds of a mould index entry (:ids, joined), any
+// other target none (every mould). The window's ends are bound as :day and :day2.
 #include "framework/core/registerquery.h"
 
 #include <cstdint>
@@ -12,7 +12,10 @@ struct Ts_kryteria;
 
 namespace statlists {
 
-// The target line of a query whose table has alias `alias`; empty for no target.
+// The target of a query whose table has alias `alias`: the line joining an
+// index entry's moulds (after the table), the condition on one mould (in
+// the WHERE); each empty where the target has none.
+QString targetJoin(const QString& alias, uint8_t target);
 QString targetLine(const QString& alias, uint8_t target);
 
 // Per mould: counts, costs and hours of the window's events grouped by

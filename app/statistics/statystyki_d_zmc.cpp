@@ -109,15 +109,13 @@ void TSTATYSTYKI_D_ZMC::raport()
     const int rok = SpinEdit_rok->value();
     const int mc = SpinEdit_mc->value();
     const int days = Vsys->myTime.Dni_w_miesiacu(mc, rok);
+    R_HD->select_id = stat_kryteria.select_id;
+    R_HD->target = stat_kryteria.target;
+    const std::vector<TSStatystyki> perDay = R_HD->sumujDni(rok, mc);
     QStringList categories;
     QHash<QString, double> sums;
-    for (int d = 1; d <= days; ++d) {
-        ProgressStep(QStringLiteral(" dzień ") + QString::number(d));
-        R_HD->rok_mc_dz(rok, mc, d);
-        R_HD->select_id = stat_kryteria.select_id;
-        R_HD->target = stat_kryteria.target;
-        R_HD->sumuj();
-        const TSStatystyki& h = *R_HD->HOut;
+    for (int d = 1; d <= days && d <= int(perDay.size()); ++d) {
+        const TSStatystyki& h = perDay[size_t(d - 1)];
         vds.append();
         const QList<QPair<QString, double>> values{
             {QStringLiteral("a"), h.awarii},          {QStringLiteral("a0"), h.awarii_p0},

@@ -133,15 +133,13 @@ void TSTATYSTYKI_D_ZR::raport()
     ProgressStep(QString());
 
     const int rok = SpinEdit_rok->value();
+    R_HD->select_id = stat_kryteria.select_id;
+    R_HD->target = stat_kryteria.target;
+    const std::vector<TSStatystyki> months = R_HD->sumujMiesiace(rok);
     QStringList categories;
     for (int m = 1; m <= 12; ++m) {
         const QString name = Vsys->myTime.MiesiacAsString(m);
-        ProgressStep(QStringLiteral(" ") + name);
-        R_HD->rok_mc(rok, m);
-        R_HD->select_id = stat_kryteria.select_id;
-        R_HD->target = stat_kryteria.target;
-        R_HD->sumuj();
-        const TSStatystyki& h = *R_HD->HOut;
+        const TSStatystyki& h = months[size_t(m - 1)];
         vds.append();
         vds.set(QStringLiteral("miesiac"), name);
         for (const auto& [field, v] : rowValues(h))

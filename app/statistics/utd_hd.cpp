@@ -1,6 +1,7 @@
 #include "app/statistics/utd_hd.h"
 
 #include "app/shell/wfdm.h"
+#include "app/statistics/statlist_queries.h"
 #include "app/statistics/ustatystyki_data.h"
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
@@ -17,45 +18,17 @@ namespace {
 
 constexpr double kOneSecond = 1.0 / 86400.0;
 
-// The holder of a maximum: a larger value takes it; an equal one only when
-// its event is earlier (timea, then id), so the result does not depend on
-// the order the rows come in.
-struct MaxHolder {
-    bool held = false;
-    double timea = 0;
-    int id = 0;
-
-    bool takes(double value, double current, double evTimea, int evId) const
-    {
-        if (value > current)
-            return true;
-        return held && value == current && (evTimea < timea || (evTimea == timea && evId < id));
-    }
-    void take(double evTimea, int evId)
-    {
-        held = true;
-        timea = evTimea;
-        id = evId;
-    }
+// The target on the mould column of the table read (alias H or R): a join
+// and a condition, as the lists have them.
+struct TargetSql {
+    QString join;
+    QString where;
 };
 
-void maximum(double value, double& max, QString& name, MaxHolder& holder, double timea, int id, const QString& evName)
+TargetSql targetSql(uint8_t target, const QString& alias)
 {
-    if (!holder.takes(value, max, timea, id))
-        return;
-    max = value;
-    name = evName;
-    holder.take(timea, id);
-}
-
-// The target's condition on the mould column `column` ("H.id_m", "id_m").
-QString targetLine(uint8_t target, const QString& column, const QString& indexTable)
-{
-    if (target == 0)
-        return QStringLiteral("and %1=:idm").arg(column);
-    if (target == 1)
-        return QStringLiteral("and %1  in ( select idF from %2 LI  where LI.ids = :ids) ").arg(column, indexTable);
-    return QString();
+    const QString join = statlists::targetJoin(alias, target), where = statlists::targetLine(alias, target);
+    return {join.isEmpty() ? join : QStringLiteral(" ") + join, where.isEmpty() ? where : QStringLiteral(" ") + where};
 }
 
 void bindTarget(tdb::Query& q, uint8_t target, int select_id)
@@ -64,6 +37,99 @@ void bindTarget(tdb::Query& q, uint8_t target, int select_id)
         q.setParam(QStringLiteral("idm"), select_id);
     else if (target == 1)
         q.setParam(QStringLiteral("ids"), select_id);
+}
+
+// How a window's rows are split: not at all, by month, by day of the time.
+enum class Split { None, Month, Day };
+
+QString splitKey(Split s, const QString& time)
+{
+    switch (s) {
+    case Split::Month: return QStringLiteral("extract(month from %1)").arg(time);
+    case Split::Day: return QStringLiteral("extract(day from %1)").arg(time);
+    default: return QStringLiteral("0");
+    }
+}
+
+// Each month's and day's window ends at 23:59:59 of its last day: a time
+// within that last second belongs to none of the split windows.
+QString splitEnds(Split s, const QString& time)
+{
+    switch (s) {
+    case Split::Month:
+        return QStringLiteral(" and (cast(%1 as time) <= time '23:59:59' or extract(day from dateadd(1 day to %1)) <> 1)")
+            .arg(time);
+    case Split::Day: return QStringLiteral(" and cast(%1 as time) <= time '23:59:59'").arg(time);
+    default: return QString();
+    }
+}
+
+// The event counters of a window as the engine sums them; a NULL mode is a
+// failure and a NULL status a planned order, a NULL outcome or weight
+// neither, NULL hours and costs nothing. Columns after the split key, in
+// the order eventsOf() reads them.
+const char* const kEventSums =
+    "count(*),"
+    " sum(iif(coalesce(H.mode, 0) = 0, 1, 0)), sum(iif(coalesce(H.mode, 0) = 0 and H.ok = 1, 1, 0)),"
+    " sum(iif(coalesce(H.mode, 0) = 0 and H.ok = 0, 1, 0)),"
+    " sum(iif(coalesce(H.mode, 0) = 0 and H.a_waga = 0, 1, 0)), sum(iif(coalesce(H.mode, 0) = 0 and H.a_waga = 1, 1, 0)),"
+    " sum(iif(coalesce(H.mode, 0) = 0 and H.a_waga = 2, 1, 0)), sum(iif(coalesce(H.mode, 0) = 0 and H.a_waga = 3, 1, 0)),"
+    " sum(iif(coalesce(H.mode, 0) = 0, H.godzinp, null)), sum(iif(coalesce(H.mode, 0) = 0, H.downtime, null)),"
+    " sum(iif(coalesce(H.mode, 0) = 0, H.kosztc, null)), sum(iif(coalesce(H.mode, 0) = 0, H.koszt, null)),"
+    " max(iif(coalesce(H.mode, 0) = 0, H.godzinp, null)), max(iif(coalesce(H.mode, 0) = 0, H.koszt, null)),"
+    " sum(iif(H.mode = 1, 1, 0)), sum(iif(H.mode = 1 and H.ok = 1, 1, 0)), sum(iif(H.mode = 1 and H.ok = 0, 1, 0)),"
+    " sum(iif(H.mode = 1, H.godzinp, null)), sum(iif(H.mode = 1, H.koszt, null)),"
+    " max(iif(H.mode = 1, H.godzinp, null)), max(iif(H.mode = 1, H.koszt, null)),"
+    " sum(iif(H.mode = 2, 1, 0)), sum(iif(H.mode = 3, 1, 0)),"
+    " sum(iif(H.mode = 7 and coalesce(H.p_status, 0) = 0, 1, 0)), sum(iif(H.mode = 7 and H.p_status = 1, 1, 0)),"
+    " sum(iif(H.mode = 7 and H.p_status = 2, 1, 0)), sum(iif(H.mode = 7 and H.p_status = 2, H.godzinp, null)),"
+    " sum(iif(H.mode = 7 and H.p_status = 2, H.koszt, null)),"
+    " sum(iif(H.mode = 8 and coalesce(H.p_status, 0) = 0, 1, 0)), sum(iif(H.mode = 8 and H.p_status = 2, 1, 0)),"
+    " sum(iif(H.mode = 9 and coalesce(H.p_status, 0) = 0, 1, 0)), sum(iif(H.mode = 9 and H.p_status = 2, 1, 0)),"
+    " sum(iif(H.mode = 10 and coalesce(H.p_status, 0) = 0, 1, 0)), sum(iif(H.mode = 10 and H.p_status = 2, 1, 0))";
+
+// A maximum as the pages show it: none below or at 0.
+double positive(double v) { return v > 0 ? v : 0; }
+
+void eventsOf(tdb::Query& q, TSStatystyki& h)
+{
+    int c = 1;
+    const auto i = [&q, &c] { return q.field(c++).asInt(); };
+    const auto d = [&q, &c] { return q.field(c++).asDouble(); };
+    h.records = i();
+    h.awarii = i();
+    h.awarii_ok = i();
+    h.awarii_nok = i();
+    h.awarii_p0 = i();
+    h.awarii_p1 = i();
+    h.awarii_p2 = i();
+    h.awarii_p3 = i();
+    h.awarie_rg = d();
+    h.downtime_rg = d();
+    h.wait_rg = d();
+    h.awarie_koszt = d();
+    h.awarie_max_rg = positive(d());
+    h.awarie_max_koszt = positive(d());
+    h.exploatacji = i();
+    h.exploatacji_ok = i();
+    h.exploatacji_nok = i();
+    h.exp_rg = d();
+    h.exp_koszt = d();
+    h.exp_max_rg = positive(d());
+    h.exp_max_koszt = positive(d());
+    h.ostrzezen = i();
+    h.zgloszen = i();
+    h.zadan_p = i();
+    h.zadan_r = i();
+    h.zadan_ok = i();
+    h.zadania_ok_rg = d();
+    h.zadania_ok_koszt = d();
+    h.zadan_fp_p = i();
+    h.zadan_fp_ok = i();
+    h.zadan_n_p = i();
+    h.zadan_n_ok = i();
+    h.zadan_o_p = i();
+    h.zadan_o_ok = i();
 }
 
 struct Sum {
@@ -89,7 +155,113 @@ Sum issuesSum(tdb::DataSet& ds, const QString& sql, const std::function<void(tdb
     return s;
 }
 
+void bindWindow(tdb::Query& q, double day, double day2)
+{
+    q.setDays(QStringLiteral("day"), day);
+    q.setDays(QStringLiteral("day2"), day2);
+}
+
 } // namespace
+
+// The window [time_start, time_stop] split into `periods` entries (1 for
+// Split::None; month or day k into entry k - 1): the events' counters by one
+// statement, the names of the maxima by a second (Split::None only), the
+// issues of the three kinds by a third. Reads on ds in its transaction.
+std::vector<TSStatystyki> TR_HD::compute(int split, int periods)
+{
+    const Split s = Split(split);
+    std::vector<TSStatystyki> out(static_cast<size_t>(periods));
+    tdb::DataSet& ds = hd();
+    const auto at = [&out, s](int key) -> TSStatystyki* {
+        const int k = s == Split::None ? 0 : key - 1;
+        return k >= 0 && k < int(out.size()) ? &out[size_t(k)] : nullptr;
+    };
+    try {
+        if (!ds.transaction().isActive())
+            ds.transaction().start();
+        tdb::Query& q = ds.query();
+        const TargetSql ev = targetSql(target, QStringLiteral("H"));
+        const QString evWindow = QStringLiteral(" where H.id>0") + ev.where
+            + QStringLiteral(" and H.timea >= :day and H.timea <= :day2") + splitEnds(s, QStringLiteral("H.timea"));
+        ds.setSql(QStringLiteral("select ") + splitKey(s, QStringLiteral("H.timea")) + QStringLiteral(" as k, ")
+                  + QLatin1String(kEventSums) + QStringLiteral(" from EV H") + ev.join + evWindow
+                  + (s == Split::None ? QString() : QStringLiteral(" group by 1")));
+        bindTarget(q, target, select_id);
+        bindWindow(q, time_start, time_stop);
+        for (q.exec(); !q.eof(); q.next())
+            if (TSStatystyki* h = at(q.field(0).asInt()))
+                eventsOf(q, *h);
+        q.close();
+
+        // The names of the maxima: the earliest event (time, then id) holding each.
+        TSStatystyki& w = out.front();
+        if (s == Split::None
+            && (w.awarie_max_rg > 0 || w.awarie_max_koszt > 0 || w.exp_max_rg > 0 || w.exp_max_koszt > 0)) {
+            ds.setSql(QStringLiteral("select coalesce(H.mode, 0), H.godzinp, H.koszt, H.name from EV H") + ev.join
+                      + evWindow
+                      + QStringLiteral(" and ((coalesce(H.mode, 0) = 0 and (H.godzinp = :arg or H.koszt = :ak))"
+                                       " or (H.mode = 1 and (H.godzinp = :erg or H.koszt = :ek))) order by H.timea, H.id"));
+            bindTarget(q, target, select_id);
+            bindWindow(q, time_start, time_stop);
+            const auto held = [](double max) { return max > 0 ? QVariant(max) : QVariant(); };
+            q.setParam(QStringLiteral("arg"), held(w.awarie_max_rg));
+            q.setParam(QStringLiteral("ak"), held(w.awarie_max_koszt));
+            q.setParam(QStringLiteral("erg"), held(w.exp_max_rg));
+            q.setParam(QStringLiteral("ek"), held(w.exp_max_koszt));
+            bool aRg = false, aKoszt = false, eRg = false, eKoszt = false;
+            const auto take = [](bool& taken, double value, double max, QString& name, const QString& evName) {
+                if (!taken && max > 0 && value == max) {
+                    taken = true;
+                    name = evName;
+                }
+            };
+            for (q.exec(); !q.eof(); q.next()) {
+                const double rg = q.field(1).asDouble(), koszt = q.field(2).asDouble();
+                const QString name = q.field(3).asString();
+                if (q.field(0).asInt() == 0) {
+                    take(aRg, rg, w.awarie_max_rg, w.awarie_max_rg_name, name);
+                    take(aKoszt, koszt, w.awarie_max_koszt, w.awarie_max_koszt_name, name);
+                } else {
+                    take(eRg, rg, w.exp_max_rg, w.exp_max_rg_name, name);
+                    take(eKoszt, koszt, w.exp_max_koszt, w.exp_max_koszt_name, name);
+                }
+            }
+            q.close();
+        }
+
+        // The issues of the window, also where it has no events: of the failures
+        // and the orders (kinds 1, 2) for the target, of other events (0) for all.
+        const TargetSql rc = targetSql(target, QStringLiteral("R"));
+        const QString key = splitKey(s, QStringLiteral("R.data"));
+        const QString window = QStringLiteral(" and R.data >= :day and R.data <= :day2") + splitEnds(s, QStringLiteral("R.data"));
+        ds.setSql(QStringLiteral("select k, typ, sum(ile), sum(cena) from (select ") + key
+                  + QStringLiteral(" as k, R.typ, R.ile, R.cena from czesci_r R") + rc.join
+                  + QStringLiteral(" where R.typ in (1, 2)") + rc.where + window + QStringLiteral(" union all select ")
+                  + key + QStringLiteral(" as k, R.typ, R.ile, R.cena from czesci_r R where R.typ = 0") + window
+                  + QStringLiteral(") group by k, typ"));
+        bindTarget(q, target, select_id);
+        bindWindow(q, time_start, time_stop);
+        for (q.exec(); !q.eof(); q.next()) {
+            TSStatystyki* h = at(q.field(0).asInt());
+            if (!h)
+                continue;
+            const double ile = q.field(2).asDouble(), cena = q.field(3).asDouble();
+            switch (q.field(1).asInt()) {
+            case 1: h->rc_hist_pozycji = ile; h->rc_hist_koszt = cena; break;
+            case 2: h->rc_har_pozycji = ile; h->rc_har_koszt = cena; break;
+            default: h->rc_o_pozycji = ile; h->rc_o_koszt = cena; break;
+            }
+        }
+        q.close();
+        if (ds.transaction().isActive())
+            ds.transaction().commit();
+    } catch (const tdb::Error&) {
+        ds.close();
+        ds.transaction().rollbackQuietly();
+        throw;
+    }
+    return out;
+}
 
 TR_HD::TR_HD() : HOut(std::make_unique<TSStatystyki>()), HOutS(std::make_unique<TSStatystyki>()) {}
 
@@ -121,123 +293,39 @@ void TR_HD::rok_mc_dz(int rok, int mc, int dz)
 void TR_HD::sumuj()
 {
     HOut->reset();
-    tdb::DataSet& ds = hd();
-    TSStatystyki h;
-    try {
-        // Events: one forward pass over the columns counted, nothing buffered.
-        ds.setSql(QStringLiteral("select H.id, H.timea, H.mode, H.ok, H.a_waga, H.p_status, H.godzinp, H.downtime, "
-                                 "H.kosztc, H.koszt, H.name from EV H  where H.id>0 \n")
-                  + targetLine(target, QStringLiteral("H.id_m"), QStringLiteral("formy_l")) + QStringLiteral("\n")
-                  + QStringLiteral("and H.timea>= :day  and H.timea <= :day2 "));
-        tdb::Query& q = ds.query();
-        bindTarget(q, target, select_id);
-        q.setDays(QStringLiteral("day"), time_start);
-        q.setDays(QStringLiteral("day2"), time_stop);
-        if (!ds.transaction().isActive())
-            ds.transaction().start();
-        MaxHolder aRg, aKoszt, eRg, eKoszt;
-        for (q.exec(); !q.eof(); q.next()) {
-            const int id = q.field(0).asInt();
-            const double timea = q.field(1).asDays();
-            const int mode = q.field(2).asInt();
-            // A NULL `ok` is neither finished nor unfinished and a NULL weight no
-            // weight, as the list pages count them.
-            const int ok = q.field(3).isNull() ? -1 : q.field(3).asInt();
-            const int waga = q.field(4).isNull() ? -1 : q.field(4).asInt();
-            const int status = q.field(5).asInt();
-            const double godzinp = q.field(6).asDouble();
-            const double koszt = q.field(9).asDouble();
-            ++h.records;
-            switch (mode) {
-            case 0: {
-                ++h.awarii;
-                h.awarii_ok += ok == 1;
-                h.awarii_nok += ok == 0;
-                h.awarie_rg += godzinp;
-                h.downtime_rg += q.field(7).asDouble();
-                h.wait_rg += q.field(8).asDouble();
-                h.awarie_koszt += koszt;
-                const QString name = q.field(10).asString();
-                maximum(godzinp, h.awarie_max_rg, h.awarie_max_rg_name, aRg, timea, id, name);
-                maximum(koszt, h.awarie_max_koszt, h.awarie_max_koszt_name, aKoszt, timea, id, name);
-                h.awarii_p0 += waga == 0;
-                h.awarii_p1 += waga == 1;
-                h.awarii_p2 += waga == 2;
-                h.awarii_p3 += waga == 3;
-                break;
-            }
-            case 1: {
-                ++h.exploatacji;
-                h.exploatacji_ok += ok == 1;
-                h.exploatacji_nok += ok == 0;
-                h.exp_rg += godzinp;
-                h.exp_koszt += koszt;
-                const QString name = q.field(10).asString();
-                maximum(godzinp, h.exp_max_rg, h.exp_max_rg_name, eRg, timea, id, name);
-                maximum(koszt, h.exp_max_koszt, h.exp_max_koszt_name, eKoszt, timea, id, name);
-                break;
-            }
-            case 2:
-                ++h.ostrzezen;
-                break;
-            case 3:
-                ++h.zgloszen;
-                break;
-            case 7:
-                h.zadan_p += status == 0;
-                h.zadan_r += status == 1;
-                if (status == 2) {
-                    ++h.zadan_ok;
-                    h.zadania_ok_rg += godzinp;
-                    h.zadania_ok_koszt += koszt;
-                }
-                break;
-            case 8:
-                h.zadan_fp_p += status == 0;
-                h.zadan_fp_ok += status == 2;
-                break;
-            case 9:
-                h.zadan_n_p += status == 0;
-                h.zadan_n_ok += status == 2;
-                break;
-            case 10:
-                h.zadan_o_p += status == 0;
-                h.zadan_o_ok += status == 2;
-                break;
-            default:
-                break;
-            }
-        }
-        q.close();
-
-        // The issues of the window, also when it has no events: the month and
-        // year pages sum days and months.
-        const QString sumHead = QStringLiteral("select  sum(ile) as ile, sum(cena) as wartosc from czesci_r where typ=%1 ");
-        const QString window = QStringLiteral("and data>= :day  and data <= :day2 ");
-        const auto byTarget = [this](tdb::Query& sq) { bindTarget(sq, target, select_id); };
-        const Sum hist = issuesSum(ds, sumHead.arg(1) + targetLine(target, QStringLiteral("id_m"), QStringLiteral("Formy_L"))
-                                           + QStringLiteral("\n") + window,
-                                   byTarget, time_start, time_stop);
-        const Sum har = issuesSum(ds, sumHead.arg(2) + targetLine(target, QStringLiteral("id_m"), QStringLiteral("formy_L"))
-                                          + QStringLiteral("\n") + window,
-                                  byTarget, time_start, time_stop);
-        const Sum other = issuesSum(ds, sumHead.arg(0) + QStringLiteral("\n") + window, [](tdb::Query&) {}, time_start,
-                                    time_stop);
-        h.rc_hist_pozycji = hist.ile;
-        h.rc_hist_koszt = hist.wartosc;
-        h.rc_har_pozycji = har.ile;
-        h.rc_har_koszt = har.wartosc;
-        h.rc_o_pozycji = other.ile;
-        h.rc_o_koszt = other.wartosc;
-        if (ds.transaction().isActive())
-            ds.transaction().commit();
-    } catch (const tdb::Error&) {
-        ds.close();
-        ds.transaction().rollbackQuietly();
-        throw;
-    }
-
+    const TSStatystyki h = compute(int(Split::None), 1).front();
     *HOut = h;
+    addToTotals(h);
+}
+
+std::vector<TSStatystyki> TR_HD::sumujMiesiace(int rok)
+{
+    HOut->reset();
+    rok_mc(rok, 12);
+    const double stop = time_stop;
+    rok_mc(rok, 1);
+    time_stop = stop;
+    const std::vector<TSStatystyki> months = compute(int(Split::Month), 12);
+    for (const TSStatystyki& h : months)
+        addToTotals(h);
+    *HOut = months.back();
+    return months;
+}
+
+std::vector<TSStatystyki> TR_HD::sumujDni(int rok, int mc)
+{
+    HOut->reset();
+    const int days = QDate(rok, mc, 1).daysInMonth();
+    rok_mc(rok, mc);
+    const std::vector<TSStatystyki> out = compute(int(Split::Day), days);
+    for (const TSStatystyki& h : out)
+        addToTotals(h);
+    *HOut = out.back();
+    return out;
+}
+
+void TR_HD::addToTotals(const TSStatystyki& h)
+{
     TSStatystyki& s = *HOutS;
     s.awarii += h.awarii;
     s.awarii_ok += h.awarii_ok;

@@ -5,15 +5,17 @@
 // target). sumuj() computes HOut and adds a part of it into the running
 // totals HOutS, which only their users reset.
 //
-// Reads run one after another on the statistics data set (WFDM's
-// pFIBDataSet_HD unless DataSet_HD names another): the window's events as
-// one forward pass over the columns it counts, then three sums of issues.
-// A database error reaches the caller as tdb::Error with HOut reset and
-// HOutS as it was.
+// The engine sums: reads run one after another on the statistics data set
+// (WFDM's pFIBDataSet_HD unless DataSet_HD names another), one statement
+// of the window's event counters, one of the names of its maxima and one
+// of its issue sums; the month and day splits read each table once for all
+// their windows. A database error reaches the caller as tdb::Error with
+// HOut reset and HOutS as it was.
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace tdb { class DataSet; }
 
@@ -92,11 +94,19 @@ public:
     void rok_mc_dz(int rok, int mc, int dz);
     // HOut for the window and target, added into HOutS.
     void sumuj();
+    // The twelve months of year rok, the days of month mc: each entry what
+    // sumuj() gives for that month's (rok_mc) or day's (rok_mc_dz) window,
+    // the names of the maxima left out; all added into HOutS in order, HOut
+    // the last. The window becomes the year's, the month's.
+    std::vector<TSStatystyki> sumujMiesiace(int rok);
+    std::vector<TSStatystyki> sumujDni(int rok, int mc);
     // The value of the issues of kind typ of mould id dated in the window; 0 without any.
     double GetSumRC(int id, int typ, double dtStart, double dtStop);
 
 private:
     tdb::DataSet& hd() const;
+    std::vector<TSStatystyki> compute(int split, int periods);
+    void addToTotals(const TSStatystyki& h);
 };
 
 // The criteria's window, target and selection into R_HD.

@@ -195,6 +195,17 @@ Firebird::ITransaction* Bare::startReadOnly()
     return t;
 }
 
+void Bare::finish(Firebird::IResultSet* rs, Firebird::IMessageMetadata* meta, Firebird::IStatement* stmt)
+{
+    check();
+    ++counts.prepares;
+    ++counts.executes;
+    rs->close(&st);
+    meta->release();
+    stmt->free(&st);
+    check();
+}
+
 long long Bare::sumFirstColumn(Firebird::ITransaction* tra, const char* sql)
 {
     Firebird::IStatement* stmt = att->prepare(&st, tra, 0, sql, 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
@@ -212,14 +223,40 @@ long long Bare::sumFirstColumn(Firebird::ITransaction* tra, const char* sql)
         total += v;
         ++counts.rows;
     }
-    check();
-    ++counts.prepares;
-    ++counts.executes;
-    rs->close(&st);
-    out->release();
-    stmt->free(&st);
-    check();
+    finish(rs, out, stmt);
     return total;
+}
+
+std::vector<std::vector<double>> Bare::doubleRows(Firebird::ITransaction* tra, const char* sql)
+{
+    Firebird::IStatement* stmt = att->prepare(&st, tra, 0, sql, 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    check();
+    Firebird::IMessageMetadata* out = stmt->getOutputMetadata(&st);
+    check();
+    const unsigned n = out->getCount(&st);
+    std::vector<unsigned> offsets(n), nulls(n);
+    for (unsigned i = 0; i < n; ++i) {
+        if (out->getType(&st, i) != SQL_DOUBLE)
+            throw std::runtime_error("doubleRows: a column is not DOUBLE PRECISION");
+        offsets[i] = out->getOffset(&st, i);
+        nulls[i] = out->getNullOffset(&st, i);
+    }
+    std::vector<unsigned char> buf(out->getMessageLength(&st));
+    Firebird::IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, out, 0);
+    check();
+    std::vector<std::vector<double>> rows;
+    while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK) {
+        std::vector<double>& row = rows.emplace_back(n, 0.0);
+        for (unsigned i = 0; i < n; ++i) {
+            short isNull = 0;
+            std::memcpy(&isNull, &buf[nulls[i]], sizeof isNull);
+            if (!isNull)
+                std::memcpy(&row[i], &buf[offsets[i]], sizeof(double));
+        }
+        ++counts.rows;
+    }
+    finish(rs, out, stmt);
+    return rows;
 }
 
 long long Bare::fetchAll(const char* sql)
@@ -331,6 +368,7 @@ double processCpuMs()
 
 struct Timed {
     double wallMs, cpuMs;
+    long long result;
 };
 
 Timed timed(const std::function<long long()>& f)
@@ -338,8 +376,8 @@ Timed timed(const std::function<long long()>& f)
     const double cpu = processCpuMs();
     QElapsedTimer t;
     t.start();
-    f();
-    return {double(t.nsecsElapsed()) / 1e6, processCpuMs() - cpu};
+    const long long result = f();
+    return {double(t.nsecsElapsed()) / 1e6, processCpuMs() - cpu, result};
 }
 } // namespace
 
@@ -377,11 +415,17 @@ int compare(const char* ratioName, int runs, const std::function<void(tdb::Datab
         }
         std::printf("resident memory growth of the %s's first run: %s%.1f MB\n", layerName, peak ? "peak " : "",
                     double(growth) / (1024.0 * 1024.0));
-        // Interleaved, so both see the same cache and machine load.
+        // Interleaved, so both see the same cache and machine load; every run
+        // must give the first runs' result, or it timed other work.
         std::vector<double> floorMs, layerMs, floorCpu, layerCpu;
         for (int i = 0; i < runs; ++i) {
             const Timed a = timed(l.floor);
             const Timed b = timed(l.layer);
+            if (a.result != floorResult || b.result != layerResult) {
+                std::fprintf(stderr, "run %d disagrees with the first: %s %lld, %s %lld (first %lld)\n", i + 1,
+                             floorName, a.result, layerName, b.result, floorResult);
+                return 1;
+            }
             floorMs.push_back(a.wallMs);
             floorCpu.push_back(a.cpuMs);
             layerMs.push_back(b.wallMs);

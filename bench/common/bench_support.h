@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <vector>
 
 namespace bench {
 
@@ -64,6 +65,11 @@ struct Bare {
     // A SELECT in transaction tra, every row fetched; the sum of its first
     // column (an INTEGER).
     long long sumFirstColumn(Firebird::ITransaction* tra, const char* sql);
+    // A SELECT of DOUBLE PRECISION columns only in transaction tra: every
+    // row, NULL as 0.
+    std::vector<std::vector<double>> doubleRows(Firebird::ITransaction* tra, const char* sql);
+    // After a cursor's last row: counts the statement, closes and frees it.
+    void finish(Firebird::IResultSet* rs, Firebird::IMessageMetadata* meta, Firebird::IStatement* stmt);
     // What this attachment ran; a floor loop of its own adds its statements here.
     tdb::StatementCounts counts;
 };
@@ -84,7 +90,7 @@ long long residentBytes();
 // of each side, counted on floorDb and layerDb (the bare attachment where
 // floorDb is null). Returns the exit code.
 struct Loops {
-    std::function<long long()> floor;   // results of both loops must agree
+    std::function<long long()> floor;   // results of both loops must agree, in every run
     std::function<long long()> layer;
     tdb::Database* layerDb = nullptr;   // no counts without it
     tdb::Database* floorDb = nullptr;

@@ -1,7 +1,8 @@
 // The schedule's open road over the shared plant (10,000 moulds, 1,000,000
 // events of ten years): TD_FO.HarmonogramView(0) with the range off until the
 // grid, the count and the card show, Ctrl+End on the grid, then "Zaplanowane"
-// alone until shown again; closed in the window's own loop. Floor: the
+// alone until shown again and read to its end; each list's rows must be its
+// count. Closed in the window's own loop. Floor: the
 // register's two SELECTs (the default statuses, then planned alone) with the
 // same parameters, each fetched completely by a bare OO-API cursor loop.
 #include "common/bench_support.h"
@@ -22,6 +23,7 @@
 #include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -65,9 +67,26 @@ long long countShown(THARMONOGRAM& r)
     return QString(r.HTMLabel_count->text()).remove(QRegularExpression(QStringLiteral("<[^>]*>|[^0-9]"))).toLongLong();
 }
 
+// Every row of the current list read through the grid's model, as scrolling
+// to the end reads them; the rows, or -1 (told) when they are not the count
+// the label shows.
+long long readAll(THARMONOGRAM& r, const char* list)
+{
+    QAbstractItemModel* m = r.XDBGrid1->model();
+    while (m->canFetchMore(QModelIndex()))
+        m->fetchMore(QModelIndex());
+    const long long rows = r.DSA->A[1].DS->rowCount();
+    if (rows != countShown(r)) {
+        std::fprintf(stderr, "the %s list: %lld rows read, %lld counted\n", list, rows, countShown(r));
+        return -1;
+    }
+    return rows;
+}
+
 // Opens the schedule; in its modal loop the first list is checked, the grid
-// goes to its end (every row read), the list is narrowed to planned work and
-// checked again. Both row counts, as the floor gives them.
+// goes to its end (every row read), the list is narrowed to planned work,
+// checked again and read to its end. Both row counts, as the floor reads
+// the two lists whole.
 long long layerLoop()
 {
     long long result = -1;
@@ -81,14 +100,15 @@ long long layerLoop()
         }
         QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
         QApplication::sendEvent(reg->XDBGrid1, &end);
-        const long long all = reg->DSA->A[1].DS->rowCount();
+        const long long all = readAll(*reg, "first");
         // Two boxes cleared as one change: one re-query, as a user's last click gives.
         reg->DSA->flag = true;
         reg->CheckBox_realizacja->setChecked(false);
         reg->DSA->flag = false;
         reg->CheckBox_zakonczone->setChecked(false);
-        if (shown(*reg))
-            result = all * 10000000LL + countShown(*reg);
+        const long long planned = shown(*reg) ? readAll(*reg, "planned") : -1;
+        if (all > 0 && planned > 0)
+            result = all * 10000000LL + planned;
         reg->close();
     }));
     TD_FO->HarmonogramView(0);

@@ -4,10 +4,10 @@
 // Form" with that entry, the range the plant's first full year (2015):
 // "Zestawienie ogólne", "Zestawienie roczne", then "Zestawienie miesięczne"
 // for that year's busiest month, each until its charts and preview are
-// painted. Floor: for the same windows (the year, its 12 months, each day of
-// the month) one bare EV statement of CASE counts, sums and maxima and the
-// three czesci_r sums, fetched through the bare OO API. Both count the
-// failures of every window.
+// painted. Floor: the figures the pages show by bare statements through the
+// OO API: the year's event counts, sums and maxima, the names of its maxima
+// and its issue sums; the same grouped by month, and by day of the month.
+// Both count the failures of every window.
 #include "common/bench_support.h"
 #include "common/program_bench.h"
 
@@ -80,46 +80,105 @@ QString stamp(double days)
     return QDateTime(tdb::dateTimeFromDays(days)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// The failures of one window [start, stop], with the window's issue sums read too.
-long long floorWindow(bench::Bare& bare, Firebird::ITransaction* tra, double start, double stop)
+// The index entry's moulds as a hashed join, the window on the time.
+QByteArray from(const char* table, const char* alias, const char* column)
 {
-    const QByteArray window =
-        QStringLiteral(" and H.timea >= '%1' and H.timea <= '%2'").arg(stamp(start), stamp(stop)).toUtf8();
-    const QByteArray target = QByteArray(" and H.id_m in (select idf from formy_l LI where LI.ids = ")
-        + QByteArray::number(kEntry) + ")";
-    const QByteArray ev = "select cast(sum(case when H.mode = 0 then 1 else 0 end) as integer),"
-                          " sum(case when H.mode = 0 and H.ok = 0 then 1 else 0 end),"
-                          " sum(case when H.mode = 0 then H.godzinp else 0 end), sum(H.downtime), sum(H.kosztc),"
-                          " sum(H.koszt), max(H.godzinp), max(H.koszt),"
-                          " sum(case when H.mode = 1 then 1 else 0 end), sum(case when H.mode = 2 then 1 else 0 end),"
-                          " sum(case when H.mode = 7 then 1 else 0 end), count(*) from EV H where H.id > 0"
-        + target + window;
-    const long long failures = bare.sumFirstColumn(tra, ev.constData());
-    const QByteArray issueWindow =
-        QStringLiteral(" and data >= '%1' and data <= '%2'").arg(stamp(start), stamp(stop)).toUtf8();
-    for (int typ : {1, 2, 0}) {
-        QByteArray sql = "select cast(count(*) as integer), sum(ile), sum(cena) from czesci_r where typ="
-            + QByteArray::number(typ);
-        if (typ != 0)
-            sql += " and id_m in (select idf from formy_l LI where LI.ids = " + QByteArray::number(kEntry) + ")";
-        bare.sumFirstColumn(tra, (sql + issueWindow).constData());
-    }
-    return failures;
+    return QByteArray(" from ") + table + " " + alias + " join (select distinct idf from formy_l where ids = "
+        + QByteArray::number(kEntry) + ") LI on LI.idf = " + alias + "." + column + " + 0";
 }
 
+QByteArray window(const char* column, double start, double stop)
+{
+    return QStringLiteral(" and %1 >= '%2' and %1 <= '%3'").arg(QLatin1String(column), stamp(start), stamp(stop)).toUtf8();
+}
+
+// The event figures the pages show, split by `key` ("0" none): counts,
+// sums and maxima by kind, outcome, weight and status; column 1 the failures.
+QByteArray eventSql(const char* key, double start, double stop, bool grouped)
+{
+    const char* const d = "cast(%1 as double precision)";
+    QStringList cols{QString::fromLatin1(key), QStringLiteral("count(*)")};
+    const auto count = [&cols](const char* cond) { cols << QStringLiteral("sum(iif(%1, 1, 0))").arg(QLatin1String(cond)); };
+    const auto sum = [&cols](const char* cond, const char* v) {
+        cols << QStringLiteral("sum(iif(%1, H.%2, null))").arg(QLatin1String(cond), QLatin1String(v));
+    };
+    const auto max = [&cols](const char* cond, const char* v) {
+        cols << QStringLiteral("max(iif(%1, H.%2, null))").arg(QLatin1String(cond), QLatin1String(v));
+    };
+    count("H.mode = 0");
+    count("H.mode = 0 and H.ok = 1");
+    count("H.mode = 0 and H.ok = 0");
+    for (const char* w : {"H.mode = 0 and H.a_waga = 0", "H.mode = 0 and H.a_waga = 1", "H.mode = 0 and H.a_waga = 2",
+                          "H.mode = 0 and H.a_waga = 3"})
+        count(w);
+    for (const char* v : {"godzinp", "downtime", "kosztc", "koszt"})
+        sum("H.mode = 0", v);
+    max("H.mode = 0", "godzinp");
+    max("H.mode = 0", "koszt");
+    count("H.mode = 1");
+    count("H.mode = 1 and H.ok = 1");
+    count("H.mode = 1 and H.ok = 0");
+    sum("H.mode = 1", "godzinp");
+    sum("H.mode = 1", "koszt");
+    max("H.mode = 1", "godzinp");
+    max("H.mode = 1", "koszt");
+    count("H.mode = 2");
+    count("H.mode = 3");
+    for (const char* m : {"7", "8", "9", "10"})
+        for (const char* st : {"0", "1", "2"}) {
+            const QByteArray c = QByteArray("H.mode = ") + m + " and H.p_status = " + st;
+            count(c.constData());
+        }
+    sum("H.mode = 7 and H.p_status = 2", "godzinp");
+    sum("H.mode = 7 and H.p_status = 2", "koszt");
+    for (QString& c : cols)
+        c = QString::fromLatin1(d).arg(c);
+    return "select " + cols.join(QStringLiteral(", ")).toUtf8() + from("EV", "H", "id_m") + " where H.id > 0"
+        + window("H.timea", start, stop) + (grouped ? " group by 1" : "");
+}
+
+// The issues of the three kinds (1, 2 of the entry's moulds, 0 of all), split by `key`.
+QByteArray issueSql(const char* key, double start, double stop)
+{
+    const QByteArray w = window("R.data", start, stop);
+    return QByteArray("select cast(k as double precision), cast(typ as double precision), sum(ile), sum(cena) from (select ")
+        + key + " as k, R.typ, R.ile, R.cena" + from("czesci_r", "R", "id_m") + " where R.typ in (1, 2)" + w
+        + " union all select " + key + " as k, R.typ, R.ile, R.cena from czesci_r R where R.typ = 0" + w
+        + ") group by 1, 2";
+}
+
+// The failures of the rows.
+long long failures(const std::vector<std::vector<double>>& rows)
+{
+    long long n = 0;
+    for (const std::vector<double>& r : rows)
+        n += (long long)r[2];
+    return n;
+}
+
+// The pages' figures: the year with the names of its maxima, its months, the
+// busiest month's days; each an events statement and an issues statement.
 long long floorLoop(bench::Bare& bare)
 {
     Firebird::ITransaction* tra = bare.startReadOnly();
     const double y0 = tdb::daysFromDate(QDate(kYear, 1, 1));
     const double y1 = tdb::daysFromDate(QDate(kYear + 1, 1, 1)) - 1.0 / 86400;
-    long long n = floorWindow(bare, tra, y0, y1);
-    for (int m = 1; m <= 12; ++m) {
-        const QDate d(kYear, m, 1);
-        n += floorWindow(bare, tra, tdb::daysFromDate(d), tdb::daysFromDate(d.addMonths(1)) - 1.0 / 86400);
-    }
+    const std::vector<std::vector<double>> year = bare.doubleRows(tra, eventSql("0", y0, y1, false).constData());
+    long long n = failures(year);
+    const std::vector<double>& y = year.front();
+    const auto held = [](double v) { return v > 0 ? QByteArray::number(v, 'e', 16) : QByteArray("null"); };   // a DOUBLE literal
+    const QByteArray names = "select cast(H.mode as double precision), H.godzinp, H.koszt, cast(H.id as double precision)"
+        + from("EV", "H", "id_m") + " where H.id > 0" + window("H.timea", y0, y1)
+        + " and ((H.mode = 0 and (H.godzinp = " + held(y[13]) + " or H.koszt = " + held(y[14]) + ")) or (H.mode = 1 and"
+        " (H.godzinp = " + held(y[20]) + " or H.koszt = " + held(y[21]) + "))) order by H.timea, H.id";
+    bare.doubleRows(tra, names.constData());
+    bare.doubleRows(tra, issueSql("0", y0, y1).constData());
+    n += failures(bare.doubleRows(tra, eventSql("extract(month from H.timea)", y0, y1, true).constData()));
+    bare.doubleRows(tra, issueSql("extract(month from R.data)", y0, y1).constData());
     const QDate first(kYear, busiestMonth, 1);
-    for (int d = 0; d < first.daysInMonth(); ++d)
-        n += floorWindow(bare, tra, tdb::daysFromDate(first.addDays(d)), tdb::daysFromDate(first.addDays(d + 1)) - 1.0 / 86400);
+    const double m0 = tdb::daysFromDate(first), m1 = tdb::daysFromDate(first.addMonths(1)) - 1.0 / 86400;
+    n += failures(bare.doubleRows(tra, eventSql("extract(day from H.timea)", m0, m1, true).constData()));
+    bare.doubleRows(tra, issueSql("extract(day from R.data)", m0, m1).constData());
     tra->commit(&bare.st);
     bare.check();
     return n;

@@ -132,7 +132,9 @@ struct TRegisterIndex {
     QString ownerColumn;      // e.g. "IDF"
     QString caption;          // HTML caption of the check list (the program's own markup)
     // Condition of the index filter, parameter :indeks1 bound to the filter's id.
-    QString condition;        // e.g. "and F.id  in ( select idf from formy_l L where L.ids = :indeks1 )"
+    // "+ 0" leaves the engine the owner's index alone for each row: with the
+    // phrase's index too it reads every link of the phrase per row.
+    QString condition;        // e.g. "and F.id  in ( select idf from formy_l L where L.ids + 0 = :indeks1 )"
 };
 
 // Fixed window keys of the direct-variant registers (their INI section,

@@ -111,7 +111,7 @@ TEST(HistoryQuery, EachFilterAddsItsFragmentInOrderWithBoundValues)
         {"states", [](historia::Filters& f) { f.niezakonczone = f.fz = f.bw = f.mark = true; },
          kinds + QStringLiteral("|and H.OK = 0|and H.FZ = 1|and H.BW = 1|and H.M=1"), {}},
         {"ids", [](historia::Filters& f) { f.indeks = 71; f.forma = 5; f.kategoria = 61; f.przyczyna = 81; f.pracownik = 40; },
-         kinds + QStringLiteral("|and H.id_m  in ( select idF from formy_l LI  where LI.ids = :ids) |and H.id_m= :idm"
+         kinds + QStringLiteral("|and H.id_m  in ( select idF from formy_l LI  where LI.ids + 0 = :ids) |and H.id_m= :idm"
                                 "|and H.kategoria =:idka |and H.a_typ =:idta |and h.id_po =:pod "),
          {"ids=71", "idm=5", "idka=61", "idta=81", "pod=40"}},
         // Both lists bind their index minus one ("Instalacja formy" is 0, "Niska" is 0).

@@ -216,7 +216,7 @@ TEST_F(Zpilne, EachListTakesItsRowsUnderItsHeadingNewestFirst)
     });
 }
 
-TEST_F(Zpilne, SubjectNamesAreReadOncePerObjectAndTheWindowIsASnapshot)
+TEST_F(Zpilne, SubjectNamesComeWithTheListsAndTheWindowIsASnapshot)
 {
     event(50, 9, 0, 0, 4, 1, "n1", QStringLiteral(", id_t"), QStringLiteral(", 501"));
     event(51, 10, 0, 0, 5, 1, "k1", QStringLiteral(", id_op"), QStringLiteral(", 601"));
@@ -228,10 +228,30 @@ TEST_F(Zpilne, SubjectNamesAreReadOncePerObjectAndTheWindowIsASnapshot)
         return db.statementCounts().executes;
     };
     const quint64 two = executes();
-    for (int id = 52; id < 60; ++id)
-        event(id, id % 2 ? 10 : 9, 0, 0, id % 2 ? 5 : 4, -1, "więcej", id % 2 ? QStringLiteral(", id_op") : QStringLiteral(", id_t"),
-              id % 2 ? QStringLiteral(", 601") : QStringLiteral(", 501"));
-    EXPECT_EQ(executes(), two) << "no statement per row";
+    // Orders of other tools and cards, of ones that are gone: no statement per name.
+    for (int id = 52; id < 60; ++id) {
+        const bool card = id % 2;
+        sql(QStringLiteral("insert into %1 (id, nazwa) values (%2, '%3 %2')")
+                .arg(card ? QStringLiteral("pp_karta") : QStringLiteral("tools"))
+                .arg(id + 600)
+                .arg(card ? QStringLiteral("Karta") : QStringLiteral("Narzędzie")));
+        event(id, card ? 10 : 9, 0, 0, card ? 5 : 4, 1 + id / 100.0, QStringLiteral("więcej %1").arg(id),
+              card ? QStringLiteral(", id_op") : QStringLiteral(", id_t"), QStringLiteral(", %1").arg(id + 600));
+    }
+    event(60, 9, 0, 0, 4, 2, "usunięte", QStringLiteral(", id_t"), QStringLiteral(", 999"));
+    EXPECT_EQ(executes(), two) << "no statement per name";
+    show([](TZPILNE& w) {
+        std::map<QString, QString> subjects;
+        Printed p = read(w.frxPreview1->prepared());
+        for (const QStringList& r : p.rows[kHeadings[3]])
+            subjects[r[2]] = r[1];
+        EXPECT_EQ(subjects[QStringLiteral("n1")], QStringLiteral("NARZĘDZIE: Wkrętarka"));
+        EXPECT_EQ(subjects[QStringLiteral("k1")], QStringLiteral("OPOMIAROWANIE: Suwmiarka"));
+        EXPECT_EQ(subjects[QStringLiteral("więcej 52")], QStringLiteral("NARZĘDZIE: Narzędzie 652"));
+        EXPECT_EQ(subjects[QStringLiteral("więcej 53")], QStringLiteral("OPOMIAROWANIE: Karta 653"));
+        EXPECT_EQ(subjects[QStringLiteral("usunięte")], QStringLiteral("NARZĘDZIE: "));
+        EXPECT_EQ(subjects.size(), 11u);
+    });
 
     show([](TZPILNE& w) {
         event(70, 0, 0, 0, 0, -1, "później");

@@ -63,9 +63,11 @@ struct Case {
 };
 
 const QString kMouldLine = QStringLiteral("and ev.id_m=:idm");
-const QString kIndexLine = QStringLiteral("and ev.id_m  in ( select idF from formy_L LI  where LI.ids = :ids) ");
+const QString kIndexLine =
+    QStringLiteral("join (select distinct idf from formy_l where ids = :ids) LI on LI.idf = ev.id_m + 0");
 const QString kPartsMould = QStringLiteral("and R.id_m=:idm");
-const QString kPartsIndex = QStringLiteral("and R.id_m  in ( select idF from formy_L LI  where LI.ids = :ids) ");
+const QString kPartsIndex =
+    QStringLiteral("join (select distinct idf from formy_l where ids = :ids) LI on LI.idf = R.id_m + 0");
 const QStringList kList = {QStringLiteral("day"), QStringLiteral("day2"), QStringLiteral("snull")};
 const QStringList kWindow = {QStringLiteral("day"), QStringLiteral("day2")};
 
@@ -104,7 +106,8 @@ TEST(StatListQueries, EachTargetAddsItsLineAndBindsTheChoice)
             EXPECT_EQ(q.lines.count(line), line == c.targetLine ? 1 : 0) << c.name << ": " << line.toStdString();
         QStringList expected = c.others;
         if (!c.targetParam.isEmpty())
-            expected.insert(qMin(2, int(expected.size())), c.targetParam);
+            // The index entry's join comes before the window, the mould's condition after it.
+            expected.insert(c.targetParam == QLatin1String("ids") ? 0 : qMin(2, int(expected.size())), c.targetParam);
         EXPECT_EQ(paramNames(q), expected) << c.name;
         if (!c.targetParam.isEmpty()) {
             EXPECT_EQ(param(q, c.targetParam).toInt(), kChosen) << c.name;
