@@ -19,8 +19,9 @@ logs=${TANDREL_BENCH_LOGS:-$(mktemp -d "${TMPDIR:-/tmp}/tandrel-bench.XXXXXX")}
 mkdir -p "$logs"
 pattern=${1:-}
 
-# The benchmarks: binary | its default size | target. Add a new benchmark here,
-# one line; a binary printing several "ratio NAME = X" lines gives a row for each.
+# The benchmarks: binary | its default size | target [| NAME=target ...]. Add a
+# new benchmark here, one line; a binary printing several "ratio NAME = X" lines
+# gives a row for each, held against its own target where one is named.
 benches=(
   "bench_startup|300 machines, 10,000 moulds|1.3"
   "bench_db_fetch|200,000 rows|1.3"
@@ -42,6 +43,8 @@ benches=(
   "bench_stats_calc|500,000 events|1.3"
   "bench_stat_summary|1,000,000 events|1.3"
   "bench_stat_lists|1,000,000 events|1.3"
+  "bench_report_exports|50,000 rows|1.5|report_ods=2"
+  "bench_local_filter|100,000 rows|1.5"
   # More benchmarks: one line each above this one.
 )
 
@@ -51,11 +54,11 @@ rows=()
 failed=0
 echo "load average at the start: $(load); logs in $logs"
 for entry in "${benches[@]}"; do
-  IFS='|' read -r name size target <<<"$entry"
+  IFS='|' read -r name size default_target own_targets <<<"$entry"
   [[ -n $pattern && $name != *$pattern* ]] && continue
   log=$logs/$name.log
   if [[ ! -x $bin/$name ]]; then
-    rows+=("$name|$size|$target|-|-|-|not built")
+    rows+=("$name|$size|$default_target|-|-|-|not built")
     failed=1
     continue
   fi
@@ -70,12 +73,16 @@ for entry in "${benches[@]}"; do
     /^ratio / { print $2 "|" $4 "|" (cpu == "" ? "-" : cpu) "|" (st == "" ? "-" : st); cpu = ""; st = "" }
   ' "$log")
   if [[ $code -ne 0 || ${#parsed[@]} -eq 0 ]]; then
-    rows+=("$name|$size|$target|-|-|-|failed ($code)")
+    rows+=("$name|$size|$default_target|-|-|-|failed ($code)")
     failed=1
     continue
   fi
   for p in "${parsed[@]}"; do
     IFS='|' read -r ratio wall cpu st <<<"$p"
+    target=$default_target
+    for t in ${own_targets:-}; do
+      [[ ${t%%=*} == "$ratio" ]] && target=${t#*=}
+    done
     held=$cpu
     [[ $held == - ]] && held=$wall
     if awk -v r="$held" -v t="$target" 'BEGIN { exit !(r <= t) }'; then
