@@ -19,6 +19,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "support/db_fixture.h"
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
@@ -84,16 +85,7 @@ protected:
 
     static QString value(const QString& select, tdb::Database* db = nullptr)
     {
-        tdb::Query q(db ? *db : *LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(select);
-        q.exec();
-        QStringList out;
-        for (; !q.eof(); q.next())
-            out << q.field(0).asString();
-        q.close();
-        q.transaction().commit();
-        return out.join(u'|');
+        return firstColumn(db ? *db : *LorkanPlus->CFG->DB.BaseDataBase, select).join(u'|');
     }
     static QString stock(int id, tdb::Database* db = nullptr)
     {

@@ -14,6 +14,7 @@
 #include "platform/db/dberror.h"
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
+#include "support/own_server.h"
 #include "support/program_sandbox.h"
 
 #include <QFile>
@@ -271,38 +272,13 @@ TEST_F(DataModule, LinkKeepsEachDatabasesDialect)
     dm->pFIBDatabaseFOTO.disconnect();
 }
 
-// A private Firebird server on a loopback port, stopped and started by the test.
-class OwnServer {
-public:
-    OwnServer() : port_(21000 + int(getpid() % 9000)), password_("Wf" + QString::number(getpid()))
-    {
-        script_ = qEnvironmentVariable("TANDREL_TEST_SERVER_SCRIPT");
-    }
-    ~OwnServer() { stop(); }
-    bool start() { return run({"start", dir_.path() + "/srv", QString::number(port_), password_}); }
-    void stop() { run({"stop", dir_.path() + "/srv"}); }
-    QString databaseName() const { return QStringLiteral("127.0.0.1/%1:%2/db.fdb").arg(port_).arg(dir_.path()); }
-    QString dbFile() const { return dir_.path() + "/db.fdb"; }
-    const QString& password() const { return password_; }
-
-private:
-    bool run(QStringList args) { return QProcess::execute("bash", QStringList{script_} + args) == 0; }
-
-    QTemporaryDir dir_;
-    QString script_;
-    int port_;
-    QString password_;
-};
-
 class DataModuleServer : public DataModule {
 protected:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("TANDREL_TEST_SERVER_SCRIPT"))
             GTEST_SKIP() << "no test server script (run scripts/test.sh)";
-        ASSERT_TRUE(QFile::copy(testsupport::templateDir() + "/formy_db.fdb", server.dbFile()));
-        QFile::setPermissions(server.dbFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.startWithMainDatabase());
         tdb::ConnectParams p = db().params();
         p.database = server.databaseName();
         p.user = "SYSDBA";
@@ -334,7 +310,7 @@ protected:
     }
     static bool written(int te) { return Vsys->myFib.IsIntInTable(q(), te, "log1", "te"); }
 
-    OwnServer server;
+    testsupport::OwnServer server;
 };
 
 // A statement that meets the lost connection fails as usual; with automatic
@@ -382,8 +358,7 @@ TEST_F(DataModuleServer, WithoutAutoReconnectTheConnectionStaysLost)
 {
     enum { A = 1, B, C };
     ASSERT_TRUE(write(A)) << Vsys->myFib.lastError().toStdString();
-    server.stop();
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.restart());
     EXPECT_FALSE(write(B));
     EXPECT_TRUE(db().connectionLost());
     EXPECT_FALSE(db().autoReconnect());
@@ -422,8 +397,7 @@ TEST_F(DataModuleServer, OpenDataSetsSurviveServerRestarts)
         }
     };
     openAll();
-    server.stop();
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.restart());
     openAll();
     EXPECT_EQ(editor->DS.field(0, "te").asInt(), 2);
     list->fetchAll();
@@ -431,8 +405,7 @@ TEST_F(DataModuleServer, OpenDataSetsSurviveServerRestarts)
     EXPECT_EQ(report.field(0, "te").asInt(), 5);
     EXPECT_TRUE(write(6)) << Vsys->myFib.lastError().toStdString();
 
-    server.stop();
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.restart());
     editor.reset();
     list.reset();
     report.close();
