@@ -373,6 +373,25 @@ TEST_F(CzesciRozchod, AFailingInsertWritesAndLogsNothingAndTheDialogStaysOpen)
     EXPECT_TRUE(logs().isEmpty());
 }
 
+// The part cannot be read when the dialog opens (a column of its row that
+// the engine fails to compute): the read's own error is told, and the box
+// stays empty.
+TEST_F(CzesciRozchod, APartThatCannotBeReadIsToldWithTheReadsError)
+{
+    box().runOnMain({QStringLiteral("alter table czesci add zly computed by (1 / (ile - ile))")});
+    QStringList seen;
+    answerNextModal(recordTexts(&seen));
+    const bool saved = run(0, 0, 0, 1, 0, 0, [&](Dialog& d) {
+        EXPECT_EQ(seen.size(), 1);
+        EXPECT_TRUE(d.MultiEdit2->vString().isEmpty());
+        EXPECT_EQ(d.MultiEdit2->Tag, 0);
+    });
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("divide by zero"), Qt::CaseInsensitive)) << seen[0].toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from czesci_r")), QStringLiteral("0"));
+}
+
 TEST_F(CzesciRozchod, AVanishedPartOrIssueGivesTheDeletedRowText)
 {
     const QString deleted = QStringLiteral("Rekord został usunięty przez innego użytkownika");
