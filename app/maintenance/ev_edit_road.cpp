@@ -40,7 +40,7 @@ int TEV_EDIT_ROAD::exec()
         idd_out = 0;
         return QDialog::Rejected;
     }
-    return QDialog::exec();
+    return TFormBase::exec();
 }
 
 void TEV_EDIT_ROAD::ReadFailed(const QString& message)

@@ -93,7 +93,7 @@ int TFIRMY_KONTAKTY_EDIT::exec()
         Tag = 0;
         return QDialog::Rejected;
     }
-    return QDialog::exec();
+    return TFormBase::exec();
 }
 
 void TFIRMY_KONTAKTY_EDIT::XiButton1Click()

@@ -285,7 +285,7 @@ int TFORMY_EDIT::exec()
         idd = 0;
         return QDialog::Rejected;
     }
-    return QDialog::exec();
+    return TFormBase::exec();
 }
 
 bool TFORMY_EDIT::readRow(QString& message)

@@ -273,7 +273,7 @@ int TCZESCI_EDIT::exec()
         idd = 0;
         return QDialog::Rejected;
     }
-    return QDialog::exec();
+    return TFormBase::exec();
 }
 
 bool TCZESCI_EDIT::readRow(QString& message)

@@ -160,7 +160,7 @@ int TCZESCI_RZOCHOD::exec()
         idd_out = 0;
         return QDialog::Rejected;
     }
-    return QDialog::exec();
+    return TFormBase::exec();
 }
 
 void TCZESCI_RZOCHOD::FormActivate()

@@ -80,7 +80,7 @@ void TLocalLink::FO_Preset(const TFoPreset& p) { idF = p.id(0); }
 int TLocalLink::exec()
 {
     FormActivate();
-    return QDialog::exec();
+    return TFormBase::exec();
 }
 
 void TLocalLink::FormActivate()

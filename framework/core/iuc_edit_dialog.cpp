@@ -23,7 +23,7 @@ int TIucEditDialog::exec()
         idd = 0;
         return QDialog::Rejected;
     }
-    return QDialog::exec();
+    return TFormBase::exec();
 }
 
 void TIucEditDialog::XiButton2Click()

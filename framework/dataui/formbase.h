@@ -22,6 +22,11 @@ public:
 
     int Tag = 0;
 
+    // As QDialog::exec, but a form closed while it shows (a first activation
+    // that runs pending events or a message of its own) returns at once
+    // instead of entering a loop that no close would end any more.
+    int exec() override;
+
     // The parent of a form about to open: the active modal window, else the
     // active window (a modal window needs one on some desktops), else none.
     static QWidget* activeParent();

@@ -3,26 +3,11 @@
 #include "common/bench_support.h"
 #include "framework/util/code_ean.h"
 #include "platform/db/query.h"
+#include "support/db_fixture.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QStringList column(tdb::Database& db, const QString& select)
-{
-    tdb::Query q(db);
-    q.transaction().start();
-    q.setSql(select);
-    q.exec();
-    QStringList out;
-    for (; !q.eof(); q.next())
-        out << q.field(0).asString();
-    q.close();
-    q.transaction().commit();
-    return out;
-}
-
-} // namespace
+using testsupport::firstColumn;
 
 TEST(BenchPlant, RowsInsertedAfterTheFillGetFreeIdsAndTheMouldCodesAreTheProgramsOwn)
 {
@@ -58,7 +43,7 @@ TEST(BenchPlant, RowsInsertedAfterTheFillGetFreeIdsAndTheMouldCodesAreTheProgram
 
     // Every mould's code is the one the mould editor gives its id.
     TCode_Ean ean;
-    const QStringList codes = column(db, QStringLiteral("select id || ' ' || barcodean from formy where id <= 120 order by id"));
+    const QStringList codes = firstColumn(db, QStringLiteral("select id || ' ' || barcodean from formy where id <= 120 order by id"));
     ASSERT_EQ(codes.size(), 120);
     for (int id = 1; id <= 120; ++id)
         EXPECT_EQ(codes[id - 1], QString::number(id) + u' ' + ean.Ean13Create(id));

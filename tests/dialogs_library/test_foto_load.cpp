@@ -92,6 +92,26 @@ protected:
         EXPECT_TRUE(img.save(path, format));
         return path;
     }
+    QString writeBytes(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    // A new photo loaded from good, then a load of refused tried (the one
+    // message it shows goes to *seen), then "OK": the stored photo's id.
+    int loadThenRefuse(const QString& good, const QString& refused, QStringList* seen)
+    {
+        answerNextModal([&](QWidget* w) {
+            loadFile(w, good);
+            loadFile(w, refused, recordTexts(seen));
+            clickButton(QStringLiteral("OK"))(w);
+        });
+        return QDLLFOTOID_LI(db.attachment(), 0, 0, u"");
+    }
 
     FreshDatabases fresh;
     tdb::Database db;
@@ -165,18 +185,9 @@ TEST_F(FotoLoad, ClipboardPictureHasNoFileNameAndAnEmptyClipboardSaysSo)
 TEST_F(FotoLoad, UnreadableFileKeepsThePreviousPicture)
 {
     const QString good = writeFile(QStringLiteral("a.jpg"), picture(100, 80), "JPG");
-    const QString bad = dir.filePath(QStringLiteral("zepsute.jpg"));
-    QFile f(bad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("to nie jest zdjęcie");
-    f.close();
+    const QString bad = writeBytes(QStringLiteral("zepsute.jpg"), "to nie jest zdjęcie");
     QStringList seen;
-    answerNextModal([&](QWidget* w) {
-        loadFile(w, good);
-        loadFile(w, bad, recordTexts(&seen));
-        clickButton(QStringLiteral("OK"))(w);
-    });
-    const int id = QDLLFOTOID_LI(db.attachment(), 0, 0, u"");
+    const int id = loadThenRefuse(good, bad, &seen);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains(QStringLiteral("Nie można wczytać zdjęcia z pliku")));
     ASSERT_GT(id, 0);
@@ -210,19 +221,10 @@ TEST_F(FotoLoad, PhotoOfAPhoneLoadsScaledAndAnImageBombIsRefused)
         bomb[sof + k] = char(20000 >> 8);
         bomb[sof + k + 1] = char(20000 & 0xFF);
     }
-    const QString bombPath = dir.filePath(QStringLiteral("bomba.jpg"));
-    QFile f(bombPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bomb);
-    f.close();
+    const QString bombPath = writeBytes(QStringLiteral("bomba.jpg"), bomb);
 
     QStringList seen;
-    answerNextModal([&](QWidget* w) {
-        loadFile(w, large);
-        loadFile(w, bombPath, recordTexts(&seen));
-        clickButton(QStringLiteral("OK"))(w);
-    });
-    const int id = QDLLFOTOID_LI(db.attachment(), 0, 0, u"");
+    const int id = loadThenRefuse(large, bombPath, &seen);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains(QStringLiteral("Nie można wczytać zdjęcia z pliku")));
     ASSERT_GT(id, 0);

@@ -44,12 +44,10 @@ inline int photoStoreRows()
     return n;
 }
 
-inline void exercisePhotoSlot(TPhotoSlot& slot, const std::function<int()>& column,
-                              const std::function<void()>& fill, const QString& hint)
+// A picture put on the clipboard, loaded through the photo form that the
+// slot's "Dodaj / zmień" opens, and confirmed.
+inline void addPhotoFromClipboard(TPhotoSlot& slot)
 {
-    ASSERT_TRUE(slot.add->isEnabled());
-    ASSERT_TRUE(slot.remove->isEnabled());
-    const int before = photoStoreRows();
     QImage picture(160, 120, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     QApplication::clipboard()->setImage(picture);
@@ -59,6 +57,26 @@ inline void exercisePhotoSlot(TPhotoSlot& slot, const std::function<int()>& colu
         clickButton(QStringLiteral("OK"))(w);
     });
     slot.add->click();
+}
+
+// "usuń" answered "Nie" keeps photo in the column; answered "Tak" it writes 0.
+inline void removeAnsweredNoThenYes(TPhotoSlot& slot, const std::function<int()>& column, int photo)
+{
+    answerNextModal(clickButton(QStringLiteral("Nie")));
+    slot.remove->click();
+    EXPECT_EQ(column(), photo);
+    answerNextModal(clickButton(QStringLiteral("Tak")));
+    slot.remove->click();
+    EXPECT_EQ(column(), 0);
+}
+
+inline void exercisePhotoSlot(TPhotoSlot& slot, const std::function<int()>& column,
+                              const std::function<void()>& fill, const QString& hint)
+{
+    ASSERT_TRUE(slot.add->isEnabled());
+    ASSERT_TRUE(slot.remove->isEnabled());
+    const int before = photoStoreRows();
+    addPhotoFromClipboard(slot);
     const int photo = column();
     ASSERT_GT(photo, 0);
     EXPECT_EQ(photoStoreRows(), before + 1);
@@ -69,12 +87,7 @@ inline void exercisePhotoSlot(TPhotoSlot& slot, const std::function<int()>& colu
     EXPECT_EQ(slot.image->property("Tag").toInt(), photo);
     EXPECT_EQ(slot.image->toolTip(), hint);
 
-    answerNextModal(clickButton(QStringLiteral("Nie")));
-    slot.remove->click();
-    EXPECT_EQ(column(), photo);
-    answerNextModal(clickButton(QStringLiteral("Tak")));
-    slot.remove->click();
-    EXPECT_EQ(column(), 0);
+    removeAnsweredNoThenYes(slot, column, photo);
     EXPECT_EQ(photoStoreRows(), before + 1);
     fill();
     EXPECT_TRUE(slot.image->pixmap().isNull());

@@ -34,6 +34,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
+#include "support/direct_open.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
@@ -765,24 +766,13 @@ TEST_F(FormalActivity, FailedSaveReadAndDrawAreTold)
     sql(QStringLiteral("drop trigger ev_test"));
 
     // A row that cannot be read closes the editor as cancelled.
-    QStringList seen;
-    answerNextModal(recordTexts(&seen));
-    TFoPreset p;
-    p.mode = 1;
-    p.ids = {4242};
-    TFoResult r;
-    EXPECT_FALSE(TD_FO->OpenDirect(QStringLiteral("THARMONOGRAM_EDIT_B"), p, &r));
-    EXPECT_EQ(r.id_out, 0);
+    QStringList seen = refusedOpening(QStringLiteral("THARMONOGRAM_EDIT_B"), 1, {4242});
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains("4242")) << seen[0].toStdString();
 
     // No usable number from the generator: a new one closes, a copy's OK is refused.
     sql(QStringLiteral("alter sequence GEN_EV_ID restart with -10"));
-    seen.clear();
-    answerNextModal(recordTexts(&seen));
-    p.mode = 0;
-    p.ids = {0};
-    EXPECT_FALSE(TD_FO->OpenDirect(QStringLiteral("THARMONOGRAM_EDIT_B"), p, &r));
+    seen = refusedOpening(QStringLiteral("THARMONOGRAM_EDIT_B"), 0, {0});
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains("Nie udało się pobrać numeru nowej czynności (GEN_EV_ID).")) << seen[0].toStdString();
     EXPECT_EQ(openEditor(2, 900, [&](THARMONOGRAM_EDIT_B* e) {

@@ -22,6 +22,8 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "support/db_fixture.h"
+#include "support/direct_open.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
@@ -119,19 +121,7 @@ protected:
         e->XiButton1->click();
         return shown;
     }
-    static QStringList row(const QString& sql)
-    {
-        tdb::Query q(db());
-        q.transaction().start();
-        q.setSql(sql);
-        q.exec();
-        QStringList out;
-        for (int i = 0; !q.eof() && i < q.fieldCount(); ++i)
-            out << (q.field(i).isNull() ? QStringLiteral("null") : q.field(i).asString());
-        q.close();
-        q.transaction().commit();
-        return out;
-    }
+    static QStringList row(const QString& sql) { return firstRow(db(), sql); }
     static int scalar(const QString& sql) { return row(sql).value(0, QStringLiteral("-1")).toInt(); }
     static QStringList checklist(THARMONOGRAM_EDIT* e)
     {
@@ -329,14 +319,7 @@ TEST_F(OrderEditor, ARefusedSaveIsToldAndTheEditorStaysOpen)
 
 TEST_F(OrderEditor, AnOrderThatCannotBeReadClosesAsCancelled)
 {
-    QStringList seen;
-    answerNextModal(recordTexts(&seen));
-    TFoPreset p;
-    p.mode = 1;
-    p.ids = {4242};
-    TFoResult r;
-    EXPECT_FALSE(TD_FO->OpenDirect(QStringLiteral("THARMONOGRAM_EDIT"), p, &r));
-    EXPECT_EQ(r.id_out, 0);
+    const QStringList seen = refusedOpening(QStringLiteral("THARMONOGRAM_EDIT"), 1, {4242});
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains("Nie znaleziono zlecenia nr 4242")) << seen[0].toStdString();
 }
@@ -469,13 +452,7 @@ TEST_F(OrderEditor, ANewOrderWhoseNumberCannotBeDrawnClosesAsCancelled)
 {
     // The generator gives no usable number.
     box().runOnMain({QStringLiteral("alter sequence GEN_EV_ID restart with -10")});
-    QStringList seen;
-    answerNextModal(recordTexts(&seen));
-    TFoPreset p;
-    p.mode = 0;
-    TFoResult r;
-    EXPECT_FALSE(TD_FO->OpenDirect(QStringLiteral("THARMONOGRAM_EDIT"), p, &r));
-    EXPECT_EQ(r.id_out, 0);
+    const QStringList seen = refusedOpening(QStringLiteral("THARMONOGRAM_EDIT"), 0, {});
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains("Nie udało się pobrać numeru nowego zlecenia (GEN_EV_ID).")) << seen[0].toStdString();
     EXPECT_EQ(scalar("select count(*) from ev"), 0);

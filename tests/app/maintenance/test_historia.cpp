@@ -40,6 +40,8 @@
 #include "support/register_grid.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QCheckBox>
 #include <QDate>
 #include <QDateTime>
@@ -682,11 +684,38 @@ TEST_F(History, DeleteBarcodeAndFindId)
         r.XiButton_SF2Click();
         EXPECT_EQ(ids(r), QList<int>{26});
     });
+    const QString notFound26 =
+        "Rekord 26 nie został odnaleziony. Może to być spowodowane aktualnym ustawieniem filtrów Zmień "
+        "ustawienia filtrów i ponów wyszukiwanie przyciskiem SF Możesz też użyć przycisku SF1R w celu "
+        "dokonania selekcji poszukiwanego rekordu z całego zbioru danych";
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_EQ(plain(seen[0]).simplified(),
-              "Rekord 26 nie został odnaleziony. Może to być spowodowane aktualnym ustawieniem filtrów Zmień "
-              "ustawienia filtrów i ponów wyszukiwanie przyciskiem SF Możesz też użyć przycisku SF1R w celu "
-              "dokonania selekcji poszukiwanego rekordu z całego zbioru danych");
+    EXPECT_EQ(plain(seen[0]).simplified(), notFound26);
+
+    // The same id preset by the navigation object. The register shows first;
+    // its first activation, still inside the show, finds no row 26 and shows
+    // the message, in whose loop the register's own answer would run: it
+    // waits until the message is answered and the register's loop runs.
+    seen.clear();
+    bool sf2 = false;
+    std::function<void(QPointer<QWidget>)> whenAnswered = [&](QPointer<QWidget> w) {
+        if (!w)
+            return;
+        if (seen.isEmpty() || QApplication::activeModalWidget() != w) {
+            QTimer::singleShot(0, w, [&, w] { whenAnswered(w); });
+            return;
+        }
+        auto* r = dynamic_cast<THISTORIA*>(w.data());
+        ASSERT_NE(r, nullptr) << w->metaObject()->className();
+        sf2 = r->XiButton_SF2->isEnabled();
+        r->close();
+    };
+    answerNextModal([&](QWidget* w) { whenAnswered(w); });
+    answerNextModal(recordTexts(&seen));
+    TD_FO->HistoriaView(26);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_TRUE(sf2);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(plain(seen[0]).simplified(), notFound26);
 }
 
 TEST_F(History, RightsPerActionTable)

@@ -9,6 +9,7 @@
 #include "app/moulds/moulds.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/wfdm.h"
+#include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
@@ -22,16 +23,21 @@
 #include "platform/richtext/richtext.h"
 #include "support/window_slots.h"
 #include "support/modal_answer.h"
+#include "support/own_server.h"
 #include "support/plant_rows.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 #include "support/db_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSpinBox>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -382,6 +388,75 @@ TEST_F(Counters, WithoutRightFiveChangeRefusesBeforeTheDialog)
     EXPECT_EQ(msgs.texts, QStringList{richtext::toQt(QStringLiteral("Nie masz uprawnień !!! "))});
     EXPECT_EQ(count(QStringLiteral("select counter from formy where id = 1")), 120000);
     EXPECT_EQ(count(QStringLiteral("select count(*) from formy_liczniki")), 0);
+}
+
+// Posted after a close of w: a loop still running for the hidden window, no
+// other modal window above it, would wait for ever; it fails the test and
+// is ended here by a show and a close.
+void failALoopThatOutlivesTheClose(QWidget* w, int openerLevel)
+{
+    QPointer<QWidget> p(w);
+    QTimer::singleShot(0, w, [p, openerLevel] {
+        if (!p)
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (QThread::currentThread()->loopLevel() > openerLevel && !p->isVisible() && (!modal || modal == p)) {
+            ADD_FAILURE() << "the closed window is still in its modal loop";
+            p->show();
+            p->close();
+            return;
+        }
+        failALoopThatOutlivesTheClose(p, openerLevel);
+    });
+}
+
+// The window closed while it still shows, before its own loop runs: at its
+// first turn (its first activation runs pending events), or from the
+// message of a first read that met the stopped server. The opening returns
+// at once; after the server is back the window opens and lists again.
+TEST_F(Counters, AWindowClosedWhileItShowsEndsItsOpening)
+{
+    const int level = QThread::currentThread()->loopLevel();
+    answerNextModal([level](QWidget* w) {
+        w->close();
+        failALoopThatOutlivesTheClose(w, level);
+    });
+    TD_FO->UstawianieLicznikow();
+    EXPECT_EQ(LorkanPlus->WF->L[5].licznik_instancji, 0);
+
+    if (!OwnServer::available())
+        GTEST_SKIP() << "no test server script (run scripts/test.sh)";
+    OwnServer server;
+    ASSERT_TRUE(server.startWithMainDatabase());
+    tdb::Database& db = *LorkanPlus->CFG->DB.BaseDataBase;
+    tdb::ConnectParams p = db.params();
+    p.database = server.databaseName();
+    p.user = QStringLiteral("SYSDBA");
+    p.password = server.password();
+    db.disconnect();
+    db.connect(p);
+    db.setAutoReconnect(true);
+    sql(QStringLiteral("insert into formy (id, nazwa, kod1, counter, countmode) values (1, 'Kubek', 'K-1', 5, 0)"));
+    server.stop();
+
+    QPointer<QWidget> window;
+    answerNextModal([&](QWidget* w) { window = w; });
+    answerNextModal([&](QWidget* message) {
+        msgs.record()(message);
+        if (window) {
+            window->close();
+            failALoopThatOutlivesTheClose(window, level);
+        }
+    });
+    TD_FO->UstawianieLicznikow();
+    EXPECT_EQ(msgs.texts.size(), 1);
+    EXPECT_TRUE(msgs.texts.value(0).contains(richtext::toQt(TLN_Dialog::kConnectionLost)))
+        << msgs.texts.value(0).toStdString();
+
+    ASSERT_TRUE(server.start());
+    openSet([](TCOUNTER_SET& s) { EXPECT_EQ(ids(*s.DSA->A[1].DS), QList<int>{1}); });
+    db.setAutoReconnect(false);
+    db.disconnect();
 }
 
 struct FilterCase {

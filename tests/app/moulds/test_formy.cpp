@@ -31,6 +31,7 @@
 #include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/param_grid.h"
+#include "support/photo_slot.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 #include "support/db_fixture.h"
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace testsupport;
 
@@ -952,24 +954,12 @@ protected:
     void SetUp() override
     {
         Formy::SetUp();
-        tdb::Database& photos = *LorkanPlus->CFG->DB.FOTODataBase;
-        photos.connect({box().photoPath(), QStringLiteral("SYSDBA"), QString(), 1});
+        photos_.emplace(box().photoPath());
     }
     void TearDown() override
     {
-        LorkanPlus->CFG->DB.FOTODataBase->disconnect();
+        photos_.reset();
         Formy::TearDown();
-    }
-    static int photoRows()
-    {
-        tdb::Query q(*LorkanPlus->CFG->DB.FOTODataBase);
-        q.transaction().start();
-        q.setSql(QStringLiteral("select count(*) from fotografie"));
-        q.exec();
-        const int n = q.field(0).asInt();
-        q.close();
-        q.transaction().commit();
-        return n;
     }
     static void showPhotoTab(TFORMY& r)
     {
@@ -984,6 +974,8 @@ protected:
         for (int tick = 1; tick <= 9; ++tick)
             r.Timer1Timer();
     }
+
+    std::optional<PhotoStoreConnection> photos_;
 };
 
 TEST_F(FormyPhotos, AddedPhotoIsWrittenShownAfterTheDebounceViewedAndRemovedKeepingItsRow)
@@ -993,15 +985,7 @@ TEST_F(FormyPhotos, AddedPhotoIsWrittenShownAfterTheDebounceViewedAndRemovedKeep
         ASSERT_EQ(r.PhotoSlots.size(), 4);
         TPhotoSlot& slot = *r.PhotoSlots[1];
         EXPECT_TRUE(slot.add->isEnabled());
-        QImage picture(160, 120, QImage::Format_RGB32);
-        picture.fill(Qt::darkGreen);
-        QApplication::clipboard()->setImage(picture);
-        answerNextModal([](QWidget* w) {
-            EXPECT_EQ(w->objectName(), QStringLiteral("TQ_DLL_FOTO_LoadForm"));
-            clickButton(QStringLiteral("Ładuj ze schowka"))(w);
-            clickButton(QStringLiteral("OK"))(w);
-        });
-        slot.add->click();
+        addPhotoFromClipboard(slot);
         const int photo = count(QStringLiteral("select foto2 from formy where id = 1"));
         ASSERT_GT(photo, 0);
         EXPECT_EQ(count(QStringLiteral("select foto1 + foto3 + foto4 from formy where id = 1")), 0);
@@ -1032,13 +1016,9 @@ TEST_F(FormyPhotos, AddedPhotoIsWrittenShownAfterTheDebounceViewedAndRemovedKeep
         EXPECT_EQ(shown, QSize(148, 108));
 
         // "usuń": a "no" keeps the photo, a "yes" clears the column only.
-        answerNextModal(clickButton(QStringLiteral("Nie")));
-        slot.remove->click();
-        EXPECT_EQ(count(QStringLiteral("select foto2 from formy where id = 1")), photo);
-        answerNextModal(clickButton(QStringLiteral("Tak")));
-        slot.remove->click();
-        EXPECT_EQ(count(QStringLiteral("select foto2 from formy where id = 1")), 0);
-        EXPECT_EQ(photoRows(), 1);
+        removeAnsweredNoThenYes(slot, [] { return count(QStringLiteral("select foto2 from formy where id = 1")); },
+                                photo);
+        EXPECT_EQ(photoStoreRows(), 1);
         debounce(r);
         EXPECT_TRUE(slot.image->pixmap().isNull());
         EXPECT_EQ(slot.image->property("Tag").toInt(), 0);
@@ -1052,7 +1032,7 @@ TEST_F(FormyPhotos, CancelledLoadChangesNothing)
         answerNextModal(clickButton(QStringLiteral("Anuluj")));
         r.PhotoSlots[0]->add->click();
         EXPECT_EQ(count(QStringLiteral("select foto1 from formy where id = 1")), 0);
-        EXPECT_EQ(photoRows(), 0);
+        EXPECT_EQ(photoStoreRows(), 0);
     });
 }
 

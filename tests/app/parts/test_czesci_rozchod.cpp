@@ -19,6 +19,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "support/db_fixture.h"
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
@@ -84,16 +85,7 @@ protected:
 
     static QString value(const QString& select, tdb::Database* db = nullptr)
     {
-        tdb::Query q(db ? *db : *LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(select);
-        q.exec();
-        QStringList out;
-        for (; !q.eof(); q.next())
-            out << q.field(0).asString();
-        q.close();
-        q.transaction().commit();
-        return out.join(u'|');
+        return firstColumn(db ? *db : *LorkanPlus->CFG->DB.BaseDataBase, select).join(u'|');
     }
     static QString stock(int id, tdb::Database* db = nullptr)
     {
@@ -379,6 +371,25 @@ TEST_F(CzesciRozchod, AFailingInsertWritesAndLogsNothingAndTheDialogStaysOpen)
     EXPECT_EQ(stock(1), QStringLiteral("10.00"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from czesci_r")), QStringLiteral("0"));
     EXPECT_TRUE(logs().isEmpty());
+}
+
+// The part cannot be read when the dialog opens (a column of its row that
+// the engine fails to compute): the read's own error is told, and the box
+// stays empty.
+TEST_F(CzesciRozchod, APartThatCannotBeReadIsToldWithTheReadsError)
+{
+    box().runOnMain({QStringLiteral("alter table czesci add zly computed by (1 / (ile - ile))")});
+    QStringList seen;
+    answerNextModal(recordTexts(&seen));
+    const bool saved = run(0, 0, 0, 1, 0, 0, [&](Dialog& d) {
+        EXPECT_EQ(seen.size(), 1);
+        EXPECT_TRUE(d.MultiEdit2->vString().isEmpty());
+        EXPECT_EQ(d.MultiEdit2->Tag, 0);
+    });
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("divide by zero"), Qt::CaseInsensitive)) << seen[0].toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from czesci_r")), QStringLiteral("0"));
 }
 
 TEST_F(CzesciRozchod, AVanishedPartOrIssueGivesTheDeletedRowText)

@@ -32,6 +32,7 @@
 #include "platform/ini/meminifile.h"
 #include "platform/richtext/richtext.h"
 #include "platform/web/browserview.h"
+#include "support/db_fixture.h"
 #include "support/modal_answer.h"
 #include "support/photo_slot.h"
 #include "support/program_environment.h"
@@ -130,16 +131,7 @@ protected:
 
     static QString value(const QString& select)
     {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(select);
-        q.exec();
-        QStringList out;
-        for (; !q.eof(); q.next())
-            out << q.field(0).asString();
-        q.close();
-        q.transaction().commit();
-        return out.join(u'|');
+        return firstColumn(*LorkanPlus->CFG->DB.BaseDataBase, select).join(u'|');
     }
     static void sql(const QString& statement) { box().runOnMain({statement}); }
 

@@ -12,10 +12,13 @@
 #include "framework/dataui/multiedit.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "support/db_fixture.h"
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
+#include "support/own_server.h"
 #include "support/program_sandbox.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -25,7 +28,10 @@
 #include <iberror.h>
 #include <unistd.h>
 
+#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -271,38 +277,13 @@ TEST_F(DataModule, LinkKeepsEachDatabasesDialect)
     dm->pFIBDatabaseFOTO.disconnect();
 }
 
-// A private Firebird server on a loopback port, stopped and started by the test.
-class OwnServer {
-public:
-    OwnServer() : port_(21000 + int(getpid() % 9000)), password_("Wf" + QString::number(getpid()))
-    {
-        script_ = qEnvironmentVariable("TANDREL_TEST_SERVER_SCRIPT");
-    }
-    ~OwnServer() { stop(); }
-    bool start() { return run({"start", dir_.path() + "/srv", QString::number(port_), password_}); }
-    void stop() { run({"stop", dir_.path() + "/srv"}); }
-    QString databaseName() const { return QStringLiteral("127.0.0.1/%1:%2/db.fdb").arg(port_).arg(dir_.path()); }
-    QString dbFile() const { return dir_.path() + "/db.fdb"; }
-    const QString& password() const { return password_; }
-
-private:
-    bool run(QStringList args) { return QProcess::execute("bash", QStringList{script_} + args) == 0; }
-
-    QTemporaryDir dir_;
-    QString script_;
-    int port_;
-    QString password_;
-};
-
 class DataModuleServer : public DataModule {
 protected:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("TANDREL_TEST_SERVER_SCRIPT"))
             GTEST_SKIP() << "no test server script (run scripts/test.sh)";
-        ASSERT_TRUE(QFile::copy(testsupport::templateDir() + "/formy_db.fdb", server.dbFile()));
-        QFile::setPermissions(server.dbFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.startWithMainDatabase());
         tdb::ConnectParams p = db().params();
         p.database = server.databaseName();
         p.user = "SYSDBA";
@@ -334,7 +315,7 @@ protected:
     }
     static bool written(int te) { return Vsys->myFib.IsIntInTable(q(), te, "log1", "te"); }
 
-    OwnServer server;
+    testsupport::OwnServer server;
 };
 
 // A statement that meets the lost connection fails as usual; with automatic
@@ -382,8 +363,7 @@ TEST_F(DataModuleServer, WithoutAutoReconnectTheConnectionStaysLost)
 {
     enum { A = 1, B, C };
     ASSERT_TRUE(write(A)) << Vsys->myFib.lastError().toStdString();
-    server.stop();
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.restart());
     EXPECT_FALSE(write(B));
     EXPECT_TRUE(db().connectionLost());
     EXPECT_FALSE(db().autoReconnect());
@@ -422,8 +402,7 @@ TEST_F(DataModuleServer, OpenDataSetsSurviveServerRestarts)
         }
     };
     openAll();
-    server.stop();
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.restart());
     openAll();
     EXPECT_EQ(editor->DS.field(0, "te").asInt(), 2);
     list->fetchAll();
@@ -431,8 +410,7 @@ TEST_F(DataModuleServer, OpenDataSetsSurviveServerRestarts)
     EXPECT_EQ(report.field(0, "te").asInt(), 5);
     EXPECT_TRUE(write(6)) << Vsys->myFib.lastError().toStdString();
 
-    server.stop();
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.restart());
     editor.reset();
     list.reset();
     report.close();
@@ -440,6 +418,139 @@ TEST_F(DataModuleServer, OpenDataSetsSurviveServerRestarts)
     EXPECT_TRUE(write(7)) << Vsys->myFib.lastError().toStdString();
     for (int te = 1; te <= 7; ++te)
         EXPECT_TRUE(written(te)) << te;
+}
+
+// --- Several workstations --------------------------------------------------------------------
+
+// One workstation of the run below: this test binary as a child process
+// (TANDREL_WORKSTATION=n, the server's database and password in the
+// environment). Its data module is attached with the program's automatic
+// reconnection and keeps a list data set open; it writes its rows of a phase
+// with the data module's helper, says so on stdout and waits for the
+// parent's word on stdin.
+TEST_F(DataModule, WorkstationOfTheServerRestartRun)
+{
+    const int n = qEnvironmentVariableIntValue("TANDREL_WORKSTATION");
+    if (n <= 0)
+        GTEST_SKIP() << "a child of SeveralWorkstationsOutliveAServerRestart";
+    tdb::Database& db = dm->pFIBDatabase1;
+    tdb::ConnectParams p = db.params();
+    p.database = qEnvironmentVariable("TANDREL_WORKSTATION_DATABASE");
+    p.user = QStringLiteral("SYSDBA");
+    p.password = qEnvironmentVariable("TANDREL_WORKSTATION_PASSWORD");
+    db.connect(p);
+    LorkanPlus->CFG->DB.AutoReconnect = true;
+    db.setAutoReconnect(true);
+    tdb::Query& q = dm->pFIBQueryP1;
+    auto write = [&](int k) {
+        return Vsys->myFib.CommandSQL(q, QStringLiteral("insert into log1 (te) values (%1)").arg(n * 1000 + k));
+    };
+    auto say = [](const char* word) { std::cout << "workstation: " << word << std::endl; };
+    auto heard = [](const char* word) {
+        std::string line;
+        return std::getline(std::cin, line) && line == word;
+    };
+    const QString mine = QStringLiteral("select te from log1 where te between %1 and %2 order by te").arg(n * 1000).arg(n * 1000 + 999);
+    tdb::DataSet list(db);
+    list.setSql(mine);
+    list.open(1);
+
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_TRUE(write(k)) << k << Vsys->myFib.lastError().toStdString();
+    say("written");
+    ASSERT_TRUE(heard("down"));
+    // The server is gone: the save fails and says so; the open list stays.
+    EXPECT_FALSE(write(99));
+    EXPECT_FALSE(Vsys->myFib.lastError().isEmpty());
+    say("refused");
+    ASSERT_TRUE(heard("up"));
+    // Back: the next save reconnects, the list reads again.
+    for (int k = 6; k <= 10; ++k)
+        EXPECT_TRUE(write(k)) << k << Vsys->myFib.lastError().toStdString();
+    list.close();
+    list.setSql(mine);
+    list.open();
+    list.fetchAll();
+    EXPECT_EQ(list.rowCount(), 10);
+    list.close();
+    say("written");
+    db.disconnect();
+    LorkanPlus->CFG->DB.AutoReconnect = false;
+}
+
+// Workstations in processes of their own write rows, the server stops while
+// each holds an open list and starts again: every one refuses its save
+// while the server is down, then goes on; every row saved is there once,
+// the refused ones are not. Each step waits for every workstation's word.
+TEST_F(DataModuleServer, SeveralWorkstationsOutliveAServerRestart)
+{
+    constexpr int kStations = 4;
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int n = 1; n <= kStations; ++n) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TANDREL_WORKSTATION", QString::number(n));
+        env.insert("TANDREL_WORKSTATION_DATABASE", server.databaseName());
+        env.insert("TANDREL_WORKSTATION_PASSWORD", server.password());
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=DataModule.WorkstationOfTheServerRestartRun"});
+        ASSERT_TRUE(p->waitForStarted()) << n;
+        stations.push_back(std::move(p));
+    }
+    // Output of every station kept for the failure message.
+    std::vector<QByteArray> output(kStations);
+    // Reads station i's lines until "workstation: word"; false when it ended first.
+    auto awaitWord = [&](int i, const char* word) {
+        const QByteArray line = QByteArray("workstation: ") + word;
+        QProcess& p = *stations[i];
+        for (;;) {
+            while (p.canReadLine()) {
+                const QByteArray l = p.readLine();
+                output[i] += l;
+                if (l.trimmed() == line)
+                    return true;
+            }
+            // A bound for a station that hangs, not a pace: each waits on the word.
+            if (p.state() == QProcess::NotRunning || !p.waitForReadyRead(180000)) {
+                output[i] += p.readAll();
+                return false;
+            }
+        }
+    };
+    auto everyStation = [&](const char* word) {
+        for (int i = 0; i < kStations; ++i)
+            ASSERT_TRUE(awaitWord(i, word)) << "station " << i + 1 << " before \"" << word << "\":\n"
+                                            << output[i].toStdString();
+    };
+    auto tellEveryStation = [&](const char* word) {
+        for (auto& p : stations)
+            p->write(QByteArray(word) + '\n');
+    };
+
+    everyStation("written");
+    server.stop();
+    tellEveryStation("down");
+    everyStation("refused");
+    ASSERT_TRUE(server.start());
+    tellEveryStation("up");
+    everyStation("written");
+    for (int i = 0; i < kStations; ++i) {
+        QProcess& p = *stations[i];
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(180000)) << i + 1;
+        output[i] += p.readAll();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << i + 1;
+        EXPECT_EQ(p.exitCode(), 0) << "station " << i + 1 << ":\n" << output[i].toStdString();
+    }
+
+    db().setAutoReconnect(true);
+    QStringList expected;
+    for (int n = 1; n <= kStations; ++n)
+        for (int k = 1; k <= 10; ++k)
+            expected << QString::number(n * 1000 + k);
+    EXPECT_EQ(testsupport::firstColumn(db(), "select te from log1 where te >= 1000 order by te"), expected);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "support/fresh_databases.h"
+#include "support/own_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 
 using namespace tdb;
 using testsupport::FreshDatabases;
+using testsupport::OwnServer;
 
 namespace {
 
@@ -106,35 +108,12 @@ TEST(ServerMode, SecondWriterWithNoWaitGetsAConflictAndNothingIsLost)
     EXPECT_EQ(readNrv(qa), 11);
 }
 
-// A private server of this test, so that the shared one keeps running for the others.
-class OwnServer {
-public:
-    OwnServer() : port_(20000 + int(getpid() % 9000)), password_("Pw" + QString::number(getpid()))
-    {
-        script_ = qEnvironmentVariable("TANDREL_TEST_SERVER_SCRIPT");
-    }
-    ~OwnServer() { stop(); }
-    bool start() { return QProcess::execute("bash", {script_, "start", dir_.path() + "/srv", QString::number(port_), password_}) == 0; }
-    void stop() { QProcess::execute("bash", {script_, "stop", dir_.path() + "/srv"}); }
-    QString databaseName() const { return QStringLiteral("127.0.0.1/%1:%2/db.fdb").arg(port_).arg(dir_.path()); }
-    QString dbFile() const { return dir_.path() + "/db.fdb"; }
-    const QString& password() const { return password_; }
-
-private:
-    QTemporaryDir dir_;
-    QString script_;
-    int port_;
-    QString password_;
-};
-
 TEST(ServerMode, LostConnectionIsReportedAndReconnected)
 {
     if (FreshDatabases::serverPrefix().isEmpty() || qEnvironmentVariableIsEmpty("TANDREL_TEST_SERVER_SCRIPT"))
         GTEST_SKIP() << "no test server (run scripts/test.sh)";
     OwnServer server;
-    ASSERT_TRUE(QFile::copy(testsupport::templateDir() + "/formy_db.fdb", server.dbFile()));
-    QFile::setPermissions(server.dbFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.startWithMainDatabase());
 
     Database db;
     int lostCalls = 0;
@@ -178,9 +157,7 @@ TEST(ServerMode, HandlesOfAGivenUpAttachmentAreForgotten)
     if (FreshDatabases::serverPrefix().isEmpty() || qEnvironmentVariableIsEmpty("TANDREL_TEST_SERVER_SCRIPT"))
         GTEST_SKIP() << "no test server (run scripts/test.sh)";
     OwnServer server;
-    ASSERT_TRUE(QFile::copy(testsupport::templateDir() + "/formy_db.fdb", server.dbFile()));
-    QFile::setPermissions(server.dbFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.startWithMainDatabase());
 
     Database db;
     CONNECT_OR_SKIP(db, serverParams(server.databaseName(), server.password()));
@@ -236,8 +213,7 @@ TEST(ServerMode, HandlesOfAGivenUpAttachmentAreForgotten)
 
     // Left open across a second restart, they are closed by their destructors.
     openAll();
-    server.stop();
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.restart());
     EXPECT_EQ(readNrv(probe), 2);
 }
 
