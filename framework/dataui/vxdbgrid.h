@@ -163,6 +163,9 @@ private:
     void followCursor();
     void applyColumns();
     void applyColumn(int c);
+    // The width column c's date, time or date-time text needs in the grid's
+    // font (bold rows included); 0 for any other column.
+    int dateTextWidth(int c) const;
     void applyRowHeights();
     void updateSortIndicator();
     void onTitleClicked(int section);

@@ -292,6 +292,27 @@ TEST_F(Grid, ColumnSetUpsShapeTheCells)
     EXPECT_EQ(m->data(m->index(1, d)).toString(), "--------");
 }
 
+// A date or date-time column declared narrower than its text (any set-up,
+// bold rows too) is drawn as wide as its widest text; other columns keep
+// their width.
+TEST_F(Grid, DateAndDateTimeColumnsAreAsWideAsTheirTexts)
+{
+    ds->setDateTimeFormat("yyyy-mm-dd  hh:mm:ss");
+    ds->open();
+    grid->Column_as_DT("ts", "Czas nadania", "1899-12-30  00:00:00", 120);
+    grid->Column_As_string("d", "Data", 40, 0, 0);
+    grid->Column_As_string("name", "Nazwa", 30, 0, 0);
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    QHeaderView* h = grid->horizontalHeader();
+    EXPECT_GT(h->sectionSize(grid->columnIndex("TS")), fm.horizontalAdvance("2026-12-17  23:59:59") + 4);
+    EXPECT_GT(h->sectionSize(grid->columnIndex("D")), fm.horizontalAdvance("2026-12-17") + 4);
+    EXPECT_EQ(h->sectionSize(grid->columnIndex("NAME")), 30);
+    ds->open();   // and after a re-open
+    EXPECT_GT(h->sectionSize(grid->columnIndex("TS")), fm.horizontalAdvance("2026-12-17  23:59:59") + 4);
+}
+
 TEST_F(Grid, ColumnGroupsVisibilityPositionsAndTheMovingHook)
 {
     QHeaderView* h = grid->horizontalHeader();
