@@ -384,8 +384,11 @@ void TVXDBGrid::attachModel(DataSetModel* model, bool owned)
         applyColumns();
     });
     resetLink_ = connect(model_, &DataSetModel::dataSetReset, this, &TVXDBGrid::followCursor);
-    if (tdb::DataSet* ds = model_->dataSet())
+    disconnect(widthLink_);
+    if (tdb::DataSet* ds = model_->dataSet()) {
         cursorLink_ = connect(ds, &tdb::DataSet::currentRowChanged, this, &TVXDBGrid::followCursor);
+        widthLink_ = connect(ds, &tdb::DataSet::reset, this, &TVXDBGrid::widenToContent);
+    }
     applyColumns();
     followCursor();
 }
@@ -819,7 +822,7 @@ void TVXDBGrid::applyColumn(int c)
     QHeaderView* h = horizontalHeader();
     const bool fixed = !(options_ & ColumnResize) || (g.minWidth > 0 && g.minWidth == g.maxWidth);
     h->setSectionResizeMode(c, fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
-    h->resizeSection(c, qMax(g.width, dateTextWidth(c)));
+    h->resizeSection(c, qMax(g.width, contentWidth(c)));
     h->setSectionHidden(c, !g.visible || collapsedByGroup(c));
     --applying_;
 }
@@ -846,6 +849,27 @@ int TVXDBGrid::dateTextWidth(int c) const
     QFont bold = font();
     bold.setBold(true);
     return QFontMetrics(bold).horizontalAdvance(widest) + 6;
+}
+
+int TVXDBGrid::contentWidth(int c) const
+{
+    const QString title = model_->column(c).title.trimmed();
+    QHeaderView* h = horizontalHeader();
+    const int heading = title.isEmpty() ? 0
+        : h->fontMetrics().horizontalAdvance(title) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 2;
+    return qMax(heading, dateTextWidth(c));
+}
+
+void TVXDBGrid::widenToContent()
+{
+    QHeaderView* h = horizontalHeader();
+    ++applying_;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const int need = contentWidth(c);
+        if (!h->isSectionHidden(c) && h->sectionSize(c) < need)
+            h->resizeSection(c, need);
+    }
+    --applying_;
 }
 
 void TVXDBGrid::applyColumns()
