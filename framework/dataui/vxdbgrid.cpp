@@ -853,10 +853,14 @@ int TVXDBGrid::dateTextWidth(int c) const
 
 int TVXDBGrid::contentWidth(int c) const
 {
-    const QString title = model_->column(c).title.trimmed();
-    QHeaderView* h = horizontalHeader();
-    const int heading = title.isEmpty() ? 0
-        : h->fontMetrics().horizontalAdvance(title) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 2;
+    const GridColumn& g = model_->column(c);
+    if (g.title.trimmed().isEmpty())
+        return dateTextWidth(c);
+    // The heading as the header draws it: its margins, its column line, and
+    // the sort arrow of a column a click sorts by.
+    int heading = horizontalHeader()->fontMetrics().horizontalAdvance(g.title) + 2 * qMax(2, titleColumnMargin_) + 3;
+    if (g.autoSortMarker)
+        heading += 10;
     return qMax(heading, dateTextWidth(c));
 }
 

@@ -263,7 +263,12 @@ private:
             if (h->isSectionHidden(c) || h->sectionSize(c) <= 1)
                 continue;
             const QString title = v->model()->headerData(c, Qt::Horizontal).toString();
-            const int need = h->fontMetrics().horizontalAdvance(title.trimmed()) + 6;
+            // The header draws its title inside 2-px margins, beside the sort
+            // arrow of the column the grid is ordered by.
+            const bool ordered = xg && !xg->orderItems().isEmpty()
+                              && xg->orderItems().first().field.compare(xg->dataModel()->column(c).field, Qt::CaseInsensitive) == 0;
+            const int margin = xg ? qMax(2, xg->titleColumnMargin()) : 3;
+            const int need = h->fontMetrics().horizontalAdvance(title) + 2 * margin + 1 + (ordered ? 10 : 0);
             if (!title.trimmed().isEmpty() && need > h->sectionSize(c))
                 add(v, QStringLiteral("heading \"%1\" cut: needs %2 px, has %3").arg(title.trimmed()).arg(need).arg(h->sectionSize(c)));
             if (!ds || !ds->isOpen())

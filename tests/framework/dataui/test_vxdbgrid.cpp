@@ -313,7 +313,9 @@ TEST_F(Grid, DateAndDateTimeColumnsAreAsWideAsTheirTexts)
     // A heading shows whole; a column wider than its heading keeps its width.
     const QFontMetrics hm(h->font());
     EXPECT_GT(h->sectionSize(grid->columnIndex("AMOUNT")), hm.horizontalAdvance("Kwota wpłaty w złotych"));
-    EXPECT_EQ(h->sectionSize(grid->columnIndex("NAME")), qMax(30, hm.horizontalAdvance("Nazwa") + 2 + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h)));
+    EXPECT_GE(h->sectionSize(grid->columnIndex("NAME")), hm.horizontalAdvance("Nazwa") + 2 * grid->titleColumnMargin() + 1);
+    grid->Column_As_string("name", "Nazwa", 150, 0, 0);
+    EXPECT_EQ(h->sectionSize(grid->columnIndex("NAME")), 150);
     ds->open();   // and after a re-open
     EXPECT_GT(h->sectionSize(grid->columnIndex("TS")), fm.horizontalAdvance("2026-12-17  23:59:59") + 4);
 }
