@@ -637,7 +637,6 @@ void THARMONOGRAM::CardFill()
                                                              : QStringLiteral("Firma zewnętrzna"),
                   f("fz_name"), idx);
     ph.DBF_VG(sgvg, QStringLiteral("ID"), QString::number(DSA->ID(1)) + u' ' + f("barcode"), idx);
-    sgvg->resizeColumnsToContents();
 }
 
 void THARMONOGRAM::sgvgAnchorClick(const QString& anchor)

@@ -193,6 +193,8 @@ THARMONOGRAM_EDIT::THARMONOGRAM_EDIT(QWidget* parent) : TEV_EDIT_ROAD(parent)
             row->addWidget(w, w == *ws.begin() ? 1 : 0);
         col->addLayout(row);
     };
+    // Captions close to their fields, so that the column fits a 768-px screen.
+    left->setSpacing(3);
     left->addWidget(rg1);
     left->addWidget(rg2);
     captioned(left, QString(), {MultiEdit2});
@@ -235,11 +237,17 @@ THARMONOGRAM_EDIT::THARMONOGRAM_EDIT(QWidget* parent) : TEV_EDIT_ROAD(parent)
     XiButton9 = button("XiButton9", QStringLiteral("Wszytskie Zrealizowane"));
     XiButton12 = button("XiButton12", QStringLiteral("wszystkie"));
     XiButton10 = button("XiButton10", QStringLiteral("Słowniki czynności"));
-    for (TXiButton* b : {XiButton3, XiButton5, XiButton11, XiButton4, XiButton6, XiButton7, XiButton8, XiButton9,
-                         XiButton12, XiButton10})
+    // Two rows: the list's editing, then the status of the chosen activities.
+    auto* sb = new QHBoxLayout;
+    for (TXiButton* b : {XiButton3, XiButton5, XiButton11, XiButton4})
         lb->addWidget(b);
     lb->addStretch();
+    lb->addWidget(XiButton10);
+    for (TXiButton* b : {XiButton6, XiButton7, XiButton8, XiButton9, XiButton12})
+        sb->addWidget(b);
+    sb->addStretch();
     lp->addLayout(lb);
+    lp->addLayout(sb);
 
     auto* nearPage = new QWidget;
     auto* np = new QVBoxLayout(nearPage);
@@ -289,7 +297,11 @@ THARMONOGRAM_EDIT::THARMONOGRAM_EDIT(QWidget* parent) : TEV_EDIT_ROAD(parent)
     XDBGrid_zz->SetStyl(1, true);
     XDBGrid_c->setColumns({QStringLiteral("sstatus"), QStringLiteral("kategoria"), QStringLiteral("nazwa"),
                            QStringLiteral("uwagi")});
-    XDBGrid_c->Column_As_string(QStringLiteral("sstatus"), QStringLiteral("Status"), 80, 0, 0);
+    // As wide as the longest status text.
+    int statusWidth = 80;
+    for (const char* t : kStatusTexts)
+        statusWidth = qMax(statusWidth, XDBGrid_c->fontMetrics().horizontalAdvance(QString::fromUtf8(t)) + 10);
+    XDBGrid_c->Column_As_string(QStringLiteral("sstatus"), QStringLiteral("Status"), statusWidth, 0, 0);
     XDBGrid_c->Column_As_string(QStringLiteral("kategoria"), QStringLiteral("Kategoria"), 150, 0, 0);
     XDBGrid_c->Column_As_string(QStringLiteral("nazwa"), QStringLiteral("Nazwa"), 250, 0, 0);
     XDBGrid_c->Column_As_string(QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 250, 0, 0);

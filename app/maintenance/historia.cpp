@@ -634,7 +634,6 @@ void THISTORIA::CardFill()
             ph.DBF_VG(sgvg, QStringLiteral("Firma zewnętrzna"), f("fz_name"), idx);
     }
     ph.DBF_VG(sgvg, QStringLiteral("ID"), QString::number(DSA->ID(1)) + u' ' + f("barcode"), idx);
-    sgvg->resizeColumnsToContents();
 }
 
 void THISTORIA::sgvgAnchorClick(const QString& anchor)

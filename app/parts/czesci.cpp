@@ -457,7 +457,6 @@ void TCZESCI::CardFill()
     if (!DSA->FBN(1, QStringLiteral("www")).isEmpty())
         ph.DBF_VG(sgvg, QStringLiteral("<a href=\"WWW\">strona części</a>"), f("www"), idx);
     ph.DBF_VG(sgvg, QStringLiteral("ID"), QString::number(DSA->ID(1)), idx);
-    sgvg->resizeColumnsToContents();
 }
 
 void TCZESCI::sgvgAnchorClick(const QString& anchor)

@@ -148,7 +148,6 @@ void TDOKUMENTY::CardFill()
     ph.DBF_VG(sgvg, QStringLiteral("Lokalizacja dokumentu"), v("lokalizacja"), idx);
     ph.DBF_VG(sgvg, QStringLiteral("Lokalizacja kopii"), v("lokalizacja2"), idx);
     ph.DBF_VG(sgvg, QStringLiteral("ID"), v("id"), idx);
-    sgvg->resizeColumnsToContents();
 }
 
 // --- Print and export ----------------------------------------------------------------------------------------

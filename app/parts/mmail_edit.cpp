@@ -92,10 +92,28 @@ void TMMAIL_EDIT::FormActivate()
 
 QString TMMAIL_EDIT::ReplyText(const QString& body)
 {
-    QString text;
-    for (const QString& line : body.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
-        text += u'>' + line + u'\n';
-    return text.left(kBodyLength);
+    const int room = kBodyLength - kReplyRoom - 1;
+    const QString cut = QStringLiteral("[…]");
+    QString quote;
+    for (const QString& line : body.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        if (quote.size() + line.size() + 2 <= room) {
+            quote += u'>' + line + u'\n';
+            continue;
+        }
+        // What still fits of this line, ended at a word, then the mark.
+        const int keep = room - int(quote.size()) - 3 - int(cut.size());
+        QString part = keep > 0 ? line.left(keep) : QString();
+        if (part.size() < line.size()) {
+            const int space = int(part.lastIndexOf(u' '));
+            if (space > 0)
+                part.truncate(space);
+            else if (!quote.isEmpty())
+                part.clear();
+        }
+        quote += u'>' + (part.isEmpty() ? cut : part + u' ' + cut) + u'\n';
+        break;
+    }
+    return u'\n' + quote;
 }
 
 void TMMAIL_EDIT::SetReply(int id_n, const QString& body)

@@ -27,10 +27,15 @@ public:
 
     bool first = false;
 
-    // A reply: the recipient fixed to user id_n, the text the quoted lines of
-    // body (each prefixed with ">", cut to kBodyLength) and one empty line.
+    // Characters of a reply's text kept free of the quote, for the answer.
+    static constexpr int kReplyRoom = 400;
+
+    // A reply: the recipient fixed to user id_n, the text ReplyText(body).
     void SetReply(int id_n, const QString& body);
-    // The quote of a reply to body.
+    // The text of a reply to body: an empty line for the answer, then the
+    // quoted lines of body (each prefixed with ">") in at most kBodyLength -
+    // kReplyRoom - 1 characters; a quote cut there ends its last line at a
+    // word and marks the cut with "[…]".
     static QString ReplyText(const QString& body);
     // The link to row id of kind (kLinkHistory or kLinkSchedule) with the
     // picked row's name.

@@ -9,6 +9,7 @@
 #include "app/statistics/statistics.h"
 #include "platform/crash/termination.h"
 #include "platform/db/client.h"
+#include "platform/shell/programfont.h"
 #include "platform/shell/singleinstancelock.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     // The web library, loaded later, shares its contexts with the windows'.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    shell::applyProgramFont();
     // Each application module's registration function fills the form classes
     // the navigation object opens, before the main window registers them.
     TD_FO->RegisterModules({MaintenanceModule, MouldsModule, PartsModule, StatisticsModule});

@@ -128,6 +128,8 @@ void TSTATYSTYKI_HOST::RegisterWindows()
         wf.DWDock(r.nr, r.image, PC1, caption, &TabImages);
     }
     LorkanPlus->VCL->ADVTab(PC1, 4);
+    // Every page's tab shows whole: the window grows by the least that fits them.
+    PC1->setUsesScrollButtons(false);
     Windows_Ready = true;
     stat_odswiez[5] = false;
     PC1Change();

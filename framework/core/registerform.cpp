@@ -1323,8 +1323,11 @@ int TRegisterForm::locateSlot1(int id)
 
 void TRegisterForm::ds1_scroll(tdb::DataSet*)
 {
-    if (!sgvg->isHidden())
+    if (!sgvg->isHidden()) {
         CardFill();
+        // Each column as wide as its longest text: a long name or e-mail shows whole.
+        sgvg->resizeColumnsToContents();
+    }
     if (UseDebounce)
         zakladki2();
     else

@@ -4,6 +4,8 @@
 #include "framework/util/mytime.h"
 
 #include <QFont>
+#include <QPainter>
+#include <QPixmap>
 #include <cmath>
 
 namespace {
@@ -17,6 +19,47 @@ constexpr quint32 kOrange = 0x0080FF;
 
 TDTSelectorBase::TDTSelectorBase() : Clock(&Tmytime::Now) {}
 
+namespace {
+
+// A 16 x 16 calendar sheet: a white page under a coloured band with its day
+// grid; struck out in red when the filter is off.
+QPixmap calendarSheet(bool off)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.setBrush(Qt::white);
+    p.drawRect(1, 2, 13, 12);
+    p.fillRect(2, 3, 12, 3, off ? QColor(0x90, 0x90, 0x90) : QColor(0x20, 0x60, 0xC0));
+    for (int y = 8; y <= 12; y += 2)
+        for (int x = 3; x <= 12; x += 3)
+            p.fillRect(x, y, 2, 1, QColor(0x60, 0x60, 0x60));
+    if (off) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0xD0, 0x00, 0x00), 2));
+        p.drawLine(2, 14, 14, 2);
+    }
+    return pm;
+}
+
+} // namespace
+
+richtext::IconList TDTSelectorBase::Images(int iconidx, int iconclosed)
+{
+    const int closed = iconclosed != 0 ? iconclosed : iconidx;
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    richtext::IconList list;
+    for (int i = 0; i <= qMax(iconidx, closed); ++i)
+        list << blank;
+    if (iconidx >= 0)
+        list[iconidx] = calendarSheet(false);
+    if (closed >= 0 && closed != iconidx)
+        list[closed] = calendarSheet(true);
+    return list;
+}
+
 void TDTSelectorBase::Setup(THTMLComboBox* hcb, int iconidx, int iconclosed)
 {
     Cb = hcb;
@@ -24,6 +67,7 @@ void TDTSelectorBase::Setup(THTMLComboBox* hcb, int iconidx, int iconclosed)
     iconc = iconclosed != 0 ? iconclosed : iconidx;
     if (!Cb)
         return;
+    Cb->setIcons(Images(iconid, iconc));
     Cb->setFlat(true);
     Cb->setEditHeight(14);
     Cb->setFont(QFont(QStringLiteral("Arial"), 9));

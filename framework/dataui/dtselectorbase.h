@@ -30,7 +30,11 @@ public:
     // The present; Tmytime::Now unless a test gives another.
     std::function<double()> Clock;
 
+    // Takes hcb over, with the selector's pictures as its icons: a calendar
+    // sheet at iconidx, the same sheet struck out at iconclosed.
     void Setup(THTMLComboBox* hcb, int iconidx, int iconclosed);
+    // The icons Setup hands its combo box: blank but for those two entries.
+    static richtext::IconList Images(int iconidx, int iconclosed);
     void ChangeHeader(THTMLComboBox* Sender);
     void OnClickHeader(THTMLComboBox* Sender);
     void SetBR(bool b);   // b has no effect

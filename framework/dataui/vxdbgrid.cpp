@@ -386,8 +386,11 @@ void TVXDBGrid::attachModel(DataSetModel* model, bool owned)
         applyColumns();
     });
     resetLink_ = connect(model_, &DataSetModel::dataSetReset, this, &TVXDBGrid::followCursor);
-    if (tdb::DataSet* ds = model_->dataSet())
+    disconnect(widthLink_);
+    if (tdb::DataSet* ds = model_->dataSet()) {
         cursorLink_ = connect(ds, &tdb::DataSet::currentRowChanged, this, &TVXDBGrid::followCursor);
+        widthLink_ = connect(ds, &tdb::DataSet::reset, this, &TVXDBGrid::widenToContent);
+    }
     applyColumns();
     followCursor();
 }
@@ -821,8 +824,57 @@ void TVXDBGrid::applyColumn(int c)
     QHeaderView* h = horizontalHeader();
     const bool fixed = !(options_ & ColumnResize) || (g.minWidth > 0 && g.minWidth == g.maxWidth);
     h->setSectionResizeMode(c, fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
-    h->resizeSection(c, g.width);
+    h->resizeSection(c, qMax(g.width, contentWidth(c)));
     h->setSectionHidden(c, !g.visible || collapsedByGroup(c));
+    --applying_;
+}
+
+int TVXDBGrid::dateTextWidth(int c) const
+{
+    const tdb::DataSet* ds = dataSet();
+    if (!ds || !ds->isOpen() || model_->column(c).kind != GridColumn::Kind::Text)
+        return 0;
+    const QString& field = model_->column(c).field;
+    const int col = ds->fieldIndex(field);
+    if (col < 0)
+        return 0;
+    QString format = ds->displayFormat(field);
+    switch (ds->fieldKind(col)) {
+    case tdb::FieldKind::DateTime: format = format.isEmpty() ? ds->dateTimeFormat() : format; break;
+    case tdb::FieldKind::Date: format = format.isEmpty() ? ds->dateFormat() : format; break;
+    case tdb::FieldKind::Time: format = format.isEmpty() ? ds->timeFormat() : format; break;
+    default: return 0;
+    }
+    // The widest day and time of a year; the cell draws its text 2 px inside
+    // each side and its column line.
+    const QString widest = tdb::formatDateTime(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)), format);
+    QFont bold = font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(widest) + 6;
+}
+
+int TVXDBGrid::contentWidth(int c) const
+{
+    const GridColumn& g = model_->column(c);
+    if (g.title.trimmed().isEmpty())
+        return dateTextWidth(c);
+    // The heading as the header draws it: its margins, its column line, and
+    // the sort arrow of a column a click sorts by.
+    int heading = horizontalHeader()->fontMetrics().horizontalAdvance(g.title) + 2 * qMax(2, titleColumnMargin_) + 3;
+    if (g.autoSortMarker)
+        heading += 10;
+    return qMax(heading, dateTextWidth(c));
+}
+
+void TVXDBGrid::widenToContent()
+{
+    QHeaderView* h = horizontalHeader();
+    ++applying_;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const int need = contentWidth(c);
+        if (!h->isSectionHidden(c) && h->sectionSize(c) < need)
+            h->resizeSection(c, need);
+    }
     --applying_;
 }
 

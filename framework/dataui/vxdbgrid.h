@@ -163,6 +163,14 @@ private:
     void followCursor();
     void applyColumns();
     void applyColumn(int c);
+    // The width column c's date, time or date-time text needs in the grid's
+    // font (bold rows included); 0 for any other column.
+    int dateTextWidth(int c) const;
+    // The least width column c is drawn with: its heading's and its date's.
+    int contentWidth(int c) const;
+    // Columns narrower than their content widened (the data set's fields are
+    // known once it is open).
+    void widenToContent();
     void applyRowHeights();
     void updateSortIndicator();
     void onTitleClicked(int section);
@@ -176,7 +184,7 @@ private:
     std::unique_ptr<class CellTextCache[]> textCache_;   // normal and bold text
     DataSetModel* model_ = nullptr;
     QStyle* style_ = nullptr;
-    QMetaObject::Connection cursorLink_, resetLink_, modelGone_, orderLink_;
+    QMetaObject::Connection cursorLink_, resetLink_, modelGone_, orderLink_, widthLink_;
     bool ownsModel_ = true;
     Options options_;
     QList<OrderItem> order_;

@@ -38,6 +38,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -363,6 +364,12 @@ TEST_F(OrderEditor, TheChecklistIsEditedAtOnceAndGoesWithACancelledNewOrder)
         e->XiButton7->click();   // "Zrealizowane"
         EXPECT_EQ(e->DSA->FBN(1, QStringLiteral("nazwa")), "Bzyk");
         EXPECT_EQ(checklist(e), QStringList({"Asmaruj/Zaplanowane", "Bzyk/Zrealizowane", "Zmierz luz/Zaplanowane"}));
+        // The editor fits a 1366 x 768 screen and its status column its longest status.
+        EXPECT_LE(e->width(), 1366);
+        EXPECT_LE(e->height(), 768);
+        const int status = e->XDBGrid_c->horizontalHeader()->sectionSize(e->XDBGrid_c->columnIndex("sstatus"));
+        for (const char* t : {"Zrealizowane", "Zaplanowane", "Anulowane"})
+            EXPECT_GT(status, e->XDBGrid_c->fontMetrics().horizontalAdvance(QString::fromUtf8(t)) + 5) << t;
         answerNextModal([](QWidget* w) {
             auto* d = qobject_cast<TSLOWNIK_DCP_EDIT*>(w);
             ASSERT_TRUE(d);

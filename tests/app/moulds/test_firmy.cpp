@@ -33,6 +33,7 @@
 #include "support/register_open.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -98,7 +99,7 @@ protected:
         box().runOnMain({
             QStringLiteral("insert into firmy (id, nazwa, nazwas, kraj, kod, miasto, ulica, tel, m, k1name, k1mail,"
                            " k2name, k2tel, k3name, opis) values (5, '<b>Plast', 'PL', 'Polska', '00-950', 'Łódź',"
-                           " 'Długa 1', '42 111', 1, 'Jan', 'jan@x.pl', 'Ewa', '600', 'Olek', 'Formy wtryskowe')"),
+                           " 'Księcia Józefa Poniatowskiego 123/45', '42 111', 1, 'Jan', 'jan@x.pl', 'Ewa', '600', 'Olek', 'Formy wtryskowe')"),
             QStringLiteral("insert into firmy (id, nazwa, nazwas, kraj, kod, miasto, ulica, m) values"
                            " (6, 'Narzędziownia', 'NA', 'Polska', '30-001', 'Kraków', 'Krótka 2', 0)"),
             QStringLiteral("insert into firmy (id, nazwa, m) values (7, 'Stara firma', 1)"),
@@ -256,6 +257,9 @@ TEST_F(Firmy, TheCardShowsTheCompanyWithDatabaseTextEscaped)
         };
         for (const QString& line : expected)
             EXPECT_TRUE(card.contains(line)) << line.toStdString() << "\n" << card.join(u'\n').toStdString();
+        // Both columns hold their longest text: the street shows whole.
+        for (int c = 0; c < 2; ++c)
+            EXPECT_GE(r.sgvg->columnWidth(c), static_cast<QAbstractItemView*>(r.sgvg)->sizeHintForColumn(c)) << c;
         // The description tab shows the current company's text.
         r.AdvPageControl2->setCurrentWidget(r.AdvTabSheet_opis);
         r.zakladki();

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -253,9 +254,10 @@ TEST_F(ViveVeru, ComposingAndSending)
         {"reply", false, true, [](TMMAIL_EDIT& e) {
              EXPECT_EQ(e.MultiEdit1->vString(), QStringLiteral("Kowal Anna"));
              EXPECT_FALSE(e.MultiEdit1->button()->isEnabled());
-             EXPECT_EQ(e.AdvMemo1->document()->blockCount(), 3);
+             // The answer's empty line, the two quoted lines and the last empty one.
+             EXPECT_EQ(e.AdvMemo1->document()->blockCount(), 4);
              EXPECT_EQ(e.AdvMemo1->textCursor().position(), 0);
-         }, {}, "77|78|>nowa\n>druga\n|0|0|"},
+         }, {}, "77|78|\n>nowa\n>druga\n|0|0|"},
         {"emptyText", false, true, [](TMMAIL_EDIT& e) { e.AdvMemo1->clear(); },
          {QStringLiteral("Wiadomość musi mieć tresć")}, nullptr},
         {"textTheDatabaseCannotHold", false, true,
@@ -399,7 +401,33 @@ TEST_F(ViveVeru, TheLinkPopUpOffersBothKindsAndSetLinkNamesThem)
         EXPECT_EQ(e.MultiEdit2->idd, c.id);
         EXPECT_EQ(e.MultiEdit2->Tag, c.kind);
     }
-    EXPECT_EQ(TMMAIL_EDIT::ReplyText(QStringLiteral("a\r\nb")), QStringLiteral(">a\n>b\n"));
+    EXPECT_EQ(TMMAIL_EDIT::ReplyText(QStringLiteral("a\r\nb")), QStringLiteral("\n>a\n>b\n"));
+}
+
+// A reply to a message of the whole length keeps room for the answer: the
+// quote is cut at a word and marked, and the user types on the first line.
+TEST_F(ViveVeru, AReplyToAFullMessageLeavesRoomForTheAnswer)
+{
+    const QString words = QStringLiteral("Forma 1234 wymaga przeglądu gniazda ").repeated(40).left(TMMAIL_EDIT::kBodyLength);
+    const struct {
+        QString body;
+        QString lastLine;
+    } cases[] = {
+        {words, QStringLiteral("Forma 1234 […]")},
+        {QStringLiteral("krótka linia\n").repeated(100).chopped(1), QStringLiteral(">krótka linia\n>[…]")},
+    };
+    for (const auto& c : cases) {
+        const QString text = TMMAIL_EDIT::ReplyText(c.body);
+        EXPECT_LE(text.size(), TMMAIL_EDIT::kBodyLength - TMMAIL_EDIT::kReplyRoom);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("\n>Forma 1234")) || text.startsWith(QStringLiteral("\n>krótka")));
+        EXPECT_TRUE(text.trimmed().endsWith(c.lastLine)) << text.right(40).toStdString();
+        TMMAIL_EDIT e;
+        e.SetReply(77, c.body);
+        e.show();
+        const QString answer = QStringLiteral("Zrobione, gniazdo wymienione.").repeated(10);
+        QTest::keyClicks(e.AdvMemo1, answer);
+        EXPECT_TRUE(e.AdvMemo1->toPlainText().startsWith(answer + u'\n' + u'>'));
+    }
 }
 
 TEST_F(ViveVeru, TheRecipientIsPickedAmongTheUsersExceptInAReply)

@@ -10,6 +10,7 @@
 #include "support/modal_answer.h"
 
 #include <QAbstractItemView>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -96,10 +97,27 @@ TEST_F(Selector, SetupTakesTheBoxOverWithItsLookAndIcons)
     EXPECT_EQ(sel.iconid, 3);
     EXPECT_EQ(sel.iconc, 4);
     EXPECT_TRUE(bool(sel.txe));
+    // The entries' pictures ("idx:3", "idx:4") are the box's icons: two
+    // different drawn sheets.
+    const auto drawn = [](const QPixmap& pm) {
+        const QImage im = pm.toImage();
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                if (im.pixelColor(x, y).alpha() > 0)
+                    return true;
+        return false;
+    };
+    ASSERT_GE(cb->icons().size(), 5);
+    EXPECT_TRUE(drawn(cb->icons()[3]));
+    EXPECT_TRUE(drawn(cb->icons()[4]));
+    EXPECT_FALSE(drawn(cb->icons()[0]));
+    EXPECT_NE(cb->icons()[3].toImage(), cb->icons()[4].toImage());
 
     TDTSelector same;
     same.Setup(cb.get(), 6, 0);
     EXPECT_EQ(same.iconc, 6);
+    ASSERT_GE(cb->icons().size(), 7);
+    EXPECT_TRUE(drawn(cb->icons()[6]));
 }
 
 TEST_F(Selector, SetOperationsSelectAndComputeWithoutTellingTheWindow)

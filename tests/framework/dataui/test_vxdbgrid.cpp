@@ -292,6 +292,34 @@ TEST_F(Grid, ColumnSetUpsShapeTheCells)
     EXPECT_EQ(m->data(m->index(1, d)).toString(), "--------");
 }
 
+// A date or date-time column declared narrower than its text (any set-up,
+// bold rows too) is drawn as wide as its widest text, any column at least
+// as wide as its heading.
+TEST_F(Grid, DateAndDateTimeColumnsAreAsWideAsTheirTexts)
+{
+    ds->close();
+    ds->setDateTimeFormat("yyyy-mm-dd  hh:mm:ss");
+    grid->Column_as_DT("ts", "Czas nadania", "1899-12-30  00:00:00", 120);
+    grid->Column_As_string("d", "Data", 40, 0, 0);
+    grid->Column_As_string("name", "Nazwa", 30, 0, 0);
+    grid->Column_As_string("amount", "Kwota wpłaty w złotych", 30, 0, 0);
+    ds->open();   // the columns were set before the fields were known
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    QHeaderView* h = grid->horizontalHeader();
+    EXPECT_GT(h->sectionSize(grid->columnIndex("TS")), fm.horizontalAdvance("2026-12-17  23:59:59") + 4);
+    EXPECT_GT(h->sectionSize(grid->columnIndex("D")), fm.horizontalAdvance("2026-12-17") + 4);
+    // A heading shows whole; a column wider than its heading keeps its width.
+    const QFontMetrics hm(h->font());
+    EXPECT_GT(h->sectionSize(grid->columnIndex("AMOUNT")), hm.horizontalAdvance("Kwota wpłaty w złotych"));
+    EXPECT_GE(h->sectionSize(grid->columnIndex("NAME")), hm.horizontalAdvance("Nazwa") + 2 * grid->titleColumnMargin() + 1);
+    grid->Column_As_string("name", "Nazwa", 150, 0, 0);
+    EXPECT_EQ(h->sectionSize(grid->columnIndex("NAME")), 150);
+    ds->open();   // and after a re-open
+    EXPECT_GT(h->sectionSize(grid->columnIndex("TS")), fm.horizontalAdvance("2026-12-17  23:59:59") + 4);
+}
+
 TEST_F(Grid, ColumnGroupsVisibilityPositionsAndTheMovingHook)
 {
     QHeaderView* h = grid->horizontalHeader();
@@ -324,8 +352,8 @@ TEST_F(Grid, ColumnGroupsVisibilityPositionsAndTheMovingHook)
     h->moveSection(1, 3);
     EXPECT_EQ(grid->columnPosition("ID"), 3);
     EXPECT_EQ(asked, 2);
-    grid->setColumnWidth("Ts", 140);
-    EXPECT_EQ(h->sectionSize(grid->columnIndex("TS")), 140);
+    grid->setColumnWidth("Ts", 190);
+    EXPECT_EQ(h->sectionSize(grid->columnIndex("TS")), 190);
 }
 
 TEST_F(Grid, StylesAndTheSelectionDrawing)
