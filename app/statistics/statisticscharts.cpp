@@ -23,10 +23,12 @@ QChart* newPieChart(const QString& title, QPieSeries** series)
     auto* chart = new QChart;
     chart->setTitle(title);
     chart->setAnimationOptions(QChart::NoAnimation);
-    // The slices carry their texts; a legend would cut them short.
-    chart->legend()->hide();
+    // The legend lists every slice's text, one a line, so none is lost or
+    // drawn over another.
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setShowToolTips(true);
     auto* s = new QPieSeries;
-    s->setPieSize(0.55);
+    s->setPieSize(0.7);
     chart->addSeries(s);
     *series = s;
     return chart;
@@ -38,7 +40,10 @@ void addSlice(QPieSeries* s, const QString& label, uint32_t bgr, double value)
     slice->setColor(richtext::fromBgr(bgr));
     slice->setBorderColor(Qt::white);
     slice->setLabelPosition(QPieSlice::LabelOutside);
-    slice->setLabelVisible(value > 0);
+    // Only a slice large enough for its text to stand clear of its
+    // neighbours' carries it; the legend holds them all.
+    for (QPieSlice* each : s->slices())
+        each->setLabelVisible(each->value() > 0 && each->percentage() >= kLabelledShare);
 }
 
 QChart* newBarChart(const QString& title, QBarSeries** series)

@@ -1,6 +1,7 @@
 #include "platform/report/report.h"
 
 #include <QFontMetricsF>
+#include <QtMath>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -305,7 +306,7 @@ private:
             }
             if (!c.wrap)
                 continue;
-            h = qMax(h, c.rect.top() + wrappedHeight(c.font, c.rect.width() - 4, int(c.align), cellText(c, row)) + 4);
+            h = qMax(h, c.rect.top() + wrappedHeight(c.font, c.rect.width() - 2 * kCellPadding, int(c.align), cellText(c, row)) + 4);
         }
         return h;
     }
@@ -377,7 +378,7 @@ private:
                 continue;
             }
             DrawnItem t;
-            t.rect = r.adjusted(2, 0, -2, 0);
+            t.rect = r.adjusted(kCellPadding, 0, -kCellPadding, 0);
             t.text = text;
             t.font = fontOf(c.font).pixel;
             t.color = c.color;
@@ -558,6 +559,70 @@ void PreparedReport::paint(QPainter& p, int page, double scale) const
         }
     }
     p.restore();
+}
+
+double cellWidthFor(const QFont& f, const QString& text)
+{
+    return QFontMetricsF(pixelFont(f)).horizontalAdvance(text) + 2 * kCellPadding;
+}
+
+double widestWordWidth(const QFont& f, const QString& text)
+{
+    const QFontMetricsF m(pixelFont(f));
+    double w = 0;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        w = qMax(w, m.horizontalAdvance(word));
+    return w + 2 * kCellPadding;
+}
+
+double wrappedCellHeight(const QFont& f, double w, const QString& text)
+{
+    const QFontMetricsF m(pixelFont(f));
+    return m.boundingRect(QRectF(0, 0, qMax(1.0, w - 2 * kCellPadding), 1e6), Qt::TextWordWrap, text).height() + 4;
+}
+
+void fitWidths(std::vector<double>& widths, const std::vector<double>& least)
+{
+    double lack = 0, room = 0;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        lack += qMax(0.0, least[i] - widths[i]);
+        room += qMax(0.0, widths[i] - least[i]);
+    }
+    if (lack <= 0)
+        return;
+    const double share = room > 0 ? qMin(1.0, lack / room) : 0;
+    for (size_t i = 0; i < widths.size(); ++i)
+        widths[i] = widths[i] < least[i] ? least[i] : widths[i] - (widths[i] - least[i]) * share;
+}
+
+QList<TextMisfit> misfits(const PreparedReport& p)
+{
+    // Half a pixel of rounding is no cut.
+    constexpr double slack = 0.5;
+    QList<TextMisfit> out;
+    for (int n = 0; n < p.pages.size(); ++n) {
+        for (const DrawnItem& it : p.pages[n].items) {
+            if (it.kind != DrawnItem::Kind::Text || it.text.trimmed().isEmpty())
+                continue;
+            const QFontMetricsF m(it.font);
+            const auto misfit = [&](const QString& what) { out.append({n, it.text, what}); };
+            if (!it.wrap) {
+                const double w = m.horizontalAdvance(it.text);
+                if (w > it.rect.width() + slack)
+                    misfit(QStringLiteral("%1 px wide in %2 px").arg(qCeil(w)).arg(qFloor(it.rect.width())));
+                else if (m.height() > it.rect.height() + slack)
+                    misfit(QStringLiteral("%1 px high in %2 px").arg(qCeil(m.height())).arg(qFloor(it.rect.height())));
+                continue;
+            }
+            const double word = widestWordWidth(it.font, it.text) - 2 * kCellPadding;
+            const QRectF need = m.boundingRect(QRectF(0, 0, it.rect.width(), 1e6), int(it.align) | Qt::TextWordWrap, it.text);
+            if (word > it.rect.width() + slack)
+                misfit(QStringLiteral("a word %1 px wide in %2 px").arg(qCeil(word)).arg(qFloor(it.rect.width())));
+            else if (need.height() > it.rect.height() + slack)
+                misfit(QStringLiteral("%1 px of lines in %2 px").arg(qCeil(need.height())).arg(qFloor(it.rect.height())));
+        }
+    }
+    return out;
 }
 
 std::vector<QRectF> ean13Bars(const QString& text, double w, double h)
