@@ -19,6 +19,8 @@ Cell text(double x, double y, double w, double h, const QString& t, bool bold = 
     c.text = t;
     c.font.setPointSize(size);
     c.font.setBold(bold);
+    // A text longer than its cell wraps; its band grows and moves what lies below.
+    c.wrap = true;
     return c;
 }
 
@@ -89,6 +91,7 @@ void addChecklist(report::Report& r, bool withStatus)
         Cell tick = text(3 * col + 20, 3, 16, 16, QString());
         tick.plain = true;
         tick.frame = true;
+        tick.wrap = false;   // a box to tick keeps its size
         data.cells << tick;
     }
 }

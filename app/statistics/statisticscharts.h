@@ -15,14 +15,10 @@ class QPieSeries;
 
 namespace statcharts {
 
-// The share of its pie a slice needs to carry its text beside it.
-inline constexpr double kLabelledShare = 0.15;
-
 // A chart of one pie series with a legend on its right listing every
 // slice's text.
 QChart* newPieChart(const QString& title, QPieSeries** series);
-// A slice with its text and colour; a negative value counts as 0. Slices of
-// at least kLabelledShare of the pie show their text beside them too.
+// A slice with its text (in the legend) and colour; a negative value counts as 0.
 void addSlice(QPieSeries* s, const QString& label, uint32_t bgr, double value);
 
 // A bar chart of one bar series with a category axis below and a value axis

@@ -47,6 +47,7 @@ void buildPeriodReport(report::Report& r, const QString& name, const QList<Perio
     title.height = 300;
     report::Cell ng = cell(QRectF(0, 0, kWidth, 22), QStringLiteral("[ng]"), true, Qt::AlignLeft, 11);
     ng.frame = false;
+    ng.wrap = true;
     title.cells.append(ng);
     const double gap = 10;
     const double w = (kWidth - gap * (pictures - 1)) / std::max(pictures, 1);
@@ -70,10 +71,11 @@ void buildPeriodReport(report::Report& r, const QString& name, const QList<Perio
     std::vector<double> widths, least;
     for (const PeriodColumn& c : cols) {
         widths.push_back(c.width * scale);
+        // A text column (the day, the month's name) keeps its width.
         least.push_back(std::ceil(std::max(report::widestWordWidth(heading.font, c.caption),
                                            c.kind == StatRows::Kind::Text
-                                               ? 0.0
-                                               : report::cellWidthFor(number.font, QStringLiteral("99,999.99")))));
+                                               ? c.width * scale
+                                               : report::cellWidthFor(number.font, QStringLiteral("9,999.99")))));
     }
     report::fitWidths(widths, least);
     // A group's caption spans its columns.

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -223,6 +224,9 @@ private:
         if (b.beforePrint)
             b.beforePrint(r_, b, row);
         const double h = bandHeight(b, row);
+        // A band emptied by its beforePrint takes no room and opens no page.
+        if (h <= 0 && std::none_of(b.cells.begin(), b.cells.end(), [](const Cell& c) { return c.visible; }))
+            return;
         if ((b.newPage || y_ + h > limit()) && y_ > bodyTop_ + 0.01) {
             endPage();
             newPage();
@@ -292,21 +296,59 @@ private:
         return out;
     }
 
-    double bandHeight(const Band& b, int row) const
+    // How a band's cells move and grow for one print: a wrapped or rich-text
+    // cell grows to its text (need); every cell lying below a growing one
+    // moves down by that growth (shift), so nothing is drawn over.
+    struct Growth {
+        double need = 0, shift = 0;
+        bool below = false;   // another cell lies below this one
+    };
+    std::vector<Growth> growths(const Band& b, int row) const
     {
-        double h = b.height;
-        for (const Cell& c : b.cells) {
+        const qsizetype n = b.cells.size();
+        std::vector<Growth> g(static_cast<size_t>(n));
+        std::vector<qsizetype> order;
+        for (qsizetype i = 0; i < n; ++i) {
+            const Cell& c = b.cells[i];
             if (!c.visible || c.rect.width() <= 0)
                 continue;
+            order.push_back(i);
+            double content = 0;
             if (!c.richText.isEmpty()) {
                 QTextDocument doc;
                 layoutDocument(doc, c.richText, c.font, c.rect.width());
-                h = qMax(h, c.rect.top() + doc.size().height());
-                continue;
+                content = doc.size().height();
+            } else if (c.wrap && !cellText(c, row).isEmpty()) {
+                content = wrappedHeight(c.font, c.rect.width() - 2 * kCellPadding, int(c.align), cellText(c, row)) + 4;
             }
-            if (!c.wrap)
+            g[size_t(i)].need = qMax(0.0, content - c.rect.height());
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&b](qsizetype x, qsizetype y) { return b.cells[x].rect.top() < b.cells[y].rect.top(); });
+        for (size_t k = 0; k < order.size(); ++k) {
+            const Cell& c = b.cells[order[k]];
+            for (size_t j = 0; j < k; ++j) {
+                const Cell& above = b.cells[order[j]];
+                if (above.rect.bottom() > c.rect.top() + 0.5)
+                    continue;
+                Growth& a = g[size_t(order[j])];
+                a.below = true;
+                g[size_t(order[k])].shift = qMax(g[size_t(order[k])].shift, a.shift + a.need);
+            }
+        }
+        return g;
+    }
+
+    double bandHeight(const Band& b, int row) const
+    {
+        double h = b.height;
+        const std::vector<Growth> g = growths(b, row);
+        for (qsizetype i = 0; i < b.cells.size(); ++i) {
+            const Cell& c = b.cells[i];
+            if (!c.visible || c.rect.width() <= 0)
                 continue;
-            h = qMax(h, c.rect.top() + wrappedHeight(c.font, c.rect.width() - 2 * kCellPadding, int(c.align), cellText(c, row)) + 4);
+            h = qMax(h, b.height + g[size_t(i)].shift);
+            h = qMax(h, c.rect.bottom() + g[size_t(i)].shift + g[size_t(i)].need);
         }
         return h;
     }
@@ -315,12 +357,16 @@ private:
     {
         PreparedPage& page = out_.pages[drawPage_];
         const double grow = h - b.height;
-        for (const Cell& c : b.cells) {
+        const std::vector<Growth> g = growths(b, row);
+        for (qsizetype i = 0; i < b.cells.size(); ++i) {
+            const Cell& c = b.cells[i];
             if (!c.visible || c.rect.width() <= 0)
                 continue;
-            QRectF r = c.rect.translated(x, y);
+            const Growth& cg = g[size_t(i)];
+            QRectF r = c.rect.translated(x, y + cg.shift);
+            // A growing cell with nothing below it reaches the band's bottom, so a row's frames line up.
             if (c.wrap || !c.richText.isEmpty())
-                r.setHeight(r.height() + grow);
+                r.setHeight(r.height() + (cg.below ? cg.need : qMax(cg.need, grow - cg.shift)));
             if (c.back.isValid()) {
                 DrawnItem f;
                 f.kind = DrawnItem::Kind::Fill;
@@ -606,6 +652,10 @@ QList<TextMisfit> misfits(const PreparedReport& p)
                 continue;
             const QFontMetricsF m(it.font);
             const auto misfit = [&](const QString& what) { out.append({n, it.text, what}); };
+            if (it.rect.right() > p.pages[n].size.width() + slack) {
+                misfit(QStringLiteral("past the page's edge"));
+                continue;
+            }
             if (!it.wrap) {
                 const double w = m.horizontalAdvance(it.text);
                 if (w > it.rect.width() + slack)
@@ -614,10 +664,10 @@ QList<TextMisfit> misfits(const PreparedReport& p)
                     misfit(QStringLiteral("%1 px high in %2 px").arg(qCeil(m.height())).arg(qFloor(it.rect.height())));
                 continue;
             }
-            const double word = widestWordWidth(it.font, it.text) - 2 * kCellPadding;
+            // Wrapped as drawn: a line wider than the cell holds a word that cannot break.
             const QRectF need = m.boundingRect(QRectF(0, 0, it.rect.width(), 1e6), int(it.align) | Qt::TextWordWrap, it.text);
-            if (word > it.rect.width() + slack)
-                misfit(QStringLiteral("a word %1 px wide in %2 px").arg(qCeil(word)).arg(qFloor(it.rect.width())));
+            if (need.width() > it.rect.width() + slack)
+                misfit(QStringLiteral("a word %1 px wide in %2 px").arg(qCeil(need.width())).arg(qFloor(it.rect.width())));
             else if (need.height() > it.rect.height() + slack)
                 misfit(QStringLiteral("%1 px of lines in %2 px").arg(qCeil(need.height())).arg(qFloor(it.rect.height())));
         }

@@ -9,7 +9,13 @@
 // summary bands (after the last row, in the order added; one with newPage
 // set opens a page of its own) and the page footer (bottom of every page).
 // A band's beforePrint callback runs before each print of it and may change
-// its cells, its height and newPage.
+// its cells, its height and newPage; a summary left with no height and no
+// visible cell prints nothing.
+//
+// A cell with wrap set breaks its text at spaces and grows to it; the band
+// grows with it, and every cell lying wholly below a growing cell moves
+// down by that growth (cells beside it stay). A growing cell with nothing
+// below reaches the band's bottom, so a row's frames line up.
 //
 // A cell's text may hold "[name]": "[Page]" and "[Page#]" (the page number),
 // "[TotalPages#]", else a variable, else a field of the source's current row;
@@ -199,7 +205,7 @@ struct TextMisfit {
 };
 // Every text item of p that its rectangle cuts: a one-line text wider or
 // taller than its rectangle, a wrapped text taller than its rectangle or
-// holding a word wider than it.
+// holding a word wider than it, and a text past the page's right edge.
 QList<TextMisfit> misfits(const PreparedReport& p);
 
 // The 95 modules of an EAN-13 code as bar rectangles in a w x h box at 0,0;

@@ -84,8 +84,9 @@ struct Exception {
     const char* reason;
 };
 const Exception kExceptions[] = {
-    // None yet.
-    {"", "\x01", "placeholder that matches nothing"},
+    // A label keeps the size of its label stock; a longer name is cut at its edge.
+    {"Części Etykiety 1", "", "label stock of a fixed size"},
+    {"Części Etykiety 2", "", "label stock of a fixed size"},
 };
 
 bool excepted(const QString& report, const QString& text)

@@ -337,9 +337,9 @@ TEST_F(Statistics, TheTargetListTheCriteriaAndTheActivePage)
 
 // --- Zestawienie ogólne --------------------------------------------------------------------
 
-// The time pie of a plant whose failures and waiting are a small share:
-// only the large slice carries its text beside it, the legend lists all
-// three with their hours.
+// The time pie of a plant whose failures and waiting are a small share: no
+// slice carries a text that could meet another, the legend lists all three
+// with their hours.
 TEST(StatisticsCharts, SmallSlicesLeaveTheirTextsToTheLegend)
 {
     QPieSeries* pie = nullptr;
@@ -351,7 +351,7 @@ TEST(StatisticsCharts, SmallSlicesLeaveTheirTextsToTheLegend)
     for (QPieSlice* s : pie->slices())
         if (s->isLabelVisible())
             labelled << s->label();
-    EXPECT_EQ(labelled, QStringList{QStringLiteral("Dostępny: 740.00 h")});
+    EXPECT_TRUE(labelled.isEmpty()) << labelled.join(u',').toStdString();
     // Drawn, the legend lists every slice and stands beside the pie, not over it.
     statcharts::renderChart(chart.get(), QSizeF(350, 200), 1);
     QStringList legend;

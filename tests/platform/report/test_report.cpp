@@ -115,6 +115,32 @@ TEST(ReportLayout, MisfitsNameEachTextItsCellCuts)
     }
 }
 
+TEST(ReportLayout, AGrowingCellMovesTheCellsBelowItAndNotThoseBesideIt)
+{
+    Report r;
+    Band& b = r.addBand(BandKind::Title, 40);
+    Cell caption = cell(0, 60, QStringLiteral("Podmiot"));
+    Cell name = cell(60, 80, QStringLiteral("Obudowa przekładni ślimakowej z gniazdem"));
+    name.wrap = true;
+    Cell below = cell(0, 200, QStringLiteral("Zlecenie"));
+    below.rect.moveTop(20);
+    b.cells << caption << name << below;
+    const PreparedReport p = r.prepare();
+    QRectF nameRect, captionRect, belowRect;
+    for (const DrawnItem& it : p.pages[0].items) {
+        if (it.text == name.text)
+            nameRect = it.rect;
+        if (it.text == caption.text)
+            captionRect = it.rect;
+        if (it.text == below.text)
+            belowRect = it.rect;
+    }
+    EXPECT_GT(nameRect.height(), 40);
+    EXPECT_EQ(captionRect.top(), nameRect.top());
+    EXPECT_GE(belowRect.top(), nameRect.bottom() - 0.5);
+    EXPECT_TRUE(misfits(p).isEmpty());
+}
+
 TEST(ReportLayout, FitWidthsTakesWhatACellLacksFromTheOthersRoom)
 {
     struct Case {
