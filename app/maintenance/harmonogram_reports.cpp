@@ -1,5 +1,7 @@
 #include "app/maintenance/harmonogram_reports.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace harmonogram_reports {
@@ -17,6 +19,8 @@ Cell text(double x, double y, double w, double h, const QString& t, bool bold = 
     c.text = t;
     c.font.setPointSize(size);
     c.font.setBold(bold);
+    // A text longer than its cell wraps; its band grows and moves what lies below.
+    c.wrap = true;
     return c;
 }
 
@@ -61,14 +65,16 @@ void addTitle(report::Report& r, const Lines& lines, const QString& textCaption,
 void addChecklist(report::Report& r, bool withStatus)
 {
     const double width = printWidth(r);
-    const double last = withStatus ? 110 : 60;
+    const QString lastTitle = withStatus ? QStringLiteral("Status") : QStringLiteral("Wykonano");
+    const double last = std::max(withStatus ? 110.0 : 60.0,
+                                 std::ceil(report::cellWidthFor(text(0, 0, 0, 0, QString(), true).font, lastTitle)));
     const double col = (width - last) / 3;
     Band& head = r.addBand(BandKind::ColumnHeader, 48);
     head.cells << text(0, 4, width, 20, QStringLiteral("lista planowanych czynności"), true, 11)
                << text(0, 28, col, 20, QStringLiteral("Czynność"), true)
                << text(col, 28, col, 20, QStringLiteral("Kategoria"), true)
                << text(2 * col, 28, col, 20, QStringLiteral("Uwagi"), true)
-               << text(3 * col, 28, last, 20, withStatus ? QStringLiteral("Status") : QStringLiteral("Wykonano"), true);
+               << text(3 * col, 28, last, 20, lastTitle, true);
     Band& data = r.addBand(BandKind::MasterData, 22);
     const char* const fields[] = {"nazwa", "kategoria", "uwagi"};
     for (int k = 0; k < 3; ++k) {
@@ -85,6 +91,7 @@ void addChecklist(report::Report& r, bool withStatus)
         Cell tick = text(3 * col + 20, 3, 16, 16, QString());
         tick.plain = true;
         tick.frame = true;
+        tick.wrap = false;   // a box to tick keeps its size
         data.cells << tick;
     }
 }

@@ -16,6 +16,9 @@ constexpr double kLabel = 170;
 constexpr double kFooter = 20;
 constexpr double kTitle = 50;
 
+// The width of the times' and state's captions ("Zakończono").
+constexpr double kTimeCaption = 80;
+
 Cell text(double x, double y, double w, double h, const QString& t, bool bold = false, int size = 9)
 {
     Cell c;
@@ -23,6 +26,8 @@ Cell text(double x, double y, double w, double h, const QString& t, bool bold = 
     c.text = t;
     c.font.setPointSize(size);
     c.font.setBold(bold);
+    // A text longer than its cell wraps; its band grows and moves what lies below.
+    c.wrap = true;
     return c;
 }
 
@@ -123,13 +128,13 @@ std::unique_ptr<report::Report> DetailedList(DetailSource& source)
     const std::pair<const char*, const char*> times[] = {
         {"Zgłoszono", "timea"}, {"Rozpoczęto", "timeb"}, {"Zakończono", "timee"}};
     for (int k = 0; k < 3; ++k) {
-        row.cells << text(k * third, 20, 75, 16, QString::fromUtf8(times[k].first))
-                  << field(k * third + 75, 20, third - 75, times[k].second);
+        row.cells << text(k * third, 20, kTimeCaption, 16, QString::fromUtf8(times[k].first))
+                  << field(k * third + kTimeCaption, 20, third - kTimeCaption, times[k].second);
     }
-    row.cells << text(0, 38, 75, 16, QStringLiteral("Status")) << field(75, 38, third - 75, "status")
-              << text(third, 38, 75, 16, QStringLiteral("Waga")) << field(third + 75, 38, third - 75, "weight")
-              << text(2 * third, 38, 75, 16, QStringLiteral("Pracownik"))
-              << field(2 * third + 75, 38, third - 75, "person");
+    row.cells << text(0, 38, kTimeCaption, 16, QStringLiteral("Status")) << field(kTimeCaption, 38, third - kTimeCaption, "status")
+              << text(third, 38, kTimeCaption, 16, QStringLiteral("Waga")) << field(third + kTimeCaption, 38, third - kTimeCaption, "weight")
+              << text(2 * third, 38, kTimeCaption, 16, QStringLiteral("Pracownik"))
+              << field(2 * third + kTimeCaption, 38, third - kTimeCaption, "person");
     Cell description = field(0, 56, width, "description");
     description.wrap = true;
     row.cells << description;

@@ -79,6 +79,8 @@ report::Cell textCell(double x, double y, double w, double h, const QString& tex
     c.rect = QRectF(x, y, w, h);
     c.text = text;
     c.plain = true;
+    // A text longer than its cell wraps; its band grows and moves what lies below.
+    c.wrap = true;
     return c;
 }
 
@@ -337,8 +339,6 @@ void TZPILNE::buildReport()
         c.color = Qt::white;
         c.back = kMaroon;
         p.heading << c;
-        // Rows of the last list grow to their tallest cell; the others keep one line.
-        const bool grows = s.list == TZPILNE::HP;
         double x = 0;
         for (int i = 0; i < 3; ++i) {
             report::Cell h = textCell(x, 0, widths[i], 20, QString::fromUtf8(s.columns[i]));
@@ -349,7 +349,7 @@ void TZPILNE::buildReport()
             report::Cell cell = textCell(x, 0, widths[i], 18, QString());
             cell.field = QStringLiteral("c%1").arg(i + 1);
             cell.frame = true;
-            cell.wrap = grows;
+            cell.wrap = true;   // every row grows to its tallest cell
             p.row << cell;
             x += widths[i];
         }

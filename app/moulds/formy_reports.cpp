@@ -1,5 +1,9 @@
 #include "app/moulds/formy_reports.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 
@@ -20,6 +24,8 @@ Cell text(double x, double y, double w, double h, const QString& t, bool bold = 
     c.text = t;
     c.font.setPointSize(size);
     c.font.setBold(bold);
+    // A text longer than its cell wraps; its band grows and moves what lies below.
+    c.wrap = true;
     return c;
 }
 
@@ -237,9 +243,22 @@ std::unique_ptr<report::Report> CreateBooks(const QString& name, report::DataSou
     Band data;
     data.kind = BandKind::MasterData;
     data.height = 18;
-    double x = 0;
+    // Each column at least as wide as its caption's and its rows' longest word.
+    std::vector<double> widths, least;
+    const int count = rows ? rows->rowCount() : 0;
     for (const auto& c : kColumns) {
-        const double w = width * c.share;
+        widths.push_back(width * c.share);
+        double l = report::widestWordWidth(text(0, 0, 0, 0, QString(), true, 8).font, QString::fromUtf8(c.caption));
+        for (int row = 0; row < count; ++row)
+            l = std::max(l, report::widestWordWidth(text(0, 0, 0, 0, QString(), false, 8).font,
+                                                    rows->displayText(row, QLatin1String(c.field))));
+        least.push_back(std::ceil(l));
+    }
+    report::fitWidths(widths, least);
+    double x = 0;
+    size_t column = 0;
+    for (const auto& c : kColumns) {
+        const double w = widths[column++];
         Cell h = text(x, 0, w, 20, QString::fromUtf8(c.caption), true, 8);
         h.plain = true;
         h.frame = true;

@@ -17,6 +17,8 @@ Cell text(double x, double y, double w, double h, const QString& t, bool bold = 
     c.text = t;
     c.font.setPointSize(size);
     c.font.setBold(bold);
+    // A text longer than its cell wraps; its band grows and moves what lies below.
+    c.wrap = true;
     return c;
 }
 
@@ -115,6 +117,9 @@ std::unique_ptr<report::Report> Labels(int format)
     bars.barcode = true;
     bars.barcodeDigits = f.details;
     label.cells << bars;
+    // A label keeps the size of its stock: its lines never grow.
+    for (Cell& c : label.cells)
+        c.wrap = false;
     return r;
 }
 
@@ -125,8 +130,8 @@ std::unique_ptr<report::Report> Demand()
     const double width = contentWidth(*r);
     standardBands(*r, width);
     // Name, symbol, three quantities under "Ilość", then two columns for handwriting.
-    const double x[] = {0, 230, 330, 390, 450, 510, 600};
-    const double cw[] = {230, 100, 60, 60, 60, 90, width - 600};
+    const double x[] = {0, 218, 318, 382, 446, 510, 600};
+    const double cw[] = {218, 100, 64, 64, 64, 90, width - 600};
     Band& columns = r->addBand(BandKind::ColumnHeader, 36);
     columns.cells << framed(text(x[0], 0, cw[0], 36, QStringLiteral("Nazwa"), true))
                   << framed(text(x[1], 0, cw[1], 36, QStringLiteral("Symbol"), true))

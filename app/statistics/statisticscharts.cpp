@@ -6,6 +6,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QFont>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPainter>
@@ -23,10 +24,16 @@ QChart* newPieChart(const QString& title, QPieSeries** series)
     auto* chart = new QChart;
     chart->setTitle(title);
     chart->setAnimationOptions(QChart::NoAnimation);
-    // The slices carry their texts; a legend would cut them short.
-    chart->legend()->hide();
+    // The legend lists every slice's text, one a line, in a small font so
+    // that the hours stand whole; the slices carry none, so no two texts
+    // meet however small a slice is.
+    chart->legend()->setAlignment(Qt::AlignRight);
+    QFont small = chart->legend()->font();
+    small.setPointSizeF(7);
+    chart->legend()->setFont(small);
+    chart->setMargins(QMargins(2, 2, 2, 2));
     auto* s = new QPieSeries;
-    s->setPieSize(0.55);
+    s->setPieSize(0.85);
     chart->addSeries(s);
     *series = s;
     return chart;
@@ -37,8 +44,7 @@ void addSlice(QPieSeries* s, const QString& label, uint32_t bgr, double value)
     auto* slice = s->append(label, std::max(value, 0.0));
     slice->setColor(richtext::fromBgr(bgr));
     slice->setBorderColor(Qt::white);
-    slice->setLabelPosition(QPieSlice::LabelOutside);
-    slice->setLabelVisible(value > 0);
+    slice->setLabelVisible(false);
 }
 
 QChart* newBarChart(const QString& title, QBarSeries** series)

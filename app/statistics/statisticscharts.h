@@ -15,10 +15,10 @@ class QPieSeries;
 
 namespace statcharts {
 
-// A chart of one pie series, each slice's text beside it.
+// A chart of one pie series with a legend on its right listing every
+// slice's text.
 QChart* newPieChart(const QString& title, QPieSeries** series);
-// A slice with its text and colour; a negative value counts as 0 and a
-// slice of 0 shows no text.
+// A slice with its text (in the legend) and colour; a negative value counts as 0.
 void addSlice(QPieSeries* s, const QString& label, uint32_t bgr, double value);
 
 // A bar chart of one bar series with a category axis below and a value axis

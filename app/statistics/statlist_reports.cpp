@@ -28,6 +28,8 @@ Cell text(double x, double y, double w, double h, const QString& t, bool bold = 
     c.font.setPointSize(size);
     c.font.setBold(bold);
     c.frame = true;
+    // A text longer than its cell wraps; its band grows and moves what lies below.
+    c.wrap = true;
     return c;
 }
 
@@ -143,7 +145,8 @@ std::unique_ptr<report::Report> EventList(ListKind kind)
     Band& data = r->addBand(BandKind::MasterData, kRow);
     Band& sums = r->addBand(BandKind::Summary, kRow + 8);
     if (kind == ListKind::Mould) {
-        const double nameW = firstW * 0.68;
+        // The name wraps; a code ("PRZ-2026/ŁÓDŹ-17") has no room to.
+        const double nameW = firstW * 0.48;
         columns.cells << text(0, 0, nameW, 2 * kRow, QStringLiteral("Forma"), true)
                       << text(nameW, 0, firstW - nameW, 2 * kRow, QStringLiteral("Symbol"), true);
         data.cells << field(0, nameW, QStringLiteral("nazwa")) << field(nameW, firstW - nameW, QStringLiteral("kod1"));

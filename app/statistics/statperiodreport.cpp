@@ -2,6 +2,10 @@
 
 #include "framework/core/ln_wf.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 constexpr double kWidth = 1047;   // landscape A4 less 10 mm margins, report pixels
@@ -43,6 +47,7 @@ void buildPeriodReport(report::Report& r, const QString& name, const QList<Perio
     title.height = 300;
     report::Cell ng = cell(QRectF(0, 0, kWidth, 22), QStringLiteral("[ng]"), true, Qt::AlignLeft, 11);
     ng.frame = false;
+    ng.wrap = true;
     title.cells.append(ng);
     const double gap = 10;
     const double w = (kWidth - gap * (pictures - 1)) / std::max(pictures, 1);
@@ -54,15 +59,42 @@ void buildPeriodReport(report::Report& r, const QString& name, const QList<Perio
         title.cells.append(pic);
     }
 
-    // Widths scaled to the page.
+    // Widths scaled to the page, then each column made as wide as its
+    // caption's longest word and a large number; the captions wrap and
+    // their rows grow to the tallest.
     double total = 0;
     for (const PeriodColumn& c : cols)
         total += c.width;
     const double scale = total > 0 ? kWidth / total : 1;
+    const report::Cell heading = cell({}, {}, true, Qt::AlignHCenter);
+    const report::Cell number = cell({}, {}, false, Qt::AlignRight);
+    std::vector<double> widths, least;
+    for (const PeriodColumn& c : cols) {
+        widths.push_back(c.width * scale);
+        // A text column (the day, the month's name) keeps its width.
+        least.push_back(std::ceil(std::max(report::widestWordWidth(heading.font, c.caption),
+                                           c.kind == StatRows::Kind::Text
+                                               ? c.width * scale
+                                               : report::cellWidthFor(number.font, QStringLiteral("9,999.99")))));
+    }
+    report::fitWidths(widths, least);
+    // A group's caption spans its columns.
+    const auto groupWidth = [&](int i) {
+        double gw = 0;
+        for (int k = i; k < cols.size() && cols[k].group == cols[i].group; ++k)
+            gw += widths[size_t(k)];
+        return gw;
+    };
+    double groupRow = kRow, captionRow = kRow;
+    for (int i = 0; i < cols.size(); ++i) {
+        if (i == 0 || cols[i - 1].group != cols[i].group)
+            groupRow = std::max(groupRow, report::wrappedCellHeight(heading.font, groupWidth(i), cols[i].group));
+        captionRow = std::max(captionRow, report::wrappedCellHeight(heading.font, widths[size_t(i)], cols[i].caption));
+    }
 
     report::Band header;
     header.kind = report::BandKind::ColumnHeader;
-    header.height = 2 * kRow;
+    header.height = groupRow + captionRow;
     report::Band data;
     data.kind = report::BandKind::MasterData;
     data.height = kRow;
@@ -73,16 +105,16 @@ void buildPeriodReport(report::Report& r, const QString& name, const QList<Perio
     double x = 0;
     for (int i = 0; i < cols.size(); ++i) {
         const PeriodColumn& c = cols[i];
-        const double cw = c.width * scale;
+        const double cw = widths[size_t(i)];
         const Qt::Alignment align = c.kind == StatRows::Kind::Text ? Qt::AlignLeft : Qt::AlignRight;
-        // The group's caption once over all of its columns.
         if (i == 0 || cols[i - 1].group != c.group) {
-            double gw = 0;
-            for (int k = i; k < cols.size() && cols[k].group == c.group; ++k)
-                gw += cols[k].width * scale;
-            header.cells.append(cell(QRectF(x, 0, gw, kRow), c.group, true, Qt::AlignHCenter));
+            report::Cell g = cell(QRectF(x, 0, groupWidth(i), groupRow), c.group, true, Qt::AlignHCenter);
+            g.wrap = true;
+            header.cells.append(g);
         }
-        header.cells.append(cell(QRectF(x, kRow, cw, kRow), c.caption, true, Qt::AlignHCenter));
+        report::Cell caption = cell(QRectF(x, groupRow, cw, captionRow), c.caption, true, Qt::AlignHCenter);
+        caption.wrap = true;
+        header.cells.append(caption);
         report::Cell d = cell(QRectF(x, 0, cw, kRow), QString(), false, align);
         d.field = c.field;
         data.cells.append(d);

@@ -170,6 +170,8 @@ void TSTATYSTYKI_D_ZO::buildReport()
         c.text = text;
         c.font.setPointSize(size);
         c.font.setBold(bold);
+        // A text longer than its cell wraps; its band grows and moves what lies below.
+        c.wrap = true;
         return c;
     };
     report::Band& title = r.addBand(report::BandKind::Title, 1010);

@@ -4,6 +4,11 @@
 #include "platform/report/previewwidget.h"
 #include "platform/report/previewwindow.h"
 
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
 namespace {
 
 constexpr double kTitleHeight = 50;
@@ -12,14 +17,71 @@ constexpr double kRowHeight = 18;
 constexpr double kFooterHeight = 22;
 constexpr double kListWidth = 692;
 
-void layoutColumns(report::Report& r, report::Band& b, bool captions)
+// The printed widths of the columns, fitted to their texts once per preparing.
+using ColumnWidths = std::array<double, TFRXCC::kColumns + 1>;
+
+// A value that keeps to one line: a date, a time or a number.
+bool oneLine(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return false;
+    }
+}
+
+// Each column at least as wide as its caption's longest word and its rows'
+// longest word (a date, time or number whole); what a column lacks is taken
+// from the others' room above their own least width, in proportion, so the
+// table keeps its width while it can.
+void fitColumns(report::Report& r, const report::Cell& caption, const report::Cell& data, ColumnWidths& widths)
+{
+    const int count = qBound(0, r.variable(QStringLiteral("c_count")).toInt(), TFRXCC::kColumns);
+    ColumnWidths least{};
+    widths.fill(0);
+    const int rows = r.source ? r.source->rowCount() : 0;
+    for (int n = 1; n <= count; ++n) {
+        const QString k = QStringLiteral("k%1").arg(n);
+        widths[n] = r.variable(k + QStringLiteral("_W")).toInt();
+        if (widths[n] <= 0)
+            continue;
+        least[n] = report::widestWordWidth(caption.font, r.variable(k + QStringLiteral("_L")).toString());
+        const QString field = r.variable(k + QStringLiteral("_F")).toString();
+        for (int row = 0; row < rows; ++row) {
+            const QString text = r.source->displayText(row, field);
+            least[n] = qMax(least[n], oneLine(r.source->value(row, field)) ? report::cellWidthFor(data.font, text)
+                                                                           : report::widestWordWidth(data.font, text));
+        }
+        least[n] = std::ceil(least[n]);
+    }
+    std::vector<double> w, l;
+    for (int n = 1; n <= count; ++n)
+        if (widths[n] > 0) {
+            w.push_back(widths[n]);
+            l.push_back(least[n]);
+        }
+    report::fitWidths(w, l);
+    size_t i = 0;
+    for (int n = 1; n <= count; ++n)
+        if (widths[n] > 0)
+            widths[n] = w[i++];
+}
+
+void layoutColumns(report::Report& r, report::Band& b, bool captions, const ColumnWidths& widths)
 {
     const int count = qBound(0, r.variable(QStringLiteral("c_count")).toInt(), TFRXCC::kColumns);
     double x = 0;
     for (int n = 1; n <= TFRXCC::kColumns; ++n) {
         report::Cell& c = b.cells[n - 1];
         const QString k = QStringLiteral("k%1").arg(n);
-        const int w = r.variable(k + QStringLiteral("_W")).toInt();
+        const double w = widths[n];
         c.visible = n <= count && w > 0;
         if (!c.visible)
             continue;
@@ -223,21 +285,28 @@ std::unique_ptr<report::Report> CreateColumnListReport()
     h2.text = QStringLiteral("[v_header2]");
     title.cells = {h1, h2};
 
-    auto columns = [](report::Band& b, bool captions) {
+    // Every cell wraps and its band grows; the title, printed first, fits the columns to their texts.
+    auto widths = std::make_shared<ColumnWidths>();
+    auto columns = [widths](report::Band& b, bool captions) {
         for (int n = 0; n < TFRXCC::kColumns; ++n) {
             report::Cell c;
             c.frame = true;
             c.plain = captions;
+            c.wrap = true;
             if (captions)
                 c.font.setBold(true);
             b.cells.append(c);
         }
-        b.beforePrint = [captions](report::Report& rep, report::Band& band, int) {
-            layoutColumns(rep, band, captions);
+        b.beforePrint = [captions, widths](report::Report& rep, report::Band& band, int) {
+            layoutColumns(rep, band, captions, *widths);
         };
     };
     columns(r->addBand(report::BandKind::ColumnHeader, kCaptionHeight), true);
     columns(r->addBand(report::BandKind::MasterData, kRowHeight), false);
+    r->bands[0].beforePrint = [widths, caption = r->bands[1].cells.first(), cell = r->bands[2].cells.first()](
+                                  report::Report& rep, report::Band&, int) {
+        fitColumns(rep, caption, cell, *widths);
+    };
 
     report::Band& footer = r->addBand(report::BandKind::PageFooter, kFooterHeight);
     report::Cell f1;

@@ -90,5 +90,7 @@ public:
 // "[v_header2]"; the column captions on every page; one cell per column (up
 // to 16) laid out from the variables of TFRXCC, right-aligned for style 1; a
 // column of width 0 or less prints nothing; footer "[v_stopka]" and
-// "[Page] z [TotalPages#]".
+// "[Page] z [TotalPages#]". Every caption and cell wraps and its band grows;
+// each column is widened to its caption's and its rows' longest word (a
+// date, time or number whole), taking the room from the other columns.
 std::unique_ptr<report::Report> CreateColumnListReport();

@@ -1,10 +1,12 @@
 #include "platform/report/report.h"
 
 #include <QFontMetricsF>
+#include <QtMath>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -222,6 +224,9 @@ private:
         if (b.beforePrint)
             b.beforePrint(r_, b, row);
         const double h = bandHeight(b, row);
+        // A band emptied by its beforePrint takes no room and opens no page.
+        if (h <= 0 && std::none_of(b.cells.begin(), b.cells.end(), [](const Cell& c) { return c.visible; }))
+            return;
         if ((b.newPage || y_ + h > limit()) && y_ > bodyTop_ + 0.01) {
             endPage();
             newPage();
@@ -291,21 +296,59 @@ private:
         return out;
     }
 
-    double bandHeight(const Band& b, int row) const
+    // How a band's cells move and grow for one print: a wrapped or rich-text
+    // cell grows to its text (need); every cell lying below a growing one
+    // moves down by that growth (shift), so nothing is drawn over.
+    struct Growth {
+        double need = 0, shift = 0;
+        bool below = false;   // another cell lies below this one
+    };
+    std::vector<Growth> growths(const Band& b, int row) const
     {
-        double h = b.height;
-        for (const Cell& c : b.cells) {
+        const qsizetype n = b.cells.size();
+        std::vector<Growth> g(static_cast<size_t>(n));
+        std::vector<qsizetype> order;
+        for (qsizetype i = 0; i < n; ++i) {
+            const Cell& c = b.cells[i];
             if (!c.visible || c.rect.width() <= 0)
                 continue;
+            order.push_back(i);
+            double content = 0;
             if (!c.richText.isEmpty()) {
                 QTextDocument doc;
                 layoutDocument(doc, c.richText, c.font, c.rect.width());
-                h = qMax(h, c.rect.top() + doc.size().height());
-                continue;
+                content = doc.size().height();
+            } else if (c.wrap && !cellText(c, row).isEmpty()) {
+                content = wrappedHeight(c.font, c.rect.width() - 2 * kCellPadding, int(c.align), cellText(c, row)) + 4;
             }
-            if (!c.wrap)
+            g[size_t(i)].need = qMax(0.0, content - c.rect.height());
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&b](qsizetype x, qsizetype y) { return b.cells[x].rect.top() < b.cells[y].rect.top(); });
+        for (size_t k = 0; k < order.size(); ++k) {
+            const Cell& c = b.cells[order[k]];
+            for (size_t j = 0; j < k; ++j) {
+                const Cell& above = b.cells[order[j]];
+                if (above.rect.bottom() > c.rect.top() + 0.5)
+                    continue;
+                Growth& a = g[size_t(order[j])];
+                a.below = true;
+                g[size_t(order[k])].shift = qMax(g[size_t(order[k])].shift, a.shift + a.need);
+            }
+        }
+        return g;
+    }
+
+    double bandHeight(const Band& b, int row) const
+    {
+        double h = b.height;
+        const std::vector<Growth> g = growths(b, row);
+        for (qsizetype i = 0; i < b.cells.size(); ++i) {
+            const Cell& c = b.cells[i];
+            if (!c.visible || c.rect.width() <= 0)
                 continue;
-            h = qMax(h, c.rect.top() + wrappedHeight(c.font, c.rect.width() - 4, int(c.align), cellText(c, row)) + 4);
+            h = qMax(h, b.height + g[size_t(i)].shift);
+            h = qMax(h, c.rect.bottom() + g[size_t(i)].shift + g[size_t(i)].need);
         }
         return h;
     }
@@ -314,12 +357,16 @@ private:
     {
         PreparedPage& page = out_.pages[drawPage_];
         const double grow = h - b.height;
-        for (const Cell& c : b.cells) {
+        const std::vector<Growth> g = growths(b, row);
+        for (qsizetype i = 0; i < b.cells.size(); ++i) {
+            const Cell& c = b.cells[i];
             if (!c.visible || c.rect.width() <= 0)
                 continue;
-            QRectF r = c.rect.translated(x, y);
+            const Growth& cg = g[size_t(i)];
+            QRectF r = c.rect.translated(x, y + cg.shift);
+            // A growing cell with nothing below it reaches the band's bottom, so a row's frames line up.
             if (c.wrap || !c.richText.isEmpty())
-                r.setHeight(r.height() + grow);
+                r.setHeight(r.height() + (cg.below ? cg.need : qMax(cg.need, grow - cg.shift)));
             if (c.back.isValid()) {
                 DrawnItem f;
                 f.kind = DrawnItem::Kind::Fill;
@@ -377,7 +424,7 @@ private:
                 continue;
             }
             DrawnItem t;
-            t.rect = r.adjusted(2, 0, -2, 0);
+            t.rect = r.adjusted(kCellPadding, 0, -kCellPadding, 0);
             t.text = text;
             t.font = fontOf(c.font).pixel;
             t.color = c.color;
@@ -558,6 +605,74 @@ void PreparedReport::paint(QPainter& p, int page, double scale) const
         }
     }
     p.restore();
+}
+
+double cellWidthFor(const QFont& f, const QString& text)
+{
+    return QFontMetricsF(pixelFont(f)).horizontalAdvance(text) + 2 * kCellPadding;
+}
+
+double widestWordWidth(const QFont& f, const QString& text)
+{
+    const QFontMetricsF m(pixelFont(f));
+    double w = 0;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        w = qMax(w, m.horizontalAdvance(word));
+    return w + 2 * kCellPadding;
+}
+
+double wrappedCellHeight(const QFont& f, double w, const QString& text)
+{
+    const QFontMetricsF m(pixelFont(f));
+    return m.boundingRect(QRectF(0, 0, qMax(1.0, w - 2 * kCellPadding), 1e6), Qt::TextWordWrap, text).height() + 4;
+}
+
+void fitWidths(std::vector<double>& widths, const std::vector<double>& least)
+{
+    double lack = 0, room = 0;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        lack += qMax(0.0, least[i] - widths[i]);
+        room += qMax(0.0, widths[i] - least[i]);
+    }
+    if (lack <= 0)
+        return;
+    const double share = room > 0 ? qMin(1.0, lack / room) : 0;
+    for (size_t i = 0; i < widths.size(); ++i)
+        widths[i] = widths[i] < least[i] ? least[i] : widths[i] - (widths[i] - least[i]) * share;
+}
+
+QList<TextMisfit> misfits(const PreparedReport& p)
+{
+    // Half a pixel of rounding is no cut.
+    constexpr double slack = 0.5;
+    QList<TextMisfit> out;
+    for (int n = 0; n < p.pages.size(); ++n) {
+        for (const DrawnItem& it : p.pages[n].items) {
+            if (it.kind != DrawnItem::Kind::Text || it.text.trimmed().isEmpty())
+                continue;
+            const QFontMetricsF m(it.font);
+            const auto misfit = [&](const QString& what) { out.append({n, it.text, what}); };
+            if (it.rect.right() > p.pages[n].size.width() + slack) {
+                misfit(QStringLiteral("past the page's edge"));
+                continue;
+            }
+            if (!it.wrap) {
+                const double w = m.horizontalAdvance(it.text);
+                if (w > it.rect.width() + slack)
+                    misfit(QStringLiteral("%1 px wide in %2 px").arg(qCeil(w)).arg(qFloor(it.rect.width())));
+                else if (m.height() > it.rect.height() + slack)
+                    misfit(QStringLiteral("%1 px high in %2 px").arg(qCeil(m.height())).arg(qFloor(it.rect.height())));
+                continue;
+            }
+            // Wrapped as drawn: a line wider than the cell holds a word that cannot break.
+            const QRectF need = m.boundingRect(QRectF(0, 0, it.rect.width(), 1e6), int(it.align) | Qt::TextWordWrap, it.text);
+            if (need.width() > it.rect.width() + slack)
+                misfit(QStringLiteral("a word %1 px wide in %2 px").arg(qCeil(need.width())).arg(qFloor(it.rect.width())));
+            else if (need.height() > it.rect.height() + slack)
+                misfit(QStringLiteral("%1 px of lines in %2 px").arg(qCeil(need.height())).arg(qFloor(it.rect.height())));
+        }
+    }
+    return out;
 }
 
 std::vector<QRectF> ean13Bars(const QString& text, double w, double h)

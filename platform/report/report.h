@@ -9,7 +9,13 @@
 // summary bands (after the last row, in the order added; one with newPage
 // set opens a page of its own) and the page footer (bottom of every page).
 // A band's beforePrint callback runs before each print of it and may change
-// its cells, its height and newPage.
+// its cells, its height and newPage; a summary left with no height and no
+// visible cell prints nothing.
+//
+// A cell with wrap set breaks its text at spaces and grows to it; the band
+// grows with it, and every cell lying wholly below a growing cell moves
+// down by that growth (cells beside it stay). A growing cell with nothing
+// below reaches the band's bottom, so a row's frames line up.
 //
 // A cell's text may hold "[name]": "[Page]" and "[Page#]" (the page number),
 // "[TotalPages#]", else a variable, else a field of the source's current row;
@@ -174,6 +180,33 @@ private:
     class Impl;
     std::unique_ptr<Impl> d_;
 };
+
+// A drawn cell's text stands 2 report pixels inside either side of its cell.
+constexpr double kCellPadding = 2;
+
+// The width of a one-line cell that shows text whole in font f (a cell's
+// font, in points): the text's advance and both paddings.
+double cellWidthFor(const QFont& f, const QString& text);
+// The width of a wrapping cell that breaks text only at spaces: its widest word, padded.
+double widestWordWidth(const QFont& f, const QString& text);
+
+// The height of a wrapping cell of width w that shows text whole in font f.
+double wrappedCellHeight(const QFont& f, double w, const QString& text);
+// Widths of side-by-side cells made at least least[i] each (sizes equal):
+// what a cell lacks is taken from the others' room above their own least,
+// in proportion, so the sum keeps while there is room (else it grows).
+void fitWidths(std::vector<double>& widths, const std::vector<double>& least);
+
+// A text the page cuts: page (0-based), the text and what is wrong.
+struct TextMisfit {
+    int page;
+    QString text;
+    QString what;
+};
+// Every text item of p that its rectangle cuts: a one-line text wider or
+// taller than its rectangle, a wrapped text taller than its rectangle or
+// holding a word wider than it, and a text past the page's right edge.
+QList<TextMisfit> misfits(const PreparedReport& p);
 
 // The 95 modules of an EAN-13 code as bar rectangles in a w x h box at 0,0;
 // empty when text is not 13 digits with a right check digit.

@@ -208,11 +208,11 @@ TEST_F(Zpilne, EachListTakesItsRowsUnderItsHeadingNewestFirst)
                     if (r[2] == name) {
                         EXPECT_EQ(r.mid(0, 2), cells) << name.toStdString();
                     }
-        // The last list's rows grow to their text; the others keep one line.
+        // Rows grow to their text; a short one keeps one line.
         ASSERT_TRUE(p.nameItems.count(kLongName));
         EXPECT_TRUE(p.nameItems.at(kLongName)->wrap);
         EXPECT_GT(p.nameItems.at(kLongName)->rect.height(), 20);
-        EXPECT_FALSE(p.nameItems.at(QStringLiteral("narzędzie"))->wrap);
+        EXPECT_LE(p.nameItems.at(QStringLiteral("narzędzie"))->rect.height(), 18);
     });
 }
 

@@ -49,12 +49,15 @@
 #include <QLabel>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -333,6 +336,33 @@ TEST_F(Statistics, TheTargetListTheCriteriaAndTheActivePage)
 }
 
 // --- Zestawienie ogólne --------------------------------------------------------------------
+
+// The time pie of a plant whose failures and waiting are a small share: no
+// slice carries a text that could meet another, the legend lists all three
+// with their hours.
+TEST(StatisticsCharts, SmallSlicesLeaveTheirTextsToTheLegend)
+{
+    QPieSeries* pie = nullptr;
+    std::unique_ptr<QChart> chart(statcharts::newPieChart(QStringLiteral("Czas"), &pie));
+    statcharts::addSlice(pie, QStringLiteral("Dostępny: 740.00 h"), 0x00FF00, 740 * 3600.0);
+    statcharts::addSlice(pie, QStringLiteral("Awarii: 2.75 h"), 0x0000FF, 2.75 * 3600);
+    statcharts::addSlice(pie, QStringLiteral("Oczekiwania: 1.25 h"), 0xFF0000, 1.25 * 3600);
+    QStringList labelled;
+    for (QPieSlice* s : pie->slices())
+        if (s->isLabelVisible())
+            labelled << s->label();
+    EXPECT_TRUE(labelled.isEmpty()) << labelled.join(u',').toStdString();
+    // Drawn, the legend lists every slice and stands beside the pie, not over it.
+    statcharts::renderChart(chart.get(), QSizeF(350, 200), 1);
+    QStringList legend;
+    for (QLegendMarker* m : chart->legend()->markers(pie))
+        if (m->isVisible())
+            legend << m->label();
+    EXPECT_TRUE(chart->legend()->isVisible());
+    EXPECT_EQ(legend, (QStringList{QStringLiteral("Dostępny: 740.00 h"), QStringLiteral("Awarii: 2.75 h"),
+                                   QStringLiteral("Oczekiwania: 1.25 h")}));
+    EXPECT_FALSE(chart->legend()->geometry().intersects(chart->plotArea()));
+}
 
 TEST(StatisticsZO, TheTimeBaseByCorrection)
 {

@@ -8,7 +8,10 @@
 
 #include "../../platform/report/report_fixture.h"
 
+#include <QDateTime>
 #include <QScrollBar>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -237,4 +240,49 @@ TEST(ColumnList, AColumnOfNoWidthPrintsNothing)
     EXPECT_TRUE(texts.contains(QStringLiteral("widać")));
     EXPECT_FALSE(texts.contains(QStringLiteral("ukryte")));
     EXPECT_FALSE(texts.contains(QStringLiteral("B")));
+}
+
+TEST(ColumnList, EveryCaptionAndCellShowsItsWholeTextAndTheTableKeepsItsWidth)
+{
+    // The history's five columns: a date-time in 70 px, a long mould name,
+    // a caption longer than its column.
+    reporttest::RowsSource src;
+    src.fields = {QStringLiteral("smode"), QStringLiteral("timeA"), QStringLiteral("forma"), QStringLiteral("PO"),
+                  QStringLiteral("name")};
+    const QDateTime time(QDate(2026, 12, 17), QTime(23, 59, 59));
+    src.rows.append({QStringLiteral("Awaria"), time,
+                     QStringLiteral("Obudowa przekładni ślimakowej z gniazdem łożyska [PRZ-2026/ŁÓDŹ-17]"),
+                     QStringLiteral("Grzegorzewski-Szczęśniak"), QStringLiteral("Pęknięcie tulei")});
+    src.rows.append({QStringLiteral("Ostrzeżenie"), time, QStringLiteral("Kubek"), QString(), QStringLiteral("Luz")});
+    auto r = CreateColumnListReport();
+    r->source = &src;
+    TFRXCC x;
+    x.frx = r.get();
+    x.ccount = 5;
+    const int widths[] = {85, 70, 150, 80, 80};
+    const char* labels[] = {"Typ", "Czas", "Forma", "Odpowiedzialny", "Zdarzenie"};
+    for (int n = 1; n <= 5; ++n)
+        x.cc[n] = {src.fields[n - 1], QString::fromUtf8(labels[n - 1]), widths[n - 1], 0};
+    x.TableWidth(692);
+    x.GenerateVariable();
+    const report::PreparedReport p = r->prepare();
+    for (const report::TextMisfit& m : report::misfits(p))
+        ADD_FAILURE() << m.text.toStdString() << ": " << m.what.toStdString();
+    double left = 1e9, right = 0, nameHeight = 0, dateWidth = 0;
+    for (const report::DrawnItem& it : p.pages.value(0).items) {
+        if (it.kind == report::DrawnItem::Kind::Frame) {
+            left = std::min(left, it.rect.left());
+            right = std::max(right, it.rect.right());
+        }
+        if (it.text.startsWith(QStringLiteral("Obudowa")))
+            nameHeight = it.rect.height();
+        if (it.text == src.displayText(0, QStringLiteral("timeA")))
+            dateWidth = it.rect.width();
+    }
+    EXPECT_NEAR(right - left, 692, 0.5);
+    // The long name wraps and its row grows; the time keeps to one line.
+    EXPECT_GT(nameHeight, 18);
+    EXPECT_GE(dateWidth + 2 * report::kCellPadding, report::cellWidthFor(report::Cell{}.font, src.displayText(0, QStringLiteral("timeA"))) - 0.5);
+    // The variables keep the widths the caller gave.
+    EXPECT_EQ(r->variable(QStringLiteral("k2_W")).toInt(), 70);
 }

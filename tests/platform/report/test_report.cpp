@@ -76,6 +76,93 @@ TEST(ReportLayout, WrappedCellGrowsItsBandAndOneLineCellStaysItsHeight)
     EXPECT_NEAR(items[1].rect.height(), 18, 0.5);
 }
 
+TEST(ReportLayout, MisfitsNameEachTextItsCellCuts)
+{
+    const QString date = QStringLiteral("2026-12-17");
+    const double dateWidth = cellWidthFor(Cell{}.font, date);
+    struct Case {
+        const char* name;
+        double width, height;
+        QString text;
+        bool wrap;
+        QString what;   // empty: it fits
+    };
+    const Case cases[] = {
+        {"dateInItsWidth", dateWidth, 18, date, false, {}},
+        {"dateOnePixelShort", dateWidth - 1, 18, date, false, QStringLiteral("px wide in")},
+        {"tooLowForItsFont", 200, 8, date, false, QStringLiteral("px high in")},
+        {"wrappedOverTwoLinesGrows", 80, 18, QStringLiteral("Pracownik zmiany nocnej"), true, {}},
+        {"wrappedWordWiderThanTheCell", 40, 18, QStringLiteral("Odpowiedzialny"), true, QStringLiteral("a word")},
+        {"blank", 1, 18, QStringLiteral("   "), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report r;
+        Band& b = r.addBand(BandKind::Title, c.height);
+        Cell t = cell(0, c.width, c.text);
+        t.rect.setHeight(c.height);
+        t.wrap = c.wrap;
+        b.cells << t;
+        const QList<TextMisfit> found = misfits(r.prepare());
+        if (c.what.isEmpty()) {
+            EXPECT_TRUE(found.isEmpty()) << found.value(0).what.toStdString();
+        } else {
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_EQ(found[0].page, 0);
+            EXPECT_EQ(found[0].text, c.text);
+            EXPECT_TRUE(found[0].what.contains(c.what)) << found[0].what.toStdString();
+        }
+    }
+}
+
+TEST(ReportLayout, AGrowingCellMovesTheCellsBelowItAndNotThoseBesideIt)
+{
+    Report r;
+    Band& b = r.addBand(BandKind::Title, 40);
+    Cell caption = cell(0, 60, QStringLiteral("Podmiot"));
+    Cell name = cell(60, 80, QStringLiteral("Obudowa przekładni ślimakowej z gniazdem"));
+    name.wrap = true;
+    Cell below = cell(0, 200, QStringLiteral("Zlecenie"));
+    below.rect.moveTop(20);
+    b.cells << caption << name << below;
+    const PreparedReport p = r.prepare();
+    QRectF nameRect, captionRect, belowRect;
+    for (const DrawnItem& it : p.pages[0].items) {
+        if (it.text == name.text)
+            nameRect = it.rect;
+        if (it.text == caption.text)
+            captionRect = it.rect;
+        if (it.text == below.text)
+            belowRect = it.rect;
+    }
+    EXPECT_GT(nameRect.height(), 40);
+    EXPECT_EQ(captionRect.top(), nameRect.top());
+    EXPECT_GE(belowRect.top(), nameRect.bottom() - 0.5);
+    EXPECT_TRUE(misfits(p).isEmpty());
+}
+
+TEST(ReportLayout, FitWidthsTakesWhatACellLacksFromTheOthersRoom)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> widths, least, fitted;
+    };
+    const Case cases[] = {
+        {"enoughAlready", {70, 150, 80}, {60, 100, 20}, {70, 150, 80}},
+        // 10 lacking, 30 + 60 of room: a ninth of each cell's room.
+        {"lackFromRoomInProportion", {70, 150, 80}, {80, 120, 20}, {80, 146.6667, 73.3333}},
+        {"noRoomGrows", {50, 50}, {60, 50}, {60, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> w = c.widths;
+        fitWidths(w, c.least);
+        ASSERT_EQ(w.size(), c.fitted.size());
+        for (size_t i = 0; i < w.size(); ++i)
+            EXPECT_NEAR(w[i], c.fitted[i], 0.001) << i;
+    }
+}
+
 TEST(ReportLayout, RichTextCellDrawsItsDocumentIntoItsWidthAndGrowsItsBand)
 {
     // A summary band of a narrow and a wide copy of one document, then the footer.
