@@ -177,9 +177,9 @@ void TQ_DLL_User_Uprawnienia::Build(Firebird::IAttachment* att, int id, const QS
         hasRow_ = !q.eof();
         klucz = hasRow_ ? q.field(0).asString() : QString();
         pass2_ = hasRow_ ? q.field(1).asString() : QString();
-        stored = hasRow_ ? QVariantMap{{QStringLiteral("dkey"), q.field(0).asVariant()},
-                                       {QStringLiteral("pass2"), q.field(1).asVariant()}}
-                         : QVariantMap{{QStringLiteral("dkey"), QVariant()}, {QStringLiteral("pass2"), QVariant()}};
+        stored = rowguard::columnMap({QStringLiteral("dkey"), QStringLiteral("pass2")},
+                                     {hasRow_ ? q.field(0).asVariant() : QVariant(),
+                                      hasRow_ ? q.field(1).asVariant() : QVariant()});
         q.close();
         tra.commit();
     }
@@ -198,7 +198,8 @@ void TQ_DLL_User_Uprawnienia::Build(Firebird::IAttachment* att, int id, const QS
 
 QVariantMap TQ_DLL_User_Uprawnienia::columns(const QString& dkey, const QString& pass2)
 {
-    return {{QStringLiteral("dkey"), dkey}, {QStringLiteral("pass2"), pass2.isEmpty() ? QVariant() : QVariant(pass2)}};
+    return rowguard::columnMap({QStringLiteral("dkey"), QStringLiteral("pass2")},
+                               {dkey, pass2.isEmpty() ? QVariant() : QVariant(pass2)});
 }
 
 TPersonelRights TQ_DLL_User_Uprawnienia::state() const

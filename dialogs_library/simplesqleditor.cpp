@@ -216,9 +216,11 @@ bool TLN_DLL_SimpleSQLEditor::load()
         }
         if (!field_m.isEmpty())
             Memo1->setPlainText(q.field(field_m).asString());
-        QVariantMap stored;
-        for (const QString& column : values().keys())
-            stored.insert(column, q.field(column).asVariant());
+        const QStringList columns = values().keys();
+        QVariantList read;
+        for (const QString& column : columns)
+            read << q.field(column).asVariant();
+        const QVariantMap stored = rowguard::columnMap(columns, read);
         q.close();
         tra.commit();
         guard_ = rowguard::Guard(tabela);
@@ -270,16 +272,21 @@ QVariant TLN_DLL_SimpleSQLEditor::fieldValue(int k) const
 
 QVariantMap TLN_DLL_SimpleSQLEditor::values() const
 {
-    QVariantMap out;
+    // Built in the guard's library: the map's code stays out of this one's exports.
+    QStringList columns;
+    QVariantList out;
     for (int k = 1; k <= kFields; ++k) {
         if (field[k].isEmpty())
             continue;
         const QVariant v = fieldValue(k);
-        out.insert(field[k], (m[k] == 2 || m[k] == 3) && v.isValid() ? QVariant(tdb::dateTimeFromDays(v.toDouble())) : v);
+        columns << field[k];
+        out << ((m[k] == 2 || m[k] == 3) && v.isValid() ? QVariant(tdb::dateTimeFromDays(v.toDouble())) : v);
     }
-    if (!field_m.isEmpty())
-        out.insert(field_m, Memo1->toPlainText());
-    return out;
+    if (!field_m.isEmpty()) {
+        columns << field_m;
+        out << Memo1->toPlainText();
+    }
+    return rowguard::columnMap(columns, out);
 }
 
 bool TLN_DLL_SimpleSQLEditor::Save()

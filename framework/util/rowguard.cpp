@@ -23,6 +23,14 @@ QVariantMap lowered(const QVariantMap& m)
 
 } // namespace
 
+QVariantMap columnMap(const QStringList& columns, const QVariantList& values)
+{
+    QVariantMap out;
+    for (int i = 0; i < int(columns.size()) && i < int(values.size()); ++i)
+        out.insert(columns.at(i), values.at(i));
+    return out;
+}
+
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.isValid() != b.isValid())

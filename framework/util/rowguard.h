@@ -69,6 +69,9 @@ QString writeAlone(tdb::Database& db, const QString& table, int id, const std::v
 // given; none when the row is gone. No columns reads the key alone.
 std::optional<QVariantList> readLocked(tdb::Query& q, const QString& table, int id, const QStringList& columns);
 
+// The map of columns to values (same order, lengths equal).
+QVariantMap columnMap(const QStringList& columns, const QVariantList& values);
+
 // Stored values equal as the guard compares them (NULL equals only NULL).
 bool sameValue(const QVariant& a, const QVariant& b);
 
