@@ -169,32 +169,62 @@ TDicWrite dic_InsertLevel2(tdb::Database& db, int typ, int idO, const QString& f
                  true);
 }
 
-TDicWrite dic_Update(tdb::Database& db, TDicMode mode, int id, const QString& kod, const QString& fraza,
-                     const QString& uwagi)
+namespace {
+
+// The changed texts of row id, guarded against a change or a delete meanwhile,
+// in a transaction of its own; along go with them when anything is written.
+TDicWrite writeGuarded(tdb::Database& db, const QString& table, int id, const QVector<rowguard::Change>& texts,
+                       const QVector<rowguard::Change>& along = {})
 {
+    std::vector<rowguard::Change> changes;
+    for (rowguard::Change c : texts)
+        if (c.read.toString() != c.value.toString()) {
+            c.asText = true;
+            changes.push_back(c);
+        }
+    if (!changes.empty())
+        for (rowguard::Change c : along) {
+            c.kind = rowguard::Change::Along;
+            changes.push_back(c);
+        }
     TDicWrite w;
-    if (mode == TDicMode::Slownik)
-        w = write(db, QStringLiteral("update slownik set fraza=:fraza \nWHERE id = :id"),
-                  {{QStringLiteral("fraza"), fraza}, {QStringLiteral("id"), id}}, false);
-    else
-        w = write(db,
-                  QStringLiteral("update ln_dict set fraza=:fraza,kod=:kod,uwagi=:uwagi,kolor=0 \nWHERE id = :id"),
-                  {{QStringLiteral("fraza"), fraza},
-                   {QStringLiteral("kod"), kod},
-                   {QStringLiteral("uwagi"), uwagi},
-                   {QStringLiteral("id"), id}},
-                  false);
     w.id = id;
+    tdb::Transaction tra(db);
+    try {
+        tra.start();
+        tdb::Query q(db, tra);
+        const rowguard::Result r = rowguard::writeChanged(q, table, id, changes);
+        if (r.outcome != rowguard::Outcome::Written) {
+            tra.rollbackQuietly();
+            w.error = rowguard::refusalText(r.outcome, {});
+            return w;
+        }
+        tra.commit();
+        w.ok = true;
+    } catch (const tdb::Error& e) {
+        tra.rollbackQuietly();
+        w.error = e.message();
+    }
     return w;
 }
 
-TDicWrite dic_UpdateFraza(tdb::Database& db, int id, const QString& fraza)
+} // namespace
+
+TDicWrite dic_Update(tdb::Database& db, TDicMode mode, int id, const TDicRow& read, const QString& kod,
+                     const QString& fraza, const QString& uwagi)
 {
-    TDicWrite w = helper(db, [&](TmyFibDataBase& f, tdb::Query& q) {
-        return f.UpdateString(q, id, fraza, QStringLiteral("LN_DICT"), QStringLiteral("fraza"));
-    });
-    w.id = id;
-    return w;
+    if (mode == TDicMode::Slownik)
+        return writeGuarded(db, QStringLiteral("slownik"), id, {{QStringLiteral("fraza"), read.fraza, fraza}});
+    return writeGuarded(db, kLnDict, id,
+                        {{QStringLiteral("fraza"), read.fraza, fraza},
+                         {QStringLiteral("kod"), read.kod, kod},
+                         {QStringLiteral("uwagi"), read.uwagi, uwagi}},
+                        {{QStringLiteral("kolor"), {}, 0}});
+}
+
+TDicWrite dic_UpdateFraza(tdb::Database& db, int id, const QString& read, const QString& fraza)
+{
+    return writeGuarded(db, kLnDict, id, {{QStringLiteral("fraza"), read, fraza}});
 }
 
 TDicWrite dic_Delete(tdb::Database& db, TDicMode mode, int id)

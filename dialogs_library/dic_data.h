@@ -64,10 +64,20 @@ TDicWrite dic_Insert(tdb::Database& db, TDicMode mode, int typ, const QString& k
                      const QString& uwagi);
 // A new second-level entry of dictionary typ under first-level entry idO.
 TDicWrite dic_InsertLevel2(tdb::Database& db, int typ, int idO, const QString& fraza);
-TDicWrite dic_Update(tdb::Database& db, TDicMode mode, int id, const QString& kod, const QString& fraza,
-                     const QString& uwagi);
-// The phrase of an ln_dict entry alone.
-TDicWrite dic_UpdateFraza(tdb::Database& db, int id, const QString& fraza);
+// An entry's texts as the list showed them when its edit opened.
+struct TDicRow {
+    QString kod;
+    QString fraza;
+    QString uwagi;
+};
+// An edit writes only the texts that differ from read (a NULL reads as
+// empty), and only while each still holds what was read: a text another
+// workstation changed meanwhile, or an entry it deleted, refuses the write
+// with the row guard's text.
+TDicWrite dic_Update(tdb::Database& db, TDicMode mode, int id, const TDicRow& read, const QString& kod,
+                     const QString& fraza, const QString& uwagi);
+// The phrase of an ln_dict entry alone, guarded the same way.
+TDicWrite dic_UpdateFraza(tdb::Database& db, int id, const QString& read, const QString& fraza);
 TDicWrite dic_Delete(tdb::Database& db, TDicMode mode, int id);
 // One write in a transaction of its own; with returnsId the statement's
 // first output column is the new row's id.

@@ -204,9 +204,10 @@ void TLN_DIC_C1::edit1()
     if (rid == 0)
         return;
     QString kod = leftText("KOD"), fraza = leftText("FRAZA"), uwagi;
+    const TDicRow read{kod, fraza, QString()};
     if (!TLN_DIC_F1_EDIT::Edit(sk, sx, QString(), kod, fraza, uwagi))
         return;
-    dic_ReportSave(dic_Update(db_, TDicMode::LnDict, rid, kod, fraza, QString()));
+    dic_ReportSave(dic_Update(db_, TDicMode::LnDict, rid, read, kod, fraza, QString()));
     GetData();
     ds1_->locate(kId, rid);
     XDBGrid1->setFocus();
@@ -258,7 +259,7 @@ void TLN_DIC_C1::edit2()
     if (!TLN_DIC_F1_EDIT::Edit(QString(), QStringLiteral("Fraza"), QString(), kod, fraza, uwagi))
         return;
     if (!fraza.isEmpty() && fraza != old)
-        dic_ReportSave(dic_UpdateFraza(db_, rid, fraza));
+        dic_ReportSave(dic_UpdateFraza(db_, rid, old, fraza));
     GetData2();
     ds2_->locate(kId, rid);
     XDBGrid2->setFocus();

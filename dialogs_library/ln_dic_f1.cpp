@@ -234,9 +234,10 @@ void TLN_DIC_F1::edit()
     QString fraza = rowText("FRAZA");
     QString kod = mode_ == TDicMode::Slownik ? QString() : rowText("KOD");
     QString uwagi = mode_ == TDicMode::Slownik ? QString() : rowText("UWAGI");
+    const TDicRow read{kod, fraza, uwagi};
     if (!TLN_DIC_F1_EDIT::Edit(sk, sx, su, kod, fraza, uwagi))
         return;
-    dic_ReportSave(dic_Update(db_, mode_, rid, kod, fraza, uwagi));
+    dic_ReportSave(dic_Update(db_, mode_, rid, read, kod, fraza, uwagi));
     rebuildOn(rid);
 }
 

@@ -166,6 +166,7 @@ void TQ_DLL_User_Uprawnienia::Build(Firebird::IAttachment* att, int id, const QS
     if (!anyList)
         CheckListBox1->setFixedHeight(FullListHeight);
 
+    QVariantMap stored;
     {
         tdb::Transaction tra(db_, tdb::TransactionOptions::readOnlyCommitted());
         tra.start();
@@ -176,6 +177,9 @@ void TQ_DLL_User_Uprawnienia::Build(Firebird::IAttachment* att, int id, const QS
         hasRow_ = !q.eof();
         klucz = hasRow_ ? q.field(0).asString() : QString();
         pass2_ = hasRow_ ? q.field(1).asString() : QString();
+        stored = rowguard::columnMap({QStringLiteral("dkey"), QStringLiteral("pass2")},
+                                     {hasRow_ ? q.field(0).asVariant() : QVariant(),
+                                      hasRow_ ? q.field(1).asVariant() : QVariant()});
         q.close();
         tra.commit();
     }
@@ -186,7 +190,16 @@ void TQ_DLL_User_Uprawnienia::Build(Firebird::IAttachment* att, int id, const QS
     for (int k = 0; k < 4; ++k)
         ComboBox_lista[k]->setCurrentIndex(st.chosen[size_t(k)]);
     showPass2Label();
+    guard_.setCaption(QStringLiteral("dkey"), QStringLiteral("Uprawnienia"));
+    guard_.setCaption(QStringLiteral("pass2"), QStringLiteral("Alternatywne hasło logowania (Kod kreskowy)"));
+    guard_.opened(stored, columns(koduj(state()), pass2_));
     first = false;
+}
+
+QVariantMap TQ_DLL_User_Uprawnienia::columns(const QString& dkey, const QString& pass2)
+{
+    return rowguard::columnMap({QStringLiteral("dkey"), QStringLiteral("pass2")},
+                               {dkey, pass2.isEmpty() ? QVariant() : QVariant(pass2)});
 }
 
 TPersonelRights TQ_DLL_User_Uprawnienia::state() const
@@ -254,21 +267,26 @@ bool TQ_DLL_User_Uprawnienia::write(const QString& pass2)
         tdb::Transaction tra(db_);
         tra.start();
         tdb::Query q(db_, tra);
-        // Whether the row exists is read again here: another workstation may have made it.
+        // Whether the row exists is read again here: another workstation may
+        // have made it (its values then collide as changed from none).
         q.setSql(QStringLiteral("select id from uprawnienia where idusera = :id"));
         q.setParam(QStringLiteral("id"), idu);
         q.exec();
-        const bool exists = !q.eof();
+        const int row = q.eof() ? 0 : q.field(0).asInt();
         q.close();
-        q.setSql(exists ? QStringLiteral("update uprawnienia set dkey = :dkey where idusera = :id")
-                        : QStringLiteral("insert into uprawnienia (idusera, dkey) values (:id, :dkey)"));
-        q.setParam(QStringLiteral("id"), idu);
-        q.setParam(QStringLiteral("dkey"), klucz);
-        q.exec();
-        q.setSql(QStringLiteral("update uprawnienia set pass2 = :pass2 where idusera = :id"));
-        q.setParam(QStringLiteral("pass2"), pass2.isEmpty() ? QVariant() : QVariant(pass2));
-        q.setParam(QStringLiteral("id"), idu);
-        q.exec();
+        if (row != 0 || hasRow_) {
+            if (!guard_.update(tra, row, columns(klucz, pass2))) {
+                tra.rollbackQuietly();
+                dll_Message(4, QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(guard_.error()));
+                return false;
+            }
+        } else {
+            q.setSql(QStringLiteral("insert into uprawnienia (idusera, dkey, pass2) values (:id, :dkey, :pass2)"));
+            q.setParam(QStringLiteral("id"), idu);
+            q.setParam(QStringLiteral("dkey"), klucz);
+            q.setParam(QStringLiteral("pass2"), pass2.isEmpty() ? QVariant() : QVariant(pass2));
+            q.exec();
+        }
         tra.commit();
         hasRow_ = true;
         return true;

@@ -3,13 +3,17 @@
 // rights definition (dll_uprawnienia), its four lists and the bar code that
 // logs the person in instead of the password. "OK" writes the person's
 // UPRAWNIENIA row (updated, or inserted when there is none); "Anuluj" writes
-// nothing.
+// nothing. An update goes through the row guard: the rights and the bar
+// code are written only when changed in this form, refused when another
+// workstation changed the same one meanwhile (the form stays open) or
+// deleted the row.
 //
 // The bar code is set, never shown: empty keeps the stored value, a typed one
 // is stored as its H (refused when any person already holds it), the clear
 // button removes it.
 #include "dialogs_library/dll_common.h"
 #include "dialogs_library/personel_logic.h"
+#include "framework/util/rowguard.h"
 #include "platform/db/database.h"
 
 #include <array>
@@ -66,8 +70,10 @@ public:
 private:
     void showPass2Label();
     bool write(const QString& pass2);
+    static QVariantMap columns(const QString& dkey, const QString& pass2);
 
     tdb::Database db_;
     bool hasRow_ = false;
     QString pass2_;   // stored bar code ("" none)
+    rowguard::Guard guard_{QStringLiteral("uprawnienia")};
 };

@@ -10,6 +10,7 @@
 #include "framework/util/mytime.h"
 #include "framework/util/rowguard.h"
 #include "lrv_api/lrv_exports.h"
+#include "platform/db/daycount.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -179,17 +180,13 @@ void TLN_DLL_SimpleSQLEditor::buildStatements()
     QStringList insertCols = cols;
     if (!field_mid.isEmpty())
         insertCols << field_mid;
-    QStringList values, sets;
+    QStringList values;
     for (const QString& c : insertCols)
         values << QLatin1Char(':') + c;
-    for (const QString& c : cols)
-        sets << c + QStringLiteral("=:") + c;
     s_select = QStringLiteral("Select ") + cols.join(QLatin1Char(',')) + QStringLiteral(" from ") + tabela
         + QStringLiteral(" where id=:id");
     s_insertA = QStringLiteral("Insert into ") + tabela + QLatin1Char('(') + insertCols.join(QLatin1Char(',')) + QLatin1Char(')');
     s_insertB = QStringLiteral(" values(") + values.join(QLatin1Char(',')) + QStringLiteral(") RETURNING ID");
-    s_update = QStringLiteral("Update ") + tabela + QStringLiteral(" set ") + sets.join(QLatin1Char(','))
-        + QStringLiteral(" where id=:id");
 }
 
 bool TLN_DLL_SimpleSQLEditor::load()
@@ -219,8 +216,20 @@ bool TLN_DLL_SimpleSQLEditor::load()
         }
         if (!field_m.isEmpty())
             Memo1->setPlainText(q.field(field_m).asString());
+        const QStringList columns = values().keys();
+        QVariantList read;
+        for (const QString& column : columns)
+            read << q.field(column).asVariant();
+        const QVariantMap stored = rowguard::columnMap(columns, read);
         q.close();
         tra.commit();
+        guard_ = rowguard::Guard(tabela);
+        for (int k = 1; k <= kFields; ++k)
+            if (!field[k].isEmpty())
+                guard_.setCaption(field[k], caption_[k]);
+        if (!field_m.isEmpty())
+            guard_.setCaption(field_m, Label_m->text());
+        guard_.opened(stored, values());
     } catch (const std::exception& e) {
         tra.rollbackQuietly();
         dll_Message(4, readFailedText(QString::fromUtf8(e.what())));
@@ -261,6 +270,25 @@ QVariant TLN_DLL_SimpleSQLEditor::fieldValue(int k) const
     }
 }
 
+QVariantMap TLN_DLL_SimpleSQLEditor::values() const
+{
+    // Built in the guard's library: the map's code stays out of this one's exports.
+    QStringList columns;
+    QVariantList out;
+    for (int k = 1; k <= kFields; ++k) {
+        if (field[k].isEmpty())
+            continue;
+        const QVariant v = fieldValue(k);
+        columns << field[k];
+        out << ((m[k] == 2 || m[k] == 3) && v.isValid() ? QVariant(tdb::dateTimeFromDays(v.toDouble())) : v);
+    }
+    if (!field_m.isEmpty()) {
+        columns << field_m;
+        out << Memo1->toPlainText();
+    }
+    return rowguard::columnMap(columns, out);
+}
+
 bool TLN_DLL_SimpleSQLEditor::Save()
 {
     // Field 1 and every field marked required must hold a value.
@@ -278,7 +306,18 @@ bool TLN_DLL_SimpleSQLEditor::Save()
     try {
         tra.start();
         tdb::Query q(db_, tra);
-        q.setSql(mode == 1 ? s_update : s_insertA + s_insertB);
+        if (mode == 1) {
+            if (!guard_.update(tra, idd, values())) {
+                tra.rollbackQuietly();
+                idd_Out = 0;
+                dll_Message(4, dic_SaveFailedText(guard_.error()));
+                return false;
+            }
+            tra.commit();
+            idd_Out = idd;
+            return true;
+        }
+        q.setSql(s_insertA + s_insertB);
         for (int k = 1; k <= kFields; ++k) {
             if (field[k].isEmpty())
                 continue;
@@ -290,20 +329,10 @@ bool TLN_DLL_SimpleSQLEditor::Save()
         }
         if (!field_m.isEmpty())
             q.setParam(field_m, Memo1->toPlainText());
-        if (mode == 1)
-            q.setParam(QStringLiteral("id"), idd);
-        else if (!field_mid.isEmpty())
+        if (!field_mid.isEmpty())
             q.setParam(field_mid, master_id);
         q.exec();
-        // An edit of a row another workstation deleted changes nothing: refused.
-        if (mode == 1 && q.rowsAffected() == 0) {
-            q.close();
-            tra.rollbackQuietly();
-            idd_Out = 0;
-            dll_Message(4, dic_SaveFailedText(rowguard::deletedText()));
-            return false;
-        }
-        idd_Out = mode == 1 ? idd : q.field(0).asInt();
+        idd_Out = q.field(0).asInt();
         q.close();
         tra.commit();
     } catch (const std::exception& e) {

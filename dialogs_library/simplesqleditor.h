@@ -7,9 +7,13 @@
 // column is given) and confirms (Tag 10) with the row's id.
 //
 // The table and column names pass the identifier check, values are bound.
+// An edit writes through the row guard: only the fields changed since the
+// row was read, refused when one was changed meanwhile by another
+// workstation (a second "OK" then writes what was typed) or the row deleted.
 // A failed write is reported and the form stays open with the values.
 #include "dialogs_library/dll_common.h"
 #include "lrv_api/dll_records.h"
+#include "framework/util/rowguard.h"
 #include "platform/db/database.h"
 
 class QLabel;
@@ -36,7 +40,7 @@ public:
     QString field_m;        // memo column
     QString field_mid;      // master-id column of a new row
     int m[kFields + 1] = {};      // 1..4: kinds (0 text, 1 yes/no, 2 date-time, 3 date)
-    QString s_select, s_insertA, s_insertB, s_update;
+    QString s_select, s_insertA, s_insertB;
 
     // Sets the form up from the export's record; false (with the message
     // shown) when a name fails the check or the edited row cannot be read.
@@ -49,6 +53,8 @@ private:
     bool load();
     void pickDate(int k);
     QVariant fieldValue(int k) const;
+    // Every shown field by column, as it is written.
+    QVariantMap values() const;
 
     tdb::Database db_;
     QString caption_[kFields + 1];
@@ -59,4 +65,5 @@ private:
     TXiButton* XiButton_ok;
     TXiButton* XiButton_cancel;
     QPlainTextEdit* Memo1;
+    rowguard::Guard guard_;
 };

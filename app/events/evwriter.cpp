@@ -5,7 +5,7 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/util/charcut.h"
 #include "framework/util/code_ean.h"
-#include "framework/util/columnguard.h"
+#include "framework/util/rowguard.h"
 #include "framework/util/vsys.h"
 #include "platform/db/daycount.h"
 #include "platform/db/dberror.h"
@@ -141,7 +141,7 @@ bool TEvWriter::updateRow(const QStringList& lines, const QVariantMap& values, i
     });
 }
 
-bool TEvWriter::updateRow(TColumnGuard& guard, const QVariantMap& values, int idd)
+bool TEvWriter::updateRow(rowguard::Guard& guard, const QVariantMap& values, int idd)
 {
     bool refused = false;
     const bool ok = inTransaction([&] {

@@ -16,7 +16,7 @@
 // An update: one UPDATE by :idd (id_pw filled as above); compname, username,
 // acount and barcode keep their first values. An update that changes no row
 // fails: the row was deleted meanwhile. An editor's update goes through its
-// TColumnGuard: the changed columns and id_pw, refused as the guard says.
+// rowguard::Guard: the changed columns and id_pw, refused as the guard says.
 //
 // Each call returns whether it was committed; lastError() holds the reason of
 // a failure, which is rolled back whole.
@@ -26,7 +26,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-class TColumnGuard;
+namespace rowguard { class Guard; }
 namespace tdb { class Database; }
 
 namespace ev {
@@ -69,7 +69,7 @@ public:
 
     bool updateRow(const QStringList& lines, const QVariantMap& values, int idd);
     // values by column, as the guard was opened with.
-    bool updateRow(TColumnGuard& guard, const QVariantMap& values, int idd);
+    bool updateRow(rowguard::Guard& guard, const QVariantMap& values, int idd);
     // Formal confirmation: fp 1, the confirming user, the date and the formula.
     bool confirmRow(int idd, int fp_idp, double fp_time, const QString& fp_name);
     // A copy of order idz planned at newDate with the card label html

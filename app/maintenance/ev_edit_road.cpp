@@ -85,7 +85,7 @@ QVariantMap TEV_EDIT_ROAD::RowValues(const tdb::Query& q)
 void TEV_EDIT_ROAD::GuardOpened(const QVariantMap& shown,
                                 std::initializer_list<std::pair<const char*, const QWidget*>> captions)
 {
-    rowGuard = TColumnGuard(QStringLiteral("EV"));
+    rowGuard = rowguard::Guard(QStringLiteral("EV"));
     for (const auto& [column, w] : captions) {
         QString caption = CaptionOf(w);
         if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && caption.isEmpty())

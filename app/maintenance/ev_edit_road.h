@@ -16,7 +16,7 @@
 // keeps what was typed.
 #include "app/shell/utd_fo.h"
 #include "framework/dataui/formbase.h"
-#include "framework/util/columnguard.h"
+#include "framework/util/rowguard.h"
 
 #include <QString>
 #include <QStringList>
@@ -79,7 +79,7 @@ protected:
     bool WriteGuarded(const QVariantMap& values);
 
     QVariantMap readValues;   // RowValues of the edited row as read
-    TColumnGuard rowGuard{QStringLiteral("EV")};
+    rowguard::Guard rowGuard{QStringLiteral("EV")};
 
 private:
     bool readFailed_ = false;

@@ -374,19 +374,6 @@ QStringList THARMONOGRAM_EDIT::ReadLines()
     };
 }
 
-QStringList THARMONOGRAM_EDIT::UpdateLines()
-{
-    return {
-        QStringLiteral("UPDATE ev set  id_p=:id_p, ok=:ok,id_m=:id_m,id_pw=:id_pw, id_po=:id_po, timea=:timea, "
-                       "timeB=:timeB, timee=:timee, name=:name,txt1=:txt1,txt2=:txt2,a_waga=:a_waga,glabel=:glabel,"
-                       "gorder=:gorder, "),
-        QStringLiteral("godzinp=:godzinp,koszt=:koszt,downtime=:downtime,fz=:fz,fz_id=:fz_id,fz_name=:fz_name,"
-                       "p_prior=:p_prior,p_cm=:p_cm,p_count=:p_count,p_wz=:p_wz,pdowntime=:pdowntime,"
-                       "p_status=:p_status,p_podmiot=:p_podmiot,p_idi=:p_idi ,p_idw=:p_idw"),
-        QStringLiteral("WHERE id = :idd"),
-    };
-}
-
 QStringList THARMONOGRAM_EDIT::InsertLines()
 {
     return {

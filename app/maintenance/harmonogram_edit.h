@@ -66,7 +66,6 @@ public:
     // All error lines of the input, in their order.
     QStringList Errors() const;
     static QStringList ReadLines();
-    static QStringList UpdateLines();
     static QStringList InsertLines();
 
     QLabel* Label22;

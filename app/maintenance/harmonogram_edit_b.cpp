@@ -150,16 +150,6 @@ QStringList THARMONOGRAM_EDIT_B::ReadLines()
     };
 }
 
-QStringList THARMONOGRAM_EDIT_B::UpdateLines()
-{
-    return {
-        QStringLiteral("UPDATE ev set  id_p=:id_p, ok=:ok,id_m=:id_m,id_pw=:id_pw, id_po=:id_po, timea=:timea, name=:name, "),
-        QStringLiteral("a_waga=:a_waga,glabel=:glabel,gorder=:gorder,fz=:fz,fz_id=:fz_id,fz_name=:fz_name,p_wz=:p_wz,"
-                       "pdowntime=:pdowntime,p_status=:p_status,txt1=:txt1,txt2=:txt2"),
-        QStringLiteral("WHERE id = :idd"),
-    };
-}
-
 QStringList THARMONOGRAM_EDIT_B::InsertLines()
 {
     return {

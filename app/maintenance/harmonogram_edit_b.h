@@ -37,7 +37,6 @@ public:
 
     QStringList Errors() const;
     static QStringList ReadLines();
-    static QStringList UpdateLines();
     static QStringList InsertLines();
 
     QLabel* Label22;

@@ -28,6 +28,7 @@
 #include "framework/dataui/xibutton.h"
 #include "framework/util/code_ean.h"
 #include "framework/util/mytime.h"
+#include "framework/util/rowguard.h"
 #include "framework/util/vsys.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -732,9 +733,12 @@ void THISTORIA::XiButton4Click()
         return;
     const int id = DSA->ID(1);
     const int newMode = mode == ev::mode::Eksploatacja ? ev::mode::Awaria : ev::mode::Eksploatacja;
-    TmyFibDataBase& fib = Vsys->myFib;
-    if (!fib.UpdateInt(*DSA->A[1].Q, id, QStringLiteral("ev"), QStringLiteral("mode"), newMode)) {
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + esc(fib.lastError()));
+    // The switch holds only over the class shown: a row another workstation
+    // switched or deleted meanwhile is refused.
+    const QString failure = rowguard::writeAlone(*LorkanPlus->CFG->DB.BaseDataBase, QStringLiteral("ev"), id,
+                                                 {{QStringLiteral("mode"), mode, newMode}});
+    if (!failure.isEmpty()) {
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + failure);
         return;
     }
     DataChange = true;

@@ -10,6 +10,7 @@
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/winxp.h"
 #include "framework/dataui/xibutton.h"
+#include "framework/util/rowguard.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -45,9 +46,15 @@ QString markList(int count)
     return names.join(u',');
 }
 
-// Runs the definition's INSERT or UPDATE in a transaction of its own; the
-// row's id (the one the insert returned), or the error in *error.
-int writeDefinition(bool update, int idd, const TDcpFields& f, QString* error)
+QVariantMap fieldValues(const TDcpFields& f)
+{
+    return {{QStringLiteral("nazwa"), f.nazwa}, {QStringLiteral("id_w"), f.id_w}, {QStringLiteral("uwagi"), f.uwagi}};
+}
+
+// Runs the definition's INSERT, or its UPDATE through guard, in a
+// transaction of its own; the row's id (the one the insert returned), or the
+// error in *error.
+int writeDefinition(rowguard::Guard* guard, int idd, const TDcpFields& f, QString* error)
 {
     tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
     if (!db) {
@@ -57,29 +64,31 @@ int writeDefinition(bool update, int idd, const TDcpFields& f, QString* error)
     tdb::Query q(*db);
     try {
         q.transaction().start();
-        if (update)
-            q.setSql(QStringLiteral(
-                "Update slownik_dcp set  nazwa=:nazwa,id_w=:id_w,uwagi=:uwagi  where id = :idd "));
-        else
-            q.setSql(QStringLiteral(
-                "Insert into slownik_dcp (m,nazwa,id_w,uwagi ) Values ( 0,:nazwa,:id_w,:uwagi ) RETURNING ID"));
+        if (guard) {
+            if (!guard->update(q.transaction(), idd, fieldValues(f))) {
+                q.transaction().rollback();
+                if (guard->outcome() == rowguard::Outcome::Missing)
+                    return TRegisterForm::kRowNotRead;
+                *error = guard->error();
+                return 0;
+            }
+            q.transaction().commit();
+            return idd;
+        }
+        q.setSql(QStringLiteral(
+            "Insert into slownik_dcp (m,nazwa,id_w,uwagi ) Values ( 0,:nazwa,:id_w,:uwagi ) RETURNING ID"));
         q.setParam(QStringLiteral("nazwa"), f.nazwa);
         q.setParam(QStringLiteral("id_w"), f.id_w);
         q.setParam(QStringLiteral("uwagi"), f.uwagi);
-        if (update)
-            q.setParam(QStringLiteral("idd"), idd);
         q.exec();
-        const int id = update ? idd : q.field(0).asInt();
-        const bool changed = !update || q.rowsAffected() > 0;
+        const int id = q.field(0).asInt();
         q.close();
-        if (!changed) {
-            q.transaction().rollback();
-            return TRegisterForm::kRowNotRead;
-        }
         q.transaction().commit();
         return id;
     } catch (const std::exception& e) {
         q.transaction().rollbackQuietly();
+        if (guard)
+            guard->rolledBack();
         *error = QString::fromUtf8(e.what());
         return 0;
     }
@@ -238,11 +247,23 @@ int TSLOWNIK_DCP::RunEditor(int mode, int id)
                                            "Edytuj czynność dla przeglądów (czynności) okresowych",
                                            "Klonuj czynność dla przeglądów (czynności) okresowych"};
     const int k = mode >= 0 && mode <= 2 ? mode : 0;
+    // An edit writes only what was changed, over the row as the list showed it.
+    rowguard::Guard guard(QStringLiteral("slownik_dcp"));
+    if (mode == 1) {
+        const tdb::DataSet& ds = *DSA->A[1].DS;
+        QVariantMap stored;
+        for (const QString& column : fieldValues(f).keys())
+            stored.insert(column, ds.field(ds.currentRow(), column).asVariant());
+        guard.setCaption(QStringLiteral("nazwa"), QStringLiteral("Nazwa czynności"));
+        guard.setCaption(QStringLiteral("id_w"), QStringLiteral("Kategoria"));
+        guard.setCaption(QStringLiteral("uwagi"), QStringLiteral("Uwagi"));
+        guard.opened(stored, fieldValues(f));
+    }
     int written = 0;
     TSLOWNIK_DCP_EDIT::EditAndWrite(this, QString::fromUtf8(captions[k]), QString::fromUtf8(headings[k]), f,
                                     [&](const TDcpFields& v) {
                                         QString error;
-                                        written = writeDefinition(mode == 1, id, v, &error);
+                                        written = writeDefinition(mode == 1 ? &guard : nullptr, id, v, &error);
                                         return error;
                                     });
     return written;

@@ -62,9 +62,8 @@ QStringList TFORMY_EDIT::CountModeTexts()
 
 QStringList TFORMY_EDIT::SelectLines()
 {
-    // The controller compares the row's version on update, so the select carries it.
-    return {QStringLiteral("select F.*, FM1.nazwa as jFirmaw,  FM2.nazwa as jFirmap,  FM3.nazwa as jFirmaprod, "
-                           "F.RDB$RECORD_VERSION from formy F"),
+    return {QStringLiteral("select F.*, FM1.nazwa as jFirmaw,  FM2.nazwa as jFirmap,  FM3.nazwa as jFirmaprod "
+                           "from formy F"),
             QStringLiteral(" left join firmy FM1 on FM1.id = F.FIRMAW_ID"),
             QStringLiteral(" left join firmy FM2 on FM2.id = F.FIRMAP_ID"),
             QStringLiteral(" left join firmy FM3 on FM3.id = F.FIRMAPROD_ID"), QStringLiteral(" where F.id=:id")};

@@ -179,7 +179,7 @@ TSMED_Editor::~TSMED_Editor() = default;
 
 // --- Reading and writing -------------------------------------------------------------------------------
 
-QByteArray TSMED_Editor::ReadSmed(int idm, int idf)
+TSMED_Editor::Link TSMED_Editor::ReadLink(int idm, int idf)
 {
     tdb::Query& q = toolQuery();
     restart(q.transaction());
@@ -188,10 +188,14 @@ QByteArray TSMED_Editor::ReadSmed(int idm, int idf)
         q.setParam(QStringLiteral("idm"), idm);
         q.setParam(QStringLiteral("idf"), idf);
         q.exec();
-        const QByteArray smed = q.eof() ? QByteArray() : q.field(QStringLiteral("smed")).asBytes();
+        Link link;
+        if (!q.eof()) {
+            link.id = q.field(QStringLiteral("id")).asInt();
+            link.smed = q.field(QStringLiteral("smed")).asVariant();
+        }
         q.close();
         q.transaction().commit();
-        return smed;
+        return link;
     } catch (...) {
         q.close();
         q.transaction().rollbackQuietly();
@@ -199,15 +203,22 @@ QByteArray TSMED_Editor::ReadSmed(int idm, int idf)
     }
 }
 
+QByteArray TSMED_Editor::ReadSmed(int idm, int idf) { return ReadLink(idm, idf).smed.toByteArray(); }
+
 bool TSMED_Editor::Load()
 {
     QString failure;
     try {
-        const QByteArray smed = ReadSmed(id_m, id_f);
+        const Link link = ReadLink(id_m, id_f);
         FUpdating = true;
-        richtext::readRtf(smed, *Editor->document());
+        richtext::readRtf(link.smed.toByteArray(), *Editor->document());
         Editor->document()->setModified(false);
         FUpdating = false;
+        linkId_ = link.id;
+        guard_ = rowguard::Guard(QStringLiteral("maszyny_lf"));
+        guard_.setCaption(QStringLiteral("smed"), QStringLiteral("Procedura"));
+        guard_.opened({{QStringLiteral("smed"), link.smed}},
+                      {{QStringLiteral("smed"), richtext::writeRtf(*Editor->document())}});
         return true;
     } catch (const std::exception& e) {
         failure = errorText(e);
@@ -251,18 +262,14 @@ void TSMED_Editor::XiButton1Click()
         tdb::Query& q = toolQuery();
         restart(q.transaction());
         try {
-            q.setSql(QStringLiteral("UPDATE maszyny_lf L set L.smed=:smed "));
-            q.addSql(QStringLiteral("WHERE  L.idf = :idf and L.idm=:idm"));
-            q.setParam(QStringLiteral("smed"), smed);
-            q.setParam(QStringLiteral("idf"), id_f);
-            q.setParam(QStringLiteral("idm"), id_m);
-            q.exec();
-            if (q.rowsAffected() == 0) {
-                q.transaction().rollbackQuietly();
-                failure = QStringLiteral("Nie znaleziono powiązania maszyny z formą.<br>Mogło zostać usunięte przez "
-                                         "innego użytkownika.");
-            } else {
+            if (guard_.update(q.transaction(), linkId_, {{QStringLiteral("smed"), smed}})) {
                 q.transaction().commit();
+            } else {
+                q.transaction().rollbackQuietly();
+                failure = guard_.outcome() == rowguard::Outcome::Missing
+                    ? QStringLiteral("Nie znaleziono powiązania maszyny z formą.<br>Mogło zostać usunięte przez "
+                                     "innego użytkownika.")
+                    : richtext::escape(guard_.error());
             }
         } catch (...) {
             q.close();

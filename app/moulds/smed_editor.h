@@ -8,12 +8,15 @@
 // The text is read when the window opens, in the configuration's tool query.
 // A failed read is reported and the window does not open (exec() returns at
 // once, Tag 0), so an empty box never overwrites the stored text. "OK"
-// writes the text back; a failed UPDATE, or one that found no link row, is
-// reported and the window stays open with the text.
+// writes the text back through the row guard: a text another workstation
+// stored meanwhile is not overwritten unless this one was edited too, which
+// is refused (a second "OK" then writes it); a failed UPDATE, or a link row
+// gone, is reported and the window stays open with the text.
 //
 // The toolbar applies to the selection; while it is brought in line with the
 // caret (FUpdating) its changes write nothing back.
 #include "framework/dataui/formbase.h"
+#include "framework/util/rowguard.h"
 
 #include <QByteArray>
 #include <QList>
@@ -94,7 +97,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    struct Link {
+        int id = 0;       // 0: no link row
+        QVariant smed;
+    };
+    static Link ReadLink(int idm, int idf);
     bool Load();
 
     bool loaded_ = false;
+    int linkId_ = 0;
+    rowguard::Guard guard_;
 };

@@ -568,20 +568,13 @@ int TCZESCI::RunEditor(int mode, int id)
             "Nie można dodawać i klonować rekordów w trybie pojedyńczego, wyselekcjonowanego rekordu (SF1R)"));
         return 0;
     }
-    const QString old = DSA->NoRecord(1) ? QString() : rowLogText(QStringLiteral("  "));
     const std::unique_ptr<TCZESCI_EDIT> editor(new TCZESCI_EDIT(TFormBase::activeParent()));
     editor->mode = uint8_t(mode);
     editor->idd = id;
+    editor->logBefore = DSA->NoRecord(1) ? QString() : rowLogText(QStringLiteral("  "));
     editor->exec();
     if (editor->ReadFailed())
         return kRowNotRead;
-    if (editor->idd != 0) {
-        const QString user = LorkanPlus->USR->CU.user2;
-        if (mode == 1)
-            LorkanPlus->LOG->DoLogu1(2, user, TD_FO->RV.rName1 + QStringLiteral("  ") + old);
-        else
-            LorkanPlus->LOG->DoLogu1(1, user, TD_FO->RV.rName1);
-    }
     return editor->idd;
 }
 
@@ -611,9 +604,9 @@ bool TCZESCI::DeleteCheck(int)
     return true;
 }
 
-void TCZESCI::RowDeleted(int)
+void TCZESCI::RowDeleted(int, tdb::Transaction& tra)
 {
-    LorkanPlus->LOG->DoLogu1(3, LorkanPlus->USR->CU.user2, deletedText_);
+    LorkanPlus->LOG->DoLogu1(tra, 3, LorkanPlus->USR->CU.user2, deletedText_);
 }
 
 // --- Selection and build ---------------------------------------------------------------------------------

@@ -65,7 +65,7 @@ public:
     void ResetFilters() override;
     int RunEditor(int mode, int id) override;
     bool DeleteCheck(int id) override;
-    void RowDeleted(int id) override;
+    void RowDeleted(int id, tdb::Transaction& tra) override;
     void AfterQuery(tdb::DataSet& ds) override;
     void CardFill() override;
     QString RowDisplayText() override;

@@ -5,6 +5,8 @@
 #include "app/shell/maindatabase.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_log.h"
+#include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/captionedcell.h"
@@ -45,9 +47,7 @@ QString esc(const QString& s) { return richtext::escape(s); }
 
 QStringList TCZESCI_EDIT::SelectLines()
 {
-    // The controller compares the row's version on update, so the select carries it.
-    return {QStringLiteral("select C.* ,S.fraza as Kategoria, Z.nazwa as lplik, Z.id as lplikid, "
-                           "C.RDB$RECORD_VERSION from czesci C"),
+    return {QStringLiteral("select C.* ,S.fraza as Kategoria, Z.nazwa as lplik, Z.id as lplikid from czesci C"),
             QStringLiteral(" left join LN_dict S on s.id = C.id_k"),
             QStringLiteral(" left join Zasoby Z on z.id = C.file_id"), QStringLiteral(" where C.id=:id")};
 }
@@ -424,12 +424,35 @@ void TCZESCI_EDIT::XiButton1Click()
         LorkanPlus->D->OK_Info(kNotEan);
         return;
     }
-    const int id = IU.OK();
+    const QString logText = LogText(MultiEdit1->vString(), MultiEdit2->vString(), MultiEdit5->vFloat());
+    // The log line is written in the part's own transaction and commits with it.
+    tdb::Transaction tra(db_);
+    int id = 0;
+    QString failure;
+    try {
+        id = IU.OK(&tra);
+        if (id != 0) {
+            const QString user = LorkanPlus->USR->CU.user2;
+            if (mode == 1)
+                LorkanPlus->LOG->DoLogu1(tra, 2, user, logText + QStringLiteral("  ") + logBefore);
+            else
+                LorkanPlus->LOG->DoLogu1(tra, 1, user, logText);
+            tra.commit();
+        } else {
+            failure = IU.lastError();
+            tra.rollbackQuietly();
+        }
+    } catch (const tdb::Error& e) {
+        tra.rollbackQuietly();
+        IU.WriteRolledBack();
+        id = 0;
+        failure = e.message();
+    }
     if (id == 0) {
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + esc(IU.lastError()));
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + esc(failure));
         return;
     }
-    TD_FO->RV.rName1 = LogText(MultiEdit1->vString(), MultiEdit2->vString(), MultiEdit5->vFloat());
+    TD_FO->RV.rName1 = logText;
     idd = id;
     Tag = 10;
     accept();

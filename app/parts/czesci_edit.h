@@ -49,6 +49,10 @@ public:
     TIUC IU;
     int idd = 0;        // in: the part (edit, clone); out: the saved id, 0 when cancelled
     uint8_t mode = 0;   // 0 add, 1 edit, 2 clone
+    // The part's log text before an edit: the edit's log line (type 2) ends
+    // with it. A save writes its log line (1 added or cloned, 2 edited) in
+    // its own transaction.
+    QString logBefore;
 
     QLabel* Label1;           // heading
     QLabel* Label2;           // "Części, materiały eksploatacyjne etc."

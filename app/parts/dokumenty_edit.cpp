@@ -28,9 +28,8 @@ QString esc(const QString& s) { return richtext::escape(s); }
 
 QStringList TDOKUMENTY_EDIT::SelectLines()
 {
-    // The controller compares the row's version on update, so the select carries it.
-    return {QStringLiteral("select D.* , F.id as forma_id, F.nazwa ||' [ '||  F.Kod1 ||' ]'as forma , "
-                           "D.RDB$RECORD_VERSION from Dokumenty D"),
+    return {QStringLiteral("select D.* , F.id as forma_id, F.nazwa ||' [ '||  F.Kod1 ||' ]'as forma "
+                           "from Dokumenty D"),
             QStringLiteral(" left join formy F on F.id = D.id_m   where D.id =:id")};
 }
 

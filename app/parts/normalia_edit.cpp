@@ -22,7 +22,7 @@
 
 QStringList TNORMALIA_EDIT::SelectLines()
 {
-    return {QStringLiteral("select N.*, Z.nazwa as lplik, Z.id as lplikid, N.RDB$RECORD_VERSION from normalia N"),
+    return {QStringLiteral("select N.*, Z.nazwa as lplik, Z.id as lplikid from normalia N"),
             QStringLiteral(" left join Zasoby Z on z.id = N.file_id"), QStringLiteral("where N.id=:id")};
 }
 

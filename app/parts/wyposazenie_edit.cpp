@@ -22,7 +22,7 @@ constexpr int kProducer = 2;
 
 QStringList TWYPOSAZENIE_EDIT::SelectLines()
 {
-    return {QStringLiteral("select W.*, W.RDB$RECORD_VERSION from wyposazenie W"), QStringLiteral("where W.id=:id")};
+    return {QStringLiteral("select W.* from wyposazenie W"), QStringLiteral("where W.id=:id")};
 }
 
 TWYPOSAZENIE_EDIT::TWYPOSAZENIE_EDIT(QWidget* parent) : TWYPOSAZENIE_EDIT(parent, MainDatabase()) {}

@@ -116,10 +116,12 @@ void AddIssuesTab(TRegisterForm& r, IssuesTab& t, int slot, std::function<void()
 void DeleteIssue(TDSARRAY& dsa, int slot, const QString& questionField, const QString& logText,
                  const std::function<void()>& reload)
 {
-    if (!dsa.RecordDelete(slot, questionField))
+    // The log line commits with the delete.
+    if (!dsa.RecordDelete(slot, questionField, [&logText](tdb::Transaction& tra) {
+            LorkanPlus->LOG->DoLogu1(tra, 6, LorkanPlus->USR->CU.user2, logText);
+        }))
         return;
     RegisterHandlerGuard(reload);
-    LorkanPlus->LOG->DoLogu1(6, LorkanPlus->USR->CU.user2, logText);
 }
 
 } // namespace partsissues

@@ -62,8 +62,8 @@ void AddIssuesTab(TRegisterForm& r, IssuesTab& t, int slot, std::function<void()
                   std::function<void(int)> addEdit, std::function<void()> remove);
 
 // Deletes the current issue of slot after the question naming its column
-// questionField; when it is gone, reload reads the list again and logText
-// goes to the event log (kind 6).
+// questionField, with logText to the event log (kind 6) in the delete's own
+// transaction; when it is gone, reload reads the list again.
 void DeleteIssue(TDSARRAY& dsa, int slot, const QString& questionField, const QString& logText,
                  const std::function<void()>& reload);
 

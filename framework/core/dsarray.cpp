@@ -6,6 +6,7 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
 #include "framework/dataui/vxdbgrid.h"
+#include "framework/util/rowguard.h"
 #include "framework/util/vsys.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -392,20 +393,56 @@ std::optional<QString> helperError(bool ok)
 
 } // namespace
 
-bool TDSARRAY::RecordDelete(int nr, const QString& question_field)
+namespace {
+
+// Statement sql (":p" or ":id" the row) and inside in one transaction of
+// their own on db; the error's message when it failed (rolled back whole).
+std::optional<QString> deleteWith(tdb::Database& db, const QString& sql, int id,
+                                  const std::function<void(tdb::Transaction&)>& inside)
 {
-    return deleteCurrent(nr, question_field, nullptr, [](TDSARRAYI& s, int id) {
+    tdb::Query q(db);
+    try {
+        q.transaction().start();
+        q.setSql(sql);
+        q.setParam(0, id);
+        q.exec();
+        q.close();
+        inside(q.transaction());
+        q.transaction().commit();
+        return std::nullopt;
+    } catch (const tdb::Error& e) {
+        q.close();
+        q.transaction().rollbackQuietly();
+        return e.message();
+    }
+}
+
+} // namespace
+
+bool TDSARRAY::RecordDelete(int nr, const QString& question_field, const std::function<void(tdb::Transaction&)>& inside)
+{
+    return deleteCurrent(nr, question_field, nullptr, [&inside](TDSARRAYI& s, int id) {
+        if (inside) {
+            try {
+                return deleteWith(s.Q->database(), QStringLiteral("delete from ") + TmyFibDataBase::checkedName(s.table)
+                                      + QStringLiteral(" where id = :id"), id, inside);
+            } catch (const tdb::Error& e) {
+                return std::optional<QString>(e.message());
+            }
+        }
         return helperError(Vsys->myFib.DeleteRecords(*s.Q, id, s.table));
     });
 }
 
 bool TDSARRAY::RecordDeleteProcedure(int nr, const QString& procedure_name, const QString& question_field,
-                                     const QString& guestion2)
+                                     const QString& guestion2, const std::function<void(tdb::Transaction&)>& inside)
 {
-    return deleteCurrent(nr, question_field, &guestion2, [&procedure_name](TDSARRAYI& s, int id) {
+    return deleteCurrent(nr, question_field, &guestion2, [&procedure_name, &inside](TDSARRAYI& s, int id) {
         try {
             const QString sql = QStringLiteral("Execute Procedure ") + TmyFibDataBase::checkedName(procedure_name)
                 + QStringLiteral("(:p)");
+            if (inside)
+                return deleteWith(s.Q->database(), sql, id, inside);
             return helperError(Vsys->myFib.CommandSQL_ID(*s.Q, sql, id));
         } catch (const tdb::Error& e) {
             return std::optional<QString>(e.message());
@@ -421,8 +458,14 @@ void TDSARRAY::MarkerChange_before(int nr, const QString& afield)
     if (!s)
         return;
     LockId(nr);
-    // Silent: the re-query shows the true state.
-    Vsys->myFib.UpdateInt(*s->Q, s->LockId, s->table, afield, FBNL(nr, afield) ? 0 : 1);
+    // The toggle holds over the marker shown: one another workstation
+    // changed meanwhile, or a row it deleted, is told (the re-query then
+    // shows the true state).
+    const QVariant shown = s->DS->field(s->DS->currentRow(), afield).asVariant();
+    const QString failure = rowguard::writeAlone(s->Q->database(), s->table, s->LockId,
+                                                 {{afield, shown, FBNL(nr, afield) ? 0 : 1}});
+    if (!failure.isEmpty())
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + failure);
     DSE(nr);
 }
 

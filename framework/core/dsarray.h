@@ -147,9 +147,11 @@ public:
     void LabelCount(int nr, THTMLabel* hl, int idx, qint64 count);
 
     // --- Deleting -------------------------------------------------------------------
-    bool RecordDelete(int nr, const QString& question_field);
+    // inside, when given, runs in the delete's own transaction before its
+    // commit (a log line that commits with the delete).
+    bool RecordDelete(int nr, const QString& question_field, const std::function<void(tdb::Transaction&)>& inside = {});
     bool RecordDeleteProcedure(int nr, const QString& procedure_name, const QString& question_field,
-                               const QString& guestion2);
+                               const QString& guestion2, const std::function<void(tdb::Transaction&)>& inside = {});
 
     // --- Markers ----------------------------------------------------------------------
     void MarkerChange_before(int nr, const QString& afield);

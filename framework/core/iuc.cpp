@@ -244,7 +244,7 @@ bool TIUC::GetData(bool external_select)
             else
                 return fail(QStringLiteral("Pole %1 nie ma kontrolki.").arg(c.field));
         }
-        guard_ = TColumnGuard(tabela);
+        guard_ = rowguard::Guard(tabela);
         for (int i = 0; i < kBindings; ++i)
             if (const TCg& c = C[size_t(i)]; c.use && c.w)
                 guard_.setCaption(columnName(i), CaptionOf(c.w->widget()));

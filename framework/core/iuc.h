@@ -11,12 +11,12 @@
 //
 // Writing is honest: OK gives 0 when the insert or the update failed or the
 // row is gone, the reason in lastError(). An update writes only the columns
-// whose controls changed since GetData and runs through TColumnGuard: a column
+// whose controls changed since GetData and runs through rowguard::Guard: a column
 // another workstation changed meanwhile is kept when the dialog did not
 // change it, and refuses the save (naming the fields) when it did; the
 // controls keep what was typed.
 #include "framework/dataui/boundwidget.h"
-#include "framework/util/columnguard.h"
+#include "framework/util/rowguard.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
@@ -167,7 +167,7 @@ private:
     bool fail(const QString& message);
 
     tdb::Database& db_;
-    TColumnGuard guard_;   // the row as GetData read it
+    rowguard::Guard guard_;   // the row as GetData read it
     QString lastError_;
     QString broken_;
 };

@@ -8,6 +8,7 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/util/passhash.h"
 #include "framework/util/rightsstring.h"
+#include "framework/util/rowguard.h"
 #include "framework/util/userpass.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/database.h"
@@ -224,30 +225,36 @@ void TLN_Users::upgradeStoredPasswords(tdb::Database& db, const Person& person, 
                                        const QByteArray& key, const QString& oldH, const QByteArray& salt)
 {
     const QString h = passhash::storedHashOfKey(key);
-    // A failed upgrade changes nothing; the next login tries again.
+    // A failed upgrade changes nothing; the next login tries again. A value
+    // another workstation changed since the login read it is not replaced.
     try {
         tdb::Transaction tra(db);
         tra.start();
         tdb::Query q(db, tra);
+        const auto refused = [&](const rowguard::Result& r) {
+            if (r.outcome == rowguard::Outcome::Written)
+                return false;
+            tra.rollbackQuietly();
+            qWarning("Nie zapisano nowego skrótu hasła osoby %d: %s", person.id,
+                     qPrintable(rowguard::refusalText(r.outcome, r.collided)));
+            return true;
+        };
         const QString pass = userpass::upgradedValue(person.pass, p, h, oldH, salt);
-        if (pass != person.pass) {
-            q.setSql(QStringLiteral("update PERSONEL set pass = :p where id = :id"));
-            q.setParam(QStringLiteral("p"), pass);
-            q.setParam(QStringLiteral("id"), person.id);
-            q.exec();
-        }
-        q.setSql(QStringLiteral("select pass2 from uprawnienia where idusera = :id"));
+        if (pass != person.pass
+            && refused(rowguard::writeChanged(q, QStringLiteral("PERSONEL"), person.id,
+                                              {{QStringLiteral("pass"), person.pass, pass, rowguard::Change::Guarded, true}})))
+            return;
+        q.setSql(QStringLiteral("select id, pass2 from uprawnienia where idusera = :id"));
         q.setParam(QStringLiteral("id"), person.id);
         q.exec();
-        const QString pass2 = q.eof() ? QString() : q.field(0).asString();
+        const int rightsRow = q.eof() ? 0 : q.field(0).asInt();
+        const QString pass2 = q.eof() ? QString() : q.field(1).asString();
         q.close();
         const QString pass2New = userpass::upgradedValue(pass2, p, h, oldH, salt);
-        if (pass2New != pass2) {
-            q.setSql(QStringLiteral("update uprawnienia set pass2 = :p where idusera = :id"));
-            q.setParam(QStringLiteral("p"), pass2New);
-            q.setParam(QStringLiteral("id"), person.id);
-            q.exec();
-        }
+        if (rightsRow != 0 && pass2New != pass2
+            && refused(rowguard::writeChanged(q, QStringLiteral("uprawnienia"), rightsRow,
+                                              {{QStringLiteral("pass2"), pass2, pass2New, rowguard::Change::Guarded, true}})))
+            return;
         tra.commit();
     } catch (const tdb::Error& e) {
         qWarning("Nie zapisano nowego skrótu hasła osoby %d: %s", person.id, qPrintable(e.message()));

@@ -6,6 +6,7 @@
 #include "framework/core/lnconfig.h"
 #include "framework/util/deploysettings.h"
 #include "framework/util/passhash.h"
+#include "framework/util/rowguard.h"
 #include "framework/util/userpass.h"
 #include "framework/core/xlorkanplus.h"
 #include "lrv_api/lrv_exports.h"
@@ -352,19 +353,16 @@ void TLN_Usr::upgradeStoredPasswords(const UserRow& row, const QString& p, const
     if (pass == row.pass && passa == row.passa)
         return;
     tdb::Database* db = mainDatabase();
-    // A failed upgrade changes nothing; the next login tries again.
-    try {
-        tdb::Transaction tra(*db);
-        tra.start();
-        tdb::Query q(*db, tra);
-        q.setSql(QStringLiteral("update LN_USERS set pass = :p, passa = :pa where id = :id"));
-        q.setParam(QStringLiteral("p"), pass);
-        q.setParam(QStringLiteral("pa"), passa);
-        q.setParam(QStringLiteral("id"), row.id);
-        q.exec();
-        tra.commit();
-    } catch (const tdb::Error& e) {
-        qWarning("Nie zapisano nowego skrótu hasła użytkownika %d: %s", row.id, qPrintable(e.message()));
+    // A failed upgrade changes nothing; the next login tries again. A value
+    // another workstation changed since the login read it is not replaced.
+    std::vector<rowguard::Change> changes;
+    if (pass != row.pass)
+        changes.push_back({QStringLiteral("pass"), row.pass, pass, rowguard::Change::Guarded, true});
+    if (passa != row.passa)
+        changes.push_back({QStringLiteral("passa"), row.passa, passa, rowguard::Change::Guarded, true});
+    const QString failure = rowguard::writeAlone(*db, QStringLiteral("LN_USERS"), row.id, changes);
+    if (!failure.isEmpty()) {
+        qWarning("Nie zapisano nowego skrótu hasła użytkownika %d: %s", row.id, qPrintable(failure));
         return;
     }
     // This workstation's auto-login secret of the replaced hash follows it.

@@ -5,7 +5,7 @@
 #include "framework/core/ln_fotoid.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/xibutton.h"
-#include "framework/util/myfibdatabase.h"
+#include "framework/util/rowguard.h"
 #include "framework/util/vsys.h"
 #include "platform/richtext/richtext.h"
 
@@ -110,8 +110,14 @@ void TPhotoSlot::DeleteClick()
 void TPhotoSlot::write(int photoId)
 {
     const int id = b_.dsa->ID(b_.nr);
-    if (!Vsys->myFib.UpdateInt(*b_.dsa->A[b_.nr].Q, id, b_.table, b_.column, photoId)) {
-        LorkanPlus->D->OK_Stop(richtext::escape(Vsys->myFib.lastError()));
+    // Written only over the photo shown: one another workstation put or took
+    // meanwhile, or a row it deleted, is refused.
+    const tdb::DataSet& ds = *b_.dsa->A[b_.nr].DS;
+    const QVariant shown = ds.field(ds.currentRow(), b_.column).asVariant();
+    const QString failure = rowguard::writeAlone(b_.dsa->A[b_.nr].Q->database(), b_.table, id,
+                                                 {{b_.column, shown, photoId}});
+    if (!failure.isEmpty()) {
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + failure);
         return;
     }
     if (b_.reread)

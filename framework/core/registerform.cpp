@@ -763,7 +763,7 @@ void TRegisterForm::XiButton_SFoffClick()
     SF1RFiltersEnabled(true);
     GetData_1(false);
 }
-void TRegisterForm::RowDeleted(int) {}
+void TRegisterForm::RowDeleted(int, tdb::Transaction&) {}
 
 void TRegisterForm::CardFill()
 {
@@ -1593,13 +1593,13 @@ void TRegisterForm::XiButton_deleteClick()
     if (nodelete || ActionRefused(EditAction::Delete) || DSA->NoRecord(1) || !DeleteCheck(DSA->ID(1)))
         return;
     const int id = DSA->ID(1);
+    const auto logged = [this, id](tdb::Transaction& tra) { RowDeleted(id, tra); };
     const bool deleted = DeleteProcedure.isEmpty()
-        ? DSA->RecordDelete(1, DeleteQuestionField)
-        : DSA->RecordDeleteProcedure(1, DeleteProcedure, DeleteQuestionField, QString());
+        ? DSA->RecordDelete(1, DeleteQuestionField, logged)
+        : DSA->RecordDeleteProcedure(1, DeleteProcedure, DeleteQuestionField, QString(), logged);
     if (!deleted)
         return;
     DataChange = true;
-    RowDeleted(id);
     RegisterRelocateAfterDelete(*DSA, [this] { GetData_1(true); });
 }
 

@@ -82,8 +82,9 @@
 //   RowDisplayText()                     name_out / OutText in selection mode
 //   SF1RFiltersEnabled(on)               the register's own controls off during
 //                                        SF1R (the declared filters are the template's)
-//   AfterQuery(ds), RowDeleted(id)       a pass over the rows after a query;
-//                                        the log line of a deleted row
+//   AfterQuery(ds), RowDeleted(id, tra) a pass over the rows after a query;
+//                                        the log line of a deleted row, in
+//                                        the delete's transaction
 // Actions check their right when they run. Errors of queries and locates
 // inside a handler are shown once through the dialog service.
 #include "framework/core/dsarray.h"
@@ -122,7 +123,7 @@ class TVXDBGrid;
 class TXiButton;
 class Tibtimer;
 struct TWindowsArrayRecord;
-namespace tdb { class DataSet; }
+namespace tdb { class DataSet; class Transaction; }
 
 // The index tab of a register: the dictionary phrases of the current row.
 struct TRegisterIndex {
@@ -244,8 +245,9 @@ public:
     // counted by the register itself; the count label and the text boxes'
     // colours then use it instead of counting again (-1: not counted).
     qint64 QueryCount = -1;
-    // Row id was deleted, before the relocation (its log line).
-    virtual void RowDeleted(int id);
+    // Row id is being deleted in tra, before its commit (its log line,
+    // which commits with the delete).
+    virtual void RowDeleted(int id, tdb::Transaction& tra);
     // The columns of the list printout (at most 16 are printed) and the
     // export field list (LorkanPlus->WF->DSE entries and c_fields); the
     // defaults take them from the data object, a register without one

@@ -407,25 +407,46 @@ TEST_F(DictionaryForms, RefusedWritesAreReportedAndTheListRebuilt)
               (QStringList{QStringLiteral("Edycja"), QStringLiteral("Stały")}));
 }
 
-TEST_F(DictionaryForms, AnEditOfAnEntryAnotherWorkstationDeletedIsReported)
+TEST_F(DictionaryForms, AnEditMeetsAnotherWorkstationsChangeOrDelete)
 {
-    phrases(7, {{"E", "Edycja"}, {"F", "Forma"}});
-    QStringList stops;
-    then.push_back([this](QWidget* w) {
-        runElsewhere(fresh.mainPath(), {QStringLiteral("delete from ln_dict where typ = 7 and kod = 'E'")});
-        editor(QStringLiteral("E"), QStringLiteral("Edycja nowa"))(w);
-    });
-    then.push_back(message(&stops, "OK"));
-    pick(QDLLDICF1, dictionary(QStringLiteral("Kod"), QStringLiteral("Nazwa"), QString(), 7), [](QWidget* w) {
-        clickRow(grid(w), QStringLiteral("Nazwa"), QStringLiteral("Edycja"));
-        click(w, "Edytuj");
-        click(w, "Anuluj");
-    });
-    ASSERT_EQ(stops.size(), 1);
-    EXPECT_TRUE(stops[0].startsWith(QStringLiteral("Nie udało się zapisać rekordu<br>"))) << stops[0].toStdString();
-    EXPECT_TRUE(stops[0].contains(QStringLiteral("Rekord został usunięty przez innego użytkownika")))
-        << stops[0].toStdString();
-    EXPECT_EQ(rows(QStringLiteral("select fraza from ln_dict where typ = 7")), QStringList{QStringLiteral("Forma")});
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        const char* refusal;   // nullptr: written
+        QStringList after;     // kod fraza of typ 7, by fraza
+    };
+    const Case cases[] = {
+        {"deleted", "delete from ln_dict where typ = 7 and kod = 'E'",
+         "Rekord został usunięty przez innego użytkownika", {"F Forma"}},
+        {"the phrase changed", "update ln_dict set fraza = 'Inna' where typ = 7 and kod = 'E'",
+         "Rekord został zmieniony przez innego użytkownika.", {"F Forma", "E Inna"}},
+        {"the code changed", "update ln_dict set kod = 'X' where typ = 7 and kod = 'E'", nullptr,
+         {"X Edycja nowa", "F Forma"}},
+    };
+    for (const Case& c : cases) {
+        runElsewhere(fresh.mainPath(), {QStringLiteral("delete from ln_dict where typ = 7")});
+        phrases(7, {{"E", "Edycja"}, {"F", "Forma"}});
+        QStringList stops;
+        then.clear();
+        then.push_back([this, &c](QWidget* w) {
+            runElsewhere(fresh.mainPath(), {QString::fromUtf8(c.meanwhile)});
+            editor(QStringLiteral("E"), QStringLiteral("Edycja nowa"))(w);
+        });
+        if (c.refusal)
+            then.push_back(message(&stops, "OK"));
+        pick(QDLLDICF1, dictionary(QStringLiteral("Kod"), QStringLiteral("Nazwa"), QString(), 7), [](QWidget* w) {
+            clickRow(grid(w), QStringLiteral("Nazwa"), QStringLiteral("Edycja"));
+            click(w, "Edytuj");
+            click(w, "Anuluj");
+        });
+        ASSERT_EQ(stops.size(), c.refusal ? 1 : 0) << c.name;
+        if (c.refusal) {
+            EXPECT_TRUE(stops[0].startsWith(QStringLiteral("Nie udało się zapisać rekordu<br>"))) << stops[0].toStdString();
+            EXPECT_TRUE(stops[0].contains(QString::fromUtf8(c.refusal))) << stops[0].toStdString();
+        }
+        EXPECT_EQ(rows(QStringLiteral("select kod || ' ' || fraza from ln_dict where typ = 7 order by fraza")), c.after)
+            << c.name;
+    }
 }
 
 // --- The caller's statement ---------------------------------------------------------------

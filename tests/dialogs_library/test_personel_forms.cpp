@@ -539,6 +539,58 @@ TEST_F(PersonelForms, RightsFormShowsTheDefinitionAndWritesWhatIsShown)
     EXPECT_EQ(rightsCol(b, "dkey"), QStringLiteral(".,.") + QString(26, QLatin1Char(',')) + QStringLiteral(".x1000"));
 }
 
+TEST_F(PersonelForms, TheRightsFormMeetsAnotherWorkstationsChangeOrDelete)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;   // %1 the person, %2 a bar code's H
+        const char* refusal;     // "" when the save goes through
+        bool dkeyOurs;           // the stored rights are this form's
+        bool pass2Others;        // the stored bar code is the other's
+    };
+    const Case cases[] = {
+        {"a bar code set elsewhere", "update uprawnienia set pass2 = '%2' where idusera = %1", "", true, true},
+        {"the rights changed elsewhere", "update uprawnienia set dkey = '...' where idusera = %1",
+         "Rekord został zmieniony przez innego użytkownika", false, false},
+        {"the row deleted elsewhere", "delete from uprawnienia where idusera = %1",
+         "Rekord został usunięty przez innego użytkownika", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = person({"Nowak", "Ewa", "", ""});
+        rights(id, QStringLiteral(",,x0000"), h(QStringLiteral("5901234123457")));
+        const QString otherCode = h(QStringLiteral("2000000000039"));
+        QStringList texts;
+        bool open = false;
+        list([&](QWidget* w) {
+            opened(w, "Uprawnienia", [&](QWidget* r) {
+                runElsewhere(fresh.mainPath(), {QString::fromUtf8(c.meanwhile).arg(id).arg(otherCode)});
+                check(r, 2, true);
+                if (*c.refusal)
+                    answerNextModal(message(&texts));
+                press(r, QStringLiteral("OK"));
+                open = r->isVisible();
+                if (open)
+                    press(r, QStringLiteral("Anuluj"));
+            });
+        });
+        EXPECT_EQ(open, *c.refusal != 0);
+        const bool rowGone = QByteArray(c.meanwhile).startsWith("delete");
+        ASSERT_EQ(texts.size(), *c.refusal ? 1 : 0);
+        if (*c.refusal) {
+            EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Nie udało się zapisać rekordu<br>"))) << texts[0].toStdString();
+            EXPECT_TRUE(texts[0].contains(QString::fromUtf8(c.refusal))) << texts[0].toStdString();
+        }
+        const std::optional<QString> dkey = rightsCol(id, "dkey");
+        if (c.dkeyOurs)
+            EXPECT_NE(dkey.value_or(QStringLiteral(",,x0000")), QStringLiteral(",,x0000"));
+        else
+            EXPECT_EQ(dkey.value_or(QStringLiteral("none")), rowGone ? QStringLiteral("none") : QStringLiteral("..."));
+        EXPECT_EQ(rightsCol(id, "pass2") == otherCode, c.pass2Others);
+        run({"delete from uprawnienia", "delete from personel"});
+    }
+}
+
 TEST_F(PersonelForms, TheBarCodeIsSetOnlyAndStoredAsItsHash)
 {
     const int id = person({"Nowak", "Ewa", "", "", 0, h(QStringLiteral("haslo"))});

@@ -302,26 +302,47 @@ TEST_F(RecordEditor, AFailedWriteKeepsTheEditorOpenWithTheValues)
     EXPECT_EQ(count(), 0);
 }
 
-TEST_F(RecordEditor, AnEditOfARowAnotherWorkstationDeletedIsRefusedAndKeepsTheValues)
+TEST_F(RecordEditor, AnEditMeetsAnotherWorkstationsChangeOrDelete)
 {
-    run({"insert into rec (nazwa) values ('Prasa')"});
-    const int id = firstInt(db, QStringLiteral("select max(id) from rec"));
-    QStringList texts;
-    QString kept;
-    EXPECT_EQ(edit(full(1, id), [&](QWidget* w) {
-        runElsewhere(fresh.mainPath(), {QStringLiteral("delete from rec")});
-        multi(w, 1)->setVString(QStringLiteral("Prasa 2"));
-        answerNextModal(messageText(&texts, QStringLiteral("OK")));
-        press(w, QStringLiteral("OK"));
-        EXPECT_TRUE(w->isVisible());
-        kept = multi(w, 1)->vString();
-        press(w, QStringLiteral("Anuluj"));
-    }), 0);
-    ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Nie udało się zapisać rekordu<br>"))) << texts[0].toStdString();
-    EXPECT_TRUE(texts[0].contains(QStringLiteral("Rekord został usunięty przez innego użytkownika"))) << texts[0].toStdString();
-    EXPECT_EQ(kept, QStringLiteral("Prasa 2"));
-    EXPECT_EQ(count(), 0);
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        const char* refusal;   // nullptr: written, the editor closes
+        const char* after;     // nazwa|uwagi, "" when gone
+    };
+    const Case cases[] = {
+        {"deleted", "delete from rec", "Rekord został usunięty przez innego użytkownika", ""},
+        {"the same field", "update rec set nazwa = 'Inna'",
+         "Rekord został zmieniony przez innego użytkownika. Pola zmienione także przez niego: Nazwa.", "Inna|uwaga"},
+        {"another field", "update rec set uwagi = 'inna uwaga'", nullptr, "Prasa 2|inna uwaga"},
+    };
+    for (const Case& c : cases) {
+        run({"delete from rec", "insert into rec (nazwa, aktywny, uwagi) values ('Prasa', 1, 'uwaga')"});
+        const int id = firstInt(db, QStringLiteral("select max(id) from rec"));
+        QStringList texts;
+        QString kept;
+        EXPECT_EQ(edit(full(1, id), [&](QWidget* w) {
+            runElsewhere(fresh.mainPath(), {QString::fromUtf8(c.meanwhile)});
+            multi(w, 1)->setVString(QStringLiteral("Prasa 2"));
+            if (c.refusal)
+                answerNextModal(messageText(&texts, QStringLiteral("OK")));
+            press(w, QStringLiteral("OK"));
+            if (c.refusal) {
+                EXPECT_TRUE(w->isVisible()) << c.name;
+                kept = multi(w, 1)->vString();
+                press(w, QStringLiteral("Anuluj"));
+            }
+        }), c.refusal ? 0 : id) << c.name;
+        ASSERT_EQ(texts.size(), c.refusal ? 1 : 0) << c.name;
+        if (c.refusal) {
+            EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Nie udało się zapisać rekordu<br>"))) << texts[0].toStdString();
+            EXPECT_TRUE(texts[0].contains(QString::fromUtf8(c.refusal))) << texts[0].toStdString();
+            EXPECT_EQ(kept, QStringLiteral("Prasa 2")) << c.name;
+        }
+        const QString r = row(id);
+        EXPECT_EQ(r.isEmpty() ? r : r.section(u'|', 0, 0) + u'|' + r.section(u'|', 5, 5), QString::fromUtf8(c.after))
+            << c.name;
+    }
 }
 
 } // namespace

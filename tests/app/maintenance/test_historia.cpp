@@ -534,6 +534,38 @@ TEST_F(History, InnaIsSavedAsThreeAndARefusedSwitchOpensNoEditor)
     EXPECT_EQ(scalar(QStringLiteral("select mode from ev where id = 20")), 0);
 }
 
+TEST_F(History, TheModeSwitchOverARowChangedOrDeletedMeanwhileIsRefused)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        const char* refusal;
+        int modeAfter;   // -1: the row is gone
+    };
+    const Case cases[] = {
+        {"switched elsewhere", "update ev set mode = 5 where id = 20", "Rekord został zmieniony przez innego użytkownika",
+         5},
+        {"deleted elsewhere", "delete from ev where id = 20", "Rekord został usunięty przez innego użytkownika", -1},
+    };
+    for (const Case& c : cases) {
+        sql(QStringLiteral("update ev set mode = 0 where id = 20"));
+        QStringList seen;
+        open(0, [&](THISTORIA& r) {
+            ASSERT_TRUE(go(r, 20));
+            sql(QString::fromUtf8(c.meanwhile));
+            answerNextModal(clickButton(QStringLiteral("Tak")));
+            answerNextModal(recordTexts(&seen));
+            r.XiButton4Click();
+            EXPECT_EQ(pendingModalAnswers(), 0) << c.name;
+            EXPECT_FALSE(r.DataChange) << c.name;
+        });
+        ASSERT_EQ(seen.size(), 1) << c.name;
+        EXPECT_TRUE(plain(seen[0]).startsWith("Nie udało się zapisać rekordu")) << seen[0].toStdString();
+        EXPECT_TRUE(seen[0].contains(QString::fromUtf8(c.refusal))) << seen[0].toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select coalesce(max(mode), -1) from ev where id = 20")), c.modeAfter) << c.name;
+    }
+}
+
 TEST_F(History, ConfirmationNeedsRight13ReconfirmsAndReportsAFailure)
 {
     sql(QStringLiteral("update ev set fp = 1, fp_idp = 40, fp_time = '2026-03-04 00:00:00', fp_name = 'Stara <f>' "

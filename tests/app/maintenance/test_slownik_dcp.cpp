@@ -146,6 +146,17 @@ protected:
         };
     }
 
+    // Answers the edit dialog shown again: what it holds into *shown, then "Anuluj".
+    static ModalAnswer keepShown(TDcpFields* shown)
+    {
+        return [shown](QWidget* w) {
+            auto* e = qobject_cast<TSLOWNIK_DCP_EDIT*>(w);
+            ASSERT_TRUE(e);
+            *shown = e->fields();
+            e->XiButton2->click();
+        };
+    }
+
     std::vector<std::unique_ptr<TSLOWNIK_DCP>> forms;
 };
 
@@ -283,6 +294,48 @@ TEST_F(Dictionary, AddEditAndCloneWriteTheirRowAndStandOnIt)
     EXPECT_TRUE(f.DataChange);
 }
 
+TEST_F(Dictionary, AnEditWritesWhatItChangedAndRefusesAFieldChangedMeanwhile)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        bool refused;
+        QStringList after;   // nazwa, id_w, uwagi
+    };
+    const Case cases[] = {
+        {"another column", "update slownik_dcp set uwagi = 'inny' where id = %1", false,
+         {"Nasmaruj dwa razy", "61", "inny"}},
+        {"the same column", "update slownik_dcp set nazwa = 'Inna' where id = %1", true, {"Inna", "61", "co tydzień"}},
+    };
+    for (const Case& c : cases) {
+        const int a = idOf("Nasmaruj prowadnice");
+        TSLOWNIK_DCP& f = open();
+        standOn(f, a);
+        box().runOnMain({QString::fromUtf8(c.meanwhile).arg(a)});
+        QStringList seen;
+        TDcpFields again;
+        answerNextModal(fillEditor("Edytuj", "Edytuj czynność dla przeglądów (czynności) okresowych",
+                                   {QStringLiteral("Nasmaruj dwa razy"), 61, QStringLiteral("Smarowanie"),
+                                    QStringLiteral("co tydzień")}));
+        if (c.refused) {
+            answerNextModal(recordTexts(&seen));
+            answerNextModal(keepShown(&again));
+        }
+        f.XiButton_edit->click();
+        EXPECT_EQ(row(QStringLiteral("select nazwa, id_w, uwagi from slownik_dcp where id = %1").arg(a)), c.after)
+            << c.name;
+        EXPECT_EQ(seen.size(), c.refused ? 1 : 0) << c.name;
+        if (c.refused && !seen.isEmpty()) {
+            EXPECT_TRUE(seen[0].contains("Rekord został zmieniony przez innego użytkownika. Pola zmienione także "
+                                         "przez niego: Nazwa czynności."))
+                << seen[0].toStdString();
+            EXPECT_EQ(again.nazwa, "Nasmaruj dwa razy") << c.name;
+        }
+        box().runOnMain({QStringLiteral("update slownik_dcp set nazwa = 'Nasmaruj prowadnice', uwagi = 'co tydzień' "
+                                        "where id = %1").arg(a)});
+    }
+}
+
 TEST_F(Dictionary, TheEditDialogStopsOnAMissingNameOrCategory)
 {
     struct Case {
@@ -325,12 +378,7 @@ TEST_F(Dictionary, ARefusedWriteIsToldAndTheDialogComesBackWithTheText)
     answerNextModal(fillEditor("Dodaj", "Dodaj czynność dla przeglądów (czynności) okresowych",
                                {QStringLiteral("Zła <nazwa>"), 61, QStringLiteral("Smarowanie"), QString()}));
     answerNextModal(recordTexts(&seen));
-    answerNextModal([&again](QWidget* w) {
-        auto* e = qobject_cast<TSLOWNIK_DCP_EDIT*>(w);
-        ASSERT_TRUE(e);
-        again = e->fields();
-        e->XiButton2->click();
-    });
+    answerNextModal(keepShown(&again));
     f.XiButton_Add->click();
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains("Nie udało się zapisać czynności")) << seen[0].toStdString();

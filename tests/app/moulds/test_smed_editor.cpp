@@ -231,6 +231,10 @@ TEST_F(SmedEditor, AFailedWriteOrAVanishedLinkKeepsTheDialogOpenWithTheText)
         {"deleted", 1,
          [] { box().runOnMain({QStringLiteral("delete from maszyny_lf where idm = 1 and idf = 1")}); },
          QStringLiteral("Nie udało się zapisać rekordu<br>Nie znaleziono powiązania maszyny z formą.")},
+        {"changed meanwhile", 4,
+         [] { box().runOnMain({QStringLiteral("update maszyny_lf set smed = 'Inny' where idm = 4 and idf = 1")}); },
+         QStringLiteral("Nie udało się zapisać rekordu<br>Rekord został zmieniony przez innego użytkownika. "
+                        "Pola zmienione także przez niego: Procedura.")},
     };
     for (const Case& c : cases) {
         msgs.texts.clear();
@@ -249,6 +253,32 @@ TEST_F(SmedEditor, AFailedWriteOrAVanishedLinkKeepsTheDialogOpenWithTheText)
         EXPECT_TRUE(msgs.texts[0].startsWith(c.message)) << msgs.texts[0].toStdString();
     }
     EXPECT_EQ(stored(3), QByteArray("Krok 1"));
+    EXPECT_EQ(stored(4), QByteArray("Inny"));
+}
+
+TEST_F(SmedEditor, AnUntouchedTextKeepsWhatAnotherStoredAndARepeatedOkWritesTheTyped)
+{
+    // Nothing typed: the other's text stays.
+    int tag = edit(4, [](TSMED_Editor& e) {
+        box().runOnMain({QStringLiteral("update maszyny_lf set smed = 'Inny' where idm = 4 and idf = 1")});
+        e.XiButton1->click();
+    });
+    EXPECT_EQ(tag, 10);
+    EXPECT_EQ(stored(4), QByteArray("Inny"));
+    // Typed over a change meanwhile: refused once, the second "OK" writes it.
+    msgs.texts.clear();
+    tag = edit(4, [this](TSMED_Editor& e) {
+        e.Editor->setPlainText(QStringLiteral("Nowy tekst"));
+        box().runOnMain({QStringLiteral("update maszyny_lf set smed = 'Drugi' where idm = 4 and idf = 1")});
+        answerNextModal(msgs.record());
+        e.XiButton1->click();
+        EXPECT_EQ(e.Tag, 0);
+        e.XiButton1->click();
+    });
+    EXPECT_EQ(tag, 10);
+    EXPECT_EQ(msgs.texts.size(), 1);
+    EXPECT_NE(stored(4), QByteArray("Drugi"));
+    EXPECT_TRUE(stored(4).contains("Nowy tekst"));
 }
 
 TEST_F(SmedEditor, AFailedReadIsReportedAndTheEditorDoesNotOpen)

@@ -565,6 +565,18 @@ TEST_F(Czesci, DeletingAMouldDropsItsPartLinksAndKeepsTheIssues)
 
 // --- Editing and logs --------------------------------------------------------------------------------------
 
+// The add dialog filled with part "Nowa" N-1 of category "Inne" and saved.
+void addNewPart(QWidget* w)
+{
+    auto* e = qobject_cast<TCZESCI_EDIT*>(w);
+    ASSERT_NE(e, nullptr);
+    e->MultiEdit1->setVString(QStringLiteral("Nowa"));
+    e->MultiEdit2->setVString(QStringLiteral("N-1"));
+    e->MultiEdit4->setVString(QStringLiteral("Inne"));
+    e->MultiEdit4->Tag = 203;
+    e->XiButton1->click();
+}
+
 TEST_F(Czesci, AddEditAndDeleteWriteTheirLogLines)
 {
     const QString user = LorkanPlus->USR->CU.user2;
@@ -578,15 +590,7 @@ TEST_F(Czesci, AddEditAndDeleteWriteTheirLogLines)
             e->XiButton1->click();
         });
         r.XiButton_edit->click();
-        answerNextModal([](QWidget* w) {
-            auto* e = qobject_cast<TCZESCI_EDIT*>(w);
-            ASSERT_NE(e, nullptr);
-            e->MultiEdit1->setVString(QStringLiteral("Nowa"));
-            e->MultiEdit2->setVString(QStringLiteral("N-1"));
-            e->MultiEdit4->setVString(QStringLiteral("Inne"));
-            e->MultiEdit4->Tag = 203;
-            e->XiButton1->click();
-        });
+        answerNextModal(addNewPart);
         r.XiButton_Add->click();
         EXPECT_EQ(r.DSA->ID(1), 101);
         // Refused: nothing logged.
@@ -600,6 +604,55 @@ TEST_F(Czesci, AddEditAndDeleteWriteTheirLogLines)
                              "1:%1:Nowa N-1  ilość:0|3:%1:Nowa  N-1")
                   .arg(user));
     EXPECT_EQ(value(QStringLiteral("select count(*) from czesci where id = 101")), QStringLiteral("0"));
+}
+
+TEST_F(Czesci, EachLogLineCommitsInItsWritesTransactionAndAFailedWriteLeavesNone)
+{
+    // Every write and every log line notes its transaction.
+    sql(QStringLiteral("create table tx_seen (what varchar(10), tx bigint)"));
+    for (const char* t : {"czesci", "czesci_r", "log1"})
+        sql(QStringLiteral("create trigger %1_tx for %1 after insert or update or delete as begin "
+                           "insert into tx_seen values ('%1', current_transaction); end").arg(QLatin1String(t)));
+    sql(QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, ile, cena, data, rpodmiot) "
+                       "values (1, 0, 6, 0, 1, 5, current_timestamp, 'Złom')"));
+    sql(QStringLiteral("create exception czesci_no 'Zapis zablokowany'"));
+    sql(QStringLiteral("create trigger czesci_no for czesci before update as begin "
+                       "if (new.nazwa = 'Zła') then exception czesci_no; end"));
+    open([&](TCZESCI& r) {
+        ASSERT_TRUE(r.DSA->LocateId(1, 6));
+        const auto edit = [](const char* name) {
+            return [name](QWidget* w) {
+                auto* e = qobject_cast<TCZESCI_EDIT*>(w);
+                ASSERT_NE(e, nullptr);
+                e->MultiEdit1->setVString(QString::fromUtf8(name));
+                e->XiButton1->click();
+                if (e->isVisible())
+                    e->XiButton2->click();
+            };
+        };
+        answerNextModal(edit("Pasek nowy"));
+        r.XiButton_edit->click();
+        // Refused by the database: reported, nothing logged.
+        answerNextModal(edit("Zła"));
+        answerNextModal(clickButton(QStringLiteral("OK")));
+        r.XiButton_edit->click();
+        r.AdvPageControl2->setCurrentWidget(r.AdvTabSheet_rc);
+        r.GetData_RC();
+        ASSERT_TRUE(r.DSA->LocateId(4, 1));
+        answerNextModal(clickButton(QStringLiteral("Tak")));
+        r.XiButton_RCDel->click();
+        answerNextModal(addNewPart);
+        r.XiButton_Add->click();
+        answerNextModal(clickButton(QStringLiteral("Tak")));
+        r.XiButton_delete->click();
+        EXPECT_EQ(pendingModalAnswers(), 0);
+    });
+    EXPECT_EQ(value(QStringLiteral("select te from log1 order by id")), QStringLiteral("2|6|1|3"));
+    // No log line in a transaction of its own.
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tx_seen l where l.what = 'log1' and not exists "
+                                   "(select 1 from tx_seen w where w.what <> 'log1' and w.tx = l.tx)")),
+              QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("select nazwa from czesci where id = 6")), QStringLiteral("Pasek nowy"));
 }
 
 TEST_F(Czesci, TheLogButtonOpensTheEventLogWithDeletingForProfileOne)

@@ -663,6 +663,38 @@ TEST_F(Normalia, TheItemsPhotoIsStoredShownAndRemoved)
     });
 }
 
+TEST_F(Normalia, APhotoWriteOverAChangeOrADeleteMeanwhileIsRefused)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        const char* refusal;
+        const char* after;   // foto of item 2, "" when gone
+    };
+    const Case cases[] = {
+        {"another photo put", "update normalia set foto = 32 where id = 2",
+         "Rekord został zmieniony przez innego użytkownika", "32"},
+        {"the item deleted", "delete from normalia where id = 2", "Rekord został usunięty przez innego użytkownika", ""},
+    };
+    testsupport::PhotoStoreConnection photos(box().photoPath());
+    for (const Case& c : cases) {
+        sql(QStringLiteral("update normalia set foto = 31 where id = 2"));
+        QStringList seen;
+        open([&](TNORMALIA& r) {
+            r.AdvPageControl2->setCurrentIndex(tabOf(r.AdvPageControl2, QStringLiteral("Zdjęcie, Opis / Uwagi")));
+            moveTo(r, 2);
+            sql(QString::fromUtf8(c.meanwhile));
+            answerNextModal(clickButton(QStringLiteral("Tak")));
+            answerNextModal(recordTexts(&seen));
+            r.Photo->remove->click();
+            EXPECT_EQ(pendingModalAnswers(), 0) << c.name;
+        });
+        ASSERT_EQ(seen.size(), 1) << c.name;
+        EXPECT_TRUE(seen[0].contains(QString::fromUtf8(c.refusal))) << seen[0].toStdString();
+        EXPECT_EQ(value(QStringLiteral("select foto from normalia where id = 2")), QString::fromUtf8(c.after)) << c.name;
+    }
+}
+
 TEST_F(Normalia, TheEquipmentPhotoFollowsTheItemAfterTheDebounceAndRight3)
 {
     testsupport::PhotoStoreConnection photos(box().photoPath());

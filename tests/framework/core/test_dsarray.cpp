@@ -317,6 +317,38 @@ TEST_F(DsArray, DeletesAskReportAndRememberTheRowToReturnTo)
     }
 }
 
+TEST_F(DsArray, AMarkerToggleOverAChangeOrADeleteMeanwhileIsTold)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        const char* told;
+        int marked;   // rows with m = 1 afterwards
+    };
+    const Case cases[] = {
+        {"marked elsewhere", "update rej set m = 1 where id = 2", "Rekord został zmieniony przez innego użytkownika", 1},
+        {"deleted elsewhere", "delete from rej where id = 2", "Rekord został usunięty przez innego użytkownika", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run({"delete from rej", "insert into rej (id, nazwa, m) values (1, 'a', 0)",
+             "insert into rej (id, nazwa, m) values (2, 'b', 0)"});
+        openSlot(1, "select * from rej order by id");
+        ASSERT_TRUE(A.LocateId(1, 2));
+        testsupport::runElsewhere(fresh.mainPath(), {QString::fromUtf8(c.meanwhile)});
+        QString told;
+        answerNextModal(recordAnd(&told, clickButton("OK")));
+        A.MarkerChange_before(1, "M");
+        A.A[1].DS->open();
+        A.MarkerChange_end(1);
+        EXPECT_EQ(pendingModalAnswers(), 0);
+        clearModalAnswers();
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
+        EXPECT_EQ(count("select count(*) from rej where m = 1"), c.marked);
+        A.CloseAll();
+    }
+}
+
 TEST_F(DsArray, MarkersToggleAndResetTheWholeTable)
 {
     run({"insert into rej (id, nazwa, m) values (1, 'a', 0)", "insert into rej (id, nazwa, m) values (2, 'b', 0)",
