@@ -81,10 +81,6 @@ const struct {
     {"", ""},
 };
 
-// The filter strips of these windows are being laid out anew elsewhere:
-// their findings are printed, not failed.
-const char* const pendingFilterStrips[] = {"THISTORIA", "THARMONOGRAM", "TCZESCI"};
-
 // A plant: a long Polish name, full date-times, rows in every list.
 const QString kLongName = QStringLiteral("Obudowa przekładni ślimakowej – gniazdo łożyska źródłowego");
 
@@ -113,14 +109,6 @@ bool excepted(const QString& finding)
 {
     for (const auto& e : kExceptions)
         if (*e.where && finding.startsWith(QString::fromUtf8(e.where) + u':'))
-            return true;
-    return false;
-}
-
-bool pending(const QString& finding)
-{
-    for (const char* w : pendingFilterStrips)
-        if (finding.startsWith(QLatin1String(w) + QLatin1String(" /")))
             return true;
     return false;
 }
@@ -398,14 +386,10 @@ protected:
 
     void report()
     {
-        QStringList failing, printed;
-        for (const QString& f : all) {
-            if (excepted(f))
-                continue;
-            (pending(f) ? printed : failing) << f;
-        }
-        for (const QString& f : printed)
-            std::printf("pending filter strip: %s\n", f.toUtf8().constData());
+        QStringList failing;
+        for (const QString& f : all)
+            if (!excepted(f))
+                failing << f;
         EXPECT_TRUE(failing.isEmpty()) << failing.size() << " findings:\n" << failing.join(u'\n').toStdString();
     }
 
