@@ -85,6 +85,7 @@ void TDTSelectorBase::rebuild()
     cid = Cb->ItemIndex();
     dtrange::ListLook look{iconid, iconc, DateOnly, hideRes};
     Cb->setItems(dtrange::entryTexts(look, Clock(), DTStart, DTStop));
+    Cb->fitEntries();
     if (cid >= 0 && cid < Cb->count())
         Cb->setItemIndex(cid);
     Cb->setSelectionColors(kYellow, kOrange, kBlack);

@@ -8,6 +8,8 @@
 #include <QStylePainter>
 #include <QTextDocument>
 
+#include <cmath>
+
 namespace {
 
 void fillSelection(QPainter* p, const QRect& r, const THTMLComboBox& box)
@@ -121,6 +123,31 @@ void THTMLComboBox::setFlat(bool on)
 QString THTMLComboBox::richText(int index) const
 {
     return richtext::toQt(items_.value(index), icons_);
+}
+
+int THTMLComboBox::widthShowing(int index) const
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.frame = !flat_;
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    QTextDocument doc;
+    doc.setDefaultFont(font());
+    doc.setDocumentMargin(1);
+    doc.setHtml(richText(index));
+    // drawRich starts the text 2 px into the field.
+    return width() - field.width() + int(std::ceil(doc.idealWidth())) + 2;
+}
+
+void THTMLComboBox::fitEntries()
+{
+    int need = 0;
+    for (int i = 0; i < count(); ++i)
+        need = std::max(need, widthShowing(i));
+    if (need <= minimumWidth())
+        return;
+    setMaximumWidth(std::max(maximumWidth(), need));
+    setMinimumWidth(need);
 }
 
 void THTMLComboBox::showPopup()

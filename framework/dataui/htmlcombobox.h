@@ -53,6 +53,10 @@ public:
 
     // An entry as Qt rich text, with the box's icons.
     QString richText(int index) const;
+    // The width at which the closed box shows entry index whole.
+    int widthShowing(int index) const;
+    // Widens the box (never narrows it) to show its widest entry whole.
+    void fitEntries();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -1,11 +1,12 @@
 // The readability check of every window the navigation object opens, the
-// main window and the editors the registers create, offscreen at its default
-// size over a small plant: each pair of visible siblings that overlap, each
-// control drawn past its parent's edge, each caption, check-box, button,
-// group or tab title narrower than its text, each grid heading or date
-// column narrower than its text, and each window larger than 1366 x 768 is a
-// finding "window / control: what". Any finding fails, but those of the
-// exceptions table.
+// main window, the editors the registers create and the library's dialogs,
+// offscreen at its default size over a small plant: each pair of visible
+// siblings that overlap, each control drawn past its parent's edge, each
+// caption, check-box, button, group or tab title, each combo box's shown
+// entry narrower than its text, each grid heading or date column narrower
+// than its text, and each window larger than 1366 x 768 is a finding
+// "window / control: what". Any finding fails, but those of the exceptions
+// table.
 #include "app/maintenance/maintenance.h"
 #include "app/maintenance/slownik_dcp_edit.h"
 #include "app/moulds/counter_set_edit.h"
@@ -17,17 +18,23 @@
 #include "app/parts/mmail_edit.h"
 #include "app/parts/parts.h"
 #include "app/shell/unittd.h"
+#include "app/shell/utd_info.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
 #include "app/shell/utd_setup_form.h"
 #include "app/shell/wfdm.h"
 #include "app/statistics/statistics.h"
+#include "framework/core/ln_dbtools.h"
+#include "framework/core/ln_dialog.h"
+#include "framework/core/ln_dictionary.h"
+#include "framework/core/ln_log.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/registerform.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlcombobox.h"
+#include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "platform/db/dataset.h"
 #include "support/modal_answer.h"
@@ -48,22 +55,28 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <set>
 
 using namespace testsupport;
@@ -87,8 +100,11 @@ const QString kLongName = QStringLiteral("Obudowa przekładni ślimakowej – gn
 QStringList plant()
 {
     return {
-        QStringLiteral("insert into formy (id, nazwa, kod1, status) values (1, '%1', 'ŻÓŁW-2026/12', 0)").arg(kLongName),
-        QStringLiteral("insert into formy (id, nazwa, kod1, status) values (2, 'Kubek', 'K-1', 0)"),
+        // Production moulds, which the mould register shows at its opening.
+        QStringLiteral("insert into formy (id, nazwa, kod1, status, fp, statustch, counttch, dataprod, k_data) values "
+                       "(1, '%1', 'ŻÓŁW-2026/12', 0, 1, timestamp '2026-12-17 23:59:59', timestamp '2026-12-17 "
+                       "23:59:59', date '2026-12-17', date '2026-12-17')").arg(kLongName),
+        QStringLiteral("insert into formy (id, nazwa, kod1, status, fp) values (2, 'Kubek', 'K-1', 0, 1)"),
         QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (1, 'Prasa wtryskowa Engel Victory 2050', 'A1', 1)"),
         QStringLiteral("insert into firmy (id, nazwa, nazwas, kraj, miasto, ulica, m) values (5, 'Przedsiębiorstwo "
                        "Narzędziowe Łężyca Sp. z o.o.', 'PNŁ', 'Polska', 'Zielona Góra', 'Księcia Józefa Poniatowskiego 123/45', 1)"),
@@ -182,6 +198,11 @@ private:
                 kids << k;
         const bool stacked = qobject_cast<QStackedWidget*>(w) != nullptr;
         const bool splitter = qobject_cast<QSplitter*>(w) != nullptr;
+        // A backdrop (the library's gradient) lies under all its siblings:
+        // the lowest child, childless, covering its parent.
+        if (!kids.isEmpty() && kids[0]->findChildren<QWidget*>().isEmpty()
+            && kids[0]->geometry().contains(w->rect().adjusted(2, 2, -2, -2)))
+            kids.removeFirst();
         for (int a = 0; a < kids.size(); ++a) {
             const QRect ra = kids[a]->geometry();
             if (!stacked && !splitter && !qobject_cast<QMainWindow*>(w)
@@ -227,6 +248,8 @@ private:
             const int need = g->fontMetrics().horizontalAdvance(g->title()) + 12;
             if (!g->title().trimmed().isEmpty() && need > g->width())
                 add(w, QStringLiteral("title cut: needs %1 px, has %2").arg(need).arg(g->width()));
+        } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+            combo(cb);
         } else if (auto* t = qobject_cast<QTabBar*>(w)) {
             for (int i = 0; i < t->count(); ++i) {
                 if (!t->isTabVisible(i))
@@ -238,9 +261,69 @@ private:
         }
     }
 
+    // The shown entry against the edit field the box's style gives it: plain
+    // text with its icon, or a mini-HTML entry as the box draws it.
+    void combo(QComboBox* cb)
+    {
+        if (cb->currentIndex() < 0 || cb->isEditable())
+            return;
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        opt.editable = false;
+        auto* html = qobject_cast<THTMLComboBox*>(cb);
+        opt.frame = html ? !html->Flat() : cb->hasFrame();
+        opt.iconSize = cb->iconSize();
+        const QRect field = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+        int need = 0;
+        if (html) {
+            QTextDocument doc;
+            doc.setDefaultFont(html->font());
+            doc.setDocumentMargin(1);
+            doc.setHtml(html->richText(html->currentIndex()));
+            need = int(std::ceil(doc.idealWidth())) + 2;
+        } else {
+            need = cb->fontMetrics().horizontalAdvance(cb->currentText())
+                 + (cb->itemIcon(cb->currentIndex()).isNull() ? 0 : cb->iconSize().width() + 4) + 2;
+        }
+        if (!cb->currentText().trimmed().isEmpty() && need > field.width() + 1)
+            add(cb, QStringLiteral("value \"%1\" cut: needs %2 px, has %3")
+                        .arg(cb->currentText().left(40)).arg(need).arg(field.width()));
+    }
+
+    // A list's date and date-time columns: a column whose cells are dates
+    // (or date-times) is as wide as the widest such text in the list's font.
+    void cellDates(QTableView* v)
+    {
+        static const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(\\s+\\d{1,2}:\\d{2}(:\\d{2})?)?$"));
+        static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+        QAbstractItemModel* m = v->model();
+        const int rows = qMin(m->rowCount(), 200);
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (v->isColumnHidden(c) || v->columnWidth(c) <= 1)
+                continue;
+            QString sample;
+            for (int r = 0; r < rows && sample.isEmpty(); ++r) {
+                if (v->isRowHidden(r))
+                    continue;
+                QString text = m->data(m->index(r, c)).toString();
+                if (auto* hg = qobject_cast<THtmlGrid*>(v))
+                    text = hg->html(r, c);
+                text = text.remove(tags).replace(QLatin1String("&nbsp;"), QLatin1String(" ")).trimmed();
+                const QRegularExpressionMatch got = dated.match(text);
+                if (got.hasMatch())
+                    sample = got.capturedLength(1) > 0 ? QStringLiteral("2026-12-17  23:59:59") : QStringLiteral("2026-12-17");
+            }
+            if (!sample.isEmpty() && v->fontMetrics().horizontalAdvance(sample) + 6 > v->columnWidth(c))
+                add(v, QStringLiteral("date column %1 \"%2\" cut: has %3 px")
+                           .arg(c).arg(m->headerData(c, Qt::Horizontal).toString().trimmed()).arg(v->columnWidth(c)));
+        }
+    }
+
     void grid(QTableView* v)
     {
         QHeaderView* h = v->horizontalHeader();
+        if (v->model() && !qobject_cast<TVXDBGrid*>(v))
+            cellDates(v);
         if (!h->isVisible() || !v->model())
             return;
         auto* xg = qobject_cast<TVXDBGrid*>(v);
@@ -310,8 +393,9 @@ protected:
 
     // The window the call shows modally, inspected in its own loop, then
     // closed. A message put up before it is a finding, answered, and the
-    // window after it is the one inspected.
-    void modal(const QString& what, const std::function<void()>& call)
+    // window after it is the one inspected; a library dialog is itself the
+    // window. Messages after the close are answered.
+    void modal(const QString& what, const std::function<void()>& call, bool library = false)
     {
         bool seen = false;
         if (qEnvironmentVariableIsSet("TANDREL_WINDOW_TRACE"))
@@ -319,7 +403,7 @@ protected:
         std::function<void(QWidget*)> answer;
         answer = [&](QWidget* w) {
             const QString cls = QLatin1String(w->metaObject()->className());
-            if (cls.startsWith(QLatin1String("TLN_DLL_D"))) {
+            if (!library && cls.startsWith(QLatin1String("TLN_DLL_D"))) {
                 const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
                 all.insert(what + QStringLiteral(": message at opening \"%1\"").arg(label ? label->text() : cls));
                 answerNextModal(inItsOwnLoop(answer));
@@ -335,7 +419,6 @@ protected:
             QApplication::processEvents();
             look(cls, w);
             w->close();
-            clearModalAnswers();
         };
         answerNextModal(inItsOwnLoop(answer));
         call();
@@ -382,6 +465,50 @@ protected:
             cb->hidePopup();
             break;
         }
+    }
+
+    // The main window started up as the program starts it, the login
+    // answered with the administrator's password (any other message is a
+    // finding), then its about window.
+    void mainWindow()
+    {
+        TLNConfig& c = *LorkanPlus->CFG;
+        LorkanPlus->USR->wyloguj();
+        c.DB.BaseDataBase->disconnect();
+        c.DB.FOTODataBase->disconnect();
+        resetWindowSlots();
+        clearModalAnswers();
+        std::function<void(QWidget*)> answer;
+        answer = [&](QWidget* w) {
+            answerNextModal(answer);
+            if (auto* pass = w->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+                pass && QLatin1String(w->metaObject()->className()) == QLatin1String("TLN_DLL_D_GPASS")) {
+                pass->setText(QStringLiteral("admin"));
+                clickButton(QStringLiteral("OK"))(w);
+                return;
+            }
+            const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
+            all.insert(QStringLiteral("TFormTD: message at start-up \"%1\"")
+                           .arg(label ? label->text() : QLatin1String(w->metaObject()->className())));
+            rejectModal()(w);
+        };
+        answerNextModal(answer);
+        auto info = std::make_unique<Ttd_INFO>();
+        auto window = std::make_unique<TFormTD>();
+        window->setInfoWindow(info.get());
+        window->show();
+        window->FormActivate();
+        clearModalAnswers();
+        QApplication::processEvents();
+        EXPECT_TRUE(LorkanPlus->USR->CU.zalogowany) << "the main window's login failed";
+        look(QStringLiteral("TFormTD"), window.get());
+        window->ViewInfo(false);
+        QApplication::processEvents();
+        look(QStringLiteral("Ttd_INFO"), info.get());
+        info->close();
+        answerNextModal(rejectModal());
+        window.reset();
+        clearModalAnswers();
     }
 
     void report()
@@ -456,6 +583,47 @@ TEST_F(WindowCheck, EveryWindowReadsWholeAtItsDefaultSize)
     reply->SetReply(1, kLongName.repeated(30).left(TMMAIL_EDIT::kBodyLength));
     shown(reply);
     shown(new TTD_Setup_Form(nullptr));
+    // The library's dialogs, through the calls the program makes.
+    TLN_Dialog& d = *LorkanPlus->D;
+    TLN_Usr& usr = *LorkanPlus->USR;
+    const double day = 46373.99999;   // 2026-12-17 23:59:59
+    const std::pair<const char*, std::function<void()>> library[] = {
+        {"OK_Note", [&] { d.OK_Note(kLongName); }},
+        {"OK_Stop", [&] { d.OK_Stop(kLongName); }},
+        {"YesNo", [&] { d.YesNo(kLongName + u'?'); }},
+        {"InfoBox", [&] { d.InfoBox(kLongName, QStringLiteral("Niepoprawne dane"), 0xFFFFFF); }},
+        {"GetPassword", [&] { d.GetPassword(QString(), QStringLiteral("Hasło")); }},
+        {"GetText", [&] { d.GetText(kLongName, QStringLiteral("Nazwa"), QStringLiteral("Nazwa formy"), 100, 0, false); }},
+        {"GetBarCode", [&] { d.GetBarCode(QStringLiteral("Wprowadź kod")); }},
+        {"LCDKey", [&] { d.LCDKey(QStringLiteral("Klawiatura"), false); }},
+        {"GetInteger", [&] { d.GetInteger(QStringLiteral("Ilość"), QStringLiteral("Ilość sztuk"), 12, 0, 1000); }},
+        {"GetFloat", [&] { d.GetFloat(QStringLiteral("Ilość"), QStringLiteral("Ilość kg"), 12.5, 0, 1000); }},
+        {"DGMToSec", [&] { d.DGMToSec(QStringLiteral("Czas"), QStringLiteral("Czas trwania"), 93784); }},
+        {"MiniCalc", [&] { d.MiniCalc(QStringLiteral("Kalkulator"), 12.5); }},
+        {"LCDCalc", [&] { d.LCDCalc(QStringLiteral("Kalkulator"), 12.5, 0, 1000); }},
+        {"LCDCalcInt", [&] { d.LCDCalcInt(QStringLiteral("Kalkulator"), 12, 0, 1000); }},
+        {"GetDate", [&] { d.GetDate(QStringLiteral("Data"), day); }},
+        {"GetDateTime", [&] { d.GetDateTime(QStringLiteral("Data i czas"), day); }},
+        {"GetDateZ", [&] { d.GetDateZ(QStringLiteral("Zakres dat"), day - 30, day); }},
+        {"GetDateTimeZ", [&] { d.GetDateTimeZ(QStringLiteral("Zakres"), day - 30, day); }},
+        {"GetFromYear", [&] { d.GetFromYear(2026, true); }},
+        {"GetMc", [&] { d.GetMc(11); }},
+        {"GetIEAdress", [&] { d.GetIEAdress(QStringLiteral("Strona www produktu")); }},
+        {"GetNewPass", [&] { d.GetNewPass(); }},
+        {"IniEdytor", [&] { d.IniEdytor(QStringLiteral("serwer.ini"), QStringLiteral("edytor pliku serwer.ini"),
+                                        box().beside(QStringLiteral("tandrel_deploy.ini")), false); }},
+        {"DBError", [&] { d.DBError(QStringLiteral("Połączenie"), box().mainPath(), kLongName, QString()); }},
+        {"UsersList", [&] { usr.UsersList(QStringLiteral("Lista użytkownikow"), true); }},
+        {"UserGet", [&] { usr.UserGet(QStringLiteral("Pracownik odpowiedzialny"), QString()); }},
+        {"UserInfo", [&] { usr.UserInfo(1); }},
+        {"AutoLoginSet", [&] { usr.AutoLoginSet(); }},
+        {"SQLEdytor", [&] { LorkanPlus->DBTools->SQLEdytor(); }},
+        {"Log1View", [&] { LorkanPlus->LOG->Log1View(false); }},
+        {"Eureka_SetBox", [&] { LorkanPlus->LOG->Eureka_SetBox(); }},
+    };
+    for (const auto& [what, call] : library)
+        modal(QLatin1String(what), call, true);
+    mainWindow();
     report();
 }
 
