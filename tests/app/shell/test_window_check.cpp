@@ -28,6 +28,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_log.h"
+#include "framework/core/ln_users.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
@@ -614,6 +615,9 @@ TEST_F(WindowCheck, EveryWindowReadsWholeAtItsDefaultSize)
                                         box().beside(QStringLiteral("tandrel_deploy.ini")), false); }},
         {"DBError", [&] { d.DBError(QStringLiteral("Połączenie"), box().mainPath(), kLongName, QString()); }},
         {"UsersList", [&] { usr.UsersList(QStringLiteral("Lista użytkownikow"), true); }},
+        {"Personel", [&] { LorkanPlus->Users->UsersList(true); }},
+        {"GetMemoSlStr", [&] { LorkanPlus->DIC->GetMemoSlStr(1, QStringLiteral("Uwagi"), true, 0, 0); }},
+        {"ToMultiEdit", [&] { LorkanPlus->DIC->ToMultiEdit(1, nullptr); }},
         {"UserGet", [&] { usr.UserGet(QStringLiteral("Pracownik odpowiedzialny"), QString()); }},
         {"UserInfo", [&] { usr.UserInfo(1); }},
         {"AutoLoginSet", [&] { usr.AutoLoginSet(); }},
