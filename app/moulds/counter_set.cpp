@@ -7,6 +7,7 @@
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/registerquery.h"
+#include "framework/core/rights.h"
 #include "framework/core/varlendataobject.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/vxdbgrid.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int kRightCounters = 5;
 constexpr qint32 kBlue = 0x00FF0000;   // $00BBGGRR
 
 const QString kLower = QStringLiteral("Wprowadzona wartość jest mniejsza od aktualnego stanu licznika");
@@ -250,7 +250,7 @@ void TCOUNTER_SET::VXDBGrid1CellDblClick() { XiButton1Click(); }
 
 void TCOUNTER_SET::XiButton1Click()
 {
-    if (!LorkanPlus->USR->TUNR(kRightCounters)) {
+    if (!LorkanPlus->USR->TUNR(rights::ChangeCounters)) {
         LorkanPlus->D->OK_Stop(kNoRight);
         return;
     }

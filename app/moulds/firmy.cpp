@@ -8,6 +8,7 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/multifiltr.h"
@@ -35,8 +36,6 @@
 
 namespace {
 
-constexpr int kRightEdit = 23;
-
 const QString kInUseHead = QStringLiteral("Firma <b>");
 const QString kInUseTail = QStringLiteral(
     " rekordach (formy, części, zdarzenia).<br>Po usunięciu stracą one powiązanie z firmą.<br>Za chwilę zostaniesz "
@@ -60,7 +59,7 @@ TFIRMY::TFIRMY(QWidget* parent) : TDirectRegister(parent)
     Index.caption = QStringLiteral(
         "Słowa kluczowe dla indeksu towarów i usług<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
     Index.condition = QStringLiteral("and F.id  in ( select idf from firmy_l L where L.ids + 0 = :indeks1 )");
-    EditRight = kRightEdit;
+    EditRight = rights::EditCompanies;
     DeleteProcedure = QStringLiteral("DELETE_FIRMA");
     DirectKey = TRegisterKeys::Firmy;
     UseDebounce = false;
@@ -256,7 +255,7 @@ void TFIRMY::ExportColumns() {}
 bool TFIRMY::mayEdit() const
 {
     const TLN_Usr& usr = *LorkanPlus->USR;
-    return usr.CU.profil < 3 && usr.TUNR(kRightEdit);
+    return usr.CU.profil < 3 && usr.TUNR(rights::EditCompanies);
 }
 
 void TFIRMY::AfterBuild()

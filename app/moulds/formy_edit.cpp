@@ -7,6 +7,7 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/captionedcell.h"
 #include "framework/dataui/multiedit.h"
@@ -34,9 +35,6 @@
 #include <exception>
 
 namespace {
-
-constexpr int kCounterRight = 5;
-constexpr int kBookkeepingRestriction = 4;
 
 const QString kRequired = QStringLiteral("Oznaczone pola nie mogą być puste!  ");
 const QString kHelpCaption = QStringLiteral("Szybka Pomoc");
@@ -271,9 +269,9 @@ void TFORMY_EDIT::bind()
 
 // --- Opening -------------------------------------------------------------------------------------
 
-bool TFORMY_EDIT::counterRight() { return LorkanPlus->USR->TUNR(kCounterRight); }
+bool TFORMY_EDIT::counterRight() { return LorkanPlus->USR->TUNR(rights::ChangeCounters); }
 
-bool TFORMY_EDIT::bookkeepingHidden() { return LorkanPlus->USR->TUNR(kBookkeepingRestriction); }
+bool TFORMY_EDIT::bookkeepingHidden() { return LorkanPlus->USR->TUNR(rights::HideMouldBookkeeping); }
 
 int TFORMY_EDIT::exec()
 {

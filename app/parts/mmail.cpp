@@ -6,6 +6,7 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/registerquery.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/vxdbgrid.h"
@@ -169,7 +170,7 @@ void TMMAIL::showEvent(QShowEvent* e)
     FormActivate();
 }
 
-bool TMMAIL::maySend() const { return LorkanPlus->USR->TUNR(kRightSender); }
+bool TMMAIL::maySend() const { return LorkanPlus->USR->TUNR(rights::SendViveVeru); }
 
 void TMMAIL::FormActivate()
 {

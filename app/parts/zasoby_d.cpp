@@ -4,16 +4,13 @@
 #include "app/shell/utd_set.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-
-namespace {
-constexpr int kRightFiles = 22;
-}
 
 TZASOBY_D::TZASOBY_D(QWidget* parent) : TRegisterPane(parent)
 {
@@ -65,12 +62,12 @@ void TZASOBY_D::ds1_scroll(tdb::DataSet*)
         return;
     }
     Label1->setText(DSA->FBN(1, QStringLiteral("path")));
-    XiButton1->setEnabled(LorkanPlus->USR->TUNR(kRightFiles));
+    XiButton1->setEnabled(LorkanPlus->USR->TUNR(rights::UseResourceFiles));
 }
 
 void TZASOBY_D::XiButton1Click()
 {
-    if (!LorkanPlus->USR->TUNR(kRightFiles) || DSA->NoRecord(1))
+    if (!LorkanPlus->USR->TUNR(rights::UseResourceFiles) || DSA->NoRecord(1))
         return;
     const QString path = DSA->FBN(1, QStringLiteral("path"));
     if (!resources::resolvable(td_set.zpath, path)) {

@@ -10,6 +10,7 @@
 #include "framework/core/ln_wf.h"
 #include "framework/core/photoslot.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
 #include "framework/dataui/htmlcombobox.h"
@@ -1103,7 +1104,7 @@ void TRegisterForm::applyRights()
     noadd = ActionRefused(EditAction::Add);
     noedit = ActionRefused(EditAction::Edit);
     nodelete = ActionRefused(EditAction::Delete);
-    noPrint = usr.TUNR(2);
+    noPrint = usr.TUNR(rights::BlockPrintouts);
     AdvPageControl1->setTabVisible(2, !noPrint && !CompactLayout);
     if (noedit && noadd && nodelete) {
         AdvPageControl1->setTabVisible(1, false);
