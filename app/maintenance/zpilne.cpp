@@ -16,6 +16,7 @@
 #include "platform/report/previewwidget.h"
 #include "platform/report/previewwindow.h"
 #include "platform/richtext/richtext.h"
+#include "platform/report/reportcells.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -75,12 +76,8 @@ const Section kSections[] = {
 
 report::Cell textCell(double x, double y, double w, double h, const QString& text)
 {
-    report::Cell c;
-    c.rect = QRectF(x, y, w, h);
-    c.text = text;
+    report::Cell c = report::text(x, y, w, h, text);
     c.plain = true;
-    // A text longer than its cell wraps; its band grows and moves what lies below.
-    c.wrap = true;
     return c;
 }
 
