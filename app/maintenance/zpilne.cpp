@@ -7,6 +7,7 @@
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/frtool.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/mytime.h"
 #include "platform/db/dataset.h"
@@ -15,8 +16,8 @@
 #include "platform/report/datasetsource.h"
 #include "platform/report/previewwidget.h"
 #include "platform/report/previewwindow.h"
-#include "platform/richtext/richtext.h"
 #include "platform/report/reportcells.h"
+#include "platform/richtext/richtext.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -163,10 +164,7 @@ TZPILNE::TZPILNE(QWidget* parent) : TFormBase(parent), clock([] { return Tmytime
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(2, 2, 2, 2);
     auto* top = new QHBoxLayout;
-    XiButton_print = new TXiButton(this);
-    XiButton_print->setObjectName(QStringLiteral("XiButton_print"));
-    XiButton_print->setText(QStringLiteral("Drukuj"));
-    XiButton_print->setColorScheme(csNeoSilver);
+    XiButton_print = NewSilverButton(this, QStringLiteral("XiButton_print"), QStringLiteral("Drukuj"));
     CheckBox1 = new QCheckBox(QStringLiteral("ZOOM"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     top->addWidget(XiButton_print);

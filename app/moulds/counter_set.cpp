@@ -10,6 +10,7 @@
 #include "framework/core/rights.h"
 #include "framework/core/varlendataobject.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
@@ -43,11 +44,7 @@ const QString kNoRight = QStringLiteral("Nie masz uprawnień !!! ");
 
 TXiButton* windowButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = new TXiButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setColorScheme(csNeoSilver);
-    return b;
+    return NewSilverButton(parent, QLatin1String(name), caption);
 }
 
 } // namespace

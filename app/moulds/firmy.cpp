@@ -12,6 +12,7 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/multifiltr.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
@@ -79,11 +80,7 @@ TFIRMY::TFIRMY(QWidget* parent) : TDirectRegister(parent)
     AdvTabSheet_kontakty->setObjectName(QStringLiteral("AdvTabSheet_kontakty"));
     auto* kl = new QHBoxLayout(AdvTabSheet_kontakty);
     const auto smallButton = [this](QWidget* parent, const QString& name, const QString& text) {
-        auto* b = new TXiButton(parent);
-        b->setObjectName(name);
-        b->setText(text);
-        b->setColorScheme(csNeoSilver);
-        return b;
+        return NewSilverButton(parent, name, text);
     };
     for (int k = 0; k < 3; ++k) {
         Contact& c = Kontakt[k];

@@ -24,6 +24,7 @@
 #include "framework/dataui/ibtimer.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/multifiltr.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
@@ -826,10 +827,8 @@ void TFORMY::buildParametersTab()
     pl->addWidget(AdvPageControl3, 1);
     auto* pb = new QVBoxLayout;
     paramButtons_ = pb;
-    XiButton_pp = new TXiButton(AdvTabSheet_params);
-    XiButton_pp->setObjectName(QStringLiteral("XiButton_pp"));
-    XiButton_pp->setText(QStringLiteral("Podgląd / wydruk"));
-    XiButton_pp->setColorScheme(csNeoSilver);
+    XiButton_pp =
+        NewSilverButton(AdvTabSheet_params, QStringLiteral("XiButton_pp"), QStringLiteral("Podgląd / wydruk"));
     pb->addWidget(XiButton_pp);
     pb->addStretch();
     pl->addLayout(pb);

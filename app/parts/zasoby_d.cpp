@@ -6,6 +6,7 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 
@@ -26,10 +27,7 @@ TZASOBY_D::TZASOBY_D(QWidget* parent) : TRegisterPane(parent)
     Label1 = new QLabel(QStringLiteral("-----"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
-    XiButton1 = new TXiButton(this);
-    XiButton1->setObjectName(QStringLiteral("XiButton1"));
-    XiButton1->setText(QStringLiteral("Otwórz plik"));
-    XiButton1->setColorScheme(csNeoSilver);
+    XiButton1 = NewSilverButton(this, QStringLiteral("XiButton1"), QStringLiteral("Otwórz plik"));
     XiButton1->setEnabled(false);
     row->addWidget(Label1, 1);
     row->addWidget(XiButton1);

@@ -19,6 +19,7 @@
 #include "framework/dataui/imagelist.h"
 #include "framework/dataui/multifiltr.h"
 #include "framework/dataui/officestatusbar.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/code_ean.h"
@@ -81,13 +82,8 @@ TMemIniFile* localIni() { return LorkanPlus->CFG ? LorkanPlus->CFG->A.AppLIniFil
 TXiButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = QString(),
                       int tag = 0)
 {
-    auto* b = new TXiButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
+    auto* b = NewSilverButton(parent, QString::fromLatin1(name), caption, hint);
     b->setProperty("Tag", tag);
-    b->setColorScheme(csNeoSilver);
     return b;
 }
 
