@@ -13,6 +13,7 @@
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/numberboxes.h"
 #include "framework/dataui/okcancelrow.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/charcut.h"
 #include "framework/util/vsys.h"
@@ -107,16 +108,11 @@ TEV_SET_BASE::TEV_SET_BASE(QWidget* parent, const Texts& texts, bool work) : TEV
         CheckBox2 = new QCheckBox(QStringLiteral("Przeliczaj puste wartości  po zamknięciu  okna"), this);
         CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
         CheckBox2->setChecked(true);
-        StartDurationButton = new TXiButton(this);
-        EndDurationButton = new TXiButton(this);
-        RecomputeButton = new TXiButton(this);
-        RecomputeButton->setText(QStringLiteral(">"));
-        for (TXiButton* b : {StartDurationButton, EndDurationButton, RecomputeButton}) {
-            b->setColorScheme(csNeoSilver);
+        StartDurationButton = NewSilverButton(this, QString(), QStringLiteral("..."));
+        EndDurationButton = NewSilverButton(this, QString(), QStringLiteral("..."));
+        RecomputeButton = NewSilverButton(this, QString(), QStringLiteral(">"));
+        for (TXiButton* b : {StartDurationButton, EndDurationButton, RecomputeButton})
             b->setFixedSize(24, 22);
-        }
-        StartDurationButton->setText(QStringLiteral("..."));
-        EndDurationButton->setText(QStringLiteral("..."));
         connect(MultiEdit9, &TMultiEdit::OnChangeV, this, [this] { MultiEdit9ChangeV(); });
         connect(StartDurationButton, &QAbstractButton::clicked, this, [this] { StartDurationClick(); });
         connect(EndDurationButton, &QAbstractButton::clicked, this, [this] { EndDurationClick(); });
@@ -149,11 +145,7 @@ TMultiEdit* TEV_SET_BASE::newEdit(const char* name, int typ)
 
 TXiButton* TEV_SET_BASE::newButton(const char* name, const QString& caption)
 {
-    auto* b = new TXiButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setColorScheme(csNeoSilver);
-    return b;
+    return NewSilverButton(this, QString::fromLatin1(name), caption);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "framework/core/ln_vcl.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/frtool.h"
 #include "framework/dataui/htmlabel.h"
@@ -51,11 +52,6 @@
 
 namespace {
 
-constexpr int kRightAdd = 10;
-constexpr int kRightEdit = 11;
-constexpr int kRightDelete = 12;
-constexpr int kRightConfirm = 13;
-constexpr int kRightIssues = 19;
 constexpr int kIndexDictionary = 1;
 constexpr int kCategoryDictionary = 16;
 
@@ -96,9 +92,9 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     };
     BaseClause = QStringLiteral("where H.mode >6");
     MarkCondition = QStringLiteral("and H.M=1");
-    AddRight = kRightAdd;
-    EditRight = kRightEdit;
-    DeleteRight = kRightDelete;
+    AddRight = rights::AddScheduleTasks;
+    EditRight = rights::EditScheduleTasks;
+    DeleteRight = rights::DeleteScheduleTasks;
     DeleteProcedure = QStringLiteral("DELETE_EV");
     DeleteQuestionField = QStringLiteral("name");
     OrderMap = {{QStringLiteral("sstatus"), QStringLiteral("p_status")},
@@ -463,7 +459,7 @@ void THARMONOGRAM::GetData_rc()
 
 void THARMONOGRAM::XiButton11Click(int tag)
 {
-    if (!LorkanPlus->USR->TUNR(kRightIssues) || DSA->NoRecord(1))
+    if (!LorkanPlus->USR->TUNR(rights::EditPartsIssues) || DSA->NoRecord(1))
         return;
     if (DSA->FBNI(1, QStringLiteral("mode")) != ev::mode::Przeglad) {
         LorkanPlus->D->OK_Info(QStringLiteral("Rozchód części tylko dla zleceń"));
@@ -482,7 +478,7 @@ void THARMONOGRAM::XiButton11Click(int tag)
 
 void THARMONOGRAM::XiButton13Click()
 {
-    if (!LorkanPlus->USR->TUNR(kRightIssues) || DSA->NoRecord(1) || DSA->NoRecord(kIssuesSlot))
+    if (!LorkanPlus->USR->TUNR(rights::EditPartsIssues) || DSA->NoRecord(1) || DSA->NoRecord(kIssuesSlot))
         return;
     const QString text = QStringLiteral("RHr ") + DSA->FBN(kIssuesSlot, QStringLiteral("czesc")) + QStringLiteral("  ")
         + DSA->FBN(kIssuesSlot, QStringLiteral("forma")) + QStringLiteral(" datowany:")
@@ -795,7 +791,7 @@ void THARMONOGRAM::XiButton5Click()
 {
     if (DSA->NoRecord(1) || DSA->FBNI(1, QStringLiteral("mode")) != ev::mode::Przeglad)
         return;
-    if (!LorkanPlus->USR->TU(kRightConfirm, true))
+    if (!LorkanPlus->USR->TU(rights::ConfirmActivities, true))
         return;
     const int id = DSA->ID(1);
     if (fp_confirm::Run(*DSA, clock, QStringLiteral("Nie udało się zapisać potwierdzenia<br>")))
@@ -853,7 +849,7 @@ void THARMONOGRAM::AfterBuild()
     partsissues::SetColumns(*XDBGrid_RC, QStringLiteral("czesc"), QStringLiteral("Cześć"), cena_rc_hide);
     Panel4->setVisible(!cena_rc_hide);
     for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
-        b->setVisible(LorkanPlus->USR->TUNR(kRightIssues));
+        b->setVisible(LorkanPlus->USR->TUNR(rights::EditPartsIssues));
     DTSelect1.Clock = [this] { return clock(); };
     DTSelect1.Setup(HTMLComboBox_dt, 26, 27);
     DTSelect1.txe = [this](THTMLComboBox*) { FilterChanged(); };

@@ -20,6 +20,7 @@
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/numberboxes.h"
 #include "framework/dataui/okcancelrow.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/charcut.h"
@@ -111,11 +112,8 @@ THARMONOGRAM_EDIT::THARMONOGRAM_EDIT(QWidget* parent) : TEV_EDIT_ROAD(parent)
         return e;
     };
     const auto button = [this](const char* name, const QString& caption, int tag = 0) {
-        auto* b = new TXiButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(caption);
+        auto* b = NewSilverButton(this, QString::fromLatin1(name), caption);
         b->setProperty("Tag", tag);
-        b->setColorScheme(csNeoSilver);
         return b;
     };
     const auto radios = [this](const char* name, const QString& title, const QStringList& items,

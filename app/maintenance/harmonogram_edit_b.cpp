@@ -13,6 +13,7 @@
 #include "framework/dataui/memolimit.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/okcancelrow.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/charcut.h"
 #include "framework/util/myfibdatabase.h"
@@ -86,10 +87,7 @@ THARMONOGRAM_EDIT_B::THARMONOGRAM_EDIT_B(QWidget* parent) : TEV_EDIT_ROAD(parent
     AdvMemo2 = new QPlainTextEdit(this);
     AdvMemo2->setObjectName(QStringLiteral("AdvMemo2"));
     limitMemoLength(AdvMemo2, ev::kTextLength);
-    XiButton3 = new TXiButton(this);
-    XiButton3->setObjectName(QStringLiteral("XiButton3"));
-    XiButton3->setText(QStringLiteral("?"));
-    XiButton3->setColorScheme(csNeoSilver);
+    XiButton3 = NewSilverButton(this, QStringLiteral("XiButton3"), QStringLiteral("?"));
 
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;

@@ -1,5 +1,7 @@
 #include "app/maintenance/harmonogram_reports.h"
 
+#include "platform/report/reportcells.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -11,18 +13,7 @@ namespace {
 using report::Band;
 using report::BandKind;
 using report::Cell;
-
-Cell text(double x, double y, double w, double h, const QString& t, bool bold = false, int size = 9)
-{
-    Cell c;
-    c.rect = QRectF(x, y, w, h);
-    c.text = t;
-    c.font.setPointSize(size);
-    c.font.setBold(bold);
-    // A text longer than its cell wraps; its band grows and moves what lies below.
-    c.wrap = true;
-    return c;
-}
+using report::text;
 
 // Data of the order printed as it is (no "[...]" read).
 Cell value(double x, double y, double w, double h, const QString& t, bool bold = false)
@@ -33,18 +24,12 @@ Cell value(double x, double y, double w, double h, const QString& t, bool bold =
 }
 
 using Lines = QList<std::pair<QString, QString>>;
-constexpr double mm = report::Report::kPixelsPerMm;
 constexpr double kLabel = 150;
-
-double printWidth(const report::Report& r)
-{
-    return r.pagePixels().width() - (r.marginsMm.left() + r.marginsMm.right()) * mm;
-}
 
 // The headings, one line per caption and value, then a wrapping text.
 void addTitle(report::Report& r, const Lines& lines, const QString& textCaption, const QString& text_)
 {
-    const double width = printWidth(r);
+    const double width = contentWidth(r);
     Band& title = r.addBand(BandKind::Title, 100);
     title.cells << text(0, 0, width, 24, QStringLiteral("[v_header]"), true, 13)
                 << text(0, 24, width, 18, QStringLiteral("[v_header2]"));
@@ -64,7 +49,7 @@ void addTitle(report::Report& r, const Lines& lines, const QString& textCaption,
 // row; the last column is an empty box to tick or the activity's status.
 void addChecklist(report::Report& r, bool withStatus)
 {
-    const double width = printWidth(r);
+    const double width = contentWidth(r);
     const QString lastTitle = withStatus ? QStringLiteral("Status") : QStringLiteral("Wykonano");
     const double last = std::max(withStatus ? 110.0 : 60.0,
                                  std::ceil(report::cellWidthFor(text(0, 0, 0, 0, QString(), true).font, lastTitle)));
@@ -100,7 +85,7 @@ void addChecklist(report::Report& r, bool withStatus)
 // titles, one band per issue, the sum of the costs.
 void addIssues(report::Report& r, const OrderData& d)
 {
-    const double width = printWidth(r);
+    const double width = contentWidth(r);
     struct Column {
         const char* title;
         QString IssueLine::*value;
@@ -154,7 +139,7 @@ void addIssues(report::Report& r, const OrderData& d)
 
 void addFooter(report::Report& r)
 {
-    const double width = printWidth(r);
+    const double width = contentWidth(r);
     Band& foot = r.addBand(BandKind::PageFooter, 20);
     foot.cells << text(0, 2, width - 100, 16, QStringLiteral("[v_stopka]"), false, 7);
     Cell page = text(width - 100, 2, 100, 16, QStringLiteral("[Page] z [TotalPages#]"), false, 8);
@@ -168,7 +153,7 @@ std::unique_ptr<report::Report> OrderSheet(const OrderData& d)
 {
     auto r = std::make_unique<report::Report>();
     r->name = QStringLiteral("Zlecenie");
-    const double width = printWidth(*r);
+    const double width = contentWidth(*r);
     addTitle(*r,
              {{QStringLiteral("Podmiot"), d.subject},
               {QStringLiteral("Zlecenie"), d.name},

@@ -7,6 +7,7 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/okcancelrow.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/mytime.h"
@@ -99,10 +100,7 @@ THARMONOGRAM_SERIA::THARMONOGRAM_SERIA(QWidget* parent) : TFormBase(parent)
     PageControl1->addTab(pageT, QStringLiteral("Generuj co tydzień / miesiac"));
     lay->addWidget(PageControl1);
 
-    XiButton1 = new TXiButton(this);
-    XiButton1->setObjectName(QStringLiteral("XiButton1"));
-    XiButton1->setText(QStringLiteral("Generuj liste dni"));
-    XiButton1->setColorScheme(csNeoSilver);
+    XiButton1 = NewSilverButton(this, QStringLiteral("XiButton1"), QStringLiteral("Generuj liste dni"));
     lay->addWidget(XiButton1);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -16,6 +16,7 @@
 #include "framework/core/ln_vcl.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/frtool.h"
 #include "framework/dataui/htmlabel.h"
@@ -49,12 +50,6 @@
 
 namespace {
 
-constexpr int kRightAdd = 7;
-constexpr int kRightEdit = 8;
-constexpr int kRightDelete = 9;
-constexpr int kRightConfirm = 13;
-constexpr int kRightHidePrices = 16;
-constexpr int kRightIssues = 19;
 constexpr int kIndexDictionary = 1;
 constexpr int kCategoryDictionary = 16;
 constexpr int kCauseDictionary = 18;
@@ -81,9 +76,9 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
     SelectLines = historia::SelectLines();
     BaseClause = historia::BaseClause();
     MarkCondition = QStringLiteral("and H.M=1");
-    AddRight = kRightAdd;
-    EditRight = kRightEdit;
-    DeleteRight = kRightDelete;
+    AddRight = rights::AddHistoryEvents;
+    EditRight = rights::EditHistoryEvents;
+    DeleteRight = rights::DeleteHistoryEvents;
     DeleteProcedure = QStringLiteral("DELETE_EV");
     DeleteQuestionField = QStringLiteral("name");
     OrderMap = {{QStringLiteral("sMode"), QStringLiteral("H.mode")},
@@ -561,7 +556,7 @@ void THISTORIA::rc_calcfields(tdb::DataSet& ds, int row)
 
 void THISTORIA::XiButton11Click(int tag)
 {
-    if (!LorkanPlus->USR->TUNR(kRightIssues) || DSA->NoRecord(1) || (tag == 1 && DSA->NoRecord(kIssuesSlot)))
+    if (!LorkanPlus->USR->TUNR(rights::EditPartsIssues) || DSA->NoRecord(1) || (tag == 1 && DSA->NoRecord(kIssuesSlot)))
         return;
     if (tag == 0 && !eventMode(DSA->FBNI(1, QStringLiteral("mode")))) {
         LorkanPlus->D->OK_Info(
@@ -584,7 +579,7 @@ void THISTORIA::XiButton11Click(int tag)
 
 void THISTORIA::XiButton13Click()
 {
-    if (!LorkanPlus->USR->TUNR(kRightIssues) || DSA->NoRecord(1) || DSA->NoRecord(kIssuesSlot))
+    if (!LorkanPlus->USR->TUNR(rights::EditPartsIssues) || DSA->NoRecord(1) || DSA->NoRecord(kIssuesSlot))
         return;
     const QString text = (QStringLiteral("RHi ") + DSA->FBN(kIssuesSlot, QStringLiteral("czesc")) + QStringLiteral("  ")
                           + DSA->FBN(kIssuesSlot, QStringLiteral("forma")) + QStringLiteral(" datowany:")
@@ -758,7 +753,7 @@ void THISTORIA::XiButton1Click()
 {
     if (DSA->NoRecord(1) || !eventMode(DSA->FBNI(1, QStringLiteral("mode"))))
         return;
-    if (!LorkanPlus->USR->TU(kRightConfirm, true))
+    if (!LorkanPlus->USR->TU(rights::ConfirmActivities, true))
         return;
     const int id = DSA->ID(1);
     if (fp_confirm::Run(*DSA, clock, QStringLiteral("Nie udało się zapisać rekordu<br>")))
@@ -773,7 +768,7 @@ void THISTORIA::AfterBuild()
     const int profil = usr.CU.profil;
     if (profil >= 1 && profil <= 3)
         XDBGrid1->ColumnResizeEnable();
-    cena_rc_hide = (profil != 1 && profil != 2) || usr.TUNR(kRightHidePrices);
+    cena_rc_hide = (profil != 1 && profil != 2) || usr.TUNR(rights::HidePartPrices);
     XDBGrid1->setDrawColumnCellHandler([this](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& index) {
         tdb::DataSet* ds = DSA->A[1].DS.get();
         const QString field = XDBGrid1->dataModel() ? XDBGrid1->dataModel()->column(index.column()).field.toUpper()
@@ -813,7 +808,7 @@ void THISTORIA::AfterBuild()
     XDBGrid_RC->Column_As_string(QStringLiteral("Ile"), QStringLiteral("Ilość"), 60, 0, 0);
     XDBGrid_RC->Column_Visible(QStringLiteral("cena"), !cena_rc_hide);
     Panel4->setVisible(!cena_rc_hide);
-    const bool issues = usr.TUNR(kRightIssues);
+    const bool issues = usr.TUNR(rights::EditPartsIssues);
     for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
         b->setVisible(issues);
     XiButton_delete->setVisible(!nodelete);

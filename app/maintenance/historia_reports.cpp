@@ -1,6 +1,7 @@
 #include "app/maintenance/historia_reports.h"
 
 #include "app/events/evcodes.h"
+#include "platform/report/reportcells.h"
 #include "platform/richtext/richtext.h"
 
 namespace historia_reports {
@@ -10,6 +11,7 @@ namespace {
 using report::Band;
 using report::BandKind;
 using report::Cell;
+using report::text;
 
 constexpr double mm = report::Report::kPixelsPerMm;
 constexpr double kLabel = 170;
@@ -19,29 +21,12 @@ constexpr double kTitle = 50;
 // The width of the times' and state's captions ("Zakończono").
 constexpr double kTimeCaption = 80;
 
-Cell text(double x, double y, double w, double h, const QString& t, bool bold = false, int size = 9)
-{
-    Cell c;
-    c.rect = QRectF(x, y, w, h);
-    c.text = t;
-    c.font.setPointSize(size);
-    c.font.setBold(bold);
-    // A text longer than its cell wraps; its band grows and moves what lies below.
-    c.wrap = true;
-    return c;
-}
-
 // Data printed as it is (no "[...]" read).
 Cell value(double x, double y, double w, double h, const QString& t, bool bold = false)
 {
     Cell c = text(x, y, w, h, t, bold, 10);
     c.plain = true;
     return c;
-}
-
-double printWidth(const report::Report& r)
-{
-    return r.pagePixels().width() - (r.marginsMm.left() + r.marginsMm.right()) * mm;
 }
 
 double printHeight(const report::Report& r)
@@ -113,7 +98,7 @@ std::unique_ptr<report::Report> DetailedList(DetailSource& source)
     auto r = std::make_unique<report::Report>();
     r->name = QStringLiteral("Szczegółowy");
     r->source = &source;
-    const double width = printWidth(*r);
+    const double width = contentWidth(*r);
     addTitle(*r, width);
     const auto field = [](double x, double y, double w, const char* name, bool bold = false) {
         Cell c = text(x, y, w, 16, QString(), bold);
@@ -178,7 +163,7 @@ std::unique_ptr<report::Report> PositionSheet(const EventData& d)
 {
     auto r = std::make_unique<report::Report>();
     r->name = QStringLiteral("Pozycja");
-    const double width = printWidth(*r);
+    const double width = contentWidth(*r);
     addTitle(*r, width);
     // Page 1 is one master row as high as the rest of the page, so that the issues open page 2.
     static OneRow one;

@@ -5,6 +5,7 @@
 #include "framework/core/ln_vcl.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/rowguard.h"
@@ -40,10 +41,7 @@ TLPK::TLPK(QWidget* parent) : TFormBase(parent)
     AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
     lay->addWidget(AdvMemo1, 1);
     auto* row = new QHBoxLayout;
-    XiButton1 = new TXiButton(this);
-    XiButton1->setObjectName(QStringLiteral("XiButton1"));
-    XiButton1->setText(QStringLiteral("OK"));
-    XiButton1->setColorScheme(csNeoSilver);
+    XiButton1 = NewSilverButton(this, QStringLiteral("XiButton1"), QStringLiteral("OK"));
     XiButton1->setMinimumWidth(110);
     row->addStretch(1);
     row->addWidget(XiButton1);

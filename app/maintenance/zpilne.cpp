@@ -7,6 +7,7 @@
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/frtool.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/mytime.h"
 #include "platform/db/dataset.h"
@@ -15,6 +16,7 @@
 #include "platform/report/datasetsource.h"
 #include "platform/report/previewwidget.h"
 #include "platform/report/previewwindow.h"
+#include "platform/report/reportcells.h"
 #include "platform/richtext/richtext.h"
 
 #include <QCheckBox>
@@ -75,12 +77,8 @@ const Section kSections[] = {
 
 report::Cell textCell(double x, double y, double w, double h, const QString& text)
 {
-    report::Cell c;
-    c.rect = QRectF(x, y, w, h);
-    c.text = text;
+    report::Cell c = report::text(x, y, w, h, text);
     c.plain = true;
-    // A text longer than its cell wraps; its band grows and moves what lies below.
-    c.wrap = true;
     return c;
 }
 
@@ -166,10 +164,7 @@ TZPILNE::TZPILNE(QWidget* parent) : TFormBase(parent), clock([] { return Tmytime
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(2, 2, 2, 2);
     auto* top = new QHBoxLayout;
-    XiButton_print = new TXiButton(this);
-    XiButton_print->setObjectName(QStringLiteral("XiButton_print"));
-    XiButton_print->setText(QStringLiteral("Drukuj"));
-    XiButton_print->setColorScheme(csNeoSilver);
+    XiButton_print = NewSilverButton(this, QStringLiteral("XiButton_print"), QStringLiteral("Drukuj"));
     CheckBox1 = new QCheckBox(QStringLiteral("ZOOM"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     top->addWidget(XiButton_print);

@@ -7,8 +7,10 @@
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/registerquery.h"
+#include "framework/core/rights.h"
 #include "framework/core/varlendataobject.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
@@ -32,7 +34,6 @@
 
 namespace {
 
-constexpr int kRightCounters = 5;
 constexpr qint32 kBlue = 0x00FF0000;   // $00BBGGRR
 
 const QString kLower = QStringLiteral("Wprowadzona wartość jest mniejsza od aktualnego stanu licznika");
@@ -43,11 +44,7 @@ const QString kNoRight = QStringLiteral("Nie masz uprawnień !!! ");
 
 TXiButton* windowButton(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = new TXiButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setColorScheme(csNeoSilver);
-    return b;
+    return NewSilverButton(parent, QLatin1String(name), caption);
 }
 
 } // namespace
@@ -250,7 +247,7 @@ void TCOUNTER_SET::VXDBGrid1CellDblClick() { XiButton1Click(); }
 
 void TCOUNTER_SET::XiButton1Click()
 {
-    if (!LorkanPlus->USR->TUNR(kRightCounters)) {
+    if (!LorkanPlus->USR->TUNR(rights::ChangeCounters)) {
         LorkanPlus->D->OK_Stop(kNoRight);
         return;
     }

@@ -1,6 +1,7 @@
 #include "app/moulds/counter_set_edit.h"
 #include "framework/dataui/numberspin.h"
 
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 
 #include <QGridLayout>
@@ -15,15 +16,6 @@
 namespace {
 
 constexpr int kCommentLength = 200;   // FORMY_LICZNIKI.OPIS
-
-TXiButton* dialogButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new TXiButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setColorScheme(csNeoSilver);
-    return b;
-}
 
 QSpinBox* readingBox(QWidget* parent, const char* name)
 {
@@ -51,7 +43,7 @@ TCOUNTERS_SET_EDIT::TCOUNTERS_SET_EDIT(QWidget* parent) : TFormBase(parent)
     auto* grid = new QGridLayout;
     Label1 = new QLabel(QStringLiteral("Licznik"), this);
     SpinEdit1 = readingBox(this, "SpinEdit1");
-    XiButton3 = dialogButton(this, "XiButton3", QStringLiteral("< +"));
+    XiButton3 = NewSilverButton(this, "XiButton3", QStringLiteral("< +"));
     SpinEdit2 = readingBox(this, "SpinEdit2");
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(SpinEdit1, 0, 1);
@@ -68,8 +60,8 @@ TCOUNTERS_SET_EDIT::TCOUNTERS_SET_EDIT(QWidget* parent) : TFormBase(parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    XiButton1 = dialogButton(this, "XiButton1", QStringLiteral("OK"));
-    XiButton2 = dialogButton(this, "XiButton2", QStringLiteral("Anuluj"));
+    XiButton1 = NewSilverButton(this, "XiButton1", QStringLiteral("OK"));
+    XiButton2 = NewSilverButton(this, "XiButton2", QStringLiteral("Anuluj"));
     buttons->addWidget(XiButton1);
     buttons->addWidget(XiButton2);
     main->addLayout(buttons);

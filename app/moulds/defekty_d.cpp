@@ -1,5 +1,7 @@
 #include "app/moulds/defekty_d.h"
 
+#include "framework/core/rights.h"
+
 TDEFEKTY_D::TDEFEKTY_D(QWidget* parent) : TRegisterPane(parent)
 {
     setObjectName(QStringLiteral("TDEFEKTY_D"));
@@ -9,7 +11,7 @@ TDEFEKTY_D::TDEFEKTY_D(QWidget* parent) : TRegisterPane(parent)
     DIDField = QStringLiteral("id_f");
     EditorHeader1 = QStringLiteral("Defekty formy");
     EditorHeader2 = QStringLiteral("Defekty nie wykluczajace formy z użycia ale zaniżające jej wartość użytkową");
-    EditRight = 3;
+    EditRight = rights::EditMoulds;
     DefaultOrder = QStringLiteral("defekt DESC");
     DeleteField = QStringLiteral("defekt");
 }

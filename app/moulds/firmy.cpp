@@ -8,9 +8,11 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/multifiltr.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
@@ -35,8 +37,6 @@
 
 namespace {
 
-constexpr int kRightEdit = 23;
-
 const QString kInUseHead = QStringLiteral("Firma <b>");
 const QString kInUseTail = QStringLiteral(
     " rekordach (formy, części, zdarzenia).<br>Po usunięciu stracą one powiązanie z firmą.<br>Za chwilę zostaniesz "
@@ -60,7 +60,7 @@ TFIRMY::TFIRMY(QWidget* parent) : TDirectRegister(parent)
     Index.caption = QStringLiteral(
         "Słowa kluczowe dla indeksu towarów i usług<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
     Index.condition = QStringLiteral("and F.id  in ( select idf from firmy_l L where L.ids + 0 = :indeks1 )");
-    EditRight = kRightEdit;
+    EditRight = rights::EditCompanies;
     DeleteProcedure = QStringLiteral("DELETE_FIRMA");
     DirectKey = TRegisterKeys::Firmy;
     UseDebounce = false;
@@ -80,11 +80,7 @@ TFIRMY::TFIRMY(QWidget* parent) : TDirectRegister(parent)
     AdvTabSheet_kontakty->setObjectName(QStringLiteral("AdvTabSheet_kontakty"));
     auto* kl = new QHBoxLayout(AdvTabSheet_kontakty);
     const auto smallButton = [this](QWidget* parent, const QString& name, const QString& text) {
-        auto* b = new TXiButton(parent);
-        b->setObjectName(name);
-        b->setText(text);
-        b->setColorScheme(csNeoSilver);
-        return b;
+        return NewSilverButton(parent, name, text);
     };
     for (int k = 0; k < 3; ++k) {
         Contact& c = Kontakt[k];
@@ -256,7 +252,7 @@ void TFIRMY::ExportColumns() {}
 bool TFIRMY::mayEdit() const
 {
     const TLN_Usr& usr = *LorkanPlus->USR;
-    return usr.CU.profil < 3 && usr.TUNR(kRightEdit);
+    return usr.CU.profil < 3 && usr.TUNR(rights::EditCompanies);
 }
 
 void TFIRMY::AfterBuild()

@@ -16,6 +16,7 @@
 #include "framework/core/panereportsource.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
 #include "framework/dataui/htmlgrid.h"
@@ -23,6 +24,7 @@
 #include "framework/dataui/ibtimer.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/multifiltr.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
@@ -70,9 +72,6 @@ const QString kInUseWarning = QStringLiteral(
     "Usuniecie objektu spowoduje usunięcie tych danych. Alternatywą jest <b>zmiana statusu</b> formy<br>Za chwilę "
     "zostaniesz poproszony o potwierdzenie");
 
-
-constexpr int kRightEdit = 3;
-constexpr int kRightHideBooks = 4;
 
 // The status icons: one coloured disc per code.
 const richtext::IconList& statusIcons()
@@ -134,7 +133,7 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     Index.caption = QStringLiteral(
         "Słowa kluczowe dla indeksu form<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
     Index.condition = QStringLiteral("and F.id  in ( select idf from formy_l L where L.ids + 0 = :indeks1 )");
-    EditRight = kRightEdit;
+    EditRight = rights::EditMoulds;
     DeleteProcedure = QStringLiteral("DELETE_FORMY");
     LowerTabStyle = 4;
     ibtimer1->setDelay(8);
@@ -270,7 +269,7 @@ TFORMY::~TFORMY() = default;
 
 void TFORMY::DeclareColumns(TVarlenDataObject& d)
 {
-    hideBooks_ = LorkanPlus->USR->TUNR(kRightHideBooks);
+    hideBooks_ = LorkanPlus->USR->TUNR(rights::HideMouldBookkeeping);
     int i = 0;
     const auto card = [&d](int n, bool separator = false) {
         d.F[n].VGrid.Use = true;
@@ -828,10 +827,8 @@ void TFORMY::buildParametersTab()
     pl->addWidget(AdvPageControl3, 1);
     auto* pb = new QVBoxLayout;
     paramButtons_ = pb;
-    XiButton_pp = new TXiButton(AdvTabSheet_params);
-    XiButton_pp->setObjectName(QStringLiteral("XiButton_pp"));
-    XiButton_pp->setText(QStringLiteral("Podgląd / wydruk"));
-    XiButton_pp->setColorScheme(csNeoSilver);
+    XiButton_pp =
+        NewSilverButton(AdvTabSheet_params, QStringLiteral("XiButton_pp"), QStringLiteral("Podgląd / wydruk"));
     pb->addWidget(XiButton_pp);
     pb->addStretch();
     pl->addLayout(pb);

@@ -7,11 +7,13 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/captionedcell.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/numberboxes.h"
 #include "framework/dataui/okcancelrow.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/code_ean.h"
 #include "framework/util/mytime.h"
@@ -34,9 +36,6 @@
 #include <exception>
 
 namespace {
-
-constexpr int kCounterRight = 5;
-constexpr int kBookkeepingRestriction = 4;
 
 const QString kRequired = QStringLiteral("Oznaczone pola nie mogą być puste!  ");
 const QString kHelpCaption = QStringLiteral("Szybka Pomoc");
@@ -99,11 +98,7 @@ void TFORMY_EDIT::build()
         return e;
     };
     const auto button = [this](const char* name, const QString& text) {
-        auto* b = new TXiButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setColorScheme(csNeoSilver);
-        return b;
+        return NewSilverButton(this, QString::fromLatin1(name), text);
     };
 
     auto* outer = new QVBoxLayout(this);
@@ -271,9 +266,9 @@ void TFORMY_EDIT::bind()
 
 // --- Opening -------------------------------------------------------------------------------------
 
-bool TFORMY_EDIT::counterRight() { return LorkanPlus->USR->TUNR(kCounterRight); }
+bool TFORMY_EDIT::counterRight() { return LorkanPlus->USR->TUNR(rights::ChangeCounters); }
 
-bool TFORMY_EDIT::bookkeepingHidden() { return LorkanPlus->USR->TUNR(kBookkeepingRestriction); }
+bool TFORMY_EDIT::bookkeepingHidden() { return LorkanPlus->USR->TUNR(rights::HideMouldBookkeeping); }
 
 int TFORMY_EDIT::exec()
 {

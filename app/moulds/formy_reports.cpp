@@ -6,6 +6,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/report/reportcells.h"
 
 namespace formy_reports {
 
@@ -14,25 +15,7 @@ namespace {
 using report::Band;
 using report::BandKind;
 using report::Cell;
-
-constexpr double mm = report::Report::kPixelsPerMm;
-
-Cell text(double x, double y, double w, double h, const QString& t, bool bold = false, int size = 9)
-{
-    Cell c;
-    c.rect = QRectF(x, y, w, h);
-    c.text = t;
-    c.font.setPointSize(size);
-    c.font.setBold(bold);
-    // A text longer than its cell wraps; its band grows and moves what lies below.
-    c.wrap = true;
-    return c;
-}
-
-double bodyWidth(const report::Report& r)
-{
-    return r.pagePixels().width() - (r.marginsMm.left() + r.marginsMm.right()) * mm;
-}
+using report::text;
 
 // The title's two headings and the footer every layout shares.
 void addTitleLines(Band& title, double width)
@@ -220,7 +203,7 @@ std::unique_ptr<report::Report> CreateBooks(const QString& name, report::DataSou
     r->name = name;
     r->landscape = true;
     r->source = rows;
-    const double width = bodyWidth(*r);
+    const double width = contentWidth(*r);
     Band& title = r->addBand(BandKind::Title, 48);
     addTitleLines(title, width);
 
@@ -283,7 +266,7 @@ std::unique_ptr<report::Report> CreateSpec(const QString& nazwa, const QString& 
     auto r = std::make_unique<report::Report>();
     r->name = QStringLiteral("Specyfikacja techniczna formy");
     r->source = source;
-    const double width = bodyWidth(*r);
+    const double width = contentWidth(*r);
 
     Band& title = r->addBand(BandKind::Title, 110);
     addTitleLines(title, width);
@@ -358,7 +341,7 @@ std::unique_ptr<report::Report> CreateSmed(const QString& html)
 {
     auto r = std::make_unique<report::Report>();
     r->name = QStringLiteral("Instrukcja montażu");
-    const double width = bodyWidth(*r);
+    const double width = contentWidth(*r);
     Band& title = r->addBand(BandKind::Title, 100);
     addTitleLines(title, width);
     title.cells << text(0, 52, 90, 20, QStringLiteral("Forma"), true) << text(90, 52, width - 90, 20, QStringLiteral("[fx]"))

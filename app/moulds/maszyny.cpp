@@ -9,6 +9,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_fotoid.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/frtool.h"
 #include "framework/dataui/htmlgrid.h"
@@ -34,8 +35,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kRightEdit = 6;
 
 const QString kCopyFailed = QStringLiteral("Nie udało się skopiować parametrów maszyny<br>");
 
@@ -151,7 +150,7 @@ TMASZYNY::TMASZYNY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     Index.caption = QStringLiteral(
         "Słowa kluczowe dla indeksu maszyn<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
     Index.condition = QStringLiteral("and M.id  in ( select idm from maszyny_l L where L.ids + 0 = :indeks1 )");
-    EditRight = kRightEdit;
+    EditRight = rights::EditMachines;
     DeleteProcedure = QStringLiteral("DELETE_MASZYNA");
     LowerTabStyle = 3;
     ListName = QStringLiteral("Lista maszyn");

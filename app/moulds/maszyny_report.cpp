@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/report/reportcells.h"
 
 namespace maszyny_report {
 
@@ -10,6 +11,7 @@ namespace {
 using report::Band;
 using report::BandKind;
 using report::Cell;
+using report::text;
 
 constexpr double mm = report::Report::kPixelsPerMm;
 
@@ -80,18 +82,6 @@ QString valueText(const tdb::DataSet& ds, int row, const char* column)
     return f.asString();
 }
 
-Cell text(double x, double y, double w, double h, const QString& t, bool bold = false, int size = 9)
-{
-    Cell c;
-    c.rect = QRectF(x, y, w, h);
-    c.text = t;
-    c.font.setPointSize(size);
-    c.font.setBold(bold);
-    // A text longer than its cell wraps; its band grows and moves what lies below.
-    c.wrap = true;
-    return c;
-}
-
 } // namespace
 
 QList<Line> Lines(const tdb::DataSet& ds, int row)
@@ -126,7 +116,7 @@ std::unique_ptr<report::Report> Create(const QString& nazwa, const QString& symb
     auto r = std::make_unique<report::Report>();
     r->name = QStringLiteral("Parametry maszyny");
     r->source = source;
-    const double width = r->pagePixels().width() - (r->marginsMm.left() + r->marginsMm.right()) * mm;
+    const double width = contentWidth(*r);
 
     // Title: the headings, the name and symbol, three pictures side by side.
     const double picture = 45 * mm;

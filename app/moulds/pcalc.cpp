@@ -1,6 +1,7 @@
 #include "app/moulds/pcalc.h"
 #include "framework/dataui/numberspin.h"
 
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/vsys.h"
 
@@ -57,10 +58,7 @@ TPCALC::TPCALC(QWidget* parent) : TFormBase(parent)
     big.setBold(true);
     Panel1->setFont(big);
     grid->addWidget(Panel1, 4, 0, 1, 2);
-    XiButton1 = new TXiButton(this);
-    XiButton1->setObjectName(QStringLiteral("XiButton1"));
-    XiButton1->setText(QStringLiteral("OK"));
-    XiButton1->setColorScheme(csNeoSilver);
+    XiButton1 = NewSilverButton(this, QStringLiteral("XiButton1"), QStringLiteral("OK"));
     grid->addWidget(XiButton1, 5, 1);
 
     connect(AdvSpinEdit1, &QDoubleSpinBox::valueChanged, this, [this] { AdvSpinEdit1Change(); });

@@ -1,5 +1,6 @@
 #include "app/moulds/wyroby_d.h"
 
+#include "framework/core/rights.h"
 #include "platform/report/datasetsource.h"
 
 TWYROBY_D::TWYROBY_D(QWidget* parent) : TRegisterPane(parent)
@@ -10,7 +11,7 @@ TWYROBY_D::TWYROBY_D(QWidget* parent) : TRegisterPane(parent)
     Table = QStringLiteral("wyroby");
     DIDField = QStringLiteral("ID_F");
     EditorHeader1 = QStringLiteral("Wyrób (wypraska)");
-    EditRight = 3;
+    EditRight = rights::EditMoulds;
     DefaultOrder = QStringLiteral("nazwa DESC");
     DeleteField = QStringLiteral("nazwa");
 }

@@ -16,6 +16,7 @@
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/photoslot.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/frtool.h"
 #include "framework/dataui/htmlabel.h"
@@ -50,8 +51,6 @@
 
 namespace {
 
-constexpr int kRightEdit = 15;
-constexpr int kRightIssues = 19;
 constexpr int kCategoryDictionary = 13;
 constexpr int kIndexDictionary = 14;
 // Black on red 255, green 235, blue 164 for a stock below its level.
@@ -83,7 +82,7 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     Index.caption = QStringLiteral(
         "Słowa kluczowe dla indeksu części<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
     Index.condition = QStringLiteral("and C.id  in ( select idc from czesci_l L where L.ids + 0 = :indeks1 )");
-    EditRight = kRightEdit;
+    EditRight = rights::EditParts;
     DeleteProcedure = QStringLiteral("DELETE_CZESCI");
     OrderMap = {{QStringLiteral("kategoria"), QStringLiteral("S.fraza")},
                 {QStringLiteral("nazwa"), QStringLiteral("C.nazwa")}};
@@ -252,7 +251,7 @@ TFoResult TCZESCI::FO_Result() const
     return r;
 }
 
-bool TCZESCI::mayEdit() const { return !noedit && LorkanPlus->USR->TUNR(kRightEdit); }
+bool TCZESCI::mayEdit() const { return !noedit && LorkanPlus->USR->TUNR(rights::EditParts); }
 
 // --- Columns ---------------------------------------------------------------------------------------------
 
@@ -488,7 +487,7 @@ void TCZESCI::XiButton_MFilterClick() { MouldLinks.FilterClick(); }
 
 void TCZESCI::PrintReport(std::unique_ptr<report::Report> r, const QString& header, const QString& header2)
 {
-    if (!r || noPrint || LorkanPlus->USR->TUNR(2) || !DSA->A[1].DS)
+    if (!r || noPrint || LorkanPlus->USR->TUNR(rights::BlockPrintouts) || !DSA->A[1].DS)
         return;
     FR_Tool()->SetStdVariable(r.get(), header, header2, td_set.stopka1);
     FR_Tool()->Sets(r.get(), 0);
@@ -527,7 +526,7 @@ void TCZESCI::rc_calcfields(tdb::DataSet& ds, int row) { partsissues::CalcFields
 
 void TCZESCI::XiButton_RCAddClick(int tag)
 {
-    if (!LorkanPlus->USR->TUNR(kRightIssues) || DSA->NoRecord(1) || (tag == 1 && DSA->NoRecord(4)))
+    if (!LorkanPlus->USR->TUNR(rights::EditPartsIssues) || DSA->NoRecord(1) || (tag == 1 && DSA->NoRecord(4)))
         return;
     const bool edit = tag == 1;
     const int issue = DSA->NoRecord(4) ? 0 : DSA->ID(4);
@@ -544,7 +543,7 @@ void TCZESCI::XiButton_RCAddClick(int tag)
 
 void TCZESCI::XiButton_RCDelClick()
 {
-    if (!LorkanPlus->USR->TUNR(kRightIssues) || DSA->NoRecord(1) || DSA->NoRecord(4))
+    if (!LorkanPlus->USR->TUNR(rights::EditPartsIssues) || DSA->NoRecord(1) || DSA->NoRecord(4))
         return;
     const QString text = QStringLiteral("RC ") + DSA->FBN(1, QStringLiteral("nazwa")) + u' '
         + DSA->FBN(4, QStringLiteral("spz")) + QStringLiteral(" datowany:") + DSA->FBNDate(4, QStringLiteral("data"));
@@ -653,7 +652,7 @@ void TCZESCI::AfterBuild()
     });
     partsissues::SetColumns(*XDBGrid_RC, QStringLiteral("spz"), QStringLiteral("Rozchód na"), cena_rc_hide);
     Panel4->setVisible(!cena_rc_hide);
-    const bool issues = LorkanPlus->USR->TUNR(kRightIssues);
+    const bool issues = LorkanPlus->USR->TUNR(rights::EditPartsIssues);
     for (QWidget* w : {static_cast<QWidget*>(XiButton_RCAdd), static_cast<QWidget*>(XiButton_RCEdit),
                        static_cast<QWidget*>(XiButton_RCDel)})
         w->setVisible(issues);

@@ -13,6 +13,7 @@
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/numberboxes.h"
 #include "framework/dataui/okcancelrow.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/code_ean.h"
 #include "framework/util/myfibdatabase.h"
@@ -109,11 +110,7 @@ void TCZESCI_EDIT::build()
         return e;
     };
     const auto button = [this](const char* name, const QString& text) {
-        auto* b = new TXiButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setColorScheme(csNeoSilver);
-        return b;
+        return NewSilverButton(this, QString::fromLatin1(name), text);
     };
 
     auto* outer = new QVBoxLayout(this);

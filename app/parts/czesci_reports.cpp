@@ -1,5 +1,7 @@
 #include "app/parts/czesci_reports.h"
 
+#include "platform/report/reportcells.h"
+
 namespace czesci_reports {
 
 namespace {
@@ -7,31 +9,15 @@ namespace {
 using report::Band;
 using report::BandKind;
 using report::Cell;
+using report::framed;
+using report::text;
 
 constexpr double mm = report::Report::kPixelsPerMm;
-
-Cell text(double x, double y, double w, double h, const QString& t, bool bold = false, int size = 9)
-{
-    Cell c;
-    c.rect = QRectF(x, y, w, h);
-    c.text = t;
-    c.font.setPointSize(size);
-    c.font.setBold(bold);
-    // A text longer than its cell wraps; its band grows and moves what lies below.
-    c.wrap = true;
-    return c;
-}
 
 Cell field(double x, double y, double w, double h, const QString& f, bool bold = false, int size = 9)
 {
     Cell c = text(x, y, w, h, QString(), bold, size);
     c.field = f;
-    return c;
-}
-
-Cell framed(Cell c)
-{
-    c.frame = true;
     return c;
 }
 
@@ -47,8 +33,6 @@ void standardBands(report::Report& r, double width)
     page.align = Qt::AlignRight | Qt::AlignVCenter;
     foot.cells << page;
 }
-
-double contentWidth(const report::Report& r) { return r.pagePixels().width() - (r.marginsMm.left() + r.marginsMm.right()) * mm; }
 
 struct LabelFormat {
     const char* menu;

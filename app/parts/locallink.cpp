@@ -6,6 +6,7 @@
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/ini/meminifile.h"
 #include "platform/richtext/richtext.h"
@@ -47,10 +48,7 @@ TLocalLink::TLocalLink(QWidget* parent) : TFormBase(parent)
         e->setMinimumWidth(420);
         e->setFixedHeight(22);
         e->Tag = n;
-        auto* b = new TXiButton(this);
-        b->setObjectName(QStringLiteral("XiButton%1").arg(n));
-        b->setText(QStringLiteral("Otwórz"));
-        b->setColorScheme(csNeoSilver);
+        auto* b = NewSilverButton(this, QStringLiteral("XiButton%1").arg(n), QStringLiteral("Otwórz"));
         b->setProperty("Tag", n);
         caption->setBuddy(e);
         g->addWidget(caption, n - 1, 0);

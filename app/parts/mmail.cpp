@@ -6,8 +6,10 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/registerquery.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/db/dataset.h"
@@ -50,11 +52,8 @@ TMMAIL::TMMAIL(QWidget* parent) : TFormBase(parent)
     auto* lay = new QVBoxLayout(this);
 
     const auto button = [this](const char* name, const QString& caption, int tag) {
-        auto* b = new TXiButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(caption);
+        auto* b = NewSilverButton(this, QString::fromLatin1(name), caption);
         b->setProperty("Tag", tag);
-        b->setColorScheme(csNeoSilver);
         return b;
     };
     auto* header = new QHBoxLayout;
@@ -169,7 +168,7 @@ void TMMAIL::showEvent(QShowEvent* e)
     FormActivate();
 }
 
-bool TMMAIL::maySend() const { return LorkanPlus->USR->TUNR(kRightSender); }
+bool TMMAIL::maySend() const { return LorkanPlus->USR->TUNR(rights::SendViveVeru); }
 
 void TMMAIL::FormActivate()
 {

@@ -36,8 +36,6 @@ struct TMmailMessage {
 class TMMAIL : public TFormBase, public ITD_FO_Form {
     Q_OBJECT
 public:
-    static constexpr int kRightSender = 25;
-
     explicit TMMAIL(QWidget* parent = nullptr);
     ~TMMAIL() override;
 

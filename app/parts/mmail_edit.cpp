@@ -10,6 +10,7 @@
 #include "framework/dataui/memolimit.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/okcancelrow.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/vsys.h"
 
@@ -52,10 +53,7 @@ TMMAIL_EDIT::TMMAIL_EDIT(QWidget* parent) : TFormBase(parent)
     const TOkCancelRow row = OkCancelRow(this);
     XiButton1 = row.ok;
     XiButton2 = row.cancel;
-    XiButton3 = new TXiButton(this);
-    XiButton3->setObjectName(QStringLiteral("XiButton3"));
-    XiButton3->setText(QStringLiteral("?"));
-    XiButton3->setColorScheme(csNeoSilver);
+    XiButton3 = NewSilverButton(this, QStringLiteral("XiButton3"), QStringLiteral("?"));
     row.row->insertWidget(0, XiButton3);
     lay->addLayout(row.row);
 

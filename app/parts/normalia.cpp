@@ -5,6 +5,7 @@
 #include "framework/core/ln_vcl.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/photoslot.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/ibtimer.h"
 #include "framework/dataui/vxdbgrid.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kRightEdit = 18;
 constexpr int kIndexDictionary = 12;
 constexpr int kWebPane = 9;
 
@@ -38,7 +38,7 @@ TNORMALIA::TNORMALIA(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     Index.caption = QStringLiteral(
         "Słowa kluczowe dla indeksu normaliów<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
     Index.condition = QStringLiteral("and N.id  in ( select idn from normalia_l L where L.ids + 0 = :indeks1 )");
-    EditRight = kRightEdit;
+    EditRight = rights::EditStandardParts;
     DeleteProcedure = QStringLiteral("delete_normalia");
     DeleteQuestionField = QStringLiteral("nazwa");
     ListName = QStringLiteral("Aparaty");

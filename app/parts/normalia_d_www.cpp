@@ -3,6 +3,7 @@
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/mysystem.h"
 #include "framework/util/vsys.h"
@@ -39,11 +40,7 @@ TNORMALIA_D_WWW::TNORMALIA_D_WWW(QWidget* parent) : TFormBase(parent)
     Edit1 = new QLineEdit(Panel_www);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     const auto button = [this](const char* name, const QString& text) {
-        auto* b = new TXiButton(Panel_www);
-        b->setObjectName(QLatin1String(name));
-        b->setText(text);
-        b->setColorScheme(csNeoSilver);
-        return b;
+        return NewSilverButton(Panel_www, QLatin1String(name), text);
     };
     XiButton_load = button("XiButton_load", QStringLiteral("Załaduj"));
     XiButton_go = button("XiButton_go", QStringLiteral("GO"));

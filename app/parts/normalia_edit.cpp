@@ -8,6 +8,7 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/captionedcell.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/vsys.h"
@@ -80,10 +81,7 @@ TNORMALIA_EDIT::TNORMALIA_EDIT(QWidget* parent, tdb::Database& db) : TIucEditDia
     outer->addWidget(AdvPageControl1, 1);
 
     QHBoxLayout* okRow = OkButtons();
-    XiButton_help = new TXiButton(this);
-    XiButton_help->setObjectName(QStringLiteral("XiButton_help"));
-    XiButton_help->setText(QStringLiteral("?"));
-    XiButton_help->setColorScheme(csNeoSilver);
+    XiButton_help = NewSilverButton(this, QStringLiteral("XiButton_help"), QStringLiteral("?"));
     okRow->insertWidget(0, XiButton_help);
     outer->addLayout(okRow);
     connect(XiButton_help, &QAbstractButton::clicked, this,

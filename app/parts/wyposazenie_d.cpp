@@ -2,6 +2,7 @@
 
 #include "app/parts/wyposazenie_edit.h"
 #include "framework/core/photoslot.h"
+#include "framework/core/rights.h"
 #include "framework/dataui/formbase.h"
 #include "framework/dataui/ibtimer.h"
 #include "framework/dataui/vxdbgrid.h"
@@ -24,7 +25,7 @@ TWYPOSAZENIE_D::TWYPOSAZENIE_D(QWidget* parent) : TRegisterPane(parent)
     MasterParam = QStringLiteral("id_f");
     Table = QStringLiteral("wyposazenie");
     DIDField = QStringLiteral("id_f");
-    EditRight = 3;
+    EditRight = rights::EditMoulds;
     DefaultOrder = QStringLiteral("nazwa DESC");
     DeleteField = QStringLiteral("nazwa");
     FreezeRowOnEdit = true;

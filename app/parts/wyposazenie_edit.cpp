@@ -5,6 +5,7 @@
 #include "app/shell/utd_fo.h"
 #include "framework/dataui/captionedcell.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 
 #include <QGridLayout>
@@ -54,10 +55,8 @@ TWYPOSAZENIE_EDIT::TWYPOSAZENIE_EDIT(QWidget* parent, tdb::Database& db) : TIucE
     Label_BF = new QLabel(QStringLiteral("BF"), this);
     Label_BF->setObjectName(QStringLiteral("Label_BF"));
     Label_BF->hide();
-    XiButton_import = new TXiButton(this);
-    XiButton_import->setObjectName(QStringLiteral("XiButton_import"));
-    XiButton_import->setText(QStringLiteral("Importuj z rejestru norrmalia"));
-    XiButton_import->setColorScheme(csNeoSilver);
+    XiButton_import =
+        NewSilverButton(this, QStringLiteral("XiButton_import"), QStringLiteral("Importuj z rejestru norrmalia"));
     XiButton_import->hide();
     outer->addWidget(XiButton_import);
 

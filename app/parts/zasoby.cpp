@@ -8,6 +8,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
 #include "framework/dataui/multifiltr.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-constexpr int kRightEdit = 21;
-constexpr int kRightFiles = 22;
 constexpr int kIndexDictionary = 15;
 
 QString esc(const QString& s) { return richtext::escape(s); }
@@ -55,7 +54,7 @@ TZASOBY::TZASOBY(QWidget* parent) : TDirectRegister(parent)
     Index.caption = QStringLiteral(
         "Słowa kluczowe dla indeksu zasobów<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
     Index.condition = QStringLiteral("and Z.id  in ( select idz from zasoby_l L where L.ids + 0 = :indeks1 )");
-    EditRight = kRightEdit;
+    EditRight = rights::EditResources;
     DeleteProcedure = QStringLiteral("DELETE_ZASOBY");
     DeleteQuestionField = QStringLiteral("nazwa");
     UseDebounce = false;
@@ -104,12 +103,12 @@ TZASOBY::~TZASOBY() = default;
 
 bool TZASOBY::mayEdit() const { return !EditRefused(); }
 
-bool TZASOBY::mayUseFiles() const { return LorkanPlus->USR->TUNR(kRightFiles); }
+bool TZASOBY::mayUseFiles() const { return LorkanPlus->USR->TUNR(rights::UseResourceFiles); }
 
 bool TZASOBY::EditRefused() const
 {
     const TLN_Usr& usr = *LorkanPlus->USR;
-    return !usr.CU.zalogowany || usr.CU.profil > 2 || !usr.TUNR(kRightEdit);
+    return !usr.CU.zalogowany || usr.CU.profil > 2 || !usr.TUNR(rights::EditResources);
 }
 
 // --- Columns and query --------------------------------------------------------------------------------

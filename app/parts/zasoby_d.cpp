@@ -4,16 +4,14 @@
 #include "app/shell/utd_set.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-
-namespace {
-constexpr int kRightFiles = 22;
-}
 
 TZASOBY_D::TZASOBY_D(QWidget* parent) : TRegisterPane(parent)
 {
@@ -29,10 +27,7 @@ TZASOBY_D::TZASOBY_D(QWidget* parent) : TRegisterPane(parent)
     Label1 = new QLabel(QStringLiteral("-----"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
-    XiButton1 = new TXiButton(this);
-    XiButton1->setObjectName(QStringLiteral("XiButton1"));
-    XiButton1->setText(QStringLiteral("Otwórz plik"));
-    XiButton1->setColorScheme(csNeoSilver);
+    XiButton1 = NewSilverButton(this, QStringLiteral("XiButton1"), QStringLiteral("Otwórz plik"));
     XiButton1->setEnabled(false);
     row->addWidget(Label1, 1);
     row->addWidget(XiButton1);
@@ -65,12 +60,12 @@ void TZASOBY_D::ds1_scroll(tdb::DataSet*)
         return;
     }
     Label1->setText(DSA->FBN(1, QStringLiteral("path")));
-    XiButton1->setEnabled(LorkanPlus->USR->TUNR(kRightFiles));
+    XiButton1->setEnabled(LorkanPlus->USR->TUNR(rights::UseResourceFiles));
 }
 
 void TZASOBY_D::XiButton1Click()
 {
-    if (!LorkanPlus->USR->TUNR(kRightFiles) || DSA->NoRecord(1))
+    if (!LorkanPlus->USR->TUNR(rights::UseResourceFiles) || DSA->NoRecord(1))
         return;
     const QString path = DSA->FBN(1, QStringLiteral("path"));
     if (!resources::resolvable(td_set.zpath, path)) {

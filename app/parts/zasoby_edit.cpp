@@ -6,6 +6,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/richtext/richtext.h"
 
@@ -49,11 +50,7 @@ TZASOBY_EDIT::TZASOBY_EDIT(QWidget* parent, tdb::Database& db) : TIucEditDialog(
     outer->addLayout(g);
 
     const auto button = [this](const char* name, const QString& text) {
-        auto* b = new TXiButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(text);
-        b->setColorScheme(csNeoSilver);
-        return b;
+        return NewSilverButton(this, QLatin1String(name), text);
     };
     XiButton3 = button("XiButton3", QStringLiteral("nazwa pliku jako nazwa"));
     XiButton4 = button("XiButton4", QStringLiteral("Eksploruj katalog ZASOBY"));

@@ -3,6 +3,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/richtext/richtext.h"
 #include "platform/shell/clipboard.h"
@@ -23,10 +24,7 @@ TClipboardImportForm::TClipboardImportForm(QWidget* parent, const QString& capti
     setWindowTitle(caption);
     setModal(true);
     const auto button = [this](const char* name, const QString& text) {
-        auto* b = new TXiButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setColorScheme(csNeoSilver);
+        auto* b = NewSilverButton(this, QString::fromLatin1(name), text);
         b->setFixedHeight(26);
         return b;
     };

@@ -5,6 +5,7 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/registerform.h"
 #include "framework/core/registerquery.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
@@ -17,10 +18,6 @@
 #include <QLabel>
 
 namespace partsissues {
-
-namespace {
-constexpr int kRightHidePrices = 16;
-}
 
 QString KindName(int typ)
 {
@@ -44,7 +41,7 @@ void CalcFields(tdb::DataSet& ds, int row, tdb::Query& q)
 bool CostsHidden()
 {
     const TLN_Usr& u = *LorkanPlus->USR;
-    return !u.CU.zalogowany || (u.CU.profil != 1 && u.CU.profil != 2) || u.TUNR(kRightHidePrices);
+    return !u.CU.zalogowany || (u.CU.profil != 1 && u.CU.profil != 2) || u.TUNR(rights::HidePartPrices);
 }
 
 void OpenList(tdb::DataSet& ds, const TRegisterQuery& q)

@@ -1,4 +1,5 @@
 #include "app/shell/unittd.h"
+#include "framework/core/rights.h"
 #include "framework/dataui/numberspin.h"
 
 #include "app/shell/utd_fo.h"
@@ -372,16 +373,16 @@ void TFormTD::wireActions()
         {AdvGlowButton5, R::realLogin(), [] { TD_FO->Alarmy(); }},   // urgent and overdue work
         {AdvGlowButton6, R::realLogin(), [] { TD_FO->MCzesci(); }},   // spare-parts register
         {AdvGlowButton7, R::realLogin(), [] { TD_FO->BazaMAszyn(0); }},   // machine register
-        {AdvGlowButton8, R::right(17), [] { TD_FO->BazaNormaliow(); }},   // standard-parts register
+        {AdvGlowButton8, R::right(rights::OpenStandardParts), [] { TD_FO->BazaNormaliow(); }},
         {AdvGlowButton9, R::realLogin(), opensItsMenu},   // menu "Dokumenty i zasoby"
         {AdvGlowButton10, R::realLogin(), [] { TD_FO->FFirma(); }},   // company register
-        {AdvGlowButton11, R::right(24), [] { TD_FO->Statystyki(); }},   // statistics
+        {AdvGlowButton11, R::right(rights::OpenStatistics), [] { TD_FO->Statystyki(); }},   // statistics
         {AdvGlowButton12, R::always(), opensItsMenu},   // menu "Personel i komunikacja"
         {AdvGlowButton14, R::always(), [this] { AdvGlowButton14Click(); }},
         {AdvGlowButton15, R::always(), [this] { AdvGlowButton15Click(); }},
         {AdvGlowButton16, R::administerUsers(), opensItsMenu},   // menu "ustawienia i administracja"
         {AdvGlowButton17, R::always(), opensItsMenu},  // menu "Pomoc"
-        {AdvGlowButton18, R::right(5), opensItsMenu},   // menu "Liczniki"
+        {AdvGlowButton18, R::right(rights::ChangeCounters), opensItsMenu},   // menu "Liczniki"
         // Menu items, under their button's rule unless they have their own.
         {NowaAwaria, R::realLogin(), [] { TD_FO->Nowa_Awaria(0); }},
         {NowaEksploatacja, R::realLogin(), [] { TD_FO->NowaEksploatacja(); }},
@@ -389,8 +390,8 @@ void TFormTD::wireActions()
         {RejestrDokumentow, R::realLogin(), [] { TD_FO->ViewDokumenty(); }},
         {RejestrZasobow, R::realLogin(), [] { TD_FO->ZasobyView(); }},
         {GeneratorDokumentow, R::realLogin(), {}},
-        {AktualizacjaLicznikow, R::right(5), [] { TD_FO->UstawianieLicznikow(); }},
-        {HistoriaLicznikow, R::right(5), [] { TD_FO->LicznikiHistoria(); }},
+        {AktualizacjaLicznikow, R::right(rights::ChangeCounters), [] { TD_FO->UstawianieLicznikow(); }},
+        {HistoriaLicznikow, R::right(rights::ChangeCounters), [] { TD_FO->LicznikiHistoria(); }},
         {Ustawienia, R::administerUsers(), [this] {
              TTD_Setup_Form form(this);
              // The saved company name is shown at once.
@@ -710,7 +711,7 @@ void TFormTD::AfterLogin()
         return;
     }
 
-    LorkanPlus->DIC->S.master_edit = u.TUNR(1);
+    LorkanPlus->DIC->S.master_edit = u.TUNR(rights::EditDictionaries);
     AdvGlowButton14->setText(QStringLiteral("Zmień użytkownika"));
     processMessages();
     TestViveveru();
@@ -824,7 +825,7 @@ void TFormTD::sg1AnchorClick(int row, int col, const QString& anchor)
     if (!install && anchor != QLatin1String("FORMAD"))
         return;
     const int machine = idAt(4);
-    if (!usr().TU(14, false))
+    if (!usr().TU(rights::InstallMoulds, false))
         return;
     if (install) {
         const int mould = TD_FO->GetForm(0);

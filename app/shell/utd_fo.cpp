@@ -5,6 +5,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/multifiltr.h"
@@ -27,10 +28,6 @@ TTD_Tools* const TD_Tools = [] {
 namespace {
 
 constexpr int kWidth = 1010;
-// Rights of the openings that need one; the main window enables their
-// controls by the same numbers.
-constexpr int kRightFiles = 20;
-constexpr int kRightStatistics = 24;
 constexpr int kHeight = 710;
 
 // Shows once what a window threw on its way up or out.
@@ -208,13 +205,13 @@ bool TTD_FO::GetNormalia()
 
 void TTD_FO::ZasobyView()
 {
-    if (LorkanPlus->USR->TU(kRightFiles, false))
+    if (LorkanPlus->USR->TU(rights::OpenResources, false))
         OpenDirect(QStringLiteral("TZASOBY"));
 }
 
 int TTD_FO::ZasobyLink(int find_id)
 {
-    if (!LorkanPlus->USR->TU(kRightFiles, false))
+    if (!LorkanPlus->USR->TU(rights::OpenResources, false))
         return 0;
     TFoPreset p;
     p.ex_id_find = find_id;
@@ -459,7 +456,7 @@ void TTD_FO::ViveVeru(bool admin)
 
 bool TTD_FO::Statystyki()
 {
-    if (!LorkanPlus->USR->TU(kRightStatistics, false))
+    if (!LorkanPlus->USR->TU(rights::OpenStatistics, false))
         return false;
     TFoPreset p;
     p.mode = 1;

@@ -5,6 +5,7 @@
 #include "framework/core/ln_log.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 
 #include <iterator>
@@ -86,38 +87,49 @@ constexpr const char* kProfiles[] = {
 constexpr int kDepartmentDictionary = 19;
 
 struct Right {
+    rights::Right nr;
     const char* name;
     bool restriction;
 };
 
-// Rights 1..25.
+// Rights 1..25, registered in this order.
 constexpr Right kRights[] = {
-    {"Edycja słowników", false},
-    {"Zablokuj wydruki i raporty (poza wydrukiem zlecenia)", true},
-    {"Rejestr form - edycja ", false},
-    {"Rejestr form - ukryj dane księgowe", true},
-    {"Zmiana liczników cykli", false},
-    {"Edycja rejestru maszyn", false},
-    {"Rejestr Historii - dodawanie zdarzeń", false},
-    {"Rejestr Historii - edycja zdarzeń", false},
-    {"Rejestr Historii - kasowanie zdarzeń", false},
-    {"Harmonogram - dodawanie zadań", false},
-    {"Harmonogram - edycja zadań", false},
-    {"Harmonogram - kasowanie zadań", false},
-    {"Formalne potwierdzanie czynności z harmonogramu i historii", false},
-    {"Instalacja / Deinstalacja w tabeli obsady maszyn formami", false},
-    {"Rejestr Części - edycja", false},
-    {"Rejestr Części - ukryj ceny", true},
-    {"Rejestr Normaliów - dostęp", false},
-    {"Rejestr Normaliów - edycja", false},
-    {"Rozchód Części - edycja (z uwzględnieniem harmonogramu i historii", false},
-    {"Rejestr Zasobów dyskowych - dostęp", false},
-    {"Rejestr Zasobów dyskowych - edycja", false},
-    {"Rejestr Zasobów dyskowych - dostęp do plików (uruchamianie, kasowanie)", false},
-    {"Rejestr Firm - edycja", false},
-    {"Dostęp do statystyk", false},
-    {"ViveVeru - nadawca", false},
+    {rights::EditDictionaries, "Edycja słowników", false},
+    {rights::BlockPrintouts, "Zablokuj wydruki i raporty (poza wydrukiem zlecenia)", true},
+    {rights::EditMoulds, "Rejestr form - edycja ", false},
+    {rights::HideMouldBookkeeping, "Rejestr form - ukryj dane księgowe", true},
+    {rights::ChangeCounters, "Zmiana liczników cykli", false},
+    {rights::EditMachines, "Edycja rejestru maszyn", false},
+    {rights::AddHistoryEvents, "Rejestr Historii - dodawanie zdarzeń", false},
+    {rights::EditHistoryEvents, "Rejestr Historii - edycja zdarzeń", false},
+    {rights::DeleteHistoryEvents, "Rejestr Historii - kasowanie zdarzeń", false},
+    {rights::AddScheduleTasks, "Harmonogram - dodawanie zadań", false},
+    {rights::EditScheduleTasks, "Harmonogram - edycja zadań", false},
+    {rights::DeleteScheduleTasks, "Harmonogram - kasowanie zadań", false},
+    {rights::ConfirmActivities, "Formalne potwierdzanie czynności z harmonogramu i historii", false},
+    {rights::InstallMoulds, "Instalacja / Deinstalacja w tabeli obsady maszyn formami", false},
+    {rights::EditParts, "Rejestr Części - edycja", false},
+    {rights::HidePartPrices, "Rejestr Części - ukryj ceny", true},
+    {rights::OpenStandardParts, "Rejestr Normaliów - dostęp", false},
+    {rights::EditStandardParts, "Rejestr Normaliów - edycja", false},
+    {rights::EditPartsIssues, "Rozchód Części - edycja (z uwzględnieniem harmonogramu i historii", false},
+    {rights::OpenResources, "Rejestr Zasobów dyskowych - dostęp", false},
+    {rights::EditResources, "Rejestr Zasobów dyskowych - edycja", false},
+    {rights::UseResourceFiles, "Rejestr Zasobów dyskowych - dostęp do plików (uruchamianie, kasowanie)", false},
+    {rights::EditCompanies, "Rejestr Firm - edycja", false},
+    {rights::OpenStatistics, "Dostęp do statystyk", false},
+    {rights::SendViveVeru, "ViveVeru - nadawca", false},
 };
+static_assert(std::size(kRights) == rights::Count);
+
+constexpr bool inOrder()
+{
+    for (int n = 1; n <= rights::Count; ++n)
+        if (kRights[n - 1].nr != n)
+            return false;
+    return true;
+}
+static_assert(inOrder(), "the rights table lists rights 1..Count in order");
 
 } // namespace
 
@@ -212,8 +224,8 @@ void TWFDM::DataModuleCreate()
     for (int p = 1; p <= usr.uset.p_max; ++p)
         usr.uset.p_names[p] = QString::fromUtf8(kProfiles[p - 1]);
     usr.uset.w_sl = kDepartmentDictionary;
-    for (int n = 1; n <= int(std::size(kRights)); ++n)
-        usr.AddU(n, QString::fromUtf8(kRights[n - 1].name), kRights[n - 1].restriction);
+    for (const Right& r : kRights)
+        usr.AddU(r.nr, QString::fromUtf8(r.name), r.restriction);
 
     // Formats, user folder, INI files, "serwer.ini", title, dialogs library.
     cfg.Start(applicationWindow_);

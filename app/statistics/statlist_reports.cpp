@@ -2,6 +2,7 @@
 
 #include "app/events/evcodes.h"
 #include "platform/db/dataset.h"
+#include "platform/report/reportcells.h"
 
 #include <algorithm>
 
@@ -13,23 +14,16 @@ using report::Band;
 using report::BandKind;
 using report::Cell;
 
-constexpr double mm = report::Report::kPixelsPerMm;
 constexpr double kRow = 18;
 const char* const kMoney = "# ##0.00";
 const char* const kHours = "# ##0.00h";
 const char* const kCount = "# ##0";
 
-Cell text(double x, double y, double w, double h, const QString& t, bool bold = false, int size = 8)
+// A cell of these lists: framed, printed as it is.
+Cell box(double x, double y, double w, double h, const QString& t, bool bold = false, int size = 8)
 {
-    Cell c;
-    c.rect = QRectF(x, y, w, h);
-    c.text = t;
+    Cell c = report::framed(report::text(x, y, w, h, t, bold, size));
     c.plain = true;
-    c.font.setPointSize(size);
-    c.font.setBold(bold);
-    c.frame = true;
-    // A text longer than its cell wraps; its band grows and moves what lies below.
-    c.wrap = true;
     return c;
 }
 
@@ -41,30 +35,25 @@ Cell right(Cell c)
 
 Cell field(double x, double w, const QString& f)
 {
-    Cell c = text(x, 0, w, kRow, QString());
+    Cell c = box(x, 0, w, kRow, QString());
     c.field = f;
     return c;
-}
-
-double contentWidth(const report::Report& r)
-{
-    return r.pagePixels().width() - (r.marginsMm.left() + r.marginsMm.right()) * mm;
 }
 
 // Title and page header with v_header and v_header2, footer with v_stopka and the page numbers.
 void standardBands(report::Report& r, double width)
 {
     Band& head = r.addBand(BandKind::PageHeader, 44);
-    Cell h1 = text(0, 0, width, 24, QStringLiteral("[v_header]"), true, 12);
-    Cell h2 = text(0, 24, width, 18, QStringLiteral("[v_header2]"), false, 9);
+    Cell h1 = box(0, 0, width, 24, QStringLiteral("[v_header]"), true, 12);
+    Cell h2 = box(0, 24, width, 18, QStringLiteral("[v_header2]"), false, 9);
     for (Cell* c : {&h1, &h2}) {
         c->plain = false;
         c->frame = false;
     }
     head.cells << h1 << h2;
     Band& foot = r.addBand(BandKind::PageFooter, 20);
-    Cell stopka = text(0, 2, width - 90, 16, QStringLiteral("[v_stopka]"), false, 7);
-    Cell page = right(text(width - 90, 2, 90, 16, QStringLiteral("[Page] z [TotalPages#]"), false, 7));
+    Cell stopka = box(0, 2, width - 90, 16, QStringLiteral("[v_stopka]"), false, 7);
+    Cell page = right(box(width - 90, 2, 90, 16, QStringLiteral("[Page] z [TotalPages#]"), false, 7));
     for (Cell* c : {&stopka, &page}) {
         c->plain = false;
         c->frame = false;
@@ -147,19 +136,19 @@ std::unique_ptr<report::Report> EventList(ListKind kind)
     if (kind == ListKind::Mould) {
         // The name wraps; a code ("PRZ-2026/ŁÓDŹ-17") has no room to.
         const double nameW = firstW * 0.48;
-        columns.cells << text(0, 0, nameW, 2 * kRow, QStringLiteral("Forma"), true)
-                      << text(nameW, 0, firstW - nameW, 2 * kRow, QStringLiteral("Symbol"), true);
+        columns.cells << box(0, 0, nameW, 2 * kRow, QStringLiteral("Forma"), true)
+                      << box(nameW, 0, firstW - nameW, 2 * kRow, QStringLiteral("Symbol"), true);
         data.cells << field(0, nameW, QStringLiteral("nazwa")) << field(nameW, firstW - nameW, QStringLiteral("kod1"));
     } else {
-        columns.cells << text(0, 0, firstW, 2 * kRow, QStringLiteral("Pracownik"), true);
-        data.cells << text(0, 0, firstW, kRow, QString());
+        columns.cells << box(0, 0, firstW, 2 * kRow, QStringLiteral("Pracownik"), true);
+        data.cells << box(0, 0, firstW, kRow, QString());
         data.beforePrint = [](report::Report& rep, Band& b, int row) {
             if (rep.source && row >= 0)
                 b.cells[0].text = ev::personText(rep.source->value(row, QStringLiteral("nazwisko")).toString(),
                                                  rep.source->value(row, QStringLiteral("imie")).toString());
         };
     }
-    sums.cells << text(0, 0, firstW, kRow, QStringLiteral("Podsumowanie"), true);
+    sums.cells << box(0, 0, firstW, kRow, QStringLiteral("Podsumowanie"), true);
 
     const char* const groups[] = {"Awarie", "Eksploatacja", "Przeglądy"};
     double x = firstW;
@@ -167,7 +156,7 @@ std::unique_ptr<report::Report> EventList(ListKind kind)
     double groupX = x;
     const auto closeGroup = [&] {
         if (group >= 0)
-            columns.cells << text(groupX, 0, x - groupX, kRow, QString::fromUtf8(groups[group]), true);
+            columns.cells << box(groupX, 0, x - groupX, kRow, QString::fromUtf8(groups[group]), true);
     };
     QList<int> sumCells;
     for (const ListColumn& c : cols) {
@@ -177,15 +166,15 @@ std::unique_ptr<report::Report> EventList(ListKind kind)
             groupX = x;
         }
         const double w = c.count ? countW : valueW;
-        columns.cells << right(text(x, kRow, w, kRow, QLatin1String(c.caption), true));
+        columns.cells << right(box(x, kRow, w, kRow, QLatin1String(c.caption), true));
         data.cells << right(field(x, w, QLatin1String(c.field)));
         sumCells << int(sums.cells.size());
-        sums.cells << right(text(x, 0, w, kRow, QString(), true));
+        sums.cells << right(box(x, 0, w, kRow, QString(), true));
         x += w;
     }
     closeGroup();
 
-    Cell legend = text(0, kRow + 4, width, 4, QString());
+    Cell legend = box(0, kRow + 4, width, 4, QString());
     legend.frame = false;
     legend.richText = QStringLiteral("<small>") + Legend(kind).join(QStringLiteral(", &nbsp; ")) + QStringLiteral("</small>");
     sums.cells << legend;
@@ -210,17 +199,17 @@ std::unique_ptr<report::Report> PartsIssues(bool note)
     Band& columns = r->addBand(BandKind::ColumnHeader, kRow + 4);
     Band& data = r->addBand(BandKind::MasterData, kRow);
     for (int k = 0; k < 5; ++k) {
-        Cell t = text(x[k], 0, w[k], kRow + 4, QString::fromUtf8(titles[k]), true);
+        Cell t = box(x[k], 0, w[k], kRow + 4, QString::fromUtf8(titles[k]), true);
         Cell f = field(x[k], w[k], QLatin1String(fields[k]));
         columns.cells << (k >= 2 ? right(t) : t);
         data.cells << (k >= 2 ? right(f) : f);
     }
     Band& sums = r->addBand(BandKind::Summary, note ? 2 * kRow + 6 : kRow + 4);
-    sums.cells << text(0, 0, w[0] + w[1], kRow, QStringLiteral("Suma"), true);
+    sums.cells << box(0, 0, w[0] + w[1], kRow, QStringLiteral("Suma"), true);
     for (int k = 2; k < 5; ++k)
-        sums.cells << right(text(x[k], 0, w[k], kRow, QString(), true));
+        sums.cells << right(box(x[k], 0, w[k], kRow, QString(), true));
     if (note) {
-        Cell n = text(0, kRow + 4, width, kRow, QStringLiteral("Raport uwzględnia tylko części rozpisane na obsługę "
+        Cell n = box(0, kRow + 4, width, kRow, QStringLiteral("Raport uwzględnia tylko części rozpisane na obsługę "
                                                                "awarii i czynności z harmonogramu "),
                       false, 8);
         n.frame = false;

@@ -5,6 +5,7 @@
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_tools.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/db/dataset.h"
 #include "platform/report/report.h"
@@ -21,10 +22,7 @@ TSTATYSTYKI_D_LM::TSTATYSTYKI_D_LM(QWidget* parent) : TStatListPage(24, parent)
 
 void TSTATYSTYKI_D_LM::BuildPage()
 {
-    Button_GoRefresh = new TXiButton(this);
-    Button_GoRefresh->setObjectName(QStringLiteral("Button_GoRefresh"));
-    Button_GoRefresh->setText(QStringLiteral("Odśwież"));
-    Button_GoRefresh->setColorScheme(csNeoSilver);
+    Button_GoRefresh = NewSilverButton(this, QStringLiteral("Button_GoRefresh"), QStringLiteral("Odśwież"));
     TopBar->insertWidget(0, Button_GoRefresh);
     connect(Button_GoRefresh, &QAbstractButton::clicked, this, [this] { Button_GoRefreshClick(); });
 }

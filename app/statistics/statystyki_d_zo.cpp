@@ -10,6 +10,7 @@
 #include "framework/dataui/xibutton.h"
 #include "framework/util/vsys.h"
 #include "platform/db/dataset.h"
+#include "platform/report/reportcells.h"
 
 #include <QChart>
 #include <QHBoxLayout>
@@ -163,42 +164,32 @@ void TSTATYSTYKI_D_ZO::buildReport()
     r.name = QStringLiteral("Zestawienie ogólne");
     r.bands.clear();
 
-    const auto cell = [](double x, double y, double w, double h, const QString& text, bool bold = false,
-                         int size = 9) {
-        report::Cell c;
-        c.rect = QRectF(x, y, w, h);
-        c.text = text;
-        c.font.setPointSize(size);
-        c.font.setBold(bold);
-        // A text longer than its cell wraps; its band grows and moves what lies below.
-        c.wrap = true;
-        return c;
-    };
+    using report::text;
     report::Band& title = r.addBand(report::BandKind::Title, 1010);
     QList<report::Cell>& cs = title.cells;
-    cs.append(cell(0, 0, kWidth, 22, QStringLiteral("[v_header]"), true, 12));
-    cs.append(cell(0, 22, kWidth, 18, QStringLiteral("[v_header2]")));
-    report::Cell zc = cell(0, 44, kWidth, 18, QString());
+    cs.append(text(0, 0, kWidth, 22, QStringLiteral("[v_header]"), true, 12));
+    cs.append(text(0, 22, kWidth, 18, QStringLiteral("[v_header2]")));
+    report::Cell zc = text(0, 44, kWidth, 18, QString());
     const int zcIndex = int(cs.size());
     cs.append(zc);
 
     // Charts 1 and 2 side by side.
-    cs.append(cell(0, 68, 350, 18, QStringLiteral("Podział awarii ze względu na wagę"), true));
-    cs.append(cell(368, 68, 350, 18, QStringLiteral("Stosunek czasu awarii do czasu raportu [scap]"), true));
+    cs.append(text(0, 68, 350, 18, QStringLiteral("Podział awarii ze względu na wagę"), true));
+    cs.append(text(368, 68, 350, 18, QStringLiteral("Stosunek czasu awarii do czasu raportu [scap]"), true));
     const int pic1 = int(cs.size());
-    cs.append(cell(0, 88, 350, 200, QString()));
+    cs.append(text(0, 88, 350, 200, QString()));
     const int pic2 = int(cs.size());
-    cs.append(cell(368, 88, 350, 200, QString()));
+    cs.append(text(368, 88, 350, 200, QString()));
 
     double y = 300;
     const auto line = [&](const QString& label, const QString& value) {
-        cs.append(cell(10, y, 460, 17, label));
-        cs.append(cell(470, y, kWidth - 470, 17, value, true));
+        cs.append(text(10, y, 460, 17, label));
+        cs.append(text(470, y, kWidth - 470, 17, value, true));
         y += 17;
     };
     const auto section = [&](const QString& caption) {
         y += 6;
-        report::Cell c = cell(0, y, kWidth, 20, caption, true, 10);
+        report::Cell c = text(0, y, kWidth, 20, caption, true, 10);
         c.frame = true;
         cs.append(c);
         y += 24;
@@ -224,17 +215,17 @@ void TSTATYSTYKI_D_ZO::buildReport()
     line(QStringLiteral("Najdłużej obsługiwana czynność"), QStringLiteral("[noex]"));
     line(QStringLiteral("Średni czas jednej czynności"), QStringLiteral("[srkex]"));
     section(QStringLiteral("PRZEGLĄDY"));
-    cs.append(cell(0, y, 350, 18, QStringLiteral("Podział przeglądów według statusu"), true));
-    cs.append(cell(368, y, 350, 18, QStringLiteral("Podsumowanie przeglądów zrealizowanych"), true));
+    cs.append(text(0, y, 350, 18, QStringLiteral("Podział przeglądów według statusu"), true));
+    cs.append(text(368, y, 350, 18, QStringLiteral("Podsumowanie przeglądów zrealizowanych"), true));
     const int pic3 = int(cs.size());
-    cs.append(cell(0, y + 20, 350, 200, QString()));
+    cs.append(text(0, y + 20, 350, 200, QString()));
     const double y0 = y + 20;
-    cs.append(cell(378, y0, 200, 17, QStringLiteral("Suma czasu przeglądów")));
-    cs.append(cell(578, y0, 140, 17, QStringLiteral("[scpo]"), true));
-    cs.append(cell(378, y0 + 17, 200, 17, QStringLiteral("Suma kosztów")));
-    cs.append(cell(578, y0 + 17, 140, 17, QStringLiteral("[ckpo]"), true));
-    cs.append(cell(378, y0 + 34, 200, 17, QStringLiteral("Suma kosztów rozchodu części")));
-    cs.append(cell(578, y0 + 34, 140, 17, QStringLiteral("[srcpo]"), true));
+    cs.append(text(378, y0, 200, 17, QStringLiteral("Suma czasu przeglądów")));
+    cs.append(text(578, y0, 140, 17, QStringLiteral("[scpo]"), true));
+    cs.append(text(378, y0 + 17, 200, 17, QStringLiteral("Suma kosztów")));
+    cs.append(text(578, y0 + 17, 140, 17, QStringLiteral("[ckpo]"), true));
+    cs.append(text(378, y0 + 34, 200, 17, QStringLiteral("Suma kosztów rozchodu części")));
+    cs.append(text(578, y0 + 34, 140, 17, QStringLiteral("[srcpo]"), true));
     title.height = y0 + 210;
 
     // "zc" holds markup.
@@ -246,8 +237,8 @@ void TSTATYSTYKI_D_ZO::buildReport()
     attachChart(title, pic3, Chart3);
 
     report::Band& footer = r.addBand(report::BandKind::PageFooter, 20);
-    footer.cells.append(cell(0, 2, 500, 16, QStringLiteral("[v_stopka]")));
-    report::Cell pages = cell(500, 2, kWidth - 500, 16, QStringLiteral("[Page] z [TotalPages#]"));
+    footer.cells.append(text(0, 2, 500, 16, QStringLiteral("[v_stopka]")));
+    report::Cell pages = text(500, 2, kWidth - 500, 16, QStringLiteral("[Page] z [TotalPages#]"));
     pages.align = Qt::AlignRight | Qt::AlignVCenter;
     footer.cells.append(pages);
 }

@@ -14,6 +14,7 @@
 #include "framework/dataui/frtool.h"
 #include "framework/dataui/htmlcombobox.h"
 #include "framework/dataui/multifiltr.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/mytime.h"
 #include "framework/util/vsys.h"
@@ -37,17 +38,6 @@ namespace {
 
 const QString kKey = QStringLiteral("4998");
 
-TXiButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = QString())
-{
-    auto* b = new TXiButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    b->setColorScheme(csNeoSilver);
-    return b;
-}
-
 } // namespace
 
 TSTAT_B1::TSTAT_B1(QWidget* parent) : TFormBase(parent), DSA(new TDSARRAY(this))
@@ -60,13 +50,13 @@ TSTAT_B1::TSTAT_B1(QWidget* parent) : TFormBase(parent), DSA(new TDSARRAY(this))
     header->setObjectName(QStringLiteral("Panel_header"));
     auto* hl = new QHBoxLayout(header);
     hl->setContentsMargins(0, 0, 0, 0);
-    XiButton_print = makeButton(header, "XiButton_print", QStringLiteral("Drukuj"));
+    XiButton_print = NewSilverButton(header, "XiButton_print", QStringLiteral("Drukuj"));
     CheckBox1 = new QCheckBox(QStringLiteral("ZOOM"), header);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    XiButton_export = makeButton(header, "XiButton_export", QStringLiteral("Export"));
-    XiButton_wdefault = makeButton(header, "XiButton_wdefault", QStringLiteral("[ ]"),
-                                   QStringLiteral("Domyślny rozmiar i położenie okna"));
-    XiButton_close = makeButton(header, "XiButton_close", QStringLiteral("Zamknij"));
+    XiButton_export = NewSilverButton(header, "XiButton_export", QStringLiteral("Export"));
+    XiButton_wdefault = NewSilverButton(header, "XiButton_wdefault", QStringLiteral("[ ]"),
+                                        QStringLiteral("Domyślny rozmiar i położenie okna"));
+    XiButton_close = NewSilverButton(header, "XiButton_close", QStringLiteral("Zamknij"));
     hl->addWidget(XiButton_print);
     hl->addWidget(CheckBox1);
     hl->addWidget(XiButton_export);

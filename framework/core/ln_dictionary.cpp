@@ -3,6 +3,7 @@
 #include "framework/core/calltexts.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/ln_usr.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/multifiltr.h"
@@ -59,7 +60,7 @@ bool TLN_DICTIONARY::SetDict(int nr, const QString& aName, const QString& aFraza
 bool TLN_DICTIONARY::EditAllowed() const
 {
     const TLN_Usr& u = *LorkanPlus->USR;
-    return S.master_edit && u.CU.zalogowany && !u.CU.em_pass && u.TUNR(1);
+    return S.master_edit && u.CU.zalogowany && !u.CU.em_pass && u.TUNR(rights::EditDictionaries);
 }
 
 TDLL_Params TLN_DICTIONARY::SlotParams(CallTexts& t, int nr) const

@@ -5,6 +5,7 @@
 #include "framework/core/ln_filtry.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/vsys.h"
@@ -25,15 +26,6 @@ const QStringList kJoiners = {QStringLiteral("Pomiń"), QStringLiteral("I "), QS
                               QStringLiteral("Albo "), QStringLiteral("Albo NIE")};
 const QStringList kJoinSql = {QString(), QStringLiteral("and ("), QStringLiteral("and not ("), QStringLiteral("or ("),
                               QStringLiteral("or not (")};
-
-TXiButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new TXiButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setColorScheme(csNeoSilver);
-    return b;
-}
 
 QString quoted(const QString& s)
 {
@@ -152,9 +144,9 @@ TLN_Filtry_Filtrbox1::TLN_Filtry_Filtrbox1(QWidget* parent) : TFormBase(parent)
     grid->setColumnMinimumWidth(3, 160);
     top->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    XiButton_filtruj = button(this, "XiButton_filtruj", QStringLiteral("Filtruj"));
-    XiButton_usun = button(this, "XiButton_usun", QStringLiteral("Usuń filtr"));
-    XiButton_zamknij = button(this, "XiButton_zamknij", QStringLiteral("zamknij"));
+    XiButton_filtruj = NewSilverButton(this, "XiButton_filtruj", QStringLiteral("Filtruj"));
+    XiButton_usun = NewSilverButton(this, "XiButton_usun", QStringLiteral("Usuń filtr"));
+    XiButton_zamknij = NewSilverButton(this, "XiButton_zamknij", QStringLiteral("zamknij"));
     buttons->addWidget(Label_F);
     buttons->addStretch();
     for (TXiButton* b : {XiButton_filtruj, XiButton_usun, XiButton_zamknij})

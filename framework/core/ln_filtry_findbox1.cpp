@@ -3,6 +3,7 @@
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/vsys.h"
 #include "platform/ini/meminifile.h"
@@ -25,17 +26,6 @@ namespace {
 
 const char* const kWays[3] = {"Szukaj całej frazy", "Szukaj części frazy (od początku)", "Szukaj podobnej frazy"};
 
-TXiButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint = QString())
-{
-    auto* b = new TXiButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    b->setColorScheme(csNeoSilver);
-    return b;
-}
-
 TMemIniFile* localIni()
 {
     return LorkanPlus->CFG ? LorkanPlus->CFG->A.AppLIniFile.get() : nullptr;
@@ -52,7 +42,7 @@ TLN_Filtry_Findbox1::TLN_Filtry_Findbox1(QWidget* parent) : TFormBase(parent)
     auto* phraseRow = new QHBoxLayout;
     Edit_fraza = new QLineEdit(this);
     Edit_fraza->setObjectName(QStringLiteral("Edit_fraza"));
-    XiButton_sl = button(this, "XiButton_sl", QStringLiteral("...."));
+    XiButton_sl = NewSilverButton(this, "XiButton_sl", QStringLiteral("...."));
     XiButton_sl->setFixedWidth(22);
     phraseRow->addWidget(Edit_fraza);
     phraseRow->addWidget(XiButton_sl);
@@ -78,11 +68,11 @@ TLN_Filtry_Findbox1::TLN_Filtry_Findbox1(QWidget* parent) : TFormBase(parent)
     top->addWidget(CheckBox_case);
 
     auto* buttons = new QHBoxLayout;
-    XiButton_first = button(this, "XiButton_first", QStringLiteral("|<"), QStringLiteral("Pierwszy rekord"));
-    XiButton_prior = button(this, "XiButton_prior", QStringLiteral("Poprzedni"));
-    XiButton_next = button(this, "XiButton_next", QStringLiteral("Następny"));
-    XiButton_last = button(this, "XiButton_last", QStringLiteral(">|"), QStringLiteral("Ostatni rekord"));
-    XiButton_close = button(this, "XiButton_close", QStringLiteral("X"));
+    XiButton_first = NewSilverButton(this, "XiButton_first", QStringLiteral("|<"), QStringLiteral("Pierwszy rekord"));
+    XiButton_prior = NewSilverButton(this, "XiButton_prior", QStringLiteral("Poprzedni"));
+    XiButton_next = NewSilverButton(this, "XiButton_next", QStringLiteral("Następny"));
+    XiButton_last = NewSilverButton(this, "XiButton_last", QStringLiteral(">|"), QStringLiteral("Ostatni rekord"));
+    XiButton_close = NewSilverButton(this, "XiButton_close", QStringLiteral("X"));
     for (TXiButton* b : {XiButton_first, XiButton_prior, XiButton_next, XiButton_last, XiButton_close})
         buttons->addWidget(b);
     top->addLayout(buttons);

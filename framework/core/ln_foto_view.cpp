@@ -3,6 +3,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/frtool.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "platform/report/report.h"
 #include "platform/richtext/richtext.h"
@@ -37,10 +38,7 @@ TLN_FOTO_IMG_Viev::TLN_FOTO_IMG_Viev(QWidget* parent) : QDialog(parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* bar = new QHBoxLayout(Panel1);
     const auto button = [this, bar](const char* name, const QString& caption) {
-        auto* b = new TXiButton(Panel1);
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setColorScheme(csNeoSilver);
+        auto* b = NewSilverButton(Panel1, QLatin1String(name), caption);
         bar->addWidget(b);
         return b;
     };

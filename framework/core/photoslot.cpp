@@ -4,6 +4,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_fotoid.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/rowguard.h"
 #include "framework/util/vsys.h"
@@ -18,11 +19,8 @@ namespace {
 
 TXiButton* slotButton(QWidget* parent, const QString& name, const QString& caption, int tag)
 {
-    auto* b = new TXiButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
+    auto* b = NewSilverButton(parent, name, caption);
     b->setProperty("Tag", tag);
-    b->setColorScheme(csNeoSilver);
     return b;
 }
 

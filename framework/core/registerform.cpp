@@ -10,6 +10,7 @@
 #include "framework/core/ln_wf.h"
 #include "framework/core/photoslot.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
 #include "framework/dataui/htmlcombobox.h"
@@ -18,6 +19,7 @@
 #include "framework/dataui/imagelist.h"
 #include "framework/dataui/multifiltr.h"
 #include "framework/dataui/officestatusbar.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/code_ean.h"
@@ -80,13 +82,8 @@ TMemIniFile* localIni() { return LorkanPlus->CFG ? LorkanPlus->CFG->A.AppLIniFil
 TXiButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = QString(),
                       int tag = 0)
 {
-    auto* b = new TXiButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
+    auto* b = NewSilverButton(parent, QString::fromLatin1(name), caption, hint);
     b->setProperty("Tag", tag);
-    b->setColorScheme(csNeoSilver);
     return b;
 }
 
@@ -1103,7 +1100,7 @@ void TRegisterForm::applyRights()
     noadd = ActionRefused(EditAction::Add);
     noedit = ActionRefused(EditAction::Edit);
     nodelete = ActionRefused(EditAction::Delete);
-    noPrint = usr.TUNR(2);
+    noPrint = usr.TUNR(rights::BlockPrintouts);
     AdvPageControl1->setTabVisible(2, !noPrint && !CompactLayout);
     if (noedit && noadd && nodelete) {
         AdvPageControl1->setTabVisible(1, false);

@@ -4,6 +4,7 @@
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/myfibdatabase.h"
@@ -19,11 +20,8 @@ namespace {
 
 TXiButton* paneButton(QWidget* parent, const char* name, const QString& caption, int tag)
 {
-    auto* b = new TXiButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
+    auto* b = NewSilverButton(parent, QString::fromLatin1(name), caption);
     b->setProperty("Tag", tag);
-    b->setColorScheme(csNeoSilver);
     return b;
 }
 

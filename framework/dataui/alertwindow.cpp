@@ -1,6 +1,7 @@
 #include "framework/dataui/alertwindow.h"
 
 #include "framework/dataui/htmlabel.h"
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 
 #include <QGuiApplication>
@@ -55,10 +56,7 @@ TAlertWindow::TAlertWindow(QWidget* parent)
         {"close", "zamknij", QStyle::SP_TitleBarCloseButton},
     };
     for (int i = 0; i < 4; ++i) {
-        auto* b = new TXiButton(frame);
-        b->setObjectName(QLatin1String(defs[i].name));
-        b->setToolTip(QString::fromUtf8(defs[i].hint));
-        b->setColorScheme(csNeoSilver);
+        auto* b = NewSilverButton(frame, QLatin1String(defs[i].name), QString(), QString::fromUtf8(defs[i].hint));
         b->setGlyph(style()->standardIcon(defs[i].icon).pixmap(12, 12));
         b->setFixedSize(22, 20);
         b->setFocusPolicy(Qt::NoFocus);

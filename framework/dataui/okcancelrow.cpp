@@ -1,5 +1,6 @@
 #include "framework/dataui/okcancelrow.h"
 
+#include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 
 #include <QHBoxLayout>
@@ -9,10 +10,7 @@ TOkCancelRow OkCancelRow(QWidget* owner)
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     const auto button = [owner, row](const char* name, const QString& text) {
-        auto* b = new TXiButton(owner);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setColorScheme(csNeoSilver);
+        auto* b = NewSilverButton(owner, QString::fromLatin1(name), text);
         b->setFixedSize(110, 30);
         row->addWidget(b);
         return b;
