@@ -194,12 +194,14 @@ std::vector<TSStatystyki> TR_HD::compute(int split, int periods)
         q.close();
 
         // The names of the maxima: the earliest event (time, then id) holding
-        // each, numbered by the engine so that only those holders come back.
+        // each, numbered by the engine so that only those holders come back,
+        // each row marked with the maxima it is the first holder of.
         TSStatystyki& w = out.front();
         if (s == Split::None
             && (w.awarie_max_rg > 0 || w.awarie_max_koszt > 0 || w.exp_max_rg > 0 || w.exp_max_koszt > 0)) {
             ds.setSql(QStringLiteral(
-                          "select m, hrg, hk, name from (select m, hrg, hk, name,"
+                          "select m, iif(hrg = 1 and nrg = 1, 1, 0), iif(hk = 1 and nk = 1, 1, 0), name"
+                          " from (select m, hrg, hk, name,"
                           " row_number() over (partition by m, hrg order by timea, id) as nrg,"
                           " row_number() over (partition by m, hk order by timea, id) as nk"
                           " from (select coalesce(H.mode, 0) as m, H.name, H.timea, H.id,"

@@ -172,8 +172,8 @@ long long floorLoop(bench::Bare& bare)
     };
     // The earliest holder (time, then id) of each maximum, numbered by the engine.
     const QByteArray arg = literal(y[13]), ak = literal(y[14]), erg = literal(y[20]), ek = literal(y[21]);
-    const QByteArray names = "select cast(m as double precision), cast(hrg as double precision),"
-        " cast(hk as double precision), cast(id as double precision) from (select m, hrg, hk, id,"
+    const QByteArray names = "select cast(m as double precision), cast(iif(hrg = 1 and nrg = 1, 1, 0) as double precision),"
+        " cast(iif(hk = 1 and nk = 1, 1, 0) as double precision), cast(id as double precision) from (select m, hrg, hk, id,"
         " row_number() over (partition by m, hrg order by timea, id) as nrg,"
         " row_number() over (partition by m, hk order by timea, id) as nk"
         " from (select H.mode as m, H.timea, H.id,"
