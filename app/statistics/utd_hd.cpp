@@ -193,14 +193,26 @@ std::vector<TSStatystyki> TR_HD::compute(int split, int periods)
                 eventsOf(q, *h);
         q.close();
 
-        // The names of the maxima: the earliest event (time, then id) holding each.
+        // The names of the maxima: the earliest event (time, then id) holding
+        // each, numbered by the engine so that only those holders come back,
+        // each row marked with the maxima it is the first holder of.
         TSStatystyki& w = out.front();
         if (s == Split::None
             && (w.awarie_max_rg > 0 || w.awarie_max_koszt > 0 || w.exp_max_rg > 0 || w.exp_max_koszt > 0)) {
-            ds.setSql(QStringLiteral("select coalesce(H.mode, 0), H.godzinp, H.koszt, H.name from EV H") + ev.join
-                      + evWindow
+            ds.setSql(QStringLiteral(
+                          "select m, iif(hrg = 1 and nrg = 1, 1, 0), iif(hk = 1 and nk = 1, 1, 0), name"
+                          " from (select m, hrg, hk, name,"
+                          " row_number() over (partition by m, hrg order by timea, id) as nrg,"
+                          " row_number() over (partition by m, hk order by timea, id) as nk"
+                          " from (select coalesce(H.mode, 0) as m, H.name, H.timea, H.id,"
+                          " iif(H.godzinp = iif(coalesce(H.mode, 0) = 0, cast(:arg as double precision),"
+                          " cast(:erg as double precision)), 1, 0) as hrg,"
+                          " iif(H.koszt = iif(coalesce(H.mode, 0) = 0, cast(:ak as double precision),"
+                          " cast(:ek as double precision)), 1, 0) as hk from EV H")
+                      + ev.join + evWindow
                       + QStringLiteral(" and ((coalesce(H.mode, 0) = 0 and (H.godzinp = :arg or H.koszt = :ak))"
-                                       " or (H.mode = 1 and (H.godzinp = :erg or H.koszt = :ek))) order by H.timea, H.id"));
+                                       " or (H.mode = 1 and (H.godzinp = :erg or H.koszt = :ek))))"
+                                       ") where (hrg = 1 and nrg = 1) or (hk = 1 and nk = 1)"));
             bindTarget(q, target, select_id);
             bindWindow(q, time_start, time_stop);
             const auto held = [](double max) { return max > 0 ? QVariant(max) : QVariant(); };
@@ -208,23 +220,13 @@ std::vector<TSStatystyki> TR_HD::compute(int split, int periods)
             q.setParam(QStringLiteral("ak"), held(w.awarie_max_koszt));
             q.setParam(QStringLiteral("erg"), held(w.exp_max_rg));
             q.setParam(QStringLiteral("ek"), held(w.exp_max_koszt));
-            bool aRg = false, aKoszt = false, eRg = false, eKoszt = false;
-            const auto take = [](bool& taken, double value, double max, QString& name, const QString& evName) {
-                if (!taken && max > 0 && value == max) {
-                    taken = true;
-                    name = evName;
-                }
-            };
             for (q.exec(); !q.eof(); q.next()) {
-                const double rg = q.field(1).asDouble(), koszt = q.field(2).asDouble();
+                const bool failure = q.field(0).asInt() == 0;
                 const QString name = q.field(3).asString();
-                if (q.field(0).asInt() == 0) {
-                    take(aRg, rg, w.awarie_max_rg, w.awarie_max_rg_name, name);
-                    take(aKoszt, koszt, w.awarie_max_koszt, w.awarie_max_koszt_name, name);
-                } else {
-                    take(eRg, rg, w.exp_max_rg, w.exp_max_rg_name, name);
-                    take(eKoszt, koszt, w.exp_max_koszt, w.exp_max_koszt_name, name);
-                }
+                if (q.field(1).asInt() == 1)
+                    (failure ? w.awarie_max_rg_name : w.exp_max_rg_name) = name;
+                if (q.field(2).asInt() == 1)
+                    (failure ? w.awarie_max_koszt_name : w.exp_max_koszt_name) = name;
             }
             q.close();
         }

@@ -297,6 +297,22 @@ int sizeArgument(int fallback)
     return 0;
 }
 
+namespace detail {
+
+OffscreenPlatform::OffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool takeSize(int& size)
+{
+    size = sizeArgument(size);
+    return size != 0;
+}
+
+} // namespace detail
+
 long long residentBytes()
 {
     QFile f(QStringLiteral("/proc/self/statm"));

@@ -78,6 +78,32 @@ struct Bare {
 // 0 (after a message) when the argument is not a whole number from 1 on.
 int sizeArgument(int fallback);
 
+namespace detail {
+// Sets QT_QPA_PLATFORM to offscreen unless it names a platform already.
+struct OffscreenPlatform {
+    OffscreenPlatform();
+};
+// sizeArgument(size) written to size; false when it is 0.
+bool takeSize(int& size);
+} // namespace detail
+
+// The opening of every benchmark's main: the offscreen platform unless
+// QT_QPA_PLATFORM names one, then the application App (QApplication or
+// QCoreApplication); where `size` is given, the size the first argument asks
+// for, *size without one, is written to it. ok() is false after a message
+// when the argument is no whole number from 1 on.
+template <class App>
+class Start {
+public:
+    Start(int& argc, char** argv, int* size = nullptr) : app_(argc, argv), ok_(!size || detail::takeSize(*size)) {}
+    bool ok() const { return ok_; }
+
+private:
+    detail::OffscreenPlatform platform_;
+    App app_;
+    bool ok_;
+};
+
 // Resident memory of the process in bytes.
 long long residentBytes();
 

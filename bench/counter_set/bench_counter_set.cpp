@@ -97,13 +97,9 @@ long long layerLoop()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int asked = bench::sizeArgument(nMoulds);
-    if (asked == 0)
+    const bench::Start<QApplication> start(argc, argv, &nMoulds);
+    if (!start.ok())
         return 2;
-    nMoulds = asked;
     testsupport::ProgramSandbox box{{.databases = false}};
     if (!box.ok() || !QDir().mkpath(box.userFolder())) {
         std::fprintf(stderr, "cannot prepare the program folder\n");

@@ -31,11 +31,9 @@ long long layerLoop(tdb::Database& db)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const int asked = bench::sizeArgument(nRows);
-    if (asked == 0)
+    const bench::Start<QCoreApplication> start(argc, argv, &nRows);
+    if (!start.ok())
         return 2;
-    nRows = asked;
     std::printf("rows %d, columns 10\n", nRows);
     return bench::compare("db_fetch", kRuns, [](tdb::Database& db) { bench::fillMixedRows(db, nRows); }, [](tdb::Database& db, bench::Bare& bare) {
         return bench::Loops{[&] { return bareLoop(bare); }, [&] { return layerLoop(db); }, &db};

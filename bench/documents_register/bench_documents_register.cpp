@@ -86,13 +86,9 @@ long long layerLoop()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int asked = bench::sizeArgument(nDocuments);
-    if (asked == 0)
+    const bench::Start<QApplication> start(argc, argv, &nDocuments);
+    if (!start.ok())
         return 2;
-    nDocuments = asked;
     const bench::Program program{PartsModule};
     if (!program.ok())
         return 1;

@@ -70,13 +70,9 @@ long long arrayLoop(tdb::Database& db)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int asked = bench::sizeArgument(nRows);
-    if (asked == 0)
+    const bench::Start<QApplication> start(argc, argv, &nRows);
+    if (!start.ok())
         return 2;
-    nRows = asked;
     std::printf("rows %d, columns 10, local sort on a text column\n", nRows);
     return bench::compare("dsarray_open", kRuns, [](tdb::Database& db) { bench::fillMixedRows(db, nRows); },
                           [](tdb::Database& db, bench::Bare&) {

@@ -91,7 +91,7 @@ long long layerLoop(tdb::Database& db)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const bench::Start<QCoreApplication> start(argc, argv);
     std::printf("rows %d, Polish names, phrase only in the last\n", kRows);
     return bench::compare("find_box", kRuns, fill, [](tdb::Database& db, bench::Bare& bare) {
         return bench::Loops{[&] { return bareLoop(bare); }, [&] { return layerLoop(db); }};

@@ -219,9 +219,7 @@ long long layer(tdb::Database& db, const QString& path, bool excel)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const bench::Start<QApplication> start(argc, argv);
     QTemporaryDir dir;
     std::printf("rows %d, columns 10 (4 texts, 3 integers, 3 floats)\n", kRows);
     const QString floorFile = dir.filePath(QStringLiteral("floor")), layerFile = dir.filePath(QStringLiteral("layer"));

@@ -133,13 +133,9 @@ long long gridLoop(tdb::Database& db)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int asked = bench::sizeArgument(nRows);
-    if (asked == 0)
+    const bench::Start<QApplication> start(argc, argv, &nRows);
+    if (!start.ok())
         return 2;
-    nRows = asked;
     std::printf("rows %d, columns 10, %d page-ups\n", nRows, kPageUps);
     return bench::compare("grid_scroll", kRuns, [](tdb::Database& db) { bench::fillMixedRows(db, nRows); }, [](tdb::Database& db, bench::Bare&) {
         return bench::Loops{[&] { return floorLoop(db); }, [&] { return gridLoop(db); }, &db, &db};

@@ -99,7 +99,7 @@ long long helperLoop(tdb::Query& q)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);   // no windows: no display needed
+    const bench::Start<QCoreApplication> start(argc, argv);   // no windows: no display needed
     std::printf("GetInteger calls %d\n", kCalls);
     return bench::compare("helpers", kRuns, fill, [](tdb::Database& db, bench::Bare& bare) {
         auto q = std::make_shared<tdb::Query>(db);

@@ -175,13 +175,9 @@ void fill(tdb::Database& db)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int asked = bench::sizeArgument(plant.events);
-    if (asked == 0)
+    const bench::Start<QApplication> start(argc, argv, &plant.events);
+    if (!start.ok())
         return 2;
-    plant.events = asked;
     const QDate middle = QDateTime(QDate(2015, 1, 1), QTime(0, 0)).addSecs(qint64(plant.events / 2) * 315).date();
     kMonth = QDate(middle.year(), middle.month(), 1);
     const bench::Program program{MaintenanceModule};

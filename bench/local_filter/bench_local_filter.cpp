@@ -78,13 +78,9 @@ long long builderLoop(tdb::DataSet& ds)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int asked = bench::sizeArgument(nRows);
-    if (asked == 0)
+    const bench::Start<QApplication> start(argc, argv, &nRows);
+    if (!start.ok())
         return 2;
-    nRows = asked;
     std::printf("rows %d fetched once (not timed), text and number conditions joined by \"I \"\n", nRows);
     return bench::compare("local_filter", kRuns, [](tdb::Database& db) { bench::fillMixedRows(db, nRows); },
                           [&](tdb::Database& db, bench::Bare&) {

@@ -62,13 +62,9 @@ long long layerLoop()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int asked = bench::sizeArgument(plant.moulds);
-    if (asked == 0)
+    const bench::Start<QApplication> start(argc, argv, &plant.moulds);
+    if (!start.ok())
         return 2;
-    plant.moulds = asked;
     const bench::Program program{MouldsModule};
     if (!program.ok())
         return 1;

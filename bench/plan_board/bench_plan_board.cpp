@@ -207,13 +207,9 @@ struct Pages {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int asked = bench::sizeArgument(plant.events);
-    if (asked == 0)
+    const bench::Start<QApplication> start(argc, argv, &plant.events);
+    if (!start.ok())
         return 2;
-    plant.events = asked;
     std::printf("events %d over ten years on %d moulds, labels of about 300 characters\n", plant.events, plant.moulds);
     // The pages and their data set live in the loops, which end before the attachment.
     return bench::compare("plan_board", kRuns, [](tdb::Database& db) { bench::fillPlant(db, plant); }, [](tdb::Database& db, bench::Bare& bare) {

@@ -1,9 +1,10 @@
 // The column list of 50,000 rows x 6 columns, prepared once, written by the
 // report's export filters to ODS, XLSX, ODT, HTML and CSV, each against a bare
-// writer of the same cells: libxlsxwriter straight for XLSX and for ODS (the
-// ODS target is twice the XLSX library), a QTextDocument of the same cells
-// (a line of each row) for ODT, and strings appended and written by QFile for
-// HTML and CSV. The line formats' own reading of the pages is theirs.
+// writer of the same output: libxlsxwriter straight for XLSX and for ODS (the
+// ODS target is twice the XLSX library) and strings appended and written by
+// QFile for CSV, of the cells; for the line formats, which read the prepared
+// pages, the pages' text lines read by a bare loop, into a QTextDocument for
+// ODT and strings appended and written by QFile for HTML.
 // One comparison per format, "ratio report_FORMAT" after each.
 #include "common/bench_support.h"
 #include "common/column_list.h"
@@ -23,9 +24,11 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -95,17 +98,51 @@ long long bareXlsx(const Prepared& p, const QString& path)
     return p.report.rows.size();
 }
 
+// The pages' texts as the line formats read them: on each page the text
+// items by top (rounded), then left, in drawing order where both are equal;
+// line(texts) for each line.
+template <class Line>
+void eachPageLine(const report::PreparedReport& r, Line&& line)
+{
+    struct Placed {
+        int top;
+        double left;
+        const QString* text;
+    };
+    std::vector<Placed> placed;
+    std::vector<const QString*> texts;
+    for (const report::PreparedPage& page : r.pages) {
+        placed.clear();
+        for (const report::DrawnItem& it : page.items)
+            if ((it.kind == report::DrawnItem::Kind::Text || it.kind == report::DrawnItem::Kind::RichText)
+                && !it.text.isEmpty())
+                placed.push_back({qRound(it.rect.top()), it.rect.left(), &it.text});
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.top != b.top ? a.top < b.top : a.left < b.left;
+        });
+        for (size_t i = 0; i < placed.size();) {
+            texts.clear();
+            for (const int top = placed[i].top; i < placed.size() && placed[i].top == top; ++i)
+                texts.push_back(placed[i].text);
+            line(texts);
+        }
+    }
+}
+
 long long bareOdt(const Prepared& p, const QString& path)
 {
     QTextDocument doc;
     QTextCursor cur(&doc);
-    for (const report::TableRow& row : p.cells) {
-        QStringList line;
-        for (const report::TableCell& c : row)
-            line << c.text;
-        cur.insertText(line.join(QLatin1Char('\t')));
+    eachPageLine(p.report, [&cur](const std::vector<const QString*>& texts) {
+        QString line;
+        for (const QString* t : texts) {
+            if (!line.isEmpty())
+                line += QLatin1Char('\t');
+            line += *t;
+        }
+        cur.insertText(line);
         cur.insertBlock();
-    }
+    });
     QTextDocumentWriter w(path, "odf");
     if (!w.write(&doc))
         throw std::runtime_error("the floor's document failed");
@@ -116,12 +153,12 @@ long long bareHtml(const Prepared& p, const QString& path)
 {
     QString out = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + p.report.title.toHtmlEscaped()
                   + QStringLiteral("</title></head><body>\n<table border=\"1\" cellspacing=\"0\">\n");
-    for (const report::TableRow& row : p.cells) {
+    eachPageLine(p.report, [&out](const std::vector<const QString*>& texts) {
         out += QLatin1String("<tr>");
-        for (const report::TableCell& c : row)
-            out += QLatin1String("<td>") + c.text.toHtmlEscaped() + QLatin1String("</td>");
+        for (const QString* t : texts)
+            out += QLatin1String("<td>") + t->toHtmlEscaped() + QLatin1String("</td>");
         out += QLatin1String("</tr>\n");
-    }
+    });
     out += QLatin1String("</table>\n</body></html>\n");
     writeOut(path, out.toUtf8());
     return p.report.rows.size();
@@ -160,13 +197,9 @@ long long viaFilter(const Prepared& p, report::Format format, const QString& pat
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int asked = bench::sizeArgument(nRows);
-    if (asked == 0)
+    const bench::Start<QApplication> start(argc, argv, &nRows);
+    if (!start.ok())
         return 2;
-    nRows = asked;
     QTemporaryDir dir;
     std::printf("rows %d, columns 6, the column list prepared once (not timed)\n", nRows);
     struct Case {

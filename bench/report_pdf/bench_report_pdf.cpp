@@ -118,9 +118,7 @@ long long layerLoop(tdb::Database& db, const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const bench::Start<QApplication> start(argc, argv);
     QTemporaryDir dir;
     std::printf("rows %d, columns 6\n", kRows);
     return bench::compare("report_pdf", kRuns, [](tdb::Database& db) { bench::fillMixedRows(db, kRows); },

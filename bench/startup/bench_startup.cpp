@@ -92,7 +92,7 @@ Spread spread(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const bench::Start<QCoreApplication> start(argc, argv);
     const QString floorProgram = QCoreApplication::applicationDirPath() + "/bench_startup_floor";
     const QString probe = QStringLiteral(BENCH_STARTUP_PROBE);
     // The program folder with the program, its libraries and databases and

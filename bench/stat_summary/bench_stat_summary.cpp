@@ -5,9 +5,10 @@
 // "Zestawienie ogólne", "Zestawienie roczne", then "Zestawienie miesięczne"
 // for that year's busiest month, each until its charts and preview are
 // painted. Floor: the figures the pages show by bare statements through the
-// OO API: the year's event counts, sums and maxima, the names of its maxima
-// and its issue sums; the same grouped by month, and by day of the month.
-// Both count the failures of every window.
+// OO API: the year's event counts, sums and maxima, the earliest holder of
+// each maximum and its issue sums; the same grouped by month, and by day of
+// the month. Both count the failures of every window and the maxima shown
+// with a holder.
 #include "common/bench_support.h"
 #include "common/program_bench.h"
 
@@ -166,12 +167,25 @@ long long floorLoop(bench::Bare& bare)
     const std::vector<std::vector<double>> year = bare.doubleRows(tra, eventSql("0", y0, y1, false).constData());
     long long n = failures(year);
     const std::vector<double>& y = year.front();
-    const auto held = [](double v) { return v > 0 ? QByteArray::number(v, 'e', 16) : QByteArray("null"); };   // a DOUBLE literal
-    const QByteArray names = "select cast(H.mode as double precision), H.godzinp, H.koszt, cast(H.id as double precision)"
+    const auto literal = [](double v) {   // a DOUBLE literal
+        return v > 0 ? "cast(" + QByteArray::number(v, 'e', 16) + " as double precision)" : QByteArray("null");
+    };
+    // The earliest holder (time, then id) of each maximum, numbered by the engine.
+    const QByteArray arg = literal(y[13]), ak = literal(y[14]), erg = literal(y[20]), ek = literal(y[21]);
+    const QByteArray names = "select cast(m as double precision), cast(iif(hrg = 1 and nrg = 1, 1, 0) as double precision),"
+        " cast(iif(hk = 1 and nk = 1, 1, 0) as double precision), cast(id as double precision) from (select m, hrg, hk, id,"
+        " row_number() over (partition by m, hrg order by timea, id) as nrg,"
+        " row_number() over (partition by m, hk order by timea, id) as nk"
+        " from (select H.mode as m, H.timea, H.id,"
+        " iif(H.godzinp = iif(H.mode = 0, " + arg + ", " + erg + "), 1, 0) as hrg,"
+        " iif(H.koszt = iif(H.mode = 0, " + ak + ", " + ek + "), 1, 0) as hk"
         + from("EV", "H", "id_m") + " where H.id > 0" + window("H.timea", y0, y1)
-        + " and ((H.mode = 0 and (H.godzinp = " + held(y[13]) + " or H.koszt = " + held(y[14]) + ")) or (H.mode = 1 and"
-        " (H.godzinp = " + held(y[20]) + " or H.koszt = " + held(y[21]) + "))) order by H.timea, H.id";
-    bare.doubleRows(tra, names.constData());
+        + " and ((H.mode = 0 and (H.godzinp = " + arg + " or H.koszt = " + ak + ")) or (H.mode = 1 and"
+        " (H.godzinp = " + erg + " or H.koszt = " + ek + "))))) where (hrg = 1 and nrg = 1) or (hk = 1 and nk = 1)";
+    int held = 0;   // the maxima whose holder came back; none asked for without a maximum above 0, as the pages do
+    if (arg != "null" || ak != "null" || erg != "null" || ek != "null")
+        for (const std::vector<double>& r : bare.doubleRows(tra, names.constData()))
+            held += int(r[1]) + int(r[2]);
     bare.doubleRows(tra, issueSql("0", y0, y1).constData());
     n += failures(bare.doubleRows(tra, eventSql("extract(month from H.timea)", y0, y1, true).constData()));
     bare.doubleRows(tra, issueSql("extract(month from R.data)", y0, y1).constData());
@@ -181,7 +195,7 @@ long long floorLoop(bench::Bare& bare)
     bare.doubleRows(tra, issueSql("extract(day from R.data)", m0, m1).constData());
     tra->commit(&bare.st);
     bare.check();
-    return n;
+    return n * 10 + held;
 }
 
 template <class Page>
@@ -217,6 +231,13 @@ long long layerLoop()
         }
         QElapsedTimer t;
         t.start();
+        const tdb::Database& db = *LorkanPlus->CFG->DB.BaseDataBase;
+        quint64 rows = db.statementCounts().rows;
+        const auto fetched = [&db, &rows] {   // rows fetched since the last call
+            const quint64 now = db.statementCounts().rows, n = now - rows;
+            rows = now;
+            return (unsigned long long)n;
+        };
         host->ComboBox1->setCurrentIndex(1);
         host->MultiEdit1->Tag = kEntry;
         host->MultiEdit1->setVString(QStringLiteral("Wszystkie formy"));
@@ -224,27 +245,34 @@ long long layerLoop()
         host->SetKryteria();
         painted(zo);
         const qint64 msZO = t.restart();
+        const unsigned long long rowsZO = fetched();
         zr->SpinEdit_rok->blockSignals(true);
         zr->SpinEdit_rok->setValue(kYear);
         zr->SpinEdit_rok->blockSignals(false);
         host->PC1->setCurrentIndex(2);
         painted(zr);
         const qint64 msZR = t.restart();
+        const unsigned long long rowsZR = fetched();
         // The month page computes once, for the busiest month.
         stat_odswiez[1] = false;
         host->PC1->setCurrentIndex(1);
         stat_kryteria.time_start = tdb::daysFromDate(QDate(kYear, busiestMonth, 1));
         zmc->Button_selektorClick();
         painted(zmc);
-        std::printf("pages: Zestawienie ogólne %lld ms, Zestawienie roczne %lld ms, Zestawienie miesięczne %lld ms\n",
-                    (long long)msZO, (long long)msZR, (long long)t.elapsed());
+        const qint64 msZMC = t.elapsed();
+        std::printf("pages: Zestawienie ogólne %lld ms (%llu rows), Zestawienie roczne %lld ms (%llu rows),"
+                    " Zestawienie miesięczne %lld ms (%llu rows)\n",
+                    (long long)msZO, rowsZO, (long long)msZR, rowsZR, (long long)msZMC, fetched());
 
+        int held = 0;   // the maxima shown with their holder's name
+        for (const char* v : {"noa", "nka", "noex", "nkex"})
+            held += zo->frxReport1->variable(QString::fromLatin1(v)).toString().endsWith(QStringLiteral(", ")) ? 0 : 1;
         long long n = zo->frxReport1->variable(QStringLiteral("count_a")).toLongLong();
         for (int r = 0; r < 12; ++r)
             n += zr->vds.value(r, QStringLiteral("a")).toLongLong();
         for (int r = 0; r < zmc->vds.rowCount(); ++r)
             n += zmc->vds.value(r, QStringLiteral("a")).toLongLong();
-        result = n;
+        result = n * 10 + held;
         host->close();
     }));
     TD_FO->Statystyki();
@@ -257,13 +285,9 @@ long long layerLoop()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int asked = bench::sizeArgument(plant.events);
-    if (asked == 0)
+    const bench::Start<QApplication> start(argc, argv, &plant.events);
+    if (!start.ok())
         return 2;
-    plant.events = asked;
     const bench::Program program{StatisticsModule};
     if (!program.ok())
         return 1;

@@ -88,11 +88,9 @@ long long floorLoop(bench::Bare& bare)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const int asked = bench::sizeArgument(nEvents);
-    if (asked == 0)
+    const bench::Start<QCoreApplication> start(argc, argv, &nEvents);
+    if (!start.ok())
         return 2;
-    nEvents = asked;
     std::printf("events %d over ten years, labels of about 300 characters; %d parts issues\n", nEvents, kIssues);
     return bench::compare("stats_calc", kRuns, &fill, [](tdb::Database& db, bench::Bare& bare) {
         auto hd = std::make_shared<tdb::DataSet>(db);

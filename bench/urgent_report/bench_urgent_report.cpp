@@ -109,13 +109,9 @@ long long layerLoop()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int asked = bench::sizeArgument(plant.events);
-    if (asked == 0)
+    const bench::Start<QApplication> start(argc, argv, &plant.events);
+    if (!start.ok())
         return 2;
-    plant.events = asked;
     const bench::Program program{MaintenanceModule};
     if (!program.ok())
         return 1;

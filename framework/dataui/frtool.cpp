@@ -47,6 +47,7 @@ void fitColumns(report::Report& r, const report::Cell& caption, const report::Ce
     ColumnWidths least{};
     widths.fill(0);
     const int rows = r.source ? r.source->rowCount() : 0;
+    report::CellWidths cells(data.font);   // one for all columns: their words repeat
     for (int n = 1; n <= count; ++n) {
         const QString k = QStringLiteral("k%1").arg(n);
         widths[n] = r.variable(k + QStringLiteral("_W")).toInt();
@@ -56,8 +57,7 @@ void fitColumns(report::Report& r, const report::Cell& caption, const report::Ce
         const QString field = r.variable(k + QStringLiteral("_F")).toString();
         for (int row = 0; row < rows; ++row) {
             const QString text = r.source->displayText(row, field);
-            least[n] = qMax(least[n], oneLine(r.source->value(row, field)) ? report::cellWidthFor(data.font, text)
-                                                                           : report::widestWordWidth(data.font, text));
+            least[n] = qMax(least[n], oneLine(r.source->value(row, field)) ? cells.oneLine(text) : cells.widestWord(text));
         }
         least[n] = std::ceil(least[n]);
     }

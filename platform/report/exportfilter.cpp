@@ -16,7 +16,8 @@
 #include <QTextDocumentWriter>
 #include <QTextTable>
 
-#include <map>
+#include <algorithm>
+#include <vector>
 
 namespace report {
 
@@ -139,16 +140,7 @@ public:
     {
         const QList<QStringList> lines = pageLines(r);
         switch (k_) {
-        case Html: {
-            Table t;
-            for (const QStringList& l : lines) {
-                TableRow row;
-                for (const QString& s : l)
-                    row.append({QVariant(s), s});
-                t.append(row);
-            }
-            return fileResult(path, htmlText(t, r.title).toUtf8());
-        }
+        case Html: return fileResult(path, htmlLines(lines, r.title).toUtf8());
         case Rtf: return fileResult(path, rtfBytes(lines));
         case Text: {
             QString out;
@@ -280,16 +272,26 @@ std::unique_ptr<ExportFilter> makeFilter(Format f)
 QList<QStringList> pageLines(const PreparedReport& r)
 {
     QList<QStringList> lines;
+    struct Placed {
+        int top;
+        double left;
+        const QString* text;
+    };
+    std::vector<Placed> placed;
     for (const PreparedPage& p : r.pages) {
-        std::map<int, std::multimap<double, QString>> byTop;
+        placed.clear();
         for (const DrawnItem& it : p.items)
             if ((it.kind == DrawnItem::Kind::Text || it.kind == DrawnItem::Kind::RichText) && !it.text.isEmpty())
-                byTop[qRound(it.rect.top())].emplace(it.rect.left(), it.text);
-        for (const auto& [top, items] : byTop) {
+                placed.push_back({qRound(it.rect.top()), it.rect.left(), &it.text});
+        // Items of one line and one left keep the order they were drawn in.
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.top != b.top ? a.top < b.top : a.left < b.left;
+        });
+        for (size_t i = 0; i < placed.size();) {
             QStringList line;
-            for (const auto& [left, text] : items)
-                line << text;
-            lines.append(line);
+            for (const int top = placed[i].top; i < placed.size() && placed[i].top == top; ++i)
+                line << *placed[i].text;
+            lines.append(std::move(line));
         }
     }
     return lines;

@@ -609,15 +609,42 @@ void PreparedReport::paint(QPainter& p, int page, double scale) const
 
 double cellWidthFor(const QFont& f, const QString& text)
 {
-    return QFontMetricsF(pixelFont(f)).horizontalAdvance(text) + 2 * kCellPadding;
+    return CellWidths(f).oneLine(text);
 }
 
 double widestWordWidth(const QFont& f, const QString& text)
 {
-    const QFontMetricsF m(pixelFont(f));
+    return CellWidths(f).widestWord(text);
+}
+
+CellWidths::CellWidths(const QFont& f) : metrics_(pixelFont(f)) {}
+
+double CellWidths::oneLine(const QString& text) const
+{
+    return metrics_.horizontalAdvance(text) + 2 * kCellPadding;
+}
+
+double CellWidths::widestWord(const QString& text)
+{
     double w = 0;
-    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        w = qMax(w, m.horizontalAdvance(word));
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        const qsizetype start = i;
+        while (i < n && !text[i].isSpace())
+            ++i;
+        if (i == start)
+            break;
+        // A text that is one word is measured as it is, unkept.
+        if (start == 0 && i == n)
+            return metrics_.horizontalAdvance(text) + 2 * kCellPadding;
+        const QString word = text.mid(start, i - start);
+        auto found = words_.constFind(word);
+        if (found == words_.constEnd())
+            found = words_.insert(word, metrics_.horizontalAdvance(word));
+        w = qMax(w, *found);
+    }
     return w + 2 * kCellPadding;
 }
 

@@ -27,6 +27,8 @@
 // out to the cell's width; its band grows to the document's height.
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -189,6 +191,19 @@ constexpr double kCellPadding = 2;
 double cellWidthFor(const QFont& f, const QString& text);
 // The width of a wrapping cell that breaks text only at spaces: its widest word, padded.
 double widestWordWidth(const QFont& f, const QString& text);
+
+// The same widths for many texts in one font: its metrics are made once and
+// each word is measured once.
+class CellWidths {
+public:
+    explicit CellWidths(const QFont& f);
+    double oneLine(const QString& text) const;    // as cellWidthFor
+    double widestWord(const QString& text);       // as widestWordWidth
+
+private:
+    QFontMetricsF metrics_;
+    QHash<QString, double> words_;
+};
 
 // The height of a wrapping cell of width w that shows text whole in font f.
 double wrappedCellHeight(const QFont& f, double w, const QString& text);

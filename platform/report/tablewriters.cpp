@@ -217,10 +217,21 @@ QString tabText(const Table& t)
     return out;
 }
 
+namespace {
+
+QString htmlHead(const QString& title)
+{
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + xmlEscape(title)
+        + QStringLiteral("</title></head><body>\n<table border=\"1\" cellspacing=\"0\">\n");
+}
+
+constexpr QLatin1String kHtmlTail("</table>\n</body></html>\n");
+
+} // namespace
+
 QString htmlText(const Table& t, const QString& title)
 {
-    QString out = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + xmlEscape(title)
-                  + QStringLiteral("</title></head><body>\n<table border=\"1\" cellspacing=\"0\">\n");
+    QString out = htmlHead(title);
     for (const TableRow& row : t) {
         out += QLatin1String("<tr>");
         for (const TableCell& c : row) {
@@ -230,7 +241,23 @@ QString htmlText(const Table& t, const QString& title)
         }
         out += QLatin1String("</tr>\n");
     }
-    out += QLatin1String("</table>\n</body></html>\n");
+    out += kHtmlTail;
+    return out;
+}
+
+QString htmlLines(const QList<QStringList>& lines, const QString& title)
+{
+    QString out = htmlHead(title);
+    for (const QStringList& line : lines) {
+        out += QLatin1String("<tr>");
+        for (const QString& text : line) {
+            out += QLatin1String("<td>");
+            out += xmlEscape(text);
+            out += QLatin1String("</td>");
+        }
+        out += QLatin1String("</tr>\n");
+    }
+    out += kHtmlTail;
     return out;
 }
 

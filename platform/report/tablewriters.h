@@ -31,6 +31,8 @@ private:
 QString tabText(const Table& t);
 // One HTML table, texts escaped, UTF-8 declared.
 QString htmlText(const Table& t, const QString& title);
+// The same of text lines: a row of plain cells for each line.
+QString htmlLines(const QList<QStringList>& lines, const QString& title);
 // root element, one rowTag element per row, one child per column named by
 // names[i]; names are made valid element names (see xmlName), values escaped.
 QByteArray xmlBytes(const Table& t, const QString& root, const QString& rowTag, const QStringList& names);

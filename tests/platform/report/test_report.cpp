@@ -9,11 +9,14 @@
 #include "support/forked_child.h"
 
 #include <QDir>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <set>
 #include <sys/resource.h>
@@ -112,6 +115,29 @@ TEST(ReportLayout, MisfitsNameEachTextItsCellCuts)
             EXPECT_EQ(found[0].text, c.text);
             EXPECT_TRUE(found[0].what.contains(c.what)) << found[0].what.toStdString();
         }
+    }
+}
+
+TEST(ReportLayout, CellWidthsMeasureEveryWordOfManyTextsAsEachAlone)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(12);
+    const QFontMetricsF m(f);
+    const auto widest = [&m](const QString& text) {
+        double w = 0;
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            w = std::max(w, m.horizontalAdvance(word));
+        return w + 2 * kCellPadding;
+    };
+    // Words come back in other texts, the longest first and last, blanks of every kind around them.
+    const QStringList texts{QStringLiteral("Wiersz łódź 12"), QString(), QStringLiteral("   "),
+                            QStringLiteral("Odpowiedzialny"), QStringLiteral(" łódź\tWiersz  Odpowiedzialny "),
+                            QStringLiteral("WWW i"), QStringLiteral("i WWW"), QStringLiteral("\nłódź\n")};
+    CellWidths cells(f);
+    for (const QString& t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_DOUBLE_EQ(cells.widestWord(t), widest(t));
+        EXPECT_DOUBLE_EQ(cells.oneLine(t), m.horizontalAdvance(t) + 2 * kCellPadding);
     }
 }
 
@@ -536,6 +562,35 @@ TEST(ReportExport, EachOfTheElevenFiltersWritesAFileItsReaderOpens)
         EXPECT_EQ(filter->write(f.prepared, path), QString());
         c.check(path);
     }
+}
+
+TEST(ReportExport, PageLinesGoByRoundedTopThenLeftAndKeepTheDrawingOrderOfEqualPlaces)
+{
+    const auto text = [](double left, double top, const QString& t, DrawnItem::Kind kind = DrawnItem::Kind::Text) {
+        DrawnItem it;
+        it.kind = kind;
+        it.rect = QRectF(left, top, 50, 18);
+        it.text = t;
+        return it;
+    };
+    DrawnItem frame = text(0, 0, QStringLiteral("ramka"), DrawnItem::Kind::Frame);
+    PreparedReport r;
+    r.title = QStringLiteral("Lista <1>");
+    PreparedPage first;
+    first.items = {text(100, 40.4, QStringLiteral("b2")), text(0, 20, QStringLiteral("a1")), frame,
+                   text(0, 39.6, QStringLiteral("b1")), text(100, 40, QStringLiteral("b3")), text(50, 20, QString()),
+                   text(100, 20, QStringLiteral("a2 & 'x'"), DrawnItem::Kind::RichText)};
+    PreparedPage second;
+    second.items = {text(0, 5, QStringLiteral("c1"))};
+    r.pages = {first, second};
+    const QList<QStringList> want{{QStringLiteral("a1"), QStringLiteral("a2 & 'x'")},
+                                  {QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3")},
+                                  {QStringLiteral("c1")}};
+    EXPECT_EQ(pageLines(r), want);
+    EXPECT_EQ(htmlLines(want, r.title),
+              QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Lista &lt;1&gt;</title></head><body>\n"
+                             "<table border=\"1\" cellspacing=\"0\">\n<tr><td>a1</td><td>a2 &amp; &apos;x&apos;</td></tr>\n"
+                             "<tr><td>b1</td><td>b2</td><td>b3</td></tr>\n<tr><td>c1</td></tr>\n</table>\n</body></html>\n"));
 }
 
 TEST(ReportExport, AFailedWriteKeepsTheOldBytesAndGivesAReason)
