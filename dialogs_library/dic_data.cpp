@@ -227,6 +227,13 @@ TDicWrite dic_UpdateFraza(tdb::Database& db, int id, const QString& read, const 
     return writeGuarded(db, kLnDict, id, {{QStringLiteral("fraza"), read, fraza}});
 }
 
+TDicWrite dic_UpdateSnippet(tdb::Database& db, int id, const QString& readName, const QString& readText,
+                            const QString& name, const QString& text)
+{
+    return writeGuarded(db, QStringLiteral("sspec"), id,
+                        {{QStringLiteral("name"), readName, name}, {QStringLiteral("sx"), readText, text}});
+}
+
 TDicWrite dic_Delete(tdb::Database& db, TDicMode mode, int id)
 {
     return dic_DeleteRow(db, mode == TDicMode::Slownik ? QStringLiteral("slownik") : kLnDict, id);

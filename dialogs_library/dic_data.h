@@ -78,6 +78,10 @@ TDicWrite dic_Update(tdb::Database& db, TDicMode mode, int id, const TDicRow& re
                      const QString& fraza, const QString& uwagi);
 // The phrase of an ln_dict entry alone, guarded the same way.
 TDicWrite dic_UpdateFraza(tdb::Database& db, int id, const QString& read, const QString& fraza);
+// A memo snippet (sspec) guarded the same way: its name and text as the list
+// showed them when the edit opened, and as typed.
+TDicWrite dic_UpdateSnippet(tdb::Database& db, int id, const QString& readName, const QString& readText,
+                            const QString& name, const QString& text);
 TDicWrite dic_Delete(tdb::Database& db, TDicMode mode, int id);
 // One write in a transaction of its own; with returnsId the statement's
 // first output column is the new row's id.

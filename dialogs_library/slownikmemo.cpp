@@ -154,14 +154,12 @@ void TLN_DLL_SlownikMemo::edit()
     if (!edit_ || rowId() == 0)
         return;
     const int id = rowId();
-    editLoop(QStringLiteral("Edytuj"), rowText("NAME"), rowText("SX"), [this, id](const QString& name, const QString& text) {
+    // Only what was changed is written, over the row as the list showed it.
+    const QString readName = rowText("NAME");
+    const QString readText = rowText("SX");
+    editLoop(QStringLiteral("Edytuj"), readName, readText, [&](const QString& name, const QString& text) {
         WaitCursor wait;
-        const TDicWrite w = dic_Write(db_, QStringLiteral("update sspec set name=:name,sx=:sx\nWHERE id = :id"),
-                                      {{QStringLiteral("name"), name},
-                                       {QStringLiteral("sx"), text},
-                                       {QStringLiteral("id"), id}},
-                                      false);
-        return dic_ReportSave(w) ? id : -1;
+        return dic_ReportSave(dic_UpdateSnippet(db_, id, readName, readText, name, text)) ? id : -1;
     });
 }
 

@@ -156,15 +156,21 @@ bool TEvWriter::updateRow(rowguard::Guard& guard, const QVariantMap& values, int
     return ok;
 }
 
-bool TEvWriter::confirmRow(int idd, int fp_idp, double fp_time, const QString& fp_name)
+bool TEvWriter::confirmRow(int idd, const QVariantMap& shown, int fp_idp, double fp_time, const QString& fp_name)
 {
-    return updateRow({QStringLiteral("UPDATE EV set  FP=:FP, fp_idp=:fp_idp, fp_time =:fp_time, fp_name=:fp_name "),
-                      QStringLiteral("WHERE id = :idd")},
-                     {{QStringLiteral("FP"), 1},
-                      {QStringLiteral("fp_idp"), fp_idp},
-                      {QStringLiteral("fp_time"), timeValue(fp_time)},
-                      {QStringLiteral("fp_name"), leftChars(fp_name, ev::kNameLength)}},
-                     idd);
+    const std::vector<rowguard::Change> changes{
+        {QStringLiteral("fp"), shown.value(QStringLiteral("fp")), 1},
+        {QStringLiteral("fp_idp"), shown.value(QStringLiteral("fp_idp")), fp_idp},
+        {QStringLiteral("fp_time"), shown.value(QStringLiteral("fp_time")), timeValue(fp_time)},
+        {QStringLiteral("fp_name"), shown.value(QStringLiteral("fp_name")), leftChars(fp_name, ev::kNameLength)},
+    };
+    return inTransaction([&] {
+        const rowguard::Result r = rowguard::writeChanged(q_, QStringLiteral("EV"), idd, changes);
+        if (r.outcome == rowguard::Outcome::Missing)
+            throw tdb::Error(ev::kRowDeletedText);
+        if (r.outcome == rowguard::Outcome::Collided)
+            throw tdb::Error(rowguard::changedText());
+    });
 }
 
 bool TEvWriter::copyOrder(int idz, double newDate, const QString& html)

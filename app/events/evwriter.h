@@ -70,8 +70,11 @@ public:
     bool updateRow(const QStringList& lines, const QVariantMap& values, int idd);
     // values by column, as the guard was opened with.
     bool updateRow(rowguard::Guard& guard, const QVariantMap& values, int idd);
-    // Formal confirmation: fp 1, the confirming user, the date and the formula.
-    bool confirmRow(int idd, int fp_idp, double fp_time, const QString& fp_name);
+    // Formal confirmation: fp 1, the confirming user, the date and the formula,
+    // only over the confirmation as shown (fp, fp_idp, fp_time, fp_name as the
+    // caller read them): one another workstation wrote or took meanwhile is
+    // refused with the guard's changed text, a row deleted meanwhile as above.
+    bool confirmRow(int idd, const QVariantMap& shown, int fp_idp, double fp_time, const QString& fp_name);
     // A copy of order idz planned at newDate with the card label html
     // (KLONUJ_S_ZLECENIA, its checklist with it), its EAN-13 code and this
     // workstation and user as its writer, in one transaction; newId() is the

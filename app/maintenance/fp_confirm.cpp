@@ -10,6 +10,7 @@
 #include "framework/dataui/formbase.h"
 #include "framework/dataui/multiedit.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/richtext/richtext.h"
 
 #include <QLabel>
@@ -46,8 +47,13 @@ bool Run(TDSARRAY& dsa, const std::function<double()>& clock, const QString& fai
     dlg.exec();
     if (dlg.Tag != 10)
         return false;
+    // The confirmation as the list showed it when the dialog opened.
+    QVariantMap shown;
+    const tdb::DataSet& ds = *dsa.A[1].DS;
+    for (const char* column : {"fp", "fp_idp", "fp_time", "fp_name"})
+        shown.insert(QLatin1String(column), ds.field(ds.currentRow(), QLatin1String(column)).asVariant());
     TEvWriter w(*db);
-    if (!w.confirmRow(id, LorkanPlus->USR->CU.id, dlg.MultiEdit1->vDate(), dlg.MultiEdit2->vString()))
+    if (!w.confirmRow(id, shown, LorkanPlus->USR->CU.id, dlg.MultiEdit1->vDate(), dlg.MultiEdit2->vString()))
         LorkanPlus->D->OK_Stop(failureText + richtext::escape(w.lastError()));
     return true;
 }

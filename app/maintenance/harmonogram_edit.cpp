@@ -26,6 +26,7 @@
 #include "framework/util/charcut.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/mytime.h"
+#include "framework/util/rowguard.h"
 #include "framework/util/vsys.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -688,21 +689,22 @@ void THARMONOGRAM_EDIT::XiButton5Click(int tag)
         f.kategoria = DSA->FBN(1, QStringLiteral("Kategoria"));
         f.uwagi = DSA->FBN(1, QStringLiteral("Uwagi"));
     }
+    // An edit writes only what was changed, over the row as the list showed it.
+    rowguard::Guard guard = edit ? TSLOWNIK_DCP_EDIT::EditGuard(QStringLiteral("ev_dp"), *DSA->A[1].DS, f)
+                                 : rowguard::Guard(QStringLiteral("ev_dp"));
     int written = 0;
     const bool ok = TSLOWNIK_DCP_EDIT::EditAndWrite(
         this, edit ? QStringLiteral("Edytuj") : QStringLiteral("Dodaj"),
         edit ? QStringLiteral("Edytuj czynność dla przeglądów (czynności) okresowych")
              : QStringLiteral("Dodaj czynność dla przeglądów (czynności) okresowych"),
         f, [&](const TDcpFields& v) {
+            if (edit) {
+                written = rowId;
+                return TSLOWNIK_DCP_EDIT::WriteGuarded(guard, rowId, v);
+            }
             QVariantMap values{{QStringLiteral("nazwa"), v.nazwa},
                                {QStringLiteral("id_w"), v.id_w},
                                {QStringLiteral("uwagi"), v.uwagi}};
-            if (edit) {
-                values.insert(QStringLiteral("idd"), rowId);
-                written = rowId;
-                return runOne(QStringLiteral("Update ev_dp set  nazwa=:nazwa,id_w=:id_w,uwagi=:uwagi  where id = :idd "),
-                              values);
-            }
             values.insert(QStringLiteral("id_ev"), idd);
             return runOne(QStringLiteral("Insert into ev_dp (nazwa,id_w,uwagi,id_ev,status ) Values ( "
                                          ":nazwa,:id_w,:uwagi,:id_ev,0 ) RETURNING ID"),
@@ -723,10 +725,16 @@ void THARMONOGRAM_EDIT::XiButton6Click(int tag)
 {
     if (DSA->NoRecord(1))
         return;
-    const QString e = runOne(QStringLiteral("update ev_dp set status = :st where id = :id"),
-                             {{QStringLiteral("st"), tag}, {QStringLiteral("id"), DSA->ID(1)}});
-    if (!e.isEmpty())
-        reportChecklist(e);
+    // The status holds only over the one shown: a row another workstation
+    // changed or deleted meanwhile is told (the list read again shows it).
+    const tdb::DataSet& ds = *DSA->A[1].DS;
+    const QVariant shown = ds.field(ds.currentRow(), QStringLiteral("status")).asVariant();
+    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    const QString failure = db ? rowguard::writeAlone(*db, QStringLiteral("ev_dp"), DSA->ID(1),
+                                                      {{QStringLiteral("status"), shown, tag}})
+                               : QStringLiteral("Baza danych nie jest podłączona.");
+    if (!failure.isEmpty())
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać listy czynności<br>") + failure);
     reloadChecklist(0);
 }
 

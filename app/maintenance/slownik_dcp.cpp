@@ -46,11 +46,6 @@ QString markList(int count)
     return names.join(u',');
 }
 
-QVariantMap fieldValues(const TDcpFields& f)
-{
-    return {{QStringLiteral("nazwa"), f.nazwa}, {QStringLiteral("id_w"), f.id_w}, {QStringLiteral("uwagi"), f.uwagi}};
-}
-
 // Runs the definition's INSERT, or its UPDATE through guard, in a
 // transaction of its own; the row's id (the one the insert returned), or the
 // error in *error.
@@ -61,20 +56,18 @@ int writeDefinition(rowguard::Guard* guard, int idd, const TDcpFields& f, QStrin
         *error = QStringLiteral("Baza danych nie jest podłączona.");
         return 0;
     }
+    if (guard) {
+        bool missing = false;
+        *error = TSLOWNIK_DCP_EDIT::WriteGuarded(*guard, idd, f, &missing);
+        if (missing) {
+            error->clear();
+            return TRegisterForm::kRowNotRead;
+        }
+        return error->isEmpty() ? idd : 0;
+    }
     tdb::Query q(*db);
     try {
         q.transaction().start();
-        if (guard) {
-            if (!guard->update(q.transaction(), idd, fieldValues(f))) {
-                q.transaction().rollback();
-                if (guard->outcome() == rowguard::Outcome::Missing)
-                    return TRegisterForm::kRowNotRead;
-                *error = guard->error();
-                return 0;
-            }
-            q.transaction().commit();
-            return idd;
-        }
         q.setSql(QStringLiteral(
             "Insert into slownik_dcp (m,nazwa,id_w,uwagi ) Values ( 0,:nazwa,:id_w,:uwagi ) RETURNING ID"));
         q.setParam(QStringLiteral("nazwa"), f.nazwa);
@@ -87,8 +80,6 @@ int writeDefinition(rowguard::Guard* guard, int idd, const TDcpFields& f, QStrin
         return id;
     } catch (const std::exception& e) {
         q.transaction().rollbackQuietly();
-        if (guard)
-            guard->rolledBack();
         *error = QString::fromUtf8(e.what());
         return 0;
     }
@@ -248,17 +239,8 @@ int TSLOWNIK_DCP::RunEditor(int mode, int id)
                                            "Klonuj czynność dla przeglądów (czynności) okresowych"};
     const int k = mode >= 0 && mode <= 2 ? mode : 0;
     // An edit writes only what was changed, over the row as the list showed it.
-    rowguard::Guard guard(QStringLiteral("slownik_dcp"));
-    if (mode == 1) {
-        const tdb::DataSet& ds = *DSA->A[1].DS;
-        QVariantMap stored;
-        for (const QString& column : fieldValues(f).keys())
-            stored.insert(column, ds.field(ds.currentRow(), column).asVariant());
-        guard.setCaption(QStringLiteral("nazwa"), QStringLiteral("Nazwa czynności"));
-        guard.setCaption(QStringLiteral("id_w"), QStringLiteral("Kategoria"));
-        guard.setCaption(QStringLiteral("uwagi"), QStringLiteral("Uwagi"));
-        guard.opened(stored, fieldValues(f));
-    }
+    rowguard::Guard guard = mode == 1 ? TSLOWNIK_DCP_EDIT::EditGuard(QStringLiteral("slownik_dcp"), *DSA->A[1].DS, f)
+                                      : rowguard::Guard(QStringLiteral("slownik_dcp"));
     int written = 0;
     TSLOWNIK_DCP_EDIT::EditAndWrite(this, QString::fromUtf8(captions[k]), QString::fromUtf8(headings[k]), f,
                                     [&](const TDcpFields& v) {

@@ -5,7 +5,11 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/okcancelrow.h"
+#include "framework/core/lnconfig.h"
 #include "framework/dataui/xibutton.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
 #include "platform/richtext/richtext.h"
 
 #include <QLabel>
@@ -15,6 +19,11 @@
 namespace {
 
 constexpr int kCategoryDictionary = 16;
+
+QVariantMap fieldValues(const TDcpFields& f)
+{
+    return {{QStringLiteral("nazwa"), f.nazwa}, {QStringLiteral("id_w"), f.id_w}, {QStringLiteral("uwagi"), f.uwagi}};
+}
 
 } // namespace
 
@@ -112,5 +121,41 @@ bool TSLOWNIK_DCP_EDIT::EditAndWrite(QWidget* parent, const QString& caption, co
         if (error.isEmpty())
             return true;
         LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać czynności<br>") + richtext::escape(error));
+    }
+}
+
+rowguard::Guard TSLOWNIK_DCP_EDIT::EditGuard(const QString& table, const tdb::DataSet& ds, const TDcpFields& f)
+{
+    rowguard::Guard guard(table);
+    QVariantMap stored;
+    for (const QString& column : fieldValues(f).keys())
+        stored.insert(column, ds.field(ds.currentRow(), column).asVariant());
+    guard.setCaption(QStringLiteral("nazwa"), QStringLiteral("Nazwa czynności"));
+    guard.setCaption(QStringLiteral("id_w"), QStringLiteral("Kategoria"));
+    guard.setCaption(QStringLiteral("uwagi"), QStringLiteral("Uwagi"));
+    guard.opened(stored, fieldValues(f));
+    return guard;
+}
+
+QString TSLOWNIK_DCP_EDIT::WriteGuarded(rowguard::Guard& guard, int id, const TDcpFields& v, bool* missing)
+{
+    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
+    if (!db)
+        return QStringLiteral("Baza danych nie jest podłączona.");
+    tdb::Query q(*db);
+    try {
+        q.transaction().start();
+        if (guard.update(q.transaction(), id, fieldValues(v))) {
+            q.transaction().commit();
+            return {};
+        }
+        q.transaction().rollbackQuietly();
+        if (missing)
+            *missing = guard.outcome() == rowguard::Outcome::Missing;
+        return guard.error();
+    } catch (const std::exception& e) {
+        q.transaction().rollbackQuietly();
+        guard.rolledBack();
+        return QString::fromUtf8(e.what());
     }
 }

@@ -6,6 +6,7 @@
 // open; otherwise Tag 10. The caller sets the caption and the heading and
 // fills the boxes.
 #include "framework/dataui/formbase.h"
+#include "framework/util/rowguard.h"
 
 #include <QString>
 
@@ -14,6 +15,7 @@
 class QLabel;
 class TMultiEdit;
 class TXiButton;
+namespace tdb { class DataSet; }
 
 // What the dialog edits.
 struct TDcpFields {
@@ -44,6 +46,14 @@ public:
     // user's text. True when written.
     static bool EditAndWrite(QWidget* parent, const QString& caption, const QString& heading, const TDcpFields& f,
                              const std::function<QString(const TDcpFields&)>& write);
+
+    // The guard of an edit of f, a row of table (nazwa, id_w, uwagi) as the
+    // current row of ds holds it.
+    static rowguard::Guard EditGuard(const QString& table, const tdb::DataSet& ds, const TDcpFields& f);
+    // The guarded update of row id to v in a transaction of its own: "" when
+    // written, else the refusal or the database's error; *missing when the
+    // row was deleted meanwhile.
+    static QString WriteGuarded(rowguard::Guard& guard, int id, const TDcpFields& v, bool* missing = nullptr);
 
     QLabel* Label4;
     TMultiEdit* MultiEdit1;   // name

@@ -34,6 +34,11 @@
 namespace {
 
 const QString kDeleted = QStringLiteral("Rekord został usunięty przez innego użytkownika");
+// The columns of an issue an edit writes, with their fields' captions.
+const std::pair<const char*, const char*> kIssueColumns[] = {
+    {"id_c", "Część"}, {"id_m", "Forma"}, {"id_ev", "Zdarzenie"}, {"ile", "Pobrana ilość"},
+    {"data", "Data"}, {"cena", "koszt"}, {"rpodmiot", "Powód rozchodu"},
+};
 const QString kNotSaved = QStringLiteral("Nie udało się zapisać rekordu<br>");
 constexpr int kStockDecimals = 4;
 
@@ -208,6 +213,11 @@ void TCZESCI_RZOCHOD::FormActivate()
         Panel_powod->setVisible(false);
         s_log = evName + QStringLiteral(" ") + mould;
     }
+    if (emode == 1) {
+        for (const auto& [column, caption] : kIssueColumns)
+            guard_.setCaption(QLatin1String(column), QString::fromUtf8(caption));
+        guard_.opened(readRow_, editValues());
+    }
     no_set = false;
 }
 
@@ -258,6 +268,9 @@ bool TCZESCI_RZOCHOD::GetRC()
             MultiEdit3->setVFloat(q.field(QStringLiteral("ile")).asDouble());
             MultiEdit5->setVFloat(q.field(QStringLiteral("cena")).asDouble());
             idc = q.field(QStringLiteral("id_c")).asInt();
+            readRow_.clear();
+            for (const auto& column : kIssueColumns)
+                readRow_.insert(QLatin1String(column.first), q.field(QLatin1String(column.first)).asVariant());
         }
         q.close();
         q.transaction().commit();
@@ -444,39 +457,38 @@ QString TCZESCI_RZOCHOD::logPartText() const
     return MultiEdit2->vString() + QStringLiteral(" ilość:") + TCZESCI_EDIT::Quantity(MultiEdit3->vFloat());
 }
 
+QVariantMap TCZESCI_RZOCHOD::editValues() const
+{
+    return {{QStringLiteral("id_c"), MultiEdit2->Tag},
+            {QStringLiteral("id_m"), id_formy},
+            {QStringLiteral("id_ev"), id_ev},
+            {QStringLiteral("ile"), MultiEdit3->vFloat()},
+            {QStringLiteral("data"), tdb::dateTimeFromDays(MultiEdit4->vDate())},
+            {QStringLiteral("cena"), MultiEdit5->vFloat()},
+            {QStringLiteral("rpodmiot"), MultiEdit1->vString()}};
+}
+
 bool TCZESCI_RZOCHOD::saveEdit()
 {
     tdb::Transaction tra(db_);
-    tdb::Query q(db_, tra);
     QString failure;
     try {
         tra.start();
-        q.setSql(QStringLiteral("UPDATE CZESCI_R set  id_c=:id_c,id_m=:id_m,id_ev=:id_ev,ido=:ido,ile=:ile,data=:data,"
-                                "cena=:cena,rpodmiot=:rpodmiot \nWHERE id = :idd"));
-        q.setParam(QStringLiteral("id_c"), MultiEdit2->Tag);
-        q.setParam(QStringLiteral("id_m"), id_formy);
-        q.setParam(QStringLiteral("id_ev"), id_ev);
-        q.setParam(QStringLiteral("ido"), LorkanPlus->USR->CU.id);
-        q.setParam(QStringLiteral("ile"), MultiEdit3->vFloat());
-        q.setDays(QStringLiteral("data"), MultiEdit4->vDate());
-        q.setParam(QStringLiteral("cena"), MultiEdit5->vFloat());
-        q.setParam(QStringLiteral("rpodmiot"), MultiEdit1->vString());
-        q.setParam(QStringLiteral("idd"), idr);
-        q.exec();
-        const bool found = q.rowsAffected() > 0;
-        q.close();
-        if (found) {
+        // Only what was changed here, and only while another workstation has
+        // not changed the same field; the issuing user goes with it.
+        const bool written = guard_.update(tra, idr, editValues(), {{QStringLiteral("ido"), LorkanPlus->USR->CU.id}});
+        if (written) {
             LorkanPlus->LOG->DoLogu1(tra, 5, LorkanPlus->USR->CU.user2,
                                      s_log + QStringLiteral(" ") + logPartText() + QStringLiteral(" {") + s_log_old
                                          + QStringLiteral("}"));
             tra.commit();
         } else {
             tra.rollback();
-            failure = kDeleted;
+            failure = guard_.outcome() == rowguard::Outcome::Missing ? kDeleted : kNotSaved + esc(guard_.error());
         }
     } catch (const tdb::Error& e) {
-        q.close();
         tra.rollbackQuietly();
+        guard_.rolledBack();
         failure = e.isLockConflict() ? tdb::Error::lockConflictMessage() : kNotSaved + esc(e.message());
     }
     if (!failure.isEmpty()) {

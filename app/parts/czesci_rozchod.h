@@ -21,6 +21,7 @@
 // written; Tag is 10 and idd_out the issue's id only after a save.
 #include "app/shell/utd_fo.h"
 #include "framework/dataui/formbase.h"
+#include "framework/util/rowguard.h"
 
 #include <QString>
 
@@ -106,6 +107,12 @@ private:
     QString logPartText() const;
     bool saveNew();
     bool saveEdit();
+    // The issue's columns as the dialog would write them.
+    QVariantMap editValues() const;
+
+    // The edited issue as read and shown: a save writes only what was changed.
+    rowguard::Guard guard_{QStringLiteral("czesci_r")};
+    QVariantMap readRow_;
 
     tdb::Database& db_;
     bool readFailed_ = false;

@@ -336,7 +336,7 @@ void TFormTD::buildPages()
     sg1->setIcons(imageList1());
     // Only the rows that come into view are ever converted.
     sg1->setLazyRichText(true);
-    sg1->setColumnCount(6);
+    sg1->setColumnCount(7);
     sg1->horizontalHeader()->hide();
     sg1->verticalHeader()->hide();
     sg1->verticalHeader()->setDefaultSectionSize(44);
@@ -346,6 +346,7 @@ void TFormTD::buildPages()
     sg1->setColumnWidth(3, 140);
     sg1->setColumnWidth(4, 0);
     sg1->setColumnWidth(5, 0);
+    sg1->setColumnWidth(6, 0);
     sg1->setSelectionBehavior(QAbstractItemView::SelectRows);
     sg1->setSelectionMode(QAbstractItemView::SingleSelection);
     // Rows are selected but the selection is not drawn (the cells paint themselves).
@@ -788,6 +789,7 @@ void TFormTD::GetDataM()
             }
             sg1->setItem(r, 4, new QTableWidgetItem(QString::number(ds.field(r, cId).asInt())));
             sg1->setItem(r, 5, new QTableWidgetItem(QString::number(ds.field(r, cFid).asInt())));
+            sg1->setItem(r, 6, new QTableWidgetItem(QString::number(ds.field(r, cFormaz).asInt())));
             sg1->setRowColor(r, r % 2 == 0 ? white : second);
         }
     } catch (const tdb::Error& e) {
@@ -797,6 +799,7 @@ void TFormTD::GetDataM()
     }
     sg1->setColumnWidth(4, 0);
     sg1->setColumnWidth(5, 0);
+    sg1->setColumnWidth(6, 0);
     sg1->setUpdatesEnabled(true);   // the row heights follow as the rows come into view
 }
 
@@ -831,11 +834,11 @@ void TFormTD::sg1AnchorClick(int row, int col, const QString& anchor)
         const int mould = TD_FO->GetForm(0);
         if (mould == 0)
             return;
-        TD_Tools->FormaNaMaszynie(0, mould, machine);
+        TD_Tools->FormaNaMaszynie(0, mould, machine, idAt(6));
     } else {
         if (!LorkanPlus->D->YesNo(QStringLiteral("Odinstalować formę z maszyny ?")))
             return;
-        TD_Tools->FormaNaMaszynie(1, idAt(5), machine);
+        TD_Tools->FormaNaMaszynie(1, idAt(5), machine, idAt(6));
     }
     // Failed or not, the grid shows the true state, the clicked machine selected.
     GetDataM();

@@ -53,9 +53,24 @@ void readOnToolQuery(const QString& sql, int id, Read&& read)
     }
 }
 
+const QString kMachineChangedText =
+    QStringLiteral("Obsada maszyny została zmieniona przez innego użytkownika.");
+
+// Whether machine id is still there (an unreadable one counts as there).
+bool machineExists(int id)
+{
+    bool found = true;
+    try {
+        readOnToolQuery(QStringLiteral("select id from maszyny where id = :id"), id,
+                        [&found](tdb::Query* q) { found = q != nullptr; });
+    } catch (const tdb::Error&) {
+    }
+    return found;
+}
+
 } // namespace
 
-bool TTD_Tools::FormaNaMaszynie(int command, int idf, int idm)
+bool TTD_Tools::FormaNaMaszynie(int command, int idf, int idm, int shown)
 {
     const bool install = command == ev::etyp::Instalacja;
     const int what = install ? ev::etyp::Instalacja : ev::etyp::Deinstalacja;
@@ -66,10 +81,12 @@ bool TTD_Tools::FormaNaMaszynie(int command, int idf, int idm)
     const ev::TEvLabel label = ev::installationLabel(mould, cu.user2, what, now);
 
     const TEvWriter::Statement machine{
-        {QStringLiteral("UPDATE maszyny set  formaz =:formaz, formazdt=:formazdt "), QStringLiteral("WHERE id = :id")},
+        {QStringLiteral("UPDATE maszyny set  formaz =:formaz, formazdt=:formazdt "),
+         QStringLiteral("WHERE id = :id and coalesce(formaz, 0) = :shown")},
         {{QStringLiteral("formaz"), install ? idf : 0},
          {QStringLiteral("formazdt"), TEvWriter::timeValue(now)},
-         {QStringLiteral("id"), idm}}};
+         {QStringLiteral("id"), idm},
+         {QStringLiteral("shown"), shown}}};
     const QVariantMap values{
         {QStringLiteral("id_p"), 0},
         {QStringLiteral("ok"), 0},
@@ -111,8 +128,12 @@ bool TTD_Tools::FormaNaMaszynie(int command, int idf, int idm)
         return failed(QStringLiteral("Baza danych nie jest podłączona."));
     // A query of its own: the helpers of the tool query would roll this transaction back.
     TEvWriter writer(*db);
-    if (!writer.insertRow(insert, values, ev::mode::Eksploatacja, idf, 0, {machine}))
+    if (!writer.insertRow(insert, values, ev::mode::Eksploatacja, idf, 0, {machine})) {
+        // No machine row changed: it is gone, or its mould is no longer the one shown.
+        if (writer.lastError() == ev::kRowDeletedText && machineExists(idm))
+            return failed(kMachineChangedText);
         return failed(writer.lastError());
+    }
     if (ExploatacjaEdit)
         ExploatacjaEdit(writer.newId());
     return true;

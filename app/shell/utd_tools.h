@@ -26,7 +26,10 @@ public:
     // the machine's formaz and formazdt, the exploitation event and its bar
     // code in one transaction. Then ExploatacjaEdit opens the new event. A
     // failure is rolled back whole and shown; no editor opens. True when saved.
-    bool FormaNaMaszynie(int command, int idf, int idm);
+    // shown is the machine's formaz as the caller showed it: a machine whose
+    // mould another workstation changed meanwhile, or a machine deleted
+    // meanwhile, is refused and told.
+    bool FormaNaMaszynie(int command, int idf, int idm, int shown);
 
     // Opens the exploitation editor on a new event's id; until the editors
     // are wired it stays empty and nothing opens.

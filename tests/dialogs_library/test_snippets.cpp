@@ -209,4 +209,48 @@ TEST_F(Snippets, AFailedSaveIsReportedAndTheEditorReopensWithTheText)
     EXPECT_TRUE(rows().isEmpty());
 }
 
+TEST_F(Snippets, AnEditMeetsAnotherWorkstationsChangeOrDelete)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;   // committed by another workstation while the editor is open
+        const char* refusal;     // nullptr: written
+        QStringList after;       // name|sx of the rows
+    };
+    const Case cases[] = {
+        {"the text changed", "update sspec set sx = 'obcy tekst'", nullptr, {"Nowa|obcy tekst"}},
+        {"the name changed", "update sspec set name = 'Obca'", "Rekord został zmieniony przez innego użytkownika.",
+         {"Obca|stary tekst"}},
+        {"deleted", "delete from sspec", "Rekord został usunięty przez innego użytkownika", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run({"delete from sspec"});
+        snippet(2, QStringLiteral("Stara"), QStringLiteral("stary tekst"));
+        QStringList texts;
+        pick(2, true, [&](QWidget* w) {
+            answerNextModal([&](QWidget* e) {
+                runElsewhere(fresh.mainPath(), {QString::fromUtf8(c.meanwhile)});
+                child<QLineEdit>(e, "Edit_name")->setText(QStringLiteral("Nowa"));
+                press(e, QStringLiteral("OK"));
+            });
+            if (c.refusal) {
+                answerNextModal(messageText(&texts, QStringLiteral("OK")));
+                answerNextModal([](QWidget* e) { press(e, QStringLiteral("Anuluj")); });
+            }
+            press(w, QStringLiteral("edytuj"));
+            press(w, QStringLiteral("Anuluj"));
+        });
+        ASSERT_EQ(texts.size(), c.refusal ? 1 : 0);
+        if (c.refusal) {
+            EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Nie udało się zapisać rekordu<br>"))) << texts[0].toStdString();
+            EXPECT_TRUE(texts[0].contains(QString::fromUtf8(c.refusal))) << texts[0].toStdString();
+        }
+        QStringList after;
+        for (const Row& r : rows())
+            after << r.name + QLatin1Char('|') + r.sx;
+        EXPECT_EQ(after, c.after);
+    }
+}
+
 } // namespace

@@ -65,6 +65,43 @@ inline void runCommitted(tdb::Database& db, const QStringList& statements)
     q.transaction().commit();
 }
 
+// A change committed between a program's read and its write: `statements`
+// run and commit in a transaction of their own when the next read-write
+// transaction on the database starts, before it reads anything (read-only
+// transactions pass them by). Once armed per database by
+// installCommitAtNextWrite.
+inline void installCommitAtNextWrite(tdb::Database& db)
+{
+    runCommitted(db, {QStringLiteral("create table commit_at_next_write (stmt varchar(2000))")});
+    runCommitted(db, {QStringLiteral(
+                          "create trigger commit_at_next_write on transaction start as "
+                          "declare s varchar(2000); declare r integer; "
+                          "begin "
+                          "  if (rdb$get_context('USER_SESSION', 'commit_at_next_write') is null) then begin "
+                          "    r = rdb$set_context('USER_SESSION', 'commit_at_next_write', '1'); "
+                          "    begin "
+                          "      in autonomous transaction do begin "
+                          "        for select stmt from commit_at_next_write into :s do execute statement :s; "
+                          "        delete from commit_at_next_write; "
+                          "      end "
+                          "      when any do begin end "
+                          "    end "
+                          "    r = rdb$set_context('USER_SESSION', 'commit_at_next_write', null); "
+                          "  end "
+                          "end")});
+}
+inline void commitAtNextWrite(tdb::Database& db, const QStringList& statements)
+{
+    tdb::Query q(db);
+    q.transaction().start();
+    for (const QString& s : statements) {
+        q.setSql(QStringLiteral("insert into commit_at_next_write values (:s)"));
+        q.setParam(QStringLiteral("s"), s);
+        q.exec();
+    }
+    q.transaction().commit();
+}
+
 // Statements committed by another workstation: an attachment of its own to database.
 inline void runElsewhere(const QString& database, const QStringList& statements)
 {

@@ -203,6 +203,22 @@ protected:
         q.transaction().commit();
         return v;
     }
+    // The confirmation of row id as a list shows it.
+    QVariantMap confirmation(int id)
+    {
+        tdb::Query q(db);
+        q.transaction().start();
+        q.setSql(QStringLiteral("select fp, fp_idp, fp_time, fp_name from ev where id = :id"));
+        q.setParam(0, id);
+        q.exec();
+        QVariantMap out;
+        for (const char* column : {"fp", "fp_idp", "fp_time", "fp_name"})
+            if (!q.eof())
+                out.insert(QLatin1String(column), q.field(QLatin1String(column)).asVariant());
+        q.close();
+        q.transaction().commit();
+        return out;
+    }
     int rows()
     {
         tdb::Query q(db);
@@ -313,15 +329,27 @@ TEST_F(Writer, UpdateKeepsTheFirstValuesAndFailsForADeletedRow)
     EXPECT_EQ(col(id, "barcode"), code);
     EXPECT_EQ(col(id, "dz") + col(id, "mc") + col(id, "rok"), QStringLiteral("31122025"));
 
-    ASSERT_TRUE(other.confirmRow(id, 4, at(2026, 1, 2), QStringLiteral("Potwierdzam")));
+    const QVariantMap unconfirmed = confirmation(id);
+    ASSERT_TRUE(other.confirmRow(id, unconfirmed, 4, at(2026, 1, 2), QStringLiteral("Potwierdzam")));
     EXPECT_EQ(col(id, "fp") + "/" + col(id, "fp_idp") + "/" + col(id, "fp_name"), QStringLiteral("1/4/Potwierdzam"));
     EXPECT_TRUE(col(id, "fp_time").startsWith(QStringLiteral("2026-01-02")));
+    // A confirmation over one another workstation replaced meanwhile is refused; its own stays.
+    const QVariantMap shown = confirmation(id);
+    testsupport::runElsewhere(fresh.mainPath(), {QStringLiteral("update ev set fp_idp = 5, fp_name = 'Cudze' where id = %1").arg(id)});
+    TEvWriter late(db);
+    EXPECT_FALSE(late.confirmRow(id, shown, 9, at(2026, 1, 3), QStringLiteral("Później")));
+    EXPECT_TRUE(late.lastError().startsWith(QStringLiteral("Rekord został zmieniony przez innego użytkownika")))
+        << late.lastError().toStdString();
+    EXPECT_EQ(col(id, "fp") + "/" + col(id, "fp_idp") + "/" + col(id, "fp_name"), QStringLiteral("1/5/Cudze"));
+    // Over the confirmation as now shown, a second one replaces it.
+    ASSERT_TRUE(late.confirmRow(id, confirmation(id), 9, at(2026, 1, 3), QStringLiteral("Później")));
+    EXPECT_EQ(col(id, "fp_idp") + "/" + col(id, "fp_name"), QStringLiteral("9/Później"));
 
     runText(QStringLiteral("execute procedure DELETE_EV(%1)").arg(id));
     EXPECT_EQ(col(id, "id"), QStringLiteral("none"));
     EXPECT_FALSE(other.updateRow(update, {{"name", "Znowu"}, {"timea", TEvWriter::timeValue(k0800)}}, id));
     EXPECT_EQ(other.lastError(), ev::kRowDeletedText);
-    EXPECT_FALSE(other.confirmRow(id, 4, k0800, QStringLiteral("x")));
+    EXPECT_FALSE(other.confirmRow(id, unconfirmed, 4, k0800, QStringLiteral("x")));
     EXPECT_EQ(other.lastError(), ev::kRowDeletedText);
 }
 

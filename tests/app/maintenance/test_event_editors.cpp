@@ -715,7 +715,7 @@ TEST_F(Editors, InstallationOpensItsEventInTheExploitationEditor)
         EXPECT_EQ(e->rg1->checkedButton()->text(), QStringLiteral("Instalacja formy "));
         e->XiButton2->click();
     });
-    ASSERT_TRUE(TD_Tools->FormaNaMaszynie(0, 5, 3));
+    ASSERT_TRUE(TD_Tools->FormaNaMaszynie(0, 5, 3, 0));
     ASSERT_EQ(events(), 1);
     EXPECT_GT(shownId, 0);
     EXPECT_EQ(category, 0);

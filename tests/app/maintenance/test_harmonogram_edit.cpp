@@ -455,6 +455,90 @@ TEST_F(OrderEditor, AFailedChecklistWriteIsToldAndTheOtherRowsStay)
     LorkanPlus->DIC->S.master_edit = false;
 }
 
+// Another workstation changes or deletes a checklist row while the order is
+// open: an edit writes only what it changed, and a row changed on the same
+// column or gone is told, never overwritten nor counted as saved.
+TEST_F(OrderEditor, AChecklistRowMeetsAnotherWorkstationsChangeOrDelete)
+{
+    LorkanPlus->DIC->S.master_edit = true;
+    const int id = open(0, [](THARMONOGRAM_EDIT* e) {
+        setSubject(e, 2);
+        e->MultiEdit1->setVString(QStringLiteral("Ogólne"));
+        e->XiButton1->click();
+    });
+    struct Case {
+        const char* name;
+        const char* meanwhile;   // %1 the row
+        bool status;             // "Zrealizowane" instead of an edit of the name
+        const char* refusal;     // nullptr: written
+        const char* after;       // nazwa/uwagi/status, or "none"
+    };
+    const Case cases[] = {
+        {"the remark there, the name here", "update ev_dp set uwagi = 'obca' where id = %1", false, nullptr,
+         "Nowa/obca/0"},
+        {"the name on both sides", "update ev_dp set nazwa = 'Obca' where id = %1", false,
+         "Rekord został zmieniony przez innego użytkownika.", "Obca//0"},
+        {"the row deleted before an edit", "delete from ev_dp where id = %1", false,
+         "Rekord został usunięty przez innego użytkownika", "none"},
+        {"the status there", "update ev_dp set status = 2 where id = %1", true,
+         "Rekord został zmieniony przez innego użytkownika.", "Stara//2"},
+        {"the row deleted before a status", "delete from ev_dp where id = %1", true,
+         "Rekord został usunięty przez innego użytkownika", "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box().runOnMain({QStringLiteral("delete from ev_dp"),
+                         QStringLiteral("insert into ev_dp (id_ev, nazwa, id_w, uwagi, status) values (%1, 'Stara', 61, '', 0)")
+                             .arg(id)});
+        const int dp = scalar(QStringLiteral("select id from ev_dp where id_ev = %1").arg(id));
+        QStringList seen;
+        QString retyped;
+        open(id, [&](THARMONOGRAM_EDIT* e) {
+            ASSERT_TRUE(e->DSA->LocateId(1, dp));
+            const QString meanwhile = QString::fromUtf8(c.meanwhile).arg(dp);
+            if (c.status) {
+                box().runOnMain({meanwhile});
+                if (c.refusal)
+                    answerNextModal(recordTexts(&seen));
+                e->XiButton7->click();
+                return;
+            }
+            answerNextModal([&](QWidget* w) {
+                auto* d = qobject_cast<TSLOWNIK_DCP_EDIT*>(w);
+                ASSERT_TRUE(d);
+                box().runOnMain({meanwhile});
+                TDcpFields f = d->fields();
+                f.nazwa = QStringLiteral("Nowa");
+                d->setFields(f);
+                d->XiButton1->click();
+            });
+            if (c.refusal) {
+                answerNextModal(recordTexts(&seen));
+                // The dialog opens again with what was typed.
+                answerNextModal([&retyped](QWidget* w) {
+                    auto* d = qobject_cast<TSLOWNIK_DCP_EDIT*>(w);
+                    ASSERT_TRUE(d);
+                    retyped = d->fields().nazwa;
+                    d->XiButton2->click();
+                });
+            }
+            e->XiButton11->click();
+            EXPECT_EQ(pendingModalAnswers(), 0);
+        });
+        ASSERT_EQ(seen.size(), c.refusal ? 1 : 0);
+        if (c.refusal) {
+            EXPECT_TRUE(seen[0].contains(QString::fromUtf8(c.refusal))) << seen[0].toStdString();
+            if (!c.status) {
+                EXPECT_EQ(retyped, QStringLiteral("Nowa"));
+            }
+        }
+        const QStringList stored = row(
+            QStringLiteral("select nazwa, coalesce(uwagi, ''), status from ev_dp where id = %1").arg(dp));
+        EXPECT_EQ(stored.isEmpty() ? QStringLiteral("none") : stored.join(u'/'), QString::fromUtf8(c.after));
+    }
+    LorkanPlus->DIC->S.master_edit = false;
+}
+
 TEST_F(OrderEditor, ANewOrderWhoseNumberCannotBeDrawnClosesAsCancelled)
 {
     // The generator gives no usable number.

@@ -294,6 +294,8 @@ TEST_F(Counters, ACounterChangedMeanwhileOrARefusedHistoryRowWritesNothingAndSay
          QStringLiteral("Stan licznika został w międzyczasie zmieniony. Lista zostanie odświeżona."), 125000, true},
         {"switched to Zorvan", {QStringLiteral("update formy set countmode = 1 where id = 1")},
          QStringLiteral("Stan licznika został w międzyczasie zmieniony. Lista zostanie odświeżona."), 120000, false},
+        {"deleted by another user", {QStringLiteral("delete from formy where id = 1")},
+         QStringLiteral("Stan licznika został w międzyczasie zmieniony. Lista zostanie odświeżona."), -1, false},
         {"history refused",
          {QStringLiteral("create exception E_HIST_REFUSED 'odmowa historii'"),
           QStringLiteral("create trigger T_HIST_REFUSED for formy_liczniki before insert as begin "
@@ -323,9 +325,11 @@ TEST_F(Counters, ACounterChangedMeanwhileOrARefusedHistoryRowWritesNothingAndSay
         }
         EXPECT_EQ(count(QStringLiteral("select counter from formy where id = 1")), c.counter) << c.name;
         EXPECT_EQ(count(QStringLiteral("select count(*) from formy_liczniki")), 0) << c.name;
-        EXPECT_EQ(row(QStringLiteral("select counttch from formy where id = 1")).value(0), QStringLiteral("NULL"))
+        EXPECT_EQ(row(QStringLiteral("select counttch from formy where id = 1")).value(0, QStringLiteral("NULL")),
+                  QStringLiteral("NULL"))
             << c.name;
-        sql(QStringLiteral("update formy set counter = 120000, countmode = 0 where id = 1"));
+        sql(QStringLiteral("update or insert into formy (id, nazwa, kod1, kod2, fp, counter, countmode) "
+                           "values (1, 'Kubek', 'K-1', 'S-A', 1, 120000, 0) matching (id)"));
     }
 }
 

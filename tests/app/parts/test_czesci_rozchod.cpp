@@ -439,6 +439,51 @@ TEST_F(CzesciRozchod, AVanishedPartOrIssueGivesTheDeletedRowText)
     EXPECT_TRUE(seen[0].contains(deleted));
 }
 
+// An edit writes only the fields changed in it: another workstation's change
+// of another field stays, the same field changed there refuses the save and
+// the dialog keeps what was typed.
+TEST_F(CzesciRozchod, AnEditKeepsAnotherWorkstationsFieldAndRefusesTheSameOne)
+{
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        bool refused;
+        const char* after;   // ile|rpodmiot
+    };
+    const Case cases[] = {
+        {"the reason there, the quantity here", "update czesci_r set rpodmiot = 'Sprzedaż' where id = 5", false,
+         "3.00|Sprzedaż"},
+        {"the quantity on both sides", "update czesci_r set ile = 7 where id = 5", true, "7.00|Złom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box().runOnMain({QStringLiteral("update or insert into czesci_r (id, typ, id_c, ile, cena, data, rpodmiot) "
+                                        "values (5, 0, 1, 2, 9, '2024-01-02 10:00', 'Złom') matching (id)")});
+        QStringList seen;
+        double typed = 0;
+        const bool saved = run(1, 0, 5, 1, 0, 0, [&](Dialog& d) {
+            typeQuantity(d, QStringLiteral("3"));
+            box().runOnMain({QString::fromUtf8(c.meanwhile)});
+            if (c.refused)
+                answerNextModal(recordTexts(&seen));
+            d.XiButton1->click();
+            EXPECT_EQ(d.isVisible(), c.refused);
+            typed = d.MultiEdit3->vFloat();
+        });
+        EXPECT_EQ(saved, !c.refused);
+        ASSERT_EQ(seen.size(), c.refused ? 1 : 0);
+        if (c.refused) {
+            EXPECT_TRUE(seen[0].contains(QStringLiteral("Rekord został zmieniony przez innego użytkownika")))
+                << seen[0].toStdString();
+            EXPECT_TRUE(seen[0].contains(QStringLiteral("Pobrana ilość"))) << seen[0].toStdString();
+            EXPECT_EQ(typed, 3.0);
+        }
+        EXPECT_EQ(value(QStringLiteral("select cast(ile as numeric(9,2)) || '|' || rpodmiot from czesci_r where id = 5")),
+                  QString::fromUtf8(c.after));
+        EXPECT_EQ(stock(1), QStringLiteral("10.00"));
+    }
+}
+
 TEST_F(CzesciRozchod, CancelLeavesRVAndTheDatabase)
 {
     TD_FO->RV.rID = 41;

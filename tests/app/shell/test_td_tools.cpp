@@ -89,7 +89,7 @@ protected:
 
 struct InstallCase {
     const char* name;
-    int command, idf, idm;
+    int command, idf, idm, shown;
     int formazAfter;
     const char* mouldText;
     const char* eventName;
@@ -101,16 +101,16 @@ TEST_F(Tools, InstallAndRemoveRecordOneCodedEventWithTheMachine)
     login();
     const TLN_USR_c& cu = LorkanPlus->USR->CU;
     const InstallCase cases[] = {
-        {"installOnAFreeMachine", 0, 6, 3, 6, "Pokrywa <A> [P-1]", "Instalacja formy", "20"},
+        {"installOnAFreeMachine", 0, 6, 3, 0, 6, "Pokrywa <A> [P-1]", "Instalacja formy", "20"},
         // An occupied machine gets the new mould; no removal of the old one is recorded.
-        {"installOnAnOccupiedMachine", 0, 6, 4, 6, "Pokrywa <A> [P-1]", "Instalacja formy", "20"},
-        {"remove", 1, 6, 4, 0, "Pokrywa <A> [P-1]", "Deinstalacja formy", "20"},
+        {"installOnAnOccupiedMachine", 0, 6, 4, 5, 6, "Pokrywa <A> [P-1]", "Instalacja formy", "20"},
+        {"remove", 1, 6, 4, 6, 0, "Pokrywa <A> [P-1]", "Deinstalacja formy", "20"},
         // A machine whose mould no longer exists is cleared with mould id 0.
-        {"removeAMissingMould", 1, 0, 8, 0, "", "Deinstalacja formy", "-1"},
+        {"removeAMissingMould", 1, 0, 8, 77, 0, "", "Deinstalacja formy", "-1"},
     };
     for (const InstallCase& c : cases) {
         const int before = events();
-        ASSERT_TRUE(TD_Tools->FormaNaMaszynie(c.command, c.idf, c.idm)) << c.name;
+        ASSERT_TRUE(TD_Tools->FormaNaMaszynie(c.command, c.idf, c.idm, c.shown)) << c.name;
         ASSERT_EQ(events(), before + 1) << c.name;
         ASSERT_EQ(opened.size(), before + 1) << c.name;
         const int id = opened.last();
@@ -128,7 +128,7 @@ TEST_F(Tools, InstallAndRemoveRecordOneCodedEventWithTheMachine)
                   expected) << c.name;
     }
     // One mould may be on two machines.
-    ASSERT_TRUE(TD_Tools->FormaNaMaszynie(0, 5, 3));
+    ASSERT_TRUE(TD_Tools->FormaNaMaszynie(0, 5, 3, 6));
     EXPECT_EQ(row(QStringLiteral("maszyny"), 3, {"formaz"}), QStringList{"5"});
 }
 
@@ -142,13 +142,56 @@ TEST_F(Tools, FailedChangeLeavesTheMachineAsItWasAndSaysSo)
         shown << (label ? label->text() : QStringLiteral("?"));
         clickButton(QStringLiteral("OK"))(w);
     });
-    EXPECT_FALSE(TD_Tools->FormaNaMaszynie(0, 5, 3));
+    EXPECT_FALSE(TD_Tools->FormaNaMaszynie(0, 5, 3, 0));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("Nie zapisano zmiany obsady maszyny"))) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QStringLiteral("EV_TEST"))) << shown[0].toStdString();
     EXPECT_EQ(row(QStringLiteral("maszyny"), 3, {"formaz", "formazdt"}), (QStringList{"0", ""}));
     EXPECT_EQ(events(), 0);
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The machine's mould as shown is what a change holds over: another
+// workstation's installation, removal or delete meanwhile is refused and its
+// state stays, with no event.
+TEST_F(Tools, AMachineChangedOrDeletedMeanwhileIsRefusedAndKeepsTheOthersState)
+{
+    login();
+    struct Case {
+        const char* name;
+        const char* meanwhile;
+        int command, idf, idm, shown;
+        const char* refusal;
+        const char* formazAfter;
+    };
+    const Case cases[] = {
+        {"a mould installed there on a free machine", "update maszyny set formaz = 5 where id = 3", 0, 6, 3, 0,
+         "Obsada maszyny została zmieniona przez innego użytkownika.", "5"},
+        {"the mould replaced there before a removal", "update maszyny set formaz = 6 where id = 4", 1, 5, 4, 5,
+         "Obsada maszyny została zmieniona przez innego użytkownika.", "6"},
+        {"the mould removed there before a replacement", "update maszyny set formaz = 0 where id = 4", 0, 6, 4, 5,
+         "Obsada maszyny została zmieniona przez innego użytkownika.", "0"},
+        {"the machine deleted", "delete from maszyny where id = 3", 0, 6, 3, 0,
+         "Rekord został usunięty przez innego użytkownika", "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box().runOnMain({QStringLiteral("update or insert into maszyny (id, nazwa, symbol1, formaz) values (3, 'Wtryskarka', 'W-3', 0)"),
+                         QStringLiteral("update maszyny set formaz = 5 where id = 4"), QString::fromUtf8(c.meanwhile)});
+        QStringList shown;
+        answerNextModal([&](QWidget* w) {
+            const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
+            shown << (label ? label->text() : QStringLiteral("?"));
+            clickButton(QStringLiteral("OK"))(w);
+        });
+        EXPECT_FALSE(TD_Tools->FormaNaMaszynie(c.command, c.idf, c.idm, c.shown));
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("Nie zapisano zmiany obsady maszyny"))) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(QString::fromUtf8(c.refusal))) << shown[0].toStdString();
+        EXPECT_EQ(row(QStringLiteral("maszyny"), c.idm, {"formaz"}), QStringList{QString::fromUtf8(c.formazAfter)});
+        EXPECT_EQ(events(), 0);
+        EXPECT_TRUE(opened.isEmpty());
+    }
 }
 
 TEST_F(Tools, MouldLookups)

@@ -6,6 +6,7 @@
 #include "framework/util/passhash.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "support/db_fixture.h"
 #include "support/modal_answer.h"
 #include "support/program_sandbox.h"
 
@@ -204,6 +205,26 @@ TEST_F(Personnel, ALegacyClearPasswordLogsInOnceAndIsReplacedByItsHash)
     ASSERT_TRUE(users().logowanie_s(QStringLiteral("legacy9")));
     ASSERT_TRUE(users().logowanie_s(QStringLiteral("bar123")));
     EXPECT_EQ(users().CU.id, id);
+}
+
+// Another administrator sets the legacy person's password between the
+// login's read and its hash upgrade: the change stays, nothing of the
+// upgrade is written, and the next login upgrades the bar code still clear.
+TEST_F(Personnel, AHashUpgradeKeepsAPasswordSetMeanwhile)
+{
+    const int id = ids[2];
+    const QString meanwhile = passhash::storedHash(QStringLiteral("Nowe1"), salt);
+    testsupport::installCommitAtNextWrite(db);
+    testsupport::commitAtNextWrite(db, {QStringLiteral("update personel set pass = '%1' where id = %2").arg(meanwhile).arg(id)});
+    ASSERT_TRUE(users().logowanie_s(QStringLiteral("legacy9")));
+    EXPECT_EQ(users().CU.id, id);
+    EXPECT_EQ(cell(QStringLiteral("select pass from personel where id = :id"), id), meanwhile);
+    EXPECT_EQ(cell(QStringLiteral("select pass2 from uprawnienia where idusera = :id"), id), QStringLiteral("Bar123"));
+    users().wyloguj();
+    EXPECT_FALSE(users().logowanie_s(QStringLiteral("legacy9")));
+    ASSERT_TRUE(users().logowanie_s(QStringLiteral("nowe1")));
+    EXPECT_EQ(cell(QStringLiteral("select pass2 from uprawnienia where idusera = :id"), id),
+              passhash::storedHash(QStringLiteral("bar123"), salt));
 }
 
 TEST_F(Personnel, LogowanieAsksAndTellsOnlyAWrongPassword)

@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
+#include "support/db_fixture.h"
 #include "support/program_sandbox.h"
 #include "support/modal_answer.h"
 
@@ -365,6 +366,50 @@ TEST_F(Login, LegacyClearPasswordsBecomeHashes)
         usr().wyloguj();
         EXPECT_TRUE(usr().logowanie_s(QString::fromUtf8(typed))) << typed;
         EXPECT_EQ(usr().CU.user, QStringLiteral("Stary"));
+    }
+}
+
+// Another administrator sets a password of the legacy user between the
+// login's read and its hash upgrade: the committed change stays, the upgrade
+// writes nothing and is tried again at the next login.
+TEST_F(Login, AHashUpgradeKeepsAPasswordSetMeanwhile)
+{
+    testsupport::installCommitAtNextWrite(db);
+    struct Case {
+        const char* column;     // set meanwhile
+        const char* password;   // its new password
+        const char* stale;      // the old password of that column, refused afterwards
+        const char* other;      // the other column's old password, upgraded at the next login
+    };
+    const Case cases[] = {
+        {"pass", "Nowe1", "legacy9", "bar123"},
+        {"passa", "NOWYKOD", "bar123", "legacy9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        run(QStringLiteral("update ln_users set pass = 'Legacy9', passa = 'BAR123' where nazwisko = 'Stary'"));
+        const QString meanwhile = passhash::storedHash(QString::fromUtf8(c.password), salt);
+        // The login's reads are read-only: the first write it starts is the upgrade's.
+        testsupport::commitAtNextWrite(db, {QStringLiteral("update ln_users set %1 = '%2' where nazwisko = 'Stary'")
+                                                .arg(QLatin1String(c.column), meanwhile)});
+        WarningLog warnings;
+        usr().wyloguj();
+        ASSERT_TRUE(usr().logowanie_s(QString::fromUtf8(c.other)));
+        EXPECT_EQ(usr().CU.user, QStringLiteral("Stary"));
+        EXPECT_TRUE(warnings.has(QStringLiteral("Nie zapisano nowego skrótu hasła")));
+        const QStringList stored = storedPasswords().mid(2 * 4, 2);
+        const bool passSet = QLatin1String(c.column) == QLatin1String("pass");
+        EXPECT_EQ(stored.value(passSet ? 0 : 1), meanwhile);
+        EXPECT_EQ(stored.value(passSet ? 1 : 0), passSet ? QStringLiteral("BAR123") : QStringLiteral("Legacy9"));
+        // The new password logs in, the replaced one no longer.
+        usr().wyloguj();
+        EXPECT_TRUE(usr().logowanie_s(QString::fromUtf8(c.password)));
+        usr().wyloguj();
+        EXPECT_FALSE(usr().logowanie_s(QString::fromUtf8(c.stale)));
+        // The next login upgrades what is still clear.
+        EXPECT_TRUE(usr().logowanie_s(QString::fromUtf8(c.other)));
+        for (const QString& v : storedPasswords())
+            EXPECT_TRUE(v.isEmpty() || passhash::isStoredHash(v)) << v.toStdString();
     }
 }
 
