@@ -1,4 +1,5 @@
 #include "app/moulds/pcalc.h"
+#include "framework/dataui/headinglabel.h"
 #include "framework/dataui/numberspin.h"
 
 #include "framework/dataui/xibutton.h"
@@ -52,10 +53,7 @@ TPCALC::TPCALC(QWidget* parent) : TFormBase(parent)
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Sunken);
-    QFont big = Panel1->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    Panel1->setFont(big);
+    SetHeadingFont(Panel1);
     grid->addWidget(Panel1, 4, 0, 1, 2);
     XiButton1 = new TXiButton(this);
     XiButton1->setObjectName(QStringLiteral("XiButton1"));
