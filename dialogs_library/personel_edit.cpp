@@ -1,17 +1,12 @@
 #include "dialogs_library/personel_edit.h"
 
-#include "dialogs_library/dll_messages.h"
 #include "dialogs_library/msg_kit.h"
 #include "dialogs_library/usr_kit.h"
 #include "framework/dataui/memolimit.h"
 #include "framework/dataui/xibutton.h"
-#include "framework/util/passhash.h"
 #include "framework/util/rowguard.h"
 #include "framework/util/userpass.h"
-#include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "platform/db/transaction.h"
-#include "platform/richtext/richtext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,46 +24,27 @@ namespace {
 // Column sizes of PERSONEL.
 constexpr int kNazwisko = 50, kImie = 50, kFunkcja = 100, kWydzial = 50, kMemo = 1000;
 
-QLineEdit* textBox(QWidget* parent, const char* name, int size)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(size);
-    return e;
-}
-
-QPlainTextEdit* memo(QWidget* parent, const char* name)
-{
-    auto* m = new QPlainTextEdit(parent);
-    m->setObjectName(QString::fromLatin1(name));
-    m->setFixedHeight(70);
-    limitMemoLength(m, kMemo);
-    return m;
-}
-
 } // namespace
 
-TQ_DLL_User_Edit::TQ_DLL_User_Edit()
+TQ_DLL_User_Edit::TQ_DLL_User_Edit() : TUsrEditForm(QStringLiteral("TQ_DLL_User_Edit"))
 {
-    setObjectName(QStringLiteral("TQ_DLL_User_Edit"));
-    Edit_nazwisko = textBox(this, "Edit_nazwisko", kNazwisko);
-    Edit_imie = textBox(this, "Edit_imie", kImie);
-    Edit_funkcja = textBox(this, "Edit_funkcja", kFunkcja);
-    Edit_wydzial = textBox(this, "Edit_wydzial", kWydzial);
+    Edit_nazwisko = TextBox("Edit_nazwisko", kNazwisko);
+    Edit_imie = TextBox("Edit_imie", kImie);
+    Edit_funkcja = TextBox("Edit_funkcja", kFunkcja);
+    Edit_wydzial = TextBox("Edit_wydzial", kWydzial);
     ComboBox_status = new QComboBox(this);
     ComboBox_status->setObjectName(QStringLiteral("ComboBox_status"));
     ComboBox_status->addItems({QStringLiteral("Pracuje"), QStringLiteral("Nie pracuje / zablokowany")});
-    Memo_kontakty = memo(this, "Memo_kontakty");
-    Memo_uwagi = memo(this, "Memo_uwagi");
+    Memo_kontakty = Memo("Memo_kontakty", 70);
+    limitMemoLength(Memo_kontakty, kMemo);
+    Memo_uwagi = Memo("Memo_uwagi", 70);
+    limitMemoLength(Memo_uwagi, kMemo);
     Label_pass = new QLabel(this);
     Label_pass->setObjectName(QStringLiteral("Label_pass"));
     XiButton_pass = msg_Button(QStringLiteral("..."), this);
     XiButton_pass->setObjectName(QStringLiteral("XiButton_pass"));
     XiButton_pass->setFixedWidth(25);
-    XiButton_ok = msg_Button(QStringLiteral("OK"), this);
-    XiButton_ok->setObjectName(QStringLiteral("XiButton_ok"));
-    XiButton_anuluj = msg_Button(QStringLiteral("Anuluj"), this);
-    XiButton_anuluj->setObjectName(QStringLiteral("XiButton_anuluj"));
+    QHBoxLayout* bottom = OkRow();
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Nazwisko"), Edit_nazwisko);
@@ -82,21 +58,12 @@ TQ_DLL_User_Edit::TQ_DLL_User_Edit()
     passRow->addWidget(Label_pass, 1);
     passRow->addWidget(XiButton_pass);
     form->addRow(QStringLiteral("Hasło"), passRow);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(XiButton_ok);
-    bottom->addWidget(XiButton_anuluj);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form, 1);
     lay->addLayout(bottom);
     resize(460, 420);
 
     connect(XiButton_pass, &QAbstractButton::clicked, this, guarded([this](bool) { passClick(); }));
-    connect(XiButton_ok, &QAbstractButton::clicked, this, guarded([this](bool) { okClick(); }));
-    connect(XiButton_anuluj, &QAbstractButton::clicked, this, [this] {
-        id_out = 0;
-        endWithTag(0);
-    });
 }
 
 void TQ_DLL_User_Edit::Build(Firebird::IAttachment* att, int id)
@@ -114,31 +81,18 @@ void TQ_DLL_User_Edit::Build(Firebird::IAttachment* att, int id)
 
 void TQ_DLL_User_Edit::readRow(int id)
 {
-    tdb::Transaction tra(db_, tdb::TransactionOptions::readOnlyCommitted());
-    tra.start();
-    tdb::Query q(db_, tra);
-    q.setSql(QStringLiteral("select nazwisko, imie, funkcja, wydzial, pass, zablokowany, kontakty, opis "
-                            "from personel where id = :id"));
-    q.setParam(QStringLiteral("id"), id);
-    q.exec();
-    if (q.eof()) {
-        q.close();
-        tra.commit();
-        throw std::runtime_error(QStringLiteral("brak osoby o id %1").arg(id).toStdString());
-    }
-    Edit_nazwisko->setText(q.field(0).asString());
-    Edit_imie->setText(q.field(1).asString());
-    Edit_funkcja->setText(q.field(2).asString());
-    Edit_wydzial->setText(q.field(3).asString());
-    pass_ = q.field(4).asString();
-    ComboBox_status->setCurrentIndex(q.field(5).asInt() != 0 ? 1 : 0);
-    Memo_kontakty->setPlainText(q.field(6).asString());
-    Memo_uwagi->setPlainText(q.field(7).asString());
-    stored_.clear();
-    for (int i = 0; i < q.fieldCount(); ++i)
-        stored_.insert(q.layout().field(i).name.toUpper(), q.field(i).asVariant());
-    q.close();
-    tra.commit();
+    ReadRow(QStringLiteral("select nazwisko, imie, funkcja, wydzial, pass, zablokowany, kontakty, opis "
+                           "from personel where id = :id"),
+            QStringLiteral("id"), id, QStringLiteral("brak osoby o id %1").arg(id), [this](tdb::Query& q) {
+                Edit_nazwisko->setText(q.field(0).asString());
+                Edit_imie->setText(q.field(1).asString());
+                Edit_funkcja->setText(q.field(2).asString());
+                Edit_wydzial->setText(q.field(3).asString());
+                pass_ = q.field(4).asString();
+                ComboBox_status->setCurrentIndex(q.field(5).asInt() != 0 ? 1 : 0);
+                Memo_kontakty->setPlainText(q.field(6).asString());
+                Memo_uwagi->setPlainText(q.field(7).asString());
+            });
     opened_ = columns();
 }
 
@@ -167,14 +121,8 @@ void TQ_DLL_User_Edit::passClick()
 
 void TQ_DLL_User_Edit::okClick()
 {
-    if (Edit_nazwisko->text().trimmed().isEmpty()) {
-        dll_Message(2, QStringLiteral("Pole nazwisko nie może być puste"));
+    if (!NamedWithPassword(Edit_nazwisko->text(), hasPass()))
         return;
-    }
-    if (!hasPass()) {
-        dll_Message(2, QStringLiteral("Nie podano hasła !"));
-        return;
-    }
     if (write())
         endWithTag(dll_TagConfirmed);
 }
@@ -185,40 +133,21 @@ bool TQ_DLL_User_Edit::write()
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
-    const QString failed = QStringLiteral("Nie udało się zapisać rekordu<br>");
-    try {
-        tdb::Transaction tra(db_);
-        tra.start();
-        tdb::Query q(db_, tra);
-        if (!adding) {
-            // Only what this form changed is written, the password only when set here.
-            const std::vector<std::pair<QString, QVariant>> now = columns();
-            std::vector<rowguard::Change> changes;
-            for (size_t i = 0; i < now.size(); ++i)
-                if (!rowguard::sameValue(now[i].second, opened_[i].second))
-                    changes.push_back({now[i].first, stored_.value(now[i].first), now[i].second});
-            if (!usr_WriteChanged(tra, q, QStringLiteral("PERSONEL"), idd, changes))
-                return false;
-            id_out = idd;
-            return true;
-        }
+    // Only what this form changed is written, the password only when set here.
+    const std::vector<std::pair<QString, QVariant>> now = columns();
+    std::vector<rowguard::Change> changes;
+    if (!adding)
+        for (size_t i = 0; i < now.size(); ++i)
+            if (!rowguard::sameValue(now[i].second, opened_[i].second))
+                changes.push_back({now[i].first, stored_.value(now[i].first), now[i].second});
+    return Save(!adding, QStringLiteral("PERSONEL"), changes, [&now](tdb::Query& q) {
         q.setSql(QStringLiteral(
             "insert into PERSONEL ( NAZWISKO, IMIE, FUNKCJA, PASS,  ZABLOKOWANY, KONTAKTY, OPIS,wydzial ) "
             "VALUES (  :NAZWISKO, :IMIE, :FUNKCJA, :PASS,  :BLOKADA, :KONTAKT, :UWAGI,:wydzial ) "
             "RETURNING ID"));
         // The insert's parameters in the order of columns().
         const char* const params[] = {"NAZWISKO", "IMIE", "FUNKCJA", "PASS", "BLOKADA", "KONTAKT", "UWAGI", "wydzial"};
-        const std::vector<std::pair<QString, QVariant>> values = columns();
-        for (size_t i = 0; i < values.size(); ++i)
-            q.setParam(QString::fromLatin1(params[i]), values[i].second);
-        q.exec();
-        const int id = q.field(0).asInt();
-        q.close();
-        tra.commit();
-        id_out = id;
-        return true;
-    } catch (const tdb::Error& e) {
-        dll_Message(4, failed + richtext::escape(e.message()));
-        return false;
-    }
+        for (size_t i = 0; i < now.size(); ++i)
+            q.setParam(QString::fromLatin1(params[i]), now[i].second);
+    });
 }

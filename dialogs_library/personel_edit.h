@@ -9,10 +9,8 @@
 // The password is set, never shown: "..." asks a new one twice; it is stored
 // as its H and refused when any person already holds it as a password or a
 // bar code.
-#include "dialogs_library/dll_common.h"
-#include "platform/db/database.h"
+#include "dialogs_library/usr_editform.h"
 
-#include <QHash>
 #include <QVariant>
 
 #include <utility>
@@ -25,20 +23,18 @@ class QPlainTextEdit;
 class TXiButton;
 namespace Firebird { class IAttachment; }
 
-class TQ_DLL_User_Edit : public TDllForm {
+class TQ_DLL_User_Edit : public TUsrEditForm {
     Q_OBJECT
 public:
     TQ_DLL_User_Edit();
 
     bool adding = true;
-    int idd = 0;        // the row edited
-    int id_out = 0;     // the row written; 0 when cancelled
 
     // An empty form for a new person (id 0), or the form of row id.
     void Build(Firebird::IAttachment* att, int id);
 
     void passClick();   // "..."
-    void okClick();
+    void okClick() override;
 
     bool hasPass() const { return !pass_.isEmpty(); }
 
@@ -51,8 +47,6 @@ public:
     QPlainTextEdit* Memo_uwagi;
     QLabel* Label_pass;
     TXiButton* XiButton_pass;
-    TXiButton* XiButton_ok;
-    TXiButton* XiButton_anuluj;
 
 private:
     void readRow(int id);
@@ -60,8 +54,6 @@ private:
     // The columns of an update as the form would store them now.
     std::vector<std::pair<QString, QVariant>> columns() const;
 
-    tdb::Database db_;
     QString pass_;   // stored value ("" none)
-    QHash<QString, QVariant> stored_;                   // the row as read, by upper-case column
     std::vector<std::pair<QString, QVariant>> opened_;  // columns() when the form opened
 };

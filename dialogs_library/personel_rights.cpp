@@ -2,6 +2,7 @@
 
 #include "dialogs_library/dll_messages.h"
 #include "dialogs_library/msg_kit.h"
+#include "dialogs_library/usr_editform.h"
 #include "dialogs_library/usr_kit.h"
 #include "dialogs_library/xiedit.h"
 #include "framework/dataui/xibutton.h"
@@ -185,8 +186,7 @@ void TQ_DLL_User_Uprawnienia::Build(Firebird::IAttachment* att, int id, const QS
     }
     const TPersonelRights st = dekoduj(klucz, max, counts);
     uprawnienia = st.checked;
-    for (int n = 1; n <= 30; ++n)
-        CheckListBox1->item(n - 1)->setCheckState(st.checked[size_t(n)] ? Qt::Checked : Qt::Unchecked);
+    usr_PasteRights(CheckListBox1, 30, st.checked);
     for (int k = 0; k < 4; ++k)
         ComboBox_lista[k]->setCurrentIndex(st.chosen[size_t(k)]);
     showPass2Label();
@@ -205,8 +205,7 @@ QVariantMap TQ_DLL_User_Uprawnienia::columns(const QString& dkey, const QString&
 TPersonelRights TQ_DLL_User_Uprawnienia::state() const
 {
     TPersonelRights st;
-    for (int n = 1; n <= 30; ++n)
-        st.checked[size_t(n)] = CheckListBox1->item(n - 1)->checkState() == Qt::Checked;
+    usr_CopyRights(CheckListBox1, 30, st.checked);
     for (int k = 0; k < 4; ++k)
         st.chosen[size_t(k)] = ComboBox_lista[k]->count() > 0 ? std::max(0, ComboBox_lista[k]->currentIndex()) : -1;
     return st;
@@ -218,17 +217,9 @@ void TQ_DLL_User_Uprawnienia::setAll(bool on)
         CheckListBox1->item(n - 1)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
 
-void TQ_DLL_User_Uprawnienia::copyToMemory()
-{
-    for (int n = 1; n <= namedRights(); ++n)
-        g_memory[size_t(n)] = CheckListBox1->item(n - 1)->checkState() == Qt::Checked;
-}
+void TQ_DLL_User_Uprawnienia::copyToMemory() { usr_CopyRights(CheckListBox1, namedRights(), g_memory); }
 
-void TQ_DLL_User_Uprawnienia::pasteFromMemory()
-{
-    for (int n = 1; n <= namedRights(); ++n)
-        CheckListBox1->item(n - 1)->setCheckState(g_memory[size_t(n)] ? Qt::Checked : Qt::Unchecked);
-}
+void TQ_DLL_User_Uprawnienia::pasteFromMemory() { usr_PasteRights(CheckListBox1, namedRights(), g_memory); }
 
 void TQ_DLL_User_Uprawnienia::showPass2Label()
 {

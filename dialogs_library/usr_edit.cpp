@@ -8,9 +8,7 @@
 #include "framework/util/passhash.h"
 #include "framework/util/rowguard.h"
 #include "framework/util/userpass.h"
-#include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "platform/db/transaction.h"
 #include "platform/richtext/richtext.h"
 #include "platform/shell/filedialogfolder.h"
 
@@ -45,14 +43,6 @@ const QString kTaken = QString::fromUtf8(usr_PasswordTaken);
 // The rights memory of the library: kept across edit forms.
 std::array<bool, 31> g_rightsMemory{};
 
-QLineEdit* textBox(QWidget* parent, const char* name, int size)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(size);
-    return e;
-}
-
 // The picture as JPEG: JPEG bytes as they are, any other picture converted.
 QByteArray asJpeg(const QByteArray& bytes)
 {
@@ -75,16 +65,15 @@ QByteArray asJpeg(const QByteArray& bytes)
 
 } // namespace
 
-TQ_DLL_USR_List_Edit::TQ_DLL_USR_List_Edit()
+TQ_DLL_USR_List_Edit::TQ_DLL_USR_List_Edit() : TUsrEditForm(QStringLiteral("TQ_DLL_USR_List_Edit"))
 {
-    setObjectName(QStringLiteral("TQ_DLL_USR_List_Edit"));
     Label_header = msg_HtmlLabel(this);
     Label_header->setObjectName(QStringLiteral("Label_header"));
 
-    Edit_nazwisko = textBox(this, "Edit_nazwisko", kTextSize);
-    Edit_imie = textBox(this, "Edit_imie", kTextSize);
-    Edit_funkcja = textBox(this, "Edit_funkcja", kTextSize);
-    Edit_wydzial = textBox(this, "Edit_wydzial", kTextSize);
+    Edit_nazwisko = TextBox("Edit_nazwisko", kTextSize);
+    Edit_imie = TextBox("Edit_imie", kTextSize);
+    Edit_funkcja = TextBox("Edit_funkcja", kTextSize);
+    Edit_wydzial = TextBox("Edit_wydzial", kTextSize);
     XiButton_wydzial = msg_Button(QStringLiteral("..."), this);
     XiButton_wydzial->setObjectName(QStringLiteral("XiButton_wydzial"));
     XiButton_wydzial->setFixedWidth(25);
@@ -92,11 +81,9 @@ TQ_DLL_USR_List_Edit::TQ_DLL_USR_List_Edit()
     ComboBox_status->setObjectName(QStringLiteral("ComboBox_status"));
     ComboBox_status->addItems({QStringLiteral("PRACUJE"), QStringLiteral("CZASOWO ZABLOKOWANY"),
                                QStringLiteral("NIE PRACUJE")});
-    Edit_k1 = textBox(this, "Edit_k1", kTextSize);
-    Edit_k2 = textBox(this, "Edit_k2", kTextSize);
-    Memo_opis = new QPlainTextEdit(this);
-    Memo_opis->setObjectName(QStringLiteral("Memo_opis"));
-    Memo_opis->setFixedHeight(60);
+    Edit_k1 = TextBox("Edit_k1", kTextSize);
+    Edit_k2 = TextBox("Edit_k2", kTextSize);
+    Memo_opis = Memo("Memo_opis", 60);
 
     Label_pass = new QLabel(this);
     Label_pass->setObjectName(QStringLiteral("Label_pass"));
@@ -134,10 +121,7 @@ TQ_DLL_USR_List_Edit::TQ_DLL_USR_List_Edit()
     XiButton_foto_add->setFixedWidth(90);
     XiButton_foto_del = msg_Button(QStringLiteral("Usuń"), this);
     XiButton_foto_del->setObjectName(QStringLiteral("XiButton_foto_del"));
-    XiButton_ok = msg_Button(QStringLiteral("OK"), this);
-    XiButton_ok->setObjectName(QStringLiteral("XiButton_ok"));
-    XiButton_anuluj = msg_Button(QStringLiteral("Anuluj"), this);
-    XiButton_anuluj->setObjectName(QStringLiteral("XiButton_anuluj"));
+    QHBoxLayout* bottom = OkRow();
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Nazwisko"), Edit_nazwisko);
@@ -183,10 +167,6 @@ TQ_DLL_USR_List_Edit::TQ_DLL_USR_List_Edit()
     middle->addLayout(photo);
     middle->addLayout(rights, 2);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(XiButton_ok);
-    bottom->addWidget(XiButton_anuluj);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(Label_header);
     lay->addLayout(middle, 1);
@@ -204,11 +184,6 @@ TQ_DLL_USR_List_Edit::TQ_DLL_USR_List_Edit()
         menu.addAction(QStringLiteral("Zapamiętaj uprawnienia w pamięci podręcznej"), this, [this] { rememberRights(); });
         menu.addAction(QStringLiteral("Wpisz uprawnienia  z pamięci podręcznej"), this, [this] { recallRights(); });
         menu.exec(XiButton_opcje->mapToGlobal(QPoint(0, XiButton_opcje->height())));
-    });
-    connect(XiButton_ok, &QAbstractButton::clicked, this, guarded([this](bool) { okClick(); }));
-    connect(XiButton_anuluj, &QAbstractButton::clicked, this, [this] {
-        id_out = 0;
-        endWithTag(0);
     });
 }
 
@@ -275,45 +250,31 @@ void TQ_DLL_USR_List_Edit::BuildForm(Firebird::IAttachment* att, const TUsrModel
 
 void TQ_DLL_USR_List_Edit::readRow(int id)
 {
-    tdb::Transaction tra(db_, tdb::TransactionOptions::readOnlyCommitted());
-    tra.start();
-    tdb::Query q(db_, tra);
-    q.setSql(QStringLiteral("Select * from ln_users where  id =:idd "));
-    q.setParam(QStringLiteral("idd"), id);
-    q.exec();
-    if (q.eof()) {
-        q.close();
-        tra.commit();
-        throw std::runtime_error(QStringLiteral("brak użytkownika o id %1").arg(id).toStdString());
-    }
-    const auto text = [&](const char* f) { return q.field(QString::fromLatin1(f)).asString(); };
-    Edit_nazwisko->setText(text("nazwisko"));
-    Edit_imie->setText(text("imie"));
-    Edit_funkcja->setText(text("funkcja"));
-    Edit_wydzial->setText(text("wydzial"));
-    w_id_ = q.field(QStringLiteral("w_id")).asInt();
-    storedStatus_ = q.field(QStringLiteral("status")).asInt();
-    ComboBox_status->setCurrentIndex(storedStatus_);
-    Edit_k1->setText(text("k1"));
-    Edit_k2->setText(text("k2"));
-    Memo_opis->setPlainText(text("opis"));
-    pass_ = text("pass");
-    passa_ = text("passa");
-    storedProfil_ = q.field(QStringLiteral("profil")).asInt();
-    {
-        const QSignalBlocker block(ComboBox_profil);
-        ComboBox_profil->setCurrentIndex(storedProfil_ < ComboBox_profil->count() ? storedProfil_ : -1);
-    }
-    for (int n = 1; n <= 30; ++n) {
-        storedRights_[n] = q.field(QStringLiteral("u") + QString::number(n)).asInt() != 0;
-        CheckList_rights->item(n - 1)->setCheckState(storedRights_[n] ? Qt::Checked : Qt::Unchecked);
-    }
-    photo_ = q.field(QStringLiteral("bl")).asBytes();
-    stored_.clear();
-    for (int i = 0; i < q.fieldCount(); ++i)
-        stored_.insert(q.layout().field(i).name.toUpper(), q.field(i).asVariant());
-    q.close();
-    tra.commit();
+    ReadRow(QStringLiteral("Select * from ln_users where  id =:idd "), QStringLiteral("idd"), id,
+            QStringLiteral("brak użytkownika o id %1").arg(id), [this](tdb::Query& q) {
+                const auto text = [&](const char* f) { return q.field(QString::fromLatin1(f)).asString(); };
+                Edit_nazwisko->setText(text("nazwisko"));
+                Edit_imie->setText(text("imie"));
+                Edit_funkcja->setText(text("funkcja"));
+                Edit_wydzial->setText(text("wydzial"));
+                w_id_ = q.field(QStringLiteral("w_id")).asInt();
+                storedStatus_ = q.field(QStringLiteral("status")).asInt();
+                ComboBox_status->setCurrentIndex(storedStatus_);
+                Edit_k1->setText(text("k1"));
+                Edit_k2->setText(text("k2"));
+                Memo_opis->setPlainText(text("opis"));
+                pass_ = text("pass");
+                passa_ = text("passa");
+                storedProfil_ = q.field(QStringLiteral("profil")).asInt();
+                {
+                    const QSignalBlocker block(ComboBox_profil);
+                    ComboBox_profil->setCurrentIndex(storedProfil_ < ComboBox_profil->count() ? storedProfil_ : -1);
+                }
+                for (int n = 1; n <= 30; ++n)
+                    storedRights_[size_t(n)] = q.field(QStringLiteral("u") + QString::number(n)).asInt() != 0;
+                usr_PasteRights(CheckList_rights, 30, storedRights_);
+                photo_ = q.field(QStringLiteral("bl")).asBytes();
+            });
     usr_ShowPhoto(Image1, photo_);
 }
 
@@ -405,35 +366,27 @@ void TQ_DLL_USR_List_Edit::photoRemove()
 
 void TQ_DLL_USR_List_Edit::rememberRights()
 {
-    g_rightsMemory = rightsChecked();
+    usr_CopyRights(CheckList_rights, 30, g_rightsMemory);
 }
 
 void TQ_DLL_USR_List_Edit::recallRights()
 {
     if (ownRow())
         return;
-    for (int n = 1; n <= 30; ++n)
-        CheckList_rights->item(n - 1)->setCheckState(g_rightsMemory[n] ? Qt::Checked : Qt::Unchecked);
+    usr_PasteRights(CheckList_rights, 30, g_rightsMemory);
 }
 
 std::array<bool, 31> TQ_DLL_USR_List_Edit::rightsChecked() const
 {
     std::array<bool, 31> r{};
-    for (int n = 1; n <= 30; ++n)
-        r[n] = CheckList_rights->item(n - 1)->checkState() == Qt::Checked;
+    usr_CopyRights(CheckList_rights, 30, r);
     return r;
 }
 
 void TQ_DLL_USR_List_Edit::okClick()
 {
-    if (Edit_nazwisko->text().trimmed().isEmpty()) {
-        dll_Message(2, QStringLiteral("Pole nazwisko nie może być puste"));
+    if (!NamedWithPassword(Edit_nazwisko->text(), hasPass()))
         return;
-    }
-    if (!hasPass()) {
-        dll_Message(2, QStringLiteral("Nie podano hasła !"));
-        return;
-    }
     QString passa = passa_;
     QString typed = Edit_passa->text();
     Edit_passa->clear();
@@ -499,27 +452,18 @@ std::vector<std::pair<QString, QVariant>> TQ_DLL_USR_List_Edit::columns(const QS
 bool TQ_DLL_USR_List_Edit::write(const QString& passaValue, const QByteArray& photo)
 {
     const std::vector<std::pair<QString, QVariant>> cols = columns(passaValue, photo);
-    const QString failed = QStringLiteral("Nie udało się zapisać rekordu<br>");
-    try {
-        tdb::Transaction tra(db_);
-        tra.start();
-        tdb::Query q(db_, tra);
-        if (mode == 1) {
-            // Only what this form changed is written; the passwords and the bar
-            // code therefore only when set or cleared here. uc1..uc4 are always 0.
-            std::vector<rowguard::Change> changes;
-            for (const auto& c : cols) {
-                const bool changed = c.first.startsWith(QLatin1String("UC"))
-                    ? stored_.value(c.first).toInt() != 0
-                    : !rowguard::sameValue(c.second, opened_.value(c.first));
-                if (changed)
-                    changes.push_back({c.first, stored_.value(c.first), c.second});
-            }
-            if (!usr_WriteChanged(tra, q, QStringLiteral("LN_USERS"), idd, changes))
-                return false;
-            id_out = idd;
-            return true;
+    // Only what this form changed is written; the passwords and the bar code
+    // therefore only when set or cleared here. uc1..uc4 are always 0.
+    std::vector<rowguard::Change> changes;
+    if (mode == 1)
+        for (const auto& c : cols) {
+            const bool changed = c.first.startsWith(QLatin1String("UC"))
+                ? stored_.value(c.first).toInt() != 0
+                : !rowguard::sameValue(c.second, opened_.value(c.first));
+            if (changed)
+                changes.push_back({c.first, stored_.value(c.first), c.second});
         }
+    return Save(mode == 1, QStringLiteral("LN_USERS"), changes, [&cols](tdb::Query& q) {
         QStringList names, params;
         for (const auto& c : cols) {
             names << c.first;
@@ -529,14 +473,5 @@ bool TQ_DLL_USR_List_Edit::write(const QString& passaValue, const QByteArray& ph
                  + params.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ID"));
         for (const auto& c : cols)
             q.setParam(c.first, c.second);
-        q.exec();
-        const int id = q.field(0).asInt();
-        q.close();
-        tra.commit();
-        id_out = id;
-        return true;
-    } catch (const tdb::Error& e) {
-        dll_Message(4, failed + richtext::escape(e.message()));
-        return false;
-    }
+    });
 }

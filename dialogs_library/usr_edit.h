@@ -12,9 +12,8 @@
 // changed (a password or bar code only when set or cleared here) and is
 // refused, the form staying open, when one of them was changed or the row
 // deleted by another workstation meanwhile.
-#include "dialogs_library/dll_common.h"
+#include "dialogs_library/usr_editform.h"
 #include "dialogs_library/usr_kit.h"
-#include "platform/db/database.h"
 
 #include <QHash>
 #include <QVariant>
@@ -33,14 +32,12 @@ class TXiButton;
 class TxiEdit;
 namespace Firebird { class IAttachment; }
 
-class TQ_DLL_USR_List_Edit : public TDllForm {
+class TQ_DLL_USR_List_Edit : public TUsrEditForm {
     Q_OBJECT
 public:
     TQ_DLL_USR_List_Edit();
 
     int mode = 0;             // 0 add, 1 edit, 2 clone
-    int idd = 0;              // the row, or the source of a clone
-    int id_out = 0;           // the row written; 0 when cancelled
     bool resetuj_img = false; // the photo was removed
     int profil_no_for_new = 0;
     bool use_profil = true;
@@ -60,7 +57,7 @@ public:
     void photoRemove();
     void rememberRights();
     void recallRights();
-    void okClick();
+    void okClick() override;
 
     // The row is the logged-in user's own.
     bool ownRow() const { return mode == 1 && model_.own_id > 0 && idd == model_.own_id; }
@@ -91,8 +88,6 @@ public:
     QLabel* Image1;
     TXiButton* XiButton_foto_add;
     TXiButton* XiButton_foto_del;
-    TXiButton* XiButton_ok;
-    TXiButton* XiButton_anuluj;
 
 private:
     void readRow(int id);
@@ -109,7 +104,6 @@ private:
     bool write(const QString& passaValue, const QByteArray& photo);
 
     TUsrModel model_;
-    tdb::Database db_;
     Firebird::IAttachment* att_ = nullptr;
     QString pass_;     // stored value of the login password ("" none)
     QString passa_;    // stored value of the bar code ("" none)
@@ -118,6 +112,5 @@ private:
     // The own row's stored profile, status and rights.
     int storedProfil_ = 0, storedStatus_ = 0;
     std::array<bool, 31> storedRights_{};
-    QHash<QString, QVariant> stored_;   // the edited row as read, by upper-case column
     QHash<QString, QVariant> opened_;   // columns() when the form opened
 };

@@ -9,6 +9,7 @@
 #include "framework/core/ln_vcl.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/headinglabel.h"
 #include "framework/dataui/memolimit.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/numberboxes.h"
@@ -57,12 +58,7 @@ TEV_SET_BASE::TEV_SET_BASE(QWidget* parent, const Texts& texts, bool work) : TEV
     setModal(true);
 
     auto* outer = new QVBoxLayout(this);
-    Label22 = new QLabel(QString::fromUtf8(texts.addHeading), this);
-    Label22->setObjectName(QStringLiteral("Label22"));
-    QFont hf = Label22->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    Label22->setFont(hf);
+    Label22 = HeadingLabel(this, QString::fromUtf8(texts.addHeading), QStringLiteral("Label22"));
     Label23 = new QLabel(QString::fromUtf8(texts.secondLine), this);
     Label23->setObjectName(QStringLiteral("Label23"));
     outer->addWidget(Label22);

@@ -15,6 +15,7 @@
 #include "framework/core/lnconfig.h"
 #include "framework/core/registerquery.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/headinglabel.h"
 #include "framework/dataui/htmlcombobox.h"
 #include "framework/dataui/memolimit.h"
 #include "framework/dataui/multiedit.h"
@@ -93,12 +94,7 @@ THARMONOGRAM_EDIT::THARMONOGRAM_EDIT(QWidget* parent) : TEV_EDIT_ROAD(parent)
     setObjectName(QStringLiteral("THARMONOGRAM_EDIT"));
     setWindowTitle(QStringLiteral("HARMONOGRAM"));
     auto* outer = new QVBoxLayout(this);
-    Label22 = new QLabel(QStringLiteral("Dodaj zlecenie"), this);
-    Label22->setObjectName(QStringLiteral("Label22"));
-    QFont hf = Label22->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    Label22->setFont(hf);
+    Label22 = HeadingLabel(this, QStringLiteral("Dodaj zlecenie"), QStringLiteral("Label22"));
     Label23 = new QLabel(QStringLiteral("Przeglądy i inne czynności wykonywane planowane"), this);
     Label23->setObjectName(QStringLiteral("Label23"));
     outer->addWidget(Label22);

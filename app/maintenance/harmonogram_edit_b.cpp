@@ -10,6 +10,7 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/headinglabel.h"
 #include "framework/dataui/memolimit.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/okcancelrow.h"
@@ -44,12 +45,7 @@ THARMONOGRAM_EDIT_B::THARMONOGRAM_EDIT_B(QWidget* parent) : TEV_EDIT_ROAD(parent
     setWindowTitle(QStringLiteral("Czynności formalno prawne"));
     setModal(true);
     auto* outer = new QVBoxLayout(this);
-    Label22 = new QLabel(QStringLiteral("Dodaj czynność  "), this);
-    Label22->setObjectName(QStringLiteral("Label22"));
-    QFont hf = Label22->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    Label22->setFont(hf);
+    Label22 = HeadingLabel(this, QStringLiteral("Dodaj czynność  "), QStringLiteral("Label22"));
     Label23 = new QLabel(QStringLiteral("Czynności organizacyjne, certyfikacje, inspekcje etc."), this);
     Label23->setObjectName(QStringLiteral("Label23"));
     outer->addWidget(Label22);

@@ -1,13 +1,7 @@
 #include "app/moulds/firmy_kontakty_edit.h"
 
-#include "framework/core/ln_dialog.h"
-#include "framework/core/lnconfig.h"
-#include "framework/core/xlorkanplus.h"
+#include "app/shell/maindatabase.h"
 #include "framework/dataui/multiedit.h"
-#include "framework/dataui/okcancelrow.h"
-#include "framework/dataui/xibutton.h"
-#include "platform/db/database.h"
-#include "platform/db/dberror.h"
 #include "platform/richtext/richtext.h"
 
 #include <QGridLayout>
@@ -15,22 +9,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
+TFIRMY_KONTAKTY_EDIT::TFIRMY_KONTAKTY_EDIT(QWidget* parent) : TFIRMY_KONTAKTY_EDIT(parent, MainDatabase()) {}
 
-tdb::Database& mainDatabase()
+TFIRMY_KONTAKTY_EDIT::TFIRMY_KONTAKTY_EDIT(QWidget* parent, tdb::Database& db) : TIucEditDialog(parent, db)
 {
-    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
-    if (!db)
-        throw tdb::Error(QStringLiteral("Baza danych nie jest podłączona."));
-    return *db;
-}
-
-} // namespace
-
-TFIRMY_KONTAKTY_EDIT::TFIRMY_KONTAKTY_EDIT(QWidget* parent) : TFIRMY_KONTAKTY_EDIT(parent, mainDatabase()) {}
-
-TFIRMY_KONTAKTY_EDIT::TFIRMY_KONTAKTY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db)
-{
+    mode = 1;
     setObjectName(QStringLiteral("FIRMY_KONTAKTY_EDIT"));
     setWindowTitle(QStringLiteral("Edytuj kontakt"));
     setModal(true);
@@ -39,13 +22,7 @@ TFIRMY_KONTAKTY_EDIT::TFIRMY_KONTAKTY_EDIT(QWidget* parent, tdb::Database& db) :
     g->setVerticalSpacing(1);
     int row = 0;
     const auto edit = [&](const char* name, const char* caption, int maxLength) {
-        auto* e = new TMultiEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setMeMode(meString);
-        e->setMeButton(false);
-        e->setMinimumWidth(300);
-        e->setFixedHeight(22);
-        e->edit()->setMaxLength(maxLength);
+        TMultiEdit* e = NewEdit(this, name, meString, maxLength, 300, false);
         auto* l = new QLabel(QString::fromUtf8(caption), this);
         l->setBuddy(e);
         g->addWidget(l, row, 0);
@@ -59,12 +36,7 @@ TFIRMY_KONTAKTY_EDIT::TFIRMY_KONTAKTY_EDIT(QWidget* parent, tdb::Database& db) :
     MultiEdit5 = edit("MultiEdit5", "GG", 50);
     MultiEdit6 = edit("MultiEdit6", "Skype", 100);
     outer->addLayout(g);
-    const TOkCancelRow okRow = OkCancelRow(this);
-    XiButton1 = okRow.ok;
-    XiButton2 = okRow.cancel;
-    outer->addLayout(okRow.row);
-    connect(XiButton1, &QAbstractButton::clicked, this, &TFIRMY_KONTAKTY_EDIT::XiButton1Click);
-    connect(XiButton2, &QAbstractButton::clicked, this, &TFIRMY_KONTAKTY_EDIT::XiButton2Click);
+    outer->addLayout(OkButtons());
 }
 
 TFIRMY_KONTAKTY_EDIT::~TFIRMY_KONTAKTY_EDIT() = default;
@@ -75,6 +47,14 @@ int TFIRMY_KONTAKTY_EDIT::exec()
         Tag = 0;
         return QDialog::Rejected;
     }
+    return TIucEditDialog::exec();
+}
+
+void TFIRMY_KONTAKTY_EDIT::FormActivate()
+{
+    if (first)
+        return;
+    first = true;
     const QString p = QStringLiteral("k%1").arg(k_numer);
     IU.create();
     IU.tabela = QStringLiteral("firmy");
@@ -88,26 +68,8 @@ int TFIRMY_KONTAKTY_EDIT::exec()
     IU.As_me(i, p + QStringLiteral("skeyp"), MultiEdit6);
     IU.mode = mode;
     IU.idd = idd;
-    if (!IU.GetData()) {
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się odczytać firmy<br>") + richtext::escape(IU.lastError()));
-        Tag = 0;
-        return QDialog::Rejected;
-    }
-    return TFormBase::exec();
+    if (!IU.GetData())
+        ReadFailed(QStringLiteral("Nie udało się odczytać firmy<br>") + richtext::escape(IU.lastError()));
 }
 
-void TFIRMY_KONTAKTY_EDIT::XiButton1Click()
-{
-    if (IU.OK() == 0) {
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(IU.lastError()));
-        return;
-    }
-    Tag = 10;
-    accept();
-}
-
-void TFIRMY_KONTAKTY_EDIT::XiButton2Click()
-{
-    Tag = 0;
-    reject();
-}
+void TFIRMY_KONTAKTY_EDIT::XiButton1Click() { Write(); }

@@ -12,7 +12,6 @@
 #include "framework/dataui/captionedcell.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/numberboxes.h"
-#include "framework/dataui/okcancelrow.h"
 #include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/code_ean.h"
@@ -70,7 +69,7 @@ QStringList TFORMY_EDIT::SelectLines()
 
 TFORMY_EDIT::TFORMY_EDIT(QWidget* parent) : TFORMY_EDIT(parent, MainDatabase()) {}
 
-TFORMY_EDIT::TFORMY_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db), db_(db)
+TFORMY_EDIT::TFORMY_EDIT(QWidget* parent, tdb::Database& db) : TIucEditDialog(parent, db), db_(db)
 {
     setObjectName(QStringLiteral("FORMY_EDIT"));
     setWindowTitle(QStringLiteral("Forma"));
@@ -86,28 +85,14 @@ TFORMY_EDIT::~TFORMY_EDIT() = default;
 void TFORMY_EDIT::build()
 {
     const auto edit = [this](const char* name, TMultiEditTyp typ, int maxLength = 0) {
-        auto* e = new TMultiEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMeMode(typ);
-        e->setMinimumWidth(200);
-        e->setFixedHeight(22);
-        if (typ == meString || typ == meInteger || typ == meFloat)
-            e->setMeButton(false);
-        if (maxLength > 0)
-            e->edit()->setMaxLength(maxLength);
-        return e;
+        return NewEdit(this, name, typ, maxLength, 200, !(typ == meString || typ == meInteger || typ == meFloat));
     };
     const auto button = [this](const char* name, const QString& text) {
         return NewSilverButton(this, QString::fromLatin1(name), text);
     };
 
     auto* outer = new QVBoxLayout(this);
-    Label22 = new QLabel(QStringLiteral("Dodaj nową formę"), this);
-    Label22->setObjectName(QStringLiteral("Label22"));
-    QFont hf = Label22->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    Label22->setFont(hf);
+    Label22 = Heading(QStringLiteral("Dodaj nową formę"), QStringLiteral("Label22"));
     outer->addWidget(Label22);
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -220,16 +205,12 @@ void TFORMY_EDIT::build()
     AdvPageControl1->setMinimumHeight(160);
     outer->addWidget(AdvPageControl1, 1);
 
-    const TOkCancelRow okRow = OkCancelRow(this);
-    XiButton1 = okRow.ok;
-    XiButton2 = okRow.cancel;
+    QHBoxLayout* okRow = OkButtons();
     XiButton9 = button("XiButton9", QStringLiteral("Parametry szczegółowe formy"));
     XiButton9->setFixedHeight(30);
-    okRow.row->insertWidget(0, XiButton9);
+    okRow->insertWidget(0, XiButton9);
     connect(XiButton9, &QAbstractButton::clicked, this, &TFORMY_EDIT::XiButton9Click);
-    outer->addLayout(okRow.row);
-    connect(XiButton1, &QAbstractButton::clicked, this, &TFORMY_EDIT::XiButton1Click);
-    connect(XiButton2, &QAbstractButton::clicked, this, &TFORMY_EDIT::XiButton2Click);
+    outer->addLayout(okRow);
     resize(720, 620);
 }
 
@@ -270,41 +251,9 @@ bool TFORMY_EDIT::counterRight() { return LorkanPlus->USR->TUNR(rights::ChangeCo
 
 bool TFORMY_EDIT::bookkeepingHidden() { return LorkanPlus->USR->TUNR(rights::HideMouldBookkeeping); }
 
-int TFORMY_EDIT::exec()
+void TFORMY_EDIT::RowFound(const tdb::DataSet& ds, int row)
 {
-    FormActivate();
-    if (readFailed_) {
-        LorkanPlus->D->OK_Stop(readMessage_);
-        Tag = 0;
-        idd = 0;
-        return QDialog::Rejected;
-    }
-    return TFormBase::exec();
-}
-
-bool TFORMY_EDIT::readRow(QString& message)
-{
-    try {
-        tdb::DataSet& ds = IU.DS;
-        ds.close();
-        if (ds.transaction().isActive())
-            ds.transaction().rollbackQuietly();
-        ds.setSql(SelectLines().join(u'\n'));
-        ds.query().setParam(QStringLiteral("id"), idd);
-        ds.open(1);
-        if (ds.currentRow() < 0) {
-            message = QStringLiteral("Nie znaleziono formy nr %1.<br>Mogła zostać usunięta przez innego użytkownika.")
-                          .arg(idd);
-            return false;
-        }
-        oldcounter = ds.field(ds.currentRow(), QStringLiteral("counter")).asInt();
-        if (IU.GetData(true))
-            return true;
-        message = QStringLiteral("Nie udało się odczytać formy<br>") + esc(IU.lastError());
-    } catch (const std::exception& e) {
-        message = QStringLiteral("Nie udało się odczytać formy<br>") + esc(QString::fromUtf8(e.what()));
-    }
-    return false;
+    oldcounter = ds.field(row, QStringLiteral("counter")).asInt();
 }
 
 void TFORMY_EDIT::FormActivate()
@@ -321,8 +270,9 @@ void TFORMY_EDIT::FormActivate()
     IU.mode = mode;
     if (mode == 1 || mode == 2) {
         IU.idd = idd;
-        readFailed_ = !readRow(readMessage_);
-        if (!readFailed_) {
+        if (ReadRow(SelectLines(),
+                    QStringLiteral("Nie znaleziono formy nr %1.<br>Mogła zostać usunięta przez innego użytkownika."),
+                    QStringLiteral("Nie udało się odczytać formy<br>"))) {
             const tdb::DataSet& ds = IU.DS;
             const int row = ds.currentRow();
             // A mould whose status never changed has no stamp: the label leaves it empty.
@@ -448,11 +398,4 @@ void TFORMY_EDIT::XiButton9Click()
                           + MultiEdit2->vString());
     editor.BuildForm();
     editor.exec();
-}
-
-void TFORMY_EDIT::XiButton2Click()
-{
-    idd = 0;
-    Tag = 0;
-    reject();
 }

@@ -16,13 +16,10 @@
 // Rights: without right 5 (counter changes) the counter is read-only, is
 // written back unchanged and makes no history row; under restriction right 4
 // the bookkeeping tab is hidden (its values are written back unchanged).
-#include "framework/core/iuc.h"
-#include "framework/dataui/formbase.h"
+#include "framework/core/iuc_edit_dialog.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <cstdint>
 
 class QFrame;
 class QLabel;
@@ -32,7 +29,7 @@ class TMultiEdit;
 class TXiButton;
 namespace tdb { class Database; }
 
-class TFORMY_EDIT : public TFormBase {
+class TFORMY_EDIT : public TIucEditDialog {
     Q_OBJECT
 public:
     // On the configuration's main database; tdb::Error when it has none.
@@ -47,13 +44,9 @@ public:
     // The dialog's statement reading mould :id with its company names.
     static QStringList SelectLines();
 
-    bool first = false;     // the first activation has run
     bool no_set = false;    // on while the fields are being filled
-    TIUC IU;
     int old_status = 0;
     int oldcounter = 0;
-    int idd = 0;            // in: the mould (edit, clone); out: the saved id, 0 when cancelled
-    uint8_t mode = 0;       // 0 add, 1 edit, 2 clone
 
     QLabel* Label22;        // heading
     QFrame* Panel1;         // last status change
@@ -84,8 +77,6 @@ public:
     TMultiEdit* MultiEdit47;  // lokalizacja
     TMultiEdit* MultiEdit18;  // countmode
     QPlainTextEdit* AdvMemo1; // uwagi
-    TXiButton* XiButton1;     // "OK"
-    TXiButton* XiButton2;     // "Anuluj"
     TXiButton* XiButton3;     // "X" of the owner company
     TXiButton* XiButton4;     // "X" of the holder company
     TXiButton* XiButton5;     // "X" of the maker company
@@ -94,16 +85,8 @@ public:
     TXiButton* XiButton8;     // help 12
     TXiButton* XiButton9;     // "Parametry szczegółowe formy"
 
-    // Runs the first activation before the dialog shows; a mould that
-    // cannot be read is reported and ends the dialog as it was called.
-    int exec() override;
-    // The mould to edit or clone could not be read: the dialog did not open
-    // and idd is 0.
-    bool ReadFailed() const { return readFailed_; }
-
-    void FormActivate();
-    void XiButton1Click();   // OK
-    void XiButton2Click();   // Anuluj
+    void FormActivate() override;
+    void XiButton1Click() override;   // OK
     void XiButton9Click();   // the technical parameters of the mould being edited
     void MultiEdit10ButtonClick(TMultiEdit* sender);
     void ClearCompany(TMultiEdit* me);   // XiButton3..5
@@ -111,8 +94,8 @@ public:
 private:
     void build();
     void bind();
-    // Reads mould idd with the dialog's statement; false with the message.
-    bool readRow(QString& message);
+    // The counter as read: the history row of a counter change starts from it.
+    void RowFound(const tdb::DataSet& ds, int row) override;
     // The whole save in IU.Q's transaction; the saved id, 0 on failure with
     // the message.
     int save(QString& message);
@@ -122,6 +105,4 @@ private:
     static bool bookkeepingHidden();
 
     tdb::Database& db_;
-    bool readFailed_ = false;
-    QString readMessage_;
 };

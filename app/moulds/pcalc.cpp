@@ -1,4 +1,5 @@
 #include "app/moulds/pcalc.h"
+#include "framework/dataui/headinglabel.h"
 #include "framework/dataui/numberspin.h"
 
 #include "framework/dataui/silverbutton.h"
@@ -53,10 +54,7 @@ TPCALC::TPCALC(QWidget* parent) : TFormBase(parent)
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Sunken);
-    QFont big = Panel1->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    Panel1->setFont(big);
+    SetHeadingFont(Panel1);
     grid->addWidget(Panel1, 4, 0, 1, 2);
     XiButton1 = NewSilverButton(this, QStringLiteral("XiButton1"), QStringLiteral("OK"));
     grid->addWidget(XiButton1, 5, 1);

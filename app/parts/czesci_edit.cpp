@@ -11,8 +11,6 @@
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/captionedcell.h"
 #include "framework/dataui/multiedit.h"
-#include "framework/dataui/numberboxes.h"
-#include "framework/dataui/okcancelrow.h"
 #include "framework/dataui/silverbutton.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/code_ean.h"
@@ -30,14 +28,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace {
 
 constexpr int kCategoryDictionary = 13;
 constexpr int kMaxUnits = 32;
 
-const QString kRequired = QStringLiteral("Oznaczone pola nie mogą być puste!  ");
 const QString kNotEan = QStringLiteral(
     "Kod kreskowy nie jest typu <b>EAN-13</b><br>Możesz użyć kodu wygenerowanego na podstawie numeru ID "
     "rekordu<br> (Przycisk ID lub pozostaw pole puste)  ");
@@ -83,7 +78,7 @@ QString TCZESCI_EDIT::LogText(const QString& nazwa, const QString& symbol, doubl
 
 TCZESCI_EDIT::TCZESCI_EDIT(QWidget* parent) : TCZESCI_EDIT(parent, MainDatabase()) {}
 
-TCZESCI_EDIT::TCZESCI_EDIT(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db), db_(db)
+TCZESCI_EDIT::TCZESCI_EDIT(QWidget* parent, tdb::Database& db) : TIucEditDialog(parent, db), db_(db)
 {
     setObjectName(QStringLiteral("CZESCI_EDIT"));
     setWindowTitle(QStringLiteral("Część"));
@@ -99,15 +94,7 @@ TCZESCI_EDIT::~TCZESCI_EDIT() = default;
 void TCZESCI_EDIT::build()
 {
     const auto edit = [this](const char* name, TMultiEditTyp typ, int maxLength = 0, bool side = false) {
-        auto* e = new TMultiEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMeMode(typ);
-        e->setMinimumWidth(200);
-        e->setFixedHeight(22);
-        e->setMeButton(side || typ == meFloat || typ == meBool);
-        if (maxLength > 0)
-            e->edit()->setMaxLength(maxLength);
-        return e;
+        return NewEdit(this, name, typ, maxLength, 200, side || typ == meFloat || typ == meBool);
     };
     const auto button = [this](const char* name, const QString& text) {
         return NewSilverButton(this, QString::fromLatin1(name), text);
@@ -116,12 +103,7 @@ void TCZESCI_EDIT::build()
     auto* outer = new QVBoxLayout(this);
     Label2 = new QLabel(QStringLiteral("Części, materiały eksploatacyjne etc."), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label1 = new QLabel(QStringLiteral("Dodaj nową część (materiał)"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont hf = Label1->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    Label1->setFont(hf);
+    Label1 = Heading(QStringLiteral("Dodaj nową część (materiał)"));
     outer->addWidget(Label2);
     outer->addWidget(Label1);
 
@@ -207,13 +189,8 @@ void TCZESCI_EDIT::build()
     outer->addLayout(g);
     outer->addStretch();
 
-    const TOkCancelRow okRow = OkCancelRow(this);
-    XiButton1 = okRow.ok;
-    XiButton2 = okRow.cancel;
-    outer->addLayout(okRow.row);
+    outer->addLayout(OkButtons());
 
-    connect(XiButton1, &QAbstractButton::clicked, this, &TCZESCI_EDIT::XiButton1Click);
-    connect(XiButton2, &QAbstractButton::clicked, this, &TCZESCI_EDIT::XiButton2Click);
     connect(XiButton3, &QAbstractButton::clicked, this, &TCZESCI_EDIT::XiButton3Click);
     connect(XiButton_calc, &QAbstractButton::clicked, this, &TCZESCI_EDIT::XiButton_calcClick);
     connect(MultiEdit4, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit4ButtonClick(); });
@@ -261,42 +238,6 @@ void TCZESCI_EDIT::bind()
 
 // --- Opening -------------------------------------------------------------------------------------
 
-int TCZESCI_EDIT::exec()
-{
-    FormActivate();
-    if (readFailed_ || drawFailed_) {
-        LorkanPlus->D->OK_Stop(readMessage_);
-        Tag = 0;
-        idd = 0;
-        return QDialog::Rejected;
-    }
-    return TFormBase::exec();
-}
-
-bool TCZESCI_EDIT::readRow(QString& message)
-{
-    try {
-        tdb::DataSet& ds = IU.DS;
-        ds.close();
-        if (ds.transaction().isActive())
-            ds.transaction().rollbackQuietly();
-        ds.setSql(SelectLines().join(u'\n'));
-        ds.query().setParam(QStringLiteral("id"), idd);
-        ds.open(1);
-        if (ds.currentRow() < 0) {
-            message = QStringLiteral("Nie znaleziono części nr %1.<br>Mogła zostać usunięta przez innego użytkownika.")
-                          .arg(idd);
-            return false;
-        }
-        if (IU.GetData(true))
-            return true;
-        message = QStringLiteral("Nie udało się odczytać części<br>") + esc(IU.lastError());
-    } catch (const std::exception& e) {
-        message = QStringLiteral("Nie udało się odczytać części<br>") + esc(QString::fromUtf8(e.what()));
-    }
-    return false;
-}
-
 void TCZESCI_EDIT::FormActivate()
 {
     if (first)
@@ -315,18 +256,16 @@ void TCZESCI_EDIT::FormActivate()
         tdb::Query q(db_);
         const qint64 id = Vsys->myFib.GetGenerator(q, QStringLiteral("GEN_CZESCI_ID"), 1);
         if (id <= 0) {
-            drawFailed_ = true;
-            readMessage_ = QStringLiteral("Nie udało się pobrać nowego numeru części<br>")
-                + esc(Vsys->myFib.lastError());
+            ReadFailed(QStringLiteral("Nie udało się pobrać nowego numeru części<br>") + esc(Vsys->myFib.lastError()));
             return;
         }
         IU.idd = int(id);
     }
-    if (mode == 1 || mode == 2) {
-        readFailed_ = !readRow(readMessage_);
-        if (readFailed_)
-            return;
-    }
+    if ((mode == 1 || mode == 2)
+        && !ReadRow(SelectLines(),
+                    QStringLiteral("Nie znaleziono części nr %1.<br>Mogła zostać usunięta przez innego użytkownika."),
+                    QStringLiteral("Nie udało się odczytać części<br>")))
+        return;
     if (mode == 0) {
         MultiEdit6->setVString(QStringLiteral("szt."));
         MultiEdit17->SetIntAsBool(0);
@@ -406,14 +345,8 @@ void TCZESCI_EDIT::XiButton_calcClick()
 
 void TCZESCI_EDIT::XiButton1Click()
 {
-    if (IU.ME_NotNullTest()) {
-        LorkanPlus->D->OK_Info(kRequired);
+    if (!InputValid())
         return;
-    }
-    if (const QString numbers = numberErrorsMessage(this); !numbers.isEmpty()) {
-        LorkanPlus->D->OK_Info(numbers);
-        return;
-    }
     const QString code = MultiEdit11->vString().trimmed();
     if (code.isEmpty()) {
         MultiEdit11->setVString(Code_Ean->Ean13Create(IU.idd));
@@ -445,19 +378,7 @@ void TCZESCI_EDIT::XiButton1Click()
         id = 0;
         failure = e.message();
     }
-    if (id == 0) {
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + esc(failure));
-        return;
-    }
-    TD_FO->RV.rName1 = logText;
-    idd = id;
-    Tag = 10;
-    accept();
-}
-
-void TCZESCI_EDIT::XiButton2Click()
-{
-    idd = 0;
-    Tag = 0;
-    reject();
+    if (id != 0)
+        TD_FO->RV.rName1 = logText;
+    Saved(id, failure);
 }

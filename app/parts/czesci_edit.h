@@ -13,19 +13,16 @@
 // issue lowering the stock) is refused with the dialog left open, typing kept.
 // An empty main bar code becomes the EAN-13 code of the row id; any other
 // text there must be a valid EAN-13 code.
-#include "framework/core/iuc.h"
-#include "framework/dataui/formbase.h"
+#include "framework/core/iuc_edit_dialog.h"
 
 #include <QString>
-
-#include <cstdint>
 
 class QLabel;
 class TMultiEdit;
 class TXiButton;
 namespace tdb { class Database; }
 
-class TCZESCI_EDIT : public TFormBase {
+class TCZESCI_EDIT : public TIucEditDialog {
     Q_OBJECT
 public:
     // On the configuration's main database; tdb::Error when it has none.
@@ -44,11 +41,7 @@ public:
     // The log text of a part.
     static QString LogText(const QString& nazwa, const QString& symbol, double ile);
 
-    bool first = false;
     bool no_set = false;
-    TIUC IU;
-    int idd = 0;        // in: the part (edit, clone); out: the saved id, 0 when cancelled
-    uint8_t mode = 0;   // 0 add, 1 edit, 2 clone
     // The part's log text before an edit: the edit's log line (type 2) ends
     // with it. A save writes its log line (1 added or cloned, 2 edited) in
     // its own transaction.
@@ -78,20 +71,13 @@ public:
     QLabel* Label14;          // after price 1
     QLabel* Label15;          // after price 2
     QLabel* Label16;          // price 2's name
-    TXiButton* XiButton1;     // "OK"
-    TXiButton* XiButton2;     // "Anuluj"
     TXiButton* XiButton3;     // "ID"
     TXiButton* XiButton_calc; // the converter
 
-    // Runs the first activation before the dialog shows; a part that cannot
-    // be read, or a new id that cannot be drawn, is reported and the dialog
-    // does not open (idd 0).
-    int exec() override;
-    bool ReadFailed() const { return readFailed_; }
-
-    void FormActivate();
-    void XiButton1Click();
-    void XiButton2Click();
+    // A part that cannot be read, or a new id that cannot be drawn, is
+    // reported and the dialog does not open (idd 0).
+    void FormActivate() override;
+    void XiButton1Click() override;
     void XiButton3Click();
     void XiButton_calcClick();
     void MultiEdit4ButtonClick();
@@ -104,10 +90,6 @@ public:
 private:
     void build();
     void bind();
-    bool readRow(QString& message);
 
     tdb::Database& db_;
-    bool readFailed_ = false;
-    bool drawFailed_ = false;
-    QString readMessage_;
 };

@@ -7,6 +7,7 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/captionedcell.h"
+#include "framework/dataui/headinglabel.h"
 #include "framework/dataui/htmlabel.h"
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/numberboxes.h"
@@ -99,12 +100,7 @@ void TCZESCI_RZOCHOD::build()
         return e;
     };
     auto* outer = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Rozchód części"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont hf = Label1->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    Label1->setFont(hf);
+    Label1 = HeadingLabel(this, QStringLiteral("Rozchód części"), QStringLiteral("Label1"));
     HTMLabel1 = new THTMLabel(this);
     HTMLabel1->setObjectName(QStringLiteral("HTMLabel1"));
     HTMLabel1->setWordWrap(true);

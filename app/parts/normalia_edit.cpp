@@ -125,10 +125,8 @@ void TNORMALIA_EDIT::FormActivate()
     IU.idd = idd;
     firma_id = 0;
     if (mode == 1 || mode == 2) {
-        if (QString message; !normalia_common::ReadRow(IU, SelectLines(), idd, message)) {
-            ReadFailed(message);
+        if (!ReadRow(SelectLines()))
             return;
-        }
         firma_id = IU.C[0].vint;
         MultiEdit6->Tag = firma_id;
     }
@@ -153,6 +151,6 @@ void TNORMALIA_EDIT::MultiEdit9ButtonClick()
 void TNORMALIA_EDIT::XiButton1Click()
 {
     IU.C[0].vint = firma_id;
-    if (normalia_common::InputValid(IU, this))
+    if (InputValid())
         Write();
 }

@@ -113,10 +113,8 @@ void TWYPOSAZENIE_EDIT::FormActivate()
     IU.mode = mode;
     IU.idd = idd;
     if (mode == 1 || mode == 2) {
-        if (QString message; !normalia_common::ReadRow(IU, SelectLines(), idd, message)) {
-            ReadFailed(message);
+        if (!ReadRow(SelectLines()))
             return;
-        }
         foto_id = IU.C[kFoto].vint;
         firma_id = IU.C[kProducer].vint;
         MultiEdit8->Tag = firma_id;
@@ -154,6 +152,6 @@ void TWYPOSAZENIE_EDIT::XiButton1Click()
 {
     IU.C[kFoto].vint = foto_id;
     IU.C[kProducer].vint = firma_id;
-    if (normalia_common::InputValid(IU, this))
+    if (InputValid())
         Write();
 }

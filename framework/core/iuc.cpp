@@ -262,19 +262,25 @@ bool TIUC::GetDataFrom(const QStringList& select)
     lastError_.clear();
     if (mode != 1 && mode != 2)
         return true;
+    return OpenFrom(select, idd) && GetData(true);
+}
+
+bool TIUC::OpenFrom(const QStringList& select, int id)
+{
+    lastError_.clear();
     try {
         DS.close();
         if (DS.transaction().isActive())
             DS.transaction().rollbackQuietly();
         DS.setSql(select.join(u'\n'));
-        DS.query().setParam(QStringLiteral("id"), idd);
+        DS.query().setParam(QStringLiteral("id"), id);
         DS.open(1);
     } catch (const tdb::Error& e) {
         return fail(e.message());
     } catch (const std::exception& e) {
         return fail(QString::fromLocal8Bit(e.what()));
     }
-    return GetData(true);
+    return true;
 }
 
 void TIUC::fillParams(tdb::Query& q, bool withKey) const

@@ -124,6 +124,9 @@ public:
     // and the controls, as GetData(true) does. Add: nothing. False with
     // lastError() when the row is missing or the read fails.
     bool GetDataFrom(const QStringList& select);
+    // Opens DS on row id by the caller's statement (parameter "id"), the
+    // controls left alone; false with lastError() when the read fails.
+    bool OpenFrom(const QStringList& select, int id);
     // Edit: Update, the row's id; add and clone: Insert, the new id. 0 on
     // failure. Without tra in Q's own transaction, committed (rolled back on
     // failure); with tra inside the caller's transaction (started when not

@@ -2,13 +2,19 @@
 
 #include "framework/core/ln_dialog.h"
 #include "framework/core/xlorkanplus.h"
+#include "framework/dataui/headinglabel.h"
+#include "framework/dataui/numberboxes.h"
 #include "framework/dataui/okcancelrow.h"
 #include "framework/dataui/xibutton.h"
+#include "platform/db/dataset.h"
 #include "platform/richtext/richtext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
+
+#include <exception>
 
 TIucEditDialog::TIucEditDialog(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db) {}
 
@@ -41,16 +47,30 @@ void TIucEditDialog::ReadFailed(const QString& message)
     readMessage_ = message;
 }
 
-QLabel* TIucEditDialog::Heading(const QString& text)
+bool TIucEditDialog::ReadRow(const QStringList& select, const QString& notFound, const QString& failed)
 {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QStringLiteral("Label1"));
-    QFont hf = label->font();
-    hf.setBold(true);
-    hf.setPointSize(hf.pointSize() + 4);
-    label->setFont(hf);
-    return label;
+    if (IU.OpenFrom(select, idd)) {
+        const tdb::DataSet& ds = IU.DS;
+        if (ds.currentRow() < 0) {
+            ReadFailed(notFound.arg(idd));
+            return false;
+        }
+        try {
+            RowFound(ds, ds.currentRow());
+        } catch (const std::exception& e) {
+            ReadFailed(failed + richtext::escape(QString::fromUtf8(e.what())));
+            return false;
+        }
+        if (IU.GetData(true))
+            return true;
+    }
+    ReadFailed(failed + richtext::escape(IU.lastError()));
+    return false;
 }
+
+void TIucEditDialog::RowFound(const tdb::DataSet&, int) {}
+
+QLabel* TIucEditDialog::Heading(const QString& text, const QString& name) { return HeadingLabel(this, text, name); }
 
 TMultiEdit* TIucEditDialog::NewEdit(QWidget* parent, const char* name, TMultiEditTyp typ, int maxLength,
                                     int minWidth, bool button)
@@ -76,11 +96,29 @@ QHBoxLayout* TIucEditDialog::OkButtons()
     return okRow.row;
 }
 
+bool TIucEditDialog::InputValid()
+{
+    if (IU.ME_NotNullTest()) {
+        LorkanPlus->D->OK_Info(RequiredText());
+        return false;
+    }
+    if (const QString numbers = numberErrorsMessage(this); !numbers.isEmpty()) {
+        LorkanPlus->D->OK_Info(numbers);
+        return false;
+    }
+    return true;
+}
+
 bool TIucEditDialog::Write()
 {
     const int id = IU.OK();
+    return Saved(id, id == 0 ? IU.lastError() : QString());
+}
+
+bool TIucEditDialog::Saved(int id, const QString& failure)
+{
     if (id == 0) {
-        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(IU.lastError()));
+        LorkanPlus->D->OK_Stop(QStringLiteral("Nie udało się zapisać rekordu<br>") + richtext::escape(failure));
         return false;
     }
     idd = id;

@@ -7,19 +7,21 @@
 // exec() runs the first activation (FormActivate) before the dialog shows;
 // when that activation could not read the row (ReadFailed), the message is
 // shown and the dialog ends there, cancelled. A save the database refuses is
-// reported with the dialog left open.
+// reported with the dialog left open. A dialog reading its row by its own
+// statement calls ReadRow, its extra reads of that row in RowFound.
 #include "framework/core/iuc.h"
 #include "framework/dataui/formbase.h"
 #include "framework/dataui/multiedit.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
 class QHBoxLayout;
 class QLabel;
 class TXiButton;
-namespace tdb { class Database; }
+namespace tdb { class DataSet; class Database; }
 
 class TIucEditDialog : public TFormBase {
     Q_OBJECT
@@ -48,10 +50,22 @@ public:
 protected:
     TIucEditDialog(QWidget* parent, tdb::Database& db);
 
-    // The first activation could not read row idd; exec shows message.
+    // The first activation could not read (or prepare) row idd; exec shows
+    // message.
     void ReadFailed(const QString& message);
-    // The bold heading of the dialog (object name "Label1").
-    QLabel* Heading(const QString& text = QString());
+    // Reads row idd through IU by the dialog's statement (parameter :id):
+    // RowFound on the row, then the controls. A missing row is
+    // ReadFailed(notFound with %1 the id), a failed read ReadFailed(failed
+    // and the reason); false then.
+    bool ReadRow(const QStringList& select,
+                 const QString& notFound = QStringLiteral(
+                     "Nie znaleziono rekordu nr %1.<br>Mógł zostać usunięty przez innego użytkownika."),
+                 const QString& failed = QStringLiteral("Nie udało się odczytać rekordu<br>"));
+    // The row ReadRow found, before the controls are filled: the dialog's
+    // own reads of it. Nothing here.
+    virtual void RowFound(const tdb::DataSet& ds, int row);
+    // The bold heading of the dialog (object name name).
+    QLabel* Heading(const QString& text = QString(), const QString& name = QStringLiteral("Label1"));
     // A one-line edit of the dialog: named name, of kind typ, at least
     // minWidth wide, 22 high, its side button shown when button; text up to
     // maxLength characters when that is above 0.
@@ -60,10 +74,17 @@ protected:
     // The "OK" / "Anuluj" row (XiButton1, XiButton2) wired to XiButton1Click
     // and XiButton2Click; the caller may insert widgets at its start and adds it.
     QHBoxLayout* OkButtons();
+    // "OK" before the write: false (already reported) for empty required
+    // fields and numbers that cannot be read.
+    bool InputValid();
     // Writes through IU: the saved id into idd, Tag 10, accepted. A failed
     // write is reported ("Nie udało się zapisać rekordu") and gives false,
     // the dialog left open.
     bool Write();
+    // The end of a save the dialog wrote itself: id 0 is reported with
+    // failure ("Nie udało się zapisać rekordu") and gives false, the dialog
+    // left open; else idd id, Tag 10, accepted.
+    bool Saved(int id, const QString& failure);
 
 private:
     bool readFailed_ = false;

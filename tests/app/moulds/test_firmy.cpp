@@ -380,6 +380,42 @@ TEST_F(Firmy, EditingContactTwoWritesOnlyItsColumnsAndTheCompanyStaysCurrent)
               (QStringList{"Jan", "jan@x.pl", "Ewa Nowak", "ewa@x.pl", "600", "Olek", "42 999"}));
 }
 
+// A contact slot outside 1..3 ends the dialog unshown and silent; a company
+// that cannot be read is reported and the dialog does not show either.
+TEST_F(Firmy, TheContactDialogOfAMissingCompanyOrSlotDoesNotOpen)
+{
+    struct Case {
+        int slot;
+        int company;
+        bool reported;
+    };
+    const Case cases[] = {{2, 99, true}, {0, 5, false}, {4, 5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        TFIRMY_KONTAKTY_EDIT e(nullptr);
+        e.k_numer = c.slot;
+        e.idd = c.company;
+        QStringList texts;
+        bool showed = false;
+        answerNextModal([&](QWidget* w) {
+            if (qobject_cast<TFIRMY_KONTAKTY_EDIT*>(w)) {
+                showed = true;
+                rejectModal()(w);
+            } else {
+                recordMessage(&texts)(w);
+            }
+        });
+        EXPECT_EQ(e.exec(), QDialog::Rejected);
+        clearModalAnswers();
+        EXPECT_FALSE(showed);
+        EXPECT_EQ(e.Tag, 0);
+        ASSERT_EQ(texts.size(), c.reported ? 1 : 0);
+        if (c.reported) {
+            EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Nie udało się odczytać firmy"))) << texts[0].toStdString();
+        }
+    }
+}
+
 // --- Edit dialog ------------------------------------------------------------------------------------
 
 TEST_F(Firmy, TheEditDialogAddsEditsAndClonesWithItsHeading)

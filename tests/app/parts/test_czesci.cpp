@@ -930,6 +930,36 @@ TEST_F(CzesciEdit, CloneCopiesTheBoundFieldsWithANewIdAndCodeButNoPhotoOrMarker)
               QStringLiteral("0 0 ") + Code_Ean->Ean13Create(101));
 }
 
+// A part deleted by another workstation before its edit or clone opens is
+// reported and the dialog does not show.
+TEST_F(CzesciEdit, APartDeletedMeanwhileIsReportedAndTheDialogDoesNotShow)
+{
+    sql(QStringLiteral("delete from czesci where id = 3"));
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        msgs.texts.clear();
+        TCZESCI_EDIT d(nullptr);
+        d.mode = uint8_t(mode);
+        d.idd = 3;
+        bool showed = false;
+        answerNextModal([&](QWidget* w) {
+            if (qobject_cast<TCZESCI_EDIT*>(w)) {
+                showed = true;
+                rejectModal()(w);
+            } else {
+                msgs.record()(w);
+            }
+        });
+        EXPECT_EQ(d.exec(), QDialog::Rejected);
+        EXPECT_FALSE(showed);
+        EXPECT_TRUE(d.ReadFailed());
+        EXPECT_EQ(d.idd, 0);
+        EXPECT_EQ(d.Tag, 0);
+        ASSERT_EQ(msgs.texts.size(), 1);
+        EXPECT_TRUE(msgs.texts[0].contains(QStringLiteral("Nie znaleziono części nr 3"))) << msgs.texts[0].toStdString();
+    }
+}
+
 TEST_F(CzesciEdit, AnIssueMeanwhileKeepsItsStockAndCollidesOnlyWithATypedStock)
 {
     struct Case {
