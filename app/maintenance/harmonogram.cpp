@@ -111,8 +111,7 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     // A history event's code is not the schedule's.
     Barcode = {QStringLiteral("and H.id=:fid"), QStringLiteral("barcode"), QStringLiteral("barcode"),
                {QStringLiteral("barcode")}, QStringLiteral("and mode > 6")};
-    FindNotFoundTail = QStringLiteral(
-        "<br>Możesz też użyć przycisku SF1R w celu dokonania selekcji poszukiwanego rekordu z całego zbioru danych ");
+    Barcode.offerOnFindMiss = true;
 
     // Filters: the status boxes, general and outside orders, the mould,
     // index and person, the date range and the alarm days.
@@ -151,12 +150,7 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     PopupMenu_add->setObjectName(QStringLiteral("PopupMenu_add"));
     PopupMenu_add->addAction(QStringLiteral("Dodaj zlecenie"), this, [this] { Dodajzlecenie1Click(0); });
     PopupMenu_add->addAction(QStringLiteral("Dodaj czynność organizacyjną"), this, [this] { Dodajzlecenie1Click(1); });
-    for (TXiButton* b : {XiButton_Add, XiButton_ADDM, XiButton_Clone, XiButton_edit})
-        disconnect(b, &QAbstractButton::clicked, this, nullptr);
-    connect(XiButton_Add, &QAbstractButton::clicked, this, [this] { XiButton_AddPopup(); });
-    connect(XiButton_ADDM, &QAbstractButton::clicked, this, [this] { XiButton_AddPopup(); });
-    connect(XiButton_edit, &QAbstractButton::clicked, this, [this] { XiButton_editClick(); });
-    connect(XiButton_Clone, &QAbstractButton::clicked, this, [this] { XiButton_CloneClick(); });
+    AddMenu = PopupMenu_add;
     XiButton1 = NewButton(AdvTabSheet_edit, "XiButton1", QStringLiteral("Klonowanie seryjne zleceń"));
     XiButton17 = NewButton(AdvTabSheet_edit, "XiButton17", QStringLiteral("?"));
     EditLayout->insertWidget(EditLayout->count() - 1, XiButton1);
@@ -441,20 +435,10 @@ void THARMONOGRAM::GetData_c()
 
 void THARMONOGRAM::GetData_rc()
 {
-    TDSARRAYI& slot = DSA->A[kIssuesSlot];
-    if (DSA->flag || !slot.use || slot.SelectDisable)
-        return;
-    tdb::DataSet& ds = *slot.DS;
-    TRegisterQuery q;
-    q.add(QStringLiteral("select R.*,F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma, c.nazwa ||' [ '||  "
-                         "C.symbol ||' ]'as czesc from czesci_r  R"));
-    q.add(QStringLiteral(" left join formy F on F.id = R.id_m"));
-    q.add(QStringLiteral(" left join czesci C on C.id = R.id_c"));
-    q.add(QStringLiteral("where R.id_ev = :idh "));
-    q.bind(QStringLiteral("idh"), DSA->NoRecord(1) ? 0 : DSA->ID(1));
-    partsissues::OpenList(ds, q);
-    if (!cena_rc_hide)
-        Panel4->setText(partsissues::SumText(ds));
+    partsissues::LoadEventIssues(*DSA, kIssuesSlot,
+                                 QStringLiteral("select R.*,F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as "
+                                                "forma, c.nazwa ||' [ '||  C.symbol ||' ]'as czesc from czesci_r  R"),
+                                 *this, cena_rc_hide);
 }
 
 void THARMONOGRAM::XiButton11Click(int tag)
@@ -480,10 +464,9 @@ void THARMONOGRAM::XiButton13Click()
 {
     if (!LorkanPlus->USR->TUNR(rights::EditPartsIssues) || DSA->NoRecord(1) || DSA->NoRecord(kIssuesSlot))
         return;
-    const QString text = QStringLiteral("RHr ") + DSA->FBN(kIssuesSlot, QStringLiteral("czesc")) + QStringLiteral("  ")
-        + DSA->FBN(kIssuesSlot, QStringLiteral("forma")) + QStringLiteral(" datowany:")
-        + DSA->FBNDate(kIssuesSlot, QStringLiteral("data"));
-    partsissues::DeleteIssue(*DSA, kIssuesSlot, QStringLiteral("czesc"), text, [this] { GetData_rc(); });
+    partsissues::DeleteIssue(*DSA, kIssuesSlot, QStringLiteral("czesc"),
+                             partsissues::EventIssueLogText(*DSA, kIssuesSlot, QStringLiteral("RHr ")),
+                             [this] { GetData_rc(); });
 }
 
 void THARMONOGRAM::Potwierdzenie()
@@ -599,9 +582,7 @@ void THARMONOGRAM::XiButton7Click()
 
 void THARMONOGRAM::CardFill()
 {
-    tdb::DataSet* ds = DSA->A[1].DS.get();
-    sgvg->setRowCount(0);
-    if (!ds || !ds->isOpen() || ds->currentRow() < 0)
+    if (!CardBegin())
         return;
     const TLN_PHTML& ph = *LorkanPlus->PH;
     const auto f = [this](const char* name) { return esc(DSA->FBN(1, QLatin1String(name))); };
@@ -678,20 +659,11 @@ int THARMONOGRAM::RunEditor(int mode, int id)
     return 0;
 }
 
-void THARMONOGRAM::XiButton_AddPopup()
-{
-    if (noadd || ActionRefused(EditAction::Add))
-        return;
-    Vsys->mySystem.GoPopup(PopupMenu_add);
-}
-
 void THARMONOGRAM::Dodajzlecenie1Click(int tag)
 {
     addKind_ = tag == 1 ? 1 : 0;
     XiButton_AddClick(XiButton_Add);
 }
-
-void THARMONOGRAM::XiButton_editClick() { XiButton_AddClick(XiButton_edit); }
 
 bool THARMONOGRAM::copyAllowed(int requiredStatus)
 {

@@ -73,10 +73,9 @@ public:
     // command 0 add, 1 edit, 2 copy; kind 0 order, 1 formal activity; id the
     // row (commands 1 and 2). The id the editor saved, 0 when none.
     int DodajEdytuj(int command, int kind, int id);
-    void XiButton_AddPopup();            // "Dodaj " and the header "+"
-    void Dodajzlecenie1Click(int tag);   // the pop-up's items: 0 order, 1 formal activity
-    void XiButton_editClick();
+    void Dodajzlecenie1Click(int tag);   // the pop-up's items of "Dodaj ": 0 order, 1 formal activity
     void XiButton_CloneClick();          // "Klonuj"
+    void CloneClick() override { XiButton_CloneClick(); }
     void XiButton1Click();               // "Klonowanie seryjne zleceń"
     void XiButton5Click();               // "Potwierdź"
     void XiButton4Click();               // alarm days

@@ -53,16 +53,10 @@ namespace {
 constexpr int kIndexDictionary = 1;
 constexpr int kCategoryDictionary = 16;
 constexpr int kCauseDictionary = 18;
-constexpr int kLogLength = 200;
 
 QString esc(const QString& s) { return richtext::escape(s); }
 
 bool eventMode(int mode) { return mode == ev::mode::Awaria || mode == ev::mode::Eksploatacja; }
-
-const QString kNotFoundMessage = QStringLiteral(
-    "</b> nie został odnaleziony.<br>Może to być spowodowane aktualnym ustawieniem filtrów<br>Zmień ustawienia "
-    "filtrów i ponów wyszukiwanie przyciskiem <b>SF</b><br> <br>Możesz też użyć przycisku SF1R w celu dokonania "
-    "selekcji poszukiwanego rekordu z całego zbioru danych ");
 
 } // namespace
 
@@ -95,6 +89,8 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
     // The code names the row's id: the search looks it up by the id.
     Barcode = {QStringLiteral("and H.id=:fid"), QStringLiteral("barcode"), QStringLiteral("barcode"),
                {QStringLiteral("barcode")}, QString()};
+    Barcode.offerOnFindMiss = true;
+    FindNotFoundEnd = QStringLiteral("<br> ");
 
     // Filters: kinds and states; the type, weight, date range and index; the
     // mould, the dictionaries and the person; the texts before the bar-code search.
@@ -146,12 +142,7 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
         a->setProperty("Tag", tag);
         connect(a, &QAction::triggered, this, [this, tag] { Daodajinformacjoawarii1Click(tag); });
     }
-    XiButton_Add->disconnect();
-    XiButton_ADDM->disconnect();
-    XiButton_edit->disconnect();
-    connect(XiButton_Add, &QAbstractButton::clicked, this, [this] { XiButton_AddPopup(); });
-    connect(XiButton_ADDM, &QAbstractButton::clicked, this, [this] { XiButton_AddPopup(); });
-    connect(XiButton_edit, &QAbstractButton::clicked, this, [this] { XiButton_editClick(); });
+    AddMenu = PopupMenu_add;
     XiButton_Clone->hide();
     XiButton4 = NewButton(AdvTabSheet_edit, "XiButton4", QStringLiteral("Awaria<>Eksploatacja"));
     EditLayout->insertWidget(EditLayout->count() - 1, XiButton4);
@@ -212,7 +203,11 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
     partsissues::AddIssuesTab(
         *this, *this, kIssuesSlot, [this] { GetData_rc(); }, [this](int tag) { XiButton11Click(tag); },
         [this] { XiButton13Click(); });
-    DSA->A[kIssuesSlot].DS->setCalcHandler([this](tdb::DataSet& ds, int row) { rc_calcfields(ds, row); });
+    // The kind of each issue; what it was for is this register's event.
+    DSA->A[kIssuesSlot].DS->setCalcHandler([](tdb::DataSet& ds, int row) {
+        const int typ = ds.field(row, QStringLiteral("typ")).asInt();
+        ds.setCalcValue(row, QStringLiteral("sRCMODE"), partsissues::KindName(typ));
+    });
 
     AdvTabSheet_fp = page("AdvTabSheet_fp");
     HTMLabel3 = label(AdvTabSheet_fp, "HTMLabel3");
@@ -378,24 +373,7 @@ void THISTORIA::openOnList(tdb::Query& query, const TRegisterQuery& q)
     query.exec();
 }
 
-// --- Find id and bar code ------------------------------------------------------------------------------
-
-void THISTORIA::Special_Find()
-{
-    const int id = FindId();
-    if (id == 0)
-        return;
-    tdb::DataSet* ds = DSA->A[1].DS.get();
-    bool found = false;
-    if (!ds || !RegisterHandlerGuard([&] { found = Vsys->myFib.LocateTable(*ds, id); }))
-        return;
-    if (found)
-        return;
-    LorkanPlus->D->OK_Info(QStringLiteral("Rekord <b>") + esc(FindCaption()) + kNotFoundMessage);
-    // The message offers both ways back to the row.
-    SetFindId(id, FindCaption());
-    XiButton_SF2->setEnabled(true);
-}
+// --- Bar code ----------------------------------------------------------------------------------------------
 
 void THISTORIA::XiButton_barcodeClick()
 {
@@ -519,39 +497,10 @@ void THISTORIA::FillImmediateTabs()
 
 void THISTORIA::GetData_rc()
 {
-    TDSARRAYI& slot = DSA->A[kIssuesSlot];
-    if (DSA->flag || !slot.use || slot.SelectDisable)
-        return;
-    tdb::DataSet& ds = *slot.DS;
-    TRegisterQuery q;
-    q.add(QStringLiteral("select R.*, F.id as maszyna_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma, c.nazwa ||' [ '||  "
-                         "C.symbol ||' ]'as czesc from czesci_r  R"));
-    q.add(QStringLiteral(" left join formy F on F.id = R.id_m"));
-    q.add(QStringLiteral(" left join czesci C on C.id = R.id_c"));
-    q.add(QStringLiteral("where R.id_ev = :idh "));
-    q.bind(QStringLiteral("idh"), DSA->NoRecord(1) ? 0 : DSA->ID(1));
-    q.applyTo(ds);
-    ds.clearCalcFields();
-    ds.addCalcField(QStringLiteral("sRCMODE"), tdb::FieldKind::Text, 100);
-    ds.open();
-    ds.setDisplayFormat(QStringLiteral("cena"), QStringLiteral("# ##0.00"));
-    ds.setDisplayFormat(QStringLiteral("data"), QStringLiteral("yyyy-mm-dd"));
-    if (cena_rc_hide) {
-        Panel4->clear();
-        return;
-    }
-    ds.fetchAll();
-    double sum = 0;
-    for (int r = 0; r < ds.rowCount(); ++r)
-        sum += ds.field(r, QStringLiteral("cena")).asDouble();
-    Panel4->setText(QStringLiteral("  Suma pozycji: ") + tdb::formatFloat(sum, QStringLiteral("# ##0.00")));
-}
-
-void THISTORIA::rc_calcfields(tdb::DataSet& ds, int row)
-{
-    static const QString kinds[] = {QStringLiteral("Inne"), QStringLiteral("Historia"), QStringLiteral("Harmonogram")};
-    const int typ = ds.field(row, QStringLiteral("typ")).asInt();
-    ds.setCalcValue(row, QStringLiteral("sRCMODE"), typ >= 0 && typ <= 2 ? kinds[typ] : QString());
+    partsissues::LoadEventIssues(*DSA, kIssuesSlot,
+                                 QStringLiteral("select R.*, F.id as maszyna_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as "
+                                                "forma, c.nazwa ||' [ '||  C.symbol ||' ]'as czesc from czesci_r  R"),
+                                 *this, cena_rc_hide);
 }
 
 void THISTORIA::XiButton11Click(int tag)
@@ -568,31 +517,21 @@ void THISTORIA::XiButton11Click(int tag)
     const double timeA = ds.field(ds.currentRow(), QStringLiteral("timea")).asDays();
     if (!TD_FO->RCzesci(tag, 1, issue, 0, DSA->ID(1), timeA) || TD_FO->RV.rID == 0)
         return;
-    XDBGrid_RC->DisablePosition();
-    RegisterHandlerGuard([this] { GetData_rc(); });
-    if (!DSA->LocateId(kIssuesSlot, TD_FO->RV.rID))
-        LorkanPlus->D->OK_Info(QStringLiteral(
-            "Dodany lub modyfikowany rekord  nie został odnaleziony.<br>Może to być spowodowane aktualnym ustawieniem "
-            "filtrów<br>Zmień ustawienia filtrów  "));
-    XDBGrid_RC->EnablePosition();
+    relocateListAfterEdit(kIssuesSlot, XDBGrid_RC, [this] { GetData_rc(); }, TD_FO->RV.rID);
 }
 
 void THISTORIA::XiButton13Click()
 {
     if (!LorkanPlus->USR->TUNR(rights::EditPartsIssues) || DSA->NoRecord(1) || DSA->NoRecord(kIssuesSlot))
         return;
-    const QString text = (QStringLiteral("RHi ") + DSA->FBN(kIssuesSlot, QStringLiteral("czesc")) + QStringLiteral("  ")
-                          + DSA->FBN(kIssuesSlot, QStringLiteral("forma")) + QStringLiteral(" datowany:")
-                          + DSA->FBNDate(kIssuesSlot, QStringLiteral("data")))
-                             .left(kLogLength);
-    partsissues::DeleteIssue(*DSA, kIssuesSlot, QStringLiteral("czesc"), text, [this] { GetData_rc(); });
+    partsissues::DeleteIssue(*DSA, kIssuesSlot, QStringLiteral("czesc"),
+                             partsissues::EventIssueLogText(*DSA, kIssuesSlot, QStringLiteral("RHi ")),
+                             [this] { GetData_rc(); });
 }
 
 void THISTORIA::CardFill()
 {
-    tdb::DataSet* ds = DSA->A[1].DS.get();
-    sgvg->setRowCount(0);
-    if (!ds || !ds->isOpen() || ds->currentRow() < 0)
+    if (!CardBegin())
         return;
     const TLN_PHTML& ph = *LorkanPlus->PH;
     const auto f = [this](const char* name) { return esc(DSA->FBN(1, QLatin1String(name))); };
@@ -687,20 +626,11 @@ bool THISTORIA::DeleteCheck(int)
     return mode >= ev::mode::Awaria && mode <= ev::mode::Ostrzezenie;
 }
 
-void THISTORIA::XiButton_AddPopup()
-{
-    if (noadd || ActionRefused(EditAction::Add))
-        return;
-    Vsys->mySystem.GoPopup(PopupMenu_add);
-}
-
 void THISTORIA::Daodajinformacjoawarii1Click(int tag)
 {
     addKind_ = tag >= 0 && tag <= 2 ? tag : 0;
     XiButton_AddClick(XiButton_Add);
 }
-
-void THISTORIA::XiButton_editClick() { XiButton_AddClick(XiButton_edit); }
 
 void THISTORIA::XDBGrid1DblClick()
 {
@@ -768,7 +698,7 @@ void THISTORIA::AfterBuild()
     const int profil = usr.CU.profil;
     if (profil >= 1 && profil <= 3)
         XDBGrid1->ColumnResizeEnable();
-    cena_rc_hide = (profil != 1 && profil != 2) || usr.TUNR(rights::HidePartPrices);
+    cena_rc_hide = partsissues::CostsHidden();
     XDBGrid1->setDrawColumnCellHandler([this](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& index) {
         tdb::DataSet* ds = DSA->A[1].DS.get();
         const QString field = XDBGrid1->dataModel() ? XDBGrid1->dataModel()->column(index.column()).field.toUpper()
@@ -797,16 +727,7 @@ void THISTORIA::AfterBuild()
         }
         XDBGrid1->XdbgridDrawCellHeader(p, o, index);
     });
-    XDBGrid_RC->SetStyl(1, true);
-    XDBGrid_RC->setColumns({QStringLiteral("sRCMODE"), QStringLiteral("czesc"), QStringLiteral("forma"),
-                            QStringLiteral("data"), QStringLiteral("cena"), QStringLiteral("Ile")});
-    XDBGrid_RC->Column_As_string(QStringLiteral("sRCMODE"), QStringLiteral("Typ"), 90, 0, 0);
-    XDBGrid_RC->Column_As_string(QStringLiteral("czesc"), QStringLiteral("Cześć"), 220, 0, 0);
-    XDBGrid_RC->Column_As_string(QStringLiteral("forma"), QStringLiteral("Forma"), 200, 0, 0);
-    XDBGrid_RC->Column_as_DT(QStringLiteral("data"), QStringLiteral("Data "), QStringLiteral("yyyy-mm-dd"), 90);
-    XDBGrid_RC->Column_As_string(QStringLiteral("cena"), QStringLiteral("Koszt"), 80, 0, 0);
-    XDBGrid_RC->Column_As_string(QStringLiteral("Ile"), QStringLiteral("Ilość"), 60, 0, 0);
-    XDBGrid_RC->Column_Visible(QStringLiteral("cena"), !cena_rc_hide);
+    partsissues::SetColumns(*XDBGrid_RC, QStringLiteral("czesc"), QStringLiteral("Cześć"), cena_rc_hide);
     Panel4->setVisible(!cena_rc_hide);
     const bool issues = usr.TUNR(rights::EditPartsIssues);
     for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
@@ -953,7 +874,6 @@ std::unique_ptr<report::Report> THISTORIA::PositionSheet()
         GetData_rc();
         tdb::DataSet& rc = *DSA->A[kIssuesSlot].DS;
         rc.fetchAll();
-        double sum = 0;
         for (int r = 0; r < rc.rowCount(); ++r) {
             const double value = rc.field(r, QStringLiteral("cena")).asDouble();
             const double ile = rc.field(r, QStringLiteral("ile")).asDouble();
@@ -964,9 +884,8 @@ std::unique_ptr<report::Report> THISTORIA::PositionSheet()
             line.price = ile != 0 ? tdb::formatFloat(value / ile, QStringLiteral("# ##0.00")) : QString();
             line.value = tdb::formatFloat(value, QStringLiteral("# ##0.00"));
             d.issues << line;
-            sum += value;
         }
-        d.issuesSum = tdb::formatFloat(sum, QStringLiteral("# ##0.00"));
+        d.issuesSum = tdb::formatFloat(partsissues::CostSum(rc), QStringLiteral("# ##0.00"));
     }
     std::unique_ptr<report::Report> r = historia_reports::PositionSheet(d);
     static const char* const titles[] = {"Zdarzenie: ", "Zadanie: ", "Ostrzeżenie: "};

@@ -76,11 +76,9 @@ public:
     void PrintTitles(QString& header, QString& header2) override;
     void ExportColumns() override;
     void XiButton_barcodeClick() override;
-    void Special_Find() override;
 
-    void XiButton_AddPopup();                 // "Dodaj" and the header "+"
-    void Daodajinformacjoawarii1Click(int tag);   // 0 failure, 1 exploitation, 2 warning
-    void XiButton_editClick();
+    // The items of the menu of "Dodaj" and the header "+": 0 failure, 1 exploitation, 2 warning.
+    void Daodajinformacjoawarii1Click(int tag);
     void XDBGrid1DblClick() override;
     void XiButton4Click();                    // "Awaria<>Eksploatacja"
     void XiButton1Click();                    // "Potwierdź"
@@ -144,7 +142,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void rc_calcfields(tdb::DataSet& ds, int row);
     // The row's wide text column (txt1, txt2) read by its id.
     QString wideText(const char* column) const;
     void requeryKeeping(int id);

@@ -200,16 +200,12 @@ void TFIRMY::DeclareColumns(TVarlenDataObject& d)
 
 void TFIRMY::CardFill()
 {
-    tdb::DataSet* ds = DSA->A[1].DS.get();
-    if (!ds || !ds->isOpen() || ds->rowCount() == 0 || ds->currentRow() < 0) {
-        sgvg->setRowCount(0);
+    if (!CardBegin())
         return;
-    }
     const TLN_PHTML& ph = *LorkanPlus->PH;
     const auto v = [this](const char* field) { return esc(DSA->FBN(1, QLatin1String(field))); };
     const auto bold = [](const QString& s) { return QStringLiteral("<b>") + s + QStringLiteral("</b>"); };
     int idx = 0;
-    sgvg->setRowCount(0);
     ph.DBF_VG(sgvg, QStringLiteral("Nazwa"), bold(v("nazwa")), idx);
     ph.DBF_VG(sgvg, QStringLiteral("Nazwa krótka"), bold(v("nazwas")), idx);
     ph.DBF_VG(sgvg, QStringLiteral("Opis"), v("sopis"), idx);

@@ -62,8 +62,6 @@ const QString kCountMode[] = {
     QStringLiteral("WYŁĄCZONY"),
 };
 
-const QString kSF1RRefused = QStringLiteral(
-    "Nie można dodawać i klonować rekordów w trybie pojedyńczego, wyselekcjonowanego rekordu (SF1R)");
 const QString kInUse = QStringLiteral("</b> jest powiązana z innymi informacjami w bazie danych.<br>");
 const QString kInUseRefused = QStringLiteral(
     "Twoje uprawnienia są za niskie aby usunąć obiekt z bazy danych<br>Operację tę może wykonać tylko urzytkownik z "
@@ -171,6 +169,7 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     // Second row: the text boxes before the bar-code search and SF1R.
     Barcode = {QStringLiteral("and F.id=:fid"), QStringLiteral("barcodean"), QStringLiteral("barcod"),
                {QStringLiteral("barcod"), QStringLiteral("barcodean")}};
+    Barcode.refuseAddInSF1R = true;
     auto* label = new QLabel(QStringLiteral("nazwa/oznaczenie"), AdvTabSheet_nav);
     Edit1 = new QLineEdit(AdvTabSheet_nav);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -472,10 +471,6 @@ void TFORMY::XiButton_paramsClick()
 
 int TFORMY::RunEditor(int mode, int id)
 {
-    if (one_select_mode && mode != 1) {
-        LorkanPlus->D->OK_Info(kSF1RRefused);
-        return 0;
-    }
     const std::unique_ptr<TFORMY_EDIT> editor(new TFORMY_EDIT(TFormBase::activeParent()));
     editor->mode = uint8_t(mode);
     editor->idd = id;

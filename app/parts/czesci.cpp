@@ -113,6 +113,7 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     // Second row: the bar-code search and SF1R.
     Barcode = {QStringLiteral("and C.id=:fid"), QStringLiteral("barkod"), QStringLiteral("barkod2"),
                {QStringLiteral("barkod"), QStringLiteral("barkod2")}};
+    Barcode.refuseAddInSF1R = true;
     XiButton_barcode->setText(QStringLiteral("Szukaj  [F4]"));
 
     // The register's own printouts.
@@ -404,19 +405,16 @@ QString TCZESCI::SummaryText(const Summary& s) const
 
 void TCZESCI::CardFill()
 {
-    tdb::DataSet* ds = DSA->A[1].DS.get();
-    if (!ds || !ds->isOpen() || ds->currentRow() < 0) {
-        sgvg->setRowCount(0);
+    if (!CardBegin())
         return;
-    }
     const TLN_PHTML& ph = *LorkanPlus->PH;
+    const tdb::DataSet& ds = *DSA->A[1].DS;
     const auto f = [this](const char* name) { return esc(DSA->FBN(1, QLatin1String(name))); };
-    const auto number = [ds](const char* name) { return ds->field(ds->currentRow(), QLatin1String(name)).asDouble(); };
+    const auto number = [&ds](const char* name) { return ds.field(ds.currentRow(), QLatin1String(name)).asDouble(); };
     const double ile = number("ile");
     const int imin = DSA->FBNI(1, QStringLiteral("imin"));
     const int iopt = DSA->FBNI(1, QStringLiteral("iopt"));
     int idx = 0;
-    sgvg->setRowCount(0);
     ph.DBF_VG(sgvg, QStringLiteral("Element"), QStringLiteral("<b>") + f("nazwa") + QStringLiteral("</b>"), idx);
     ph.DBF_VG(sgvg, QStringLiteral("Symbol"), QStringLiteral("<b>") + f("symbol") + QStringLiteral("</b>"), idx);
     ph.DBF_VG(sgvg, QStringLiteral("Status"),
@@ -562,11 +560,6 @@ int TCZESCI::RunEditor(int mode, int id)
 {
     if (!mayEdit())
         return 0;
-    if (one_select_mode && mode != 1) {
-        LorkanPlus->D->OK_Info(QStringLiteral(
-            "Nie można dodawać i klonować rekordów w trybie pojedyńczego, wyselekcjonowanego rekordu (SF1R)"));
-        return 0;
-    }
     const std::unique_ptr<TCZESCI_EDIT> editor(new TCZESCI_EDIT(TFormBase::activeParent()));
     editor->mode = uint8_t(mode);
     editor->idd = id;

@@ -133,9 +133,7 @@ void TDOKUMENTY::ds1_calcfields(tdb::DataSet& ds, int row)
 
 void TDOKUMENTY::CardFill()
 {
-    tdb::DataSet* ds = DSA->A[1].DS.get();
-    sgvg->setRowCount(0);
-    if (!ds || !ds->isOpen() || ds->rowCount() == 0 || ds->currentRow() < 0)
+    if (!CardBegin())
         return;
     const TLN_PHTML& ph = *LorkanPlus->PH;
     const auto v = [this](const char* field) { return esc(DSA->FBN(1, QLatin1String(field))); };

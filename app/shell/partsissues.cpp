@@ -52,6 +52,7 @@ void OpenList(tdb::DataSet& ds, const TRegisterQuery& q)
     ds.addCalcField(QStringLiteral("spz"), tdb::FieldKind::Text, 100);
     ds.open();
     ds.setDisplayFormat(QStringLiteral("cena"), QStringLiteral("# ##0.00"));
+    ds.setDisplayFormat(QStringLiteral("data"), QStringLiteral("yyyy-mm-dd"));
     ds.fetchAll();
 }
 
@@ -108,6 +109,29 @@ void AddIssuesTab(TRegisterForm& r, IssuesTab& t, int slot, std::function<void()
     QObject::connect(t.XiButton11, &QAbstractButton::clicked, &r, [addEdit] { addEdit(0); });
     QObject::connect(t.XiButton12, &QAbstractButton::clicked, &r, [addEdit] { addEdit(1); });
     QObject::connect(t.XiButton13, &QAbstractButton::clicked, &r, std::move(remove));
+}
+
+void LoadEventIssues(TDSARRAY& dsa, int slot, const QString& selectLine, IssuesTab& t, bool costsHidden)
+{
+    TDSARRAYI& s = dsa.A[slot];
+    if (dsa.flag || !s.use || s.SelectDisable)
+        return;
+    TRegisterQuery q;
+    q.add(selectLine);
+    q.add(QStringLiteral(" left join formy F on F.id = R.id_m"));
+    q.add(QStringLiteral(" left join czesci C on C.id = R.id_c"));
+    q.add(QStringLiteral("where R.id_ev = :idh "));
+    q.bind(QStringLiteral("idh"), dsa.NoRecord(1) ? 0 : dsa.ID(1));
+    OpenList(*s.DS, q);
+    if (!costsHidden)
+        t.Panel4->setText(SumText(*s.DS));
+}
+
+QString EventIssueLogText(const TDSARRAY& dsa, int slot, const QString& prefix)
+{
+    return prefix + dsa.FBN(slot, QStringLiteral("czesc")) + QStringLiteral("  ")
+        + dsa.FBN(slot, QStringLiteral("forma")) + QStringLiteral(" datowany:")
+        + dsa.FBNDate(slot, QStringLiteral("data"));
 }
 
 void DeleteIssue(TDSARRAY& dsa, int slot, const QString& questionField, const QString& logText,

@@ -33,7 +33,7 @@ void CalcFields(tdb::DataSet& ds, int row, tdb::Query& q);
 bool CostsHidden();
 
 // A register's list of issues: ds opened with q, the columns of CalcFields
-// added, every row fetched, costs shown "# ##0.00".
+// added, every row fetched, costs shown "# ##0.00", dates "yyyy-mm-dd".
 void OpenList(tdb::DataSet& ds, const TRegisterQuery& q);
 // The sum of the costs (cena) of ds's rows.
 double CostSum(tdb::DataSet& ds);
@@ -60,6 +60,15 @@ struct IssuesTab {
 // remove. The register sets the slot's calculated fields.
 void AddIssuesTab(TRegisterForm& r, IssuesTab& t, int slot, std::function<void()> loader,
                   std::function<void(int)> addEdit, std::function<void()> remove);
+
+// The issues of slot 1's current event into slot: the register's SELECT
+// line, the joins of the mould (F) and the part (C), "where R.id_ev = :idh ";
+// the sum shown in t's Panel4 unless costsHidden. Nothing while the array or
+// the slot is blocked.
+void LoadEventIssues(TDSARRAY& dsa, int slot, const QString& selectLine, IssuesTab& t, bool costsHidden);
+// The log text of the current event issue of slot: prefix, the part, two
+// blanks, the mould, " datowany:" and the issue's date.
+QString EventIssueLogText(const TDSARRAY& dsa, int slot, const QString& prefix);
 
 // Deletes the current issue of slot after the question naming its column
 // questionField, with logText to the event log (kind 6) in the delete's own

@@ -65,7 +65,11 @@ const QString kCodeHidden = QStringLiteral(
 const QString kFindNotFound1 = QStringLiteral("Rekord <b>");
 const QString kFindNotFound2 = QStringLiteral(
     "</b> nie został odnaleziony.<br>Może to być spowodowane aktualnym ustawieniem filtrów<br>Zmień ustawienia "
-    "filtrów i ponów wyszukiwanie przyciskiem <b>SF</b> ");
+    "filtrów i ponów wyszukiwanie przyciskiem <b>SF</b>");
+const QString kFindOffersSF1R = QStringLiteral(
+    "<br>Możesz też użyć przycisku SF1R w celu dokonania selekcji poszukiwanego rekordu z całego zbioru danych ");
+const QString kSF1RAddRefused = QStringLiteral(
+    "Nie można dodawać i klonować rekordów w trybie pojedyńczego, wyselekcjonowanego rekordu (SF1R)");
 const QString kEditNotFound = QStringLiteral(
     "Dodany lub modyfikowany rekord  nie został odnaleziony.<br>Może to być spowodowane aktualnym ustawieniem "
     "filtrów<br>Zmień ustawienia filtrów i ponów wyszukiwanie przyciskiem <b>SF</b> ");
@@ -393,8 +397,10 @@ void TRegisterForm::createControls()
     connect(XiButton_close, &QAbstractButton::clicked, this, [this] { XiButton_closeClick(); });
     connect(XiButton_wdefault, &QAbstractButton::clicked, this, [this] { XiButton_wdefaultClick(); });
     connect(XiButton2, &QAbstractButton::clicked, this, [] { LorkanPlus->D->OdpalPodrecznik(); });
-    for (TXiButton* b : {XiButton_Add, XiButton_edit, XiButton_Clone, XiButton_ADDM})
-        connect(b, &QAbstractButton::clicked, this, [this, b] { XiButton_AddClick(b); });
+    for (TXiButton* b : {XiButton_Add, XiButton_ADDM})
+        connect(b, &QAbstractButton::clicked, this, [this] { AddClick(); });
+    connect(XiButton_edit, &QAbstractButton::clicked, this, [this] { XiButton_editClick(); });
+    connect(XiButton_Clone, &QAbstractButton::clicked, this, [this] { CloneClick(); });
     connect(XiButton_delete, &QAbstractButton::clicked, this, [this] { XiButton_deleteClick(); });
     connect(XiButton_print, &QAbstractButton::clicked, this, [this] { XiButton_printClick(); });
     connect(XiButton_export, &QAbstractButton::clicked, this, [this] { XiButton_exportClick(); });
@@ -474,6 +480,8 @@ void TRegisterForm::AfterBuild() {}
 void TRegisterForm::BeforeClose() {}
 void TRegisterForm::AfterQuery(tdb::DataSet&) {}
 void TRegisterForm::SF1RFiltersEnabled(bool) {}
+void TRegisterForm::RowDeleted(int, tdb::Transaction&) {}
+QString TRegisterForm::RowDisplayText() { return DSA->FBN(1, QStringLiteral("nazwa")); }
 
 // --- The filter strip -------------------------------------------------------------------------------------------
 
@@ -760,18 +768,8 @@ void TRegisterForm::XiButton_SFoffClick()
     SF1RFiltersEnabled(true);
     GetData_1(false);
 }
-void TRegisterForm::RowDeleted(int, tdb::Transaction&) {}
 
-void TRegisterForm::CardFill()
-{
-    tdb::DataSet* ds = ds1();
-    if (WDO && ds && ds->isOpen() && ds->rowCount() > 0)
-        WDO->VGridSetAll(*ds, *sgvg);
-    else
-        sgvg->setRowCount(0);
-}
-
-QString TRegisterForm::RowDisplayText() { return DSA->FBN(1, QStringLiteral("nazwa")); }
+// --- Lower tabs and photos --------------------------------------------------------------------------------------
 
 void TRegisterForm::AddIndexTab(const QString& caption)
 {
@@ -859,6 +857,8 @@ void TRegisterForm::rereadAfterPhoto(int id)
     DSA->E_SEvent(1, true);
     XDBGrid1->EnablePosition();
 }
+
+// --- The register's own buttons and text boxes ------------------------------------------------------------------
 
 TXiButton* TRegisterForm::NewButton(QWidget* parent, const char* name, const QString& caption, int tag)
 {
@@ -1414,11 +1414,18 @@ void TRegisterForm::Special_Find()
     const int id = FindId();
     if (id == 0)
         return;
-    if (locateSlot1(id) == 0)
-        LorkanPlus->D->OK_Info(kFindNotFound1 + richtext::escape(FindCaption()) + kFindNotFound2 + FindNotFoundTail);
+    if (locateSlot1(id) != 0)
+        return;
+    const bool offer = Barcode.offerOnFindMiss && !Barcode.sf1rCondition.isEmpty();
+    LorkanPlus->D->OK_Info(kFindNotFound1 + richtext::escape(FindCaption()) + kFindNotFound2 + FindNotFoundEnd
+                           + (offer ? kFindOffersSF1R : QString()));
+    if (offer)
+        XiButton_SF2->setEnabled(true);
 }
 
 void TRegisterForm::XiButton_SFClick() { Special_Find(); }
+
+// --- Refresh, default filters, navigation ----------------------------------------------------------------------
 
 void TRegisterForm::GoRefresh()
 {
@@ -1456,7 +1463,7 @@ void TRegisterForm::XiButton_N1MouseDown(QObject* sender)
     RegisterHandlerGuard([&] { DSA->DSNawigate(1, tag); });
 }
 
-// --- Markers --------------------------------------------------------------------------------------------------
+// --- Grid clicks, markers, order ---------------------------------------------------------------------------------
 
 void TRegisterForm::XDBGrid1CellClick(const QModelIndex& index)
 {
@@ -1532,6 +1539,10 @@ void TRegisterForm::XiButton_AddClick(QObject* sender)
         return;
     if (mode != 0 && DSA->NoRecord(1))
         return;
+    if (mode != 1 && one_select_mode && Barcode.refuseAddInSF1R) {
+        LorkanPlus->D->OK_Info(kSF1RAddRefused);
+        return;
+    }
     int written = 0;
     if (!RegisterHandlerGuard([&] { written = RunEditor(mode, DSA->ID(1)); }) || written == 0)
         return;
@@ -1542,6 +1553,21 @@ void TRegisterForm::XiButton_AddClick(QObject* sender)
     DataChange = true;
     relocateAfterEdit(written, mode == 1);
 }
+
+void TRegisterForm::AddClick()
+{
+    if (!AddMenu) {
+        XiButton_AddClick(XiButton_Add);
+        return;
+    }
+    if (noadd || ActionRefused(EditAction::Add))
+        return;
+    Vsys->mySystem.GoPopup(AddMenu);
+}
+
+void TRegisterForm::XiButton_editClick() { XiButton_AddClick(XiButton_edit); }
+
+void TRegisterForm::CloneClick() { XiButton_AddClick(XiButton_Clone); }
 
 void TRegisterForm::dropVanishedRow()
 {
@@ -1599,6 +1625,8 @@ void TRegisterForm::XiButton_deleteClick()
     DataChange = true;
     RegisterRelocateAfterDelete(*DSA, [this] { GetData_1(true); });
 }
+
+// --- Print, export, find --------------------------------------------------------------------------------------------
 
 QList<TVDOPrintColumn> TRegisterForm::PrintColumns() { return WDO ? WDO->PreparePrint() : QList<TVDOPrintColumn>{}; }
 
@@ -1718,6 +1746,22 @@ void TRegisterForm::MultiFiltr2B1Click()
 }
 
 // --- Card -----------------------------------------------------------------------------------------------------
+
+void TRegisterForm::CardFill()
+{
+    tdb::DataSet* ds = ds1();
+    if (WDO && ds && ds->isOpen() && ds->rowCount() > 0)
+        WDO->VGridSetAll(*ds, *sgvg);
+    else
+        sgvg->setRowCount(0);
+}
+
+bool TRegisterForm::CardBegin()
+{
+    sgvg->setRowCount(0);
+    const tdb::DataSet* ds = ds1();
+    return ds && ds->isOpen() && ds->rowCount() > 0 && ds->currentRow() >= 0;
+}
 
 void TRegisterForm::SVGVSet()
 {

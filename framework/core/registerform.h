@@ -53,8 +53,11 @@
 //   PanelDownHeight             the lower panel's default height (235)
 //   NoSaveInSelection           selection mode saves no settings at close
 //   Barcode                     the bar-code search with SF1R (its condition,
-//                               the columns searched); BarcodeRow takes the
-//                               register's own controls before it
+//                               the columns searched, whether SF1R refuses
+//                               adding, whether a missed find id offers it);
+//                               BarcodeRow takes the register's own controls
+//                               before it
+//   AddMenu                     "Dodaj" pops it up to ask what to add first
 //   FindList, FindSl            direct variant: the find box's columns and dictionary
 //                               (the registry variant finds through its data object)
 // and declare its filters once with the Add*Filter calls (below): each is
@@ -78,7 +81,10 @@
 //                                        or clone could not be read
 //   DeleteCheck(id)                      links that forbid a delete
 //   ds1_calcfields(ds, row)              calculated fields
-//   CardFill()                           card of a register without a data object
+//   CardFill()                           a card the register fills itself
+//                                        (not its data object's); it opens
+//                                        with CardBegin()
+//   CloneClick()                         "Klonuj" of a register that copies its own way
 //   RowDisplayText()                     name_out / OutText in selection mode
 //   SF1RFiltersEnabled(on)               the register's own controls off during
 //                                        SF1R (the declared filters are the template's)
@@ -199,8 +205,9 @@ public:
     // Direct variant: the find box's columns (field, caption) and its dictionary (0: none).
     QList<TVDOFindColumn> FindList;
     int FindSl = 0;
-    // Appended to the message of a find id the list does not show.
-    QString FindNotFoundTail;
+    // What follows "...przyciskiem <b>SF</b>" in the message of a find id the
+    // list does not show (before the SF1R offer of Barcode.offerOnFindMiss).
+    QString FindNotFoundEnd = QStringLiteral(" ");
     // "Szukaj" has columns: the data object's (registry variant) or FindList.
     bool HasFindColumns() const;
 
@@ -227,6 +234,9 @@ public:
     virtual bool DeleteCheck(int id);
     virtual void ds1_calcfields(tdb::DataSet& ds, int row);
     virtual void CardFill();
+    // The opening of a card the register fills itself: the card is emptied;
+    // true when slot 1 has a current row to show.
+    bool CardBegin();
     virtual QString RowDisplayText();
     // Lower tabs that need no query of their own, filled at every row change.
     virtual void FillImmediateTabs();
@@ -343,6 +353,11 @@ public:
         QString textColumn;
         QStringList findOrder;
         QString findCondition{};
+        // In SF1R adding and cloning are refused with a message; editing is not.
+        bool refuseAddInSF1R = false;
+        // A find id the list does not show: the message offers SF1R as well
+        // and SF1R is enabled.
+        bool offerOnFindMiss = false;
     } Barcode;
     virtual void XiButton_barcodeClick();
     void XiButton_SF2Click();
@@ -413,6 +428,14 @@ public:
     QString OrderByClause() const;
 
     void XiButton_AddClick(QObject* sender);   // the sender's "Tag": 0 add, 1 edit, 2 clone
+    // "Dodaj" and the header "+": with AddMenu, the menu pops up when the
+    // user may add now (its items come back to XiButton_AddClick with
+    // XiButton_Add); without, XiButton_AddClick(XiButton_Add).
+    virtual void AddClick();
+    QMenu* AddMenu = nullptr;
+    void XiButton_editClick();                 // "Edytuj"
+    // "Klonuj": the default XiButton_AddClick(XiButton_Clone).
+    virtual void CloneClick();
     void XiButton_deleteClick();
     void XiButton_printClick();
     void XiButton_exportClick();

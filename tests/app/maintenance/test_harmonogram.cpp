@@ -585,6 +585,26 @@ TEST_F(Schedule, BarcodeFindsListedRowsAndOffersSF1RForHiddenOnes)
     }
 }
 
+TEST_F(Schedule, AFindIdOutsideTheFiltersOffersAndEnablesSF1R)
+{
+    QStringList seen;
+    open(0, [&](THARMONOGRAM& r) {
+        // The cancelled order is outside the default filters.
+        r.SetFindId(13, QStringLiteral("13"));
+        answerNextModal(recordTexts(&seen));
+        r.XiButton_SFClick();
+        EXPECT_TRUE(r.XiButton_SF->isEnabled());
+        EXPECT_TRUE(r.XiButton_SF2->isEnabled());
+        r.XiButton_SF2Click();
+        EXPECT_EQ(ids(r), QList<int>{13});
+    });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(plain(seen[0]).simplified(),
+              "Rekord 13 nie został odnaleziony. Może to być spowodowane aktualnym ustawieniem filtrów Zmień "
+              "ustawienia filtrów i ponów wyszukiwanie przyciskiem SF Możesz też użyć przycisku SF1R w celu "
+              "dokonania selekcji poszukiwanego rekordu z całego zbioru danych");
+}
+
 TEST_F(Schedule, ListPrintAndExportColumns)
 {
     open(0, [&](THARMONOGRAM& r) {

@@ -683,6 +683,54 @@ TEST_F(Register, AFindIdHiddenByAFilterIsToldOnceAndFoundBySFLater)
     EXPECT_EQ(f.DSA->ID(1), 3);
 }
 
+// The bar-code opt-in's two choices: a missed find id offers SF1R (and
+// enables it), and SF1R refuses adding and cloning but not editing.
+TEST_F(Register, SF1ROptionsOfferItForAMissedFindIdAndRefuseAddingAndCloning)
+{
+    struct Case {
+        const char* name;
+        bool offer, refuse;
+    };
+    const Case cases[] = {{"neither", false, false}, {"offer", true, false}, {"refuse", false, true}};
+    const QString offered = QStringLiteral("<br>Możesz też użyć przycisku SF1R w celu dokonania selekcji");
+    const QString refused =
+        QStringLiteral("Nie można dodawać i klonować rekordów w trybie pojedyńczego, wyselekcjonowanego rekordu (SF1R)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList seen;
+        answerNextModal(message(&seen));
+        DirectRegister& f = openDirect([&c](DirectRegister& r) {
+            r.Barcode.sf1rCondition = QStringLiteral("and R.id=:fid");
+            r.Barcode.offerOnFindMiss = c.offer;
+            r.Barcode.refuseAddInSF1R = c.refuse;
+            r.ex_id_find = 3;
+            r.ex_id_find_caption = QStringLiteral("G-3");
+            r.Edit_nazwa->setText(QStringLiteral("Al"));
+        });
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_TRUE(seen[0].contains("przyciskiem <b>SF</b> ")) << seen[0].toStdString();
+        EXPECT_EQ(seen[0].contains(offered), c.offer) << seen[0].toStdString();
+        EXPECT_EQ(f.XiButton_SF2->isEnabled(), c.offer);
+
+        f.XiButton_SF2Click();
+        ASSERT_EQ(ids(f), QList<int>{3});
+        Script::editor = [](int, int id) { return id; };
+        for (TXiButton* b : {f.XiButton_Add, f.XiButton_Clone, f.XiButton_edit}) {
+            seen.clear();
+            const int calls = Script::editorCalls;
+            const bool refuses = c.refuse && b != f.XiButton_edit;
+            if (refuses)
+                answerNextModal(message(&seen));
+            b->click();
+            EXPECT_EQ(Script::editorCalls, calls + (refuses ? 0 : 1)) << b->objectName().toStdString();
+            EXPECT_EQ(seen.size() == 1 && seen[0].contains(refused), refuses) << b->objectName().toStdString();
+            EXPECT_EQ(ids(f), QList<int>{3});
+        }
+        f.close();
+        direct.reset();
+    }
+}
+
 TEST_F(Register, AnAddedRowOutsideTheFiltersIsToldAndSFFindsItACancelledEditorChangesNothing)
 {
     RegistryRegister& f = openRegistry();
