@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <optional>
 
 int TVXDBGrid::DefaultWheelRows = 3;
 
@@ -198,6 +199,8 @@ public:
 
 // A scroll bar that repaints on a value change only when the slider or an end
 // state moved: over a long result a page moves the slider by less than a pixel.
+// A slider that moved along the same groove repaints only where it was and
+// where it is now; the groove and the arrows look the same elsewhere.
 class GridScrollBar : public QScrollBar {
 public:
     explicit GridScrollBar(Qt::Orientation o) : QScrollBar(o) {}
@@ -212,8 +215,16 @@ protected:
             const int ends = (value() == minimum() ? 1 : 0) | (value() == maximum() ? 2 : 0);
             if (slider == painted_ && ends == ends_ && !isSliderDown())
                 return;
+            const bool alongTheGroove = painted_.isValid() && ends == ends_ && !isSliderDown() && size() == paintedSize_;
+            const QRect before = painted_;
             painted_ = slider;
             ends_ = ends;
+            paintedSize_ = size();
+            if (alongTheGroove) {
+                constexpr int kEdge = 2;   // the slider's outline and shade
+                update(before.united(slider).adjusted(-kEdge, -kEdge, kEdge, kEdge) & rect());
+                return;
+            }
         } else {
             painted_ = QRect();
         }
@@ -222,6 +233,7 @@ protected:
 
 private:
     QRect painted_;
+    QSize paintedSize_;
     int ends_ = -1;
 };
 
@@ -749,9 +761,13 @@ void TVXDBGrid::DefaultDrawColumnCell(QPainter* p, const QStyleOptionViewItem& o
         const QString text = model_->cellText(row, c);
         if (!text.isEmpty()) {
             p->setPen(fg);
-            QFont f = option.font;
-            if (col.bold)
-                f.setBold(true);
+            // The cell's font as it stands unless bold: no copy per cell.
+            std::optional<QFont> bold;
+            if (col.bold) {
+                bold.emplace(option.font);
+                bold->setBold(true);
+            }
+            const QFont& f = bold ? *bold : option.font;
             const QRect area = cell.adjusted(2, 0, -2, 0);
             if (!textCache_[col.bold ? 1 : 0].draw(p, f, text, area, col.alignment)) {
                 p->setFont(f);

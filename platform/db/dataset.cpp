@@ -873,15 +873,116 @@ QString qtDateTimeFormat(const QString& f)
 
 } // namespace
 
+namespace {
+
+// A Qt date-time format as numbers and literal pieces, for the formats whose
+// every field is a number (years, months, days, hours, minutes, seconds).
+struct NumericFormat {
+    struct Piece {
+        char16_t field = 0;   // 'y', 'M', 'd', 'H', 'm', 's'; 0: the literal text
+        int width = 0;        // digits at least (a two-digit year: the year modulo 100)
+        QString text;
+    };
+    std::vector<Piece> pieces;
+    bool numeric = true;      // false: some field is a name or another kind, left to Qt
+};
+
+NumericFormat numericFormat(const QString& qt)
+{
+    NumericFormat nf;
+    const auto literal = [&nf](const QString& t) {
+        if (nf.pieces.empty() || nf.pieces.back().field != 0)
+            nf.pieces.push_back({});
+        nf.pieces.back().text += t;
+    };
+    for (qsizetype i = 0; i < qt.size();) {
+        const char16_t c = qt[i].unicode();
+        if (c == u'\'') {
+            // '' is a quote; 'text' is text (an unclosed quote runs to the end).
+            if (i + 1 < qt.size() && qt[i + 1] == u'\'') {
+                literal(QStringLiteral("'"));
+                i += 2;
+                continue;
+            }
+            qsizetype j = i + 1;
+            QString text;
+            while (j < qt.size()) {
+                if (qt[j] == u'\'' && j + 1 < qt.size() && qt[j + 1] == u'\'') {
+                    text += u'\'';
+                    j += 2;
+                } else if (qt[j] == u'\'') {
+                    break;
+                } else {
+                    text += qt[j++];
+                }
+            }
+            literal(text);
+            i = j + 1;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < qt.size() && qt[j] == c) ++j;
+        const int run = int(j - i);
+        const bool twoAtMost = c == u'd' || c == u'M' || c == u'H' || c == u'm' || c == u's';
+        if ((c == u'y' && (run == 2 || run == 4)) || (twoAtMost && run <= 2))
+            nf.pieces.push_back({c, run, QString()});
+        else if (QChar(c).isLetter())
+            nf.numeric = false;
+        else
+            literal(qt.mid(i, run));
+        i = j;
+    }
+    return nf;
+}
+
+void appendNumber(QString& out, int value, int width)
+{
+    char16_t digits[8];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 8);
+    for (int k = n; k < width; ++k)
+        out += u'0';
+    while (n > 0)
+        out += QChar(digits[--n]);
+}
+
+} // namespace
+
 QString formatDateTime(const QDateTime& dt, const QString& f)
 {
-    // Grids format the same few texts again and again.
+    // Grids format the same few texts again and again: the format is read
+    // once, and a format of numbers alone is written here, as Qt writes it.
     thread_local QString lastFormat, lastQt;
+    thread_local NumericFormat lastNumeric;
     if (f != lastFormat || lastFormat.isNull()) {
         lastQt = qtDateTimeFormat(f);
+        lastNumeric = numericFormat(lastQt);
         lastFormat = f.isNull() ? QStringLiteral("") : f;
     }
-    return dt.toString(lastQt);
+    if (!lastNumeric.numeric || !dt.isValid())
+        return dt.toString(lastQt);
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (d.year() < 1 || d.year() > 9999)
+        return dt.toString(lastQt);
+    QString out;
+    out.reserve(lastQt.size() + 4);
+    for (const NumericFormat::Piece& piece : lastNumeric.pieces) {
+        switch (piece.field) {
+        case 0: out += piece.text; break;
+        case u'y': appendNumber(out, piece.width == 2 ? d.year() % 100 : d.year(), piece.width); break;
+        case u'M': appendNumber(out, d.month(), piece.width); break;
+        case u'd': appendNumber(out, d.day(), piece.width); break;
+        case u'H': appendNumber(out, t.hour(), piece.width); break;
+        case u'm': appendNumber(out, t.minute(), piece.width); break;
+        case u's': appendNumber(out, t.second(), piece.width); break;
+        default: break;
+        }
+    }
+    return out;
 }
 
 QString formatFloat(double value, const QString& f)

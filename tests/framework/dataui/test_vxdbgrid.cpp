@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -432,6 +435,67 @@ TEST_F(Grid, AScrollStepRepaintsTheCellsOnceAndNoTitle)
     }
     EXPECT_EQ(titles.n, 0);
     EXPECT_EQ(ds->currentRow(), grid->viewport()->height() / grid->rowHeight());   // a page down
+}
+
+// Where a widget was asked to paint since the last reset.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget* w) { w->installEventFilter(this); }
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+// A page step that moves the slider along its groove repaints the scroll bar
+// where the slider was and where it is, and the bar then shows what a whole
+// repaint draws; a step that reaches an end repaints the whole bar.
+TEST_F(Grid, AMovedSliderRepaintsItsOldAndNewPlaceOnly)
+{
+    ds->fetchAll();
+    grid->setFocus();
+    QTest::keyClick(grid.get(), Qt::Key_PageDown);
+    QApplication::processEvents();
+    QScrollBar* bar = grid->verticalScrollBar();
+    const auto sliderRect = [bar] {
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.subControls = QStyle::SC_All;
+        opt.orientation = bar->orientation();
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = bar->sliderPosition();
+        opt.sliderValue = bar->value();
+        opt.singleStep = bar->singleStep();
+        opt.pageStep = bar->pageStep();
+        opt.upsideDown = bar->invertedAppearance();
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    };
+    const auto shown = [this, bar] {
+        const QPoint at = bar->mapTo(grid.get(), QPoint(0, 0));
+        return grid->screen()->grabWindow(grid->winId(), at.x(), at.y(), bar->width(), bar->height()).toImage();
+    };
+    PaintedRegion painted(bar);
+    for (int step = 0; step < 3; ++step) {
+        painted.region = QRegion();
+        const QRect before = sliderRect();
+        QTest::keyClick(grid.get(), Qt::Key_PageDown);
+        QApplication::processEvents();
+        const QRect after = sliderRect();
+        ASSERT_NE(after, before) << step;
+        EXPECT_TRUE(painted.region.contains(before) && painted.region.contains(after)) << step;
+        EXPECT_LT(painted.region.boundingRect().height(), bar->height() / 2) << step;
+        EXPECT_EQ(shown().convertToFormat(QImage::Format_RGB32), bar->grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << step;
+    }
+    painted.region = QRegion();
+    QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(painted.region.boundingRect(), bar->rect());
+    EXPECT_EQ(shown().convertToFormat(QImage::Format_RGB32), bar->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 class BigGrid : public EmbeddedDb {};

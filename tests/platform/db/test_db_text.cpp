@@ -127,6 +127,37 @@ TEST(DayCount, EpochAndFractions)
     }
 }
 
+// Numbers-only formats are written without Qt's formatter; every field, width,
+// literal and the names Qt still writes read as Qt writes them.
+TEST(DisplayFormats, DateTimeTextsReadAsQtWritesThem)
+{
+    struct Case {
+        const char* format;   // the display format
+        const char* qt;       // the same in Qt's letters
+    };
+    const Case cases[] = {
+        {"yyyy-mm-dd  hh:mm:ss", "yyyy-MM-dd  HH:mm:ss"},
+        {"yy.m.d h:n:s", "yy.M.d H:m:s"},
+        {"dd/mm/yyyy", "dd/MM/yyyy"},
+        {"hh:nn", "HH:mm"},
+        {"dd mmm yyyy", "dd MMM yyyy"},
+        {"dddd, d mmmm", "dddd, d MMMM"},
+        {"yyyy r. hh", "yyyy 'r'. HH"},
+        {"yyyy'", "yyyy'"},
+        {"", ""},
+    };
+    const QDateTime dates[] = {
+        QDateTime(QDate(2024, 3, 7), QTime(9, 5, 4)),    QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+        QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), QDateTime(QDate(5, 1, 2), QTime(10, 0, 30)),
+        QDateTime(QDate(1, 1, 1), QTime(0, 0)),           QDateTime(QDate(-44, 3, 15), QTime(12, 0)),
+        QDateTime(),
+    };
+    for (const Case& c : cases)
+        for (const QDateTime& dt : dates)
+            EXPECT_EQ(formatDateTime(dt, c.format), dt.toString(QString::fromLatin1(c.qt)))
+                << c.format << " " << dt.toString(Qt::ISODate).toStdString();
+}
+
 TEST(DisplayFormats, FormatLetters)
 {
     const QDateTime dt(QDate(2024, 3, 7), QTime(9, 5, 4));
