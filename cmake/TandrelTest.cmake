@@ -22,6 +22,10 @@ endfunction()
 
 # tandrel_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l])
 # One GoogleTest executable, run by CTest offscreen with the database templates at hand.
+# A test that links the web seams (tandrel_test_web) drives the embedded browser:
+# under AddressSanitizer, Qt WebEngine's own library frees some objects with a
+# delete of another size than their new. The report is inside Qt, not ours, so
+# that one check is off for these tests.
 function(tandrel_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -33,6 +37,10 @@ function(tandrel_add_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TANDREL_DB_TEMPLATE_DIR=${TANDREL_DB_TEMPLATE_DIR};TANDREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     TIMEOUT 300)
+  if("tandrel_test_web" IN_LIST T_LIBS)
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+  endif()
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()

@@ -1,5 +1,6 @@
 #include "dialogs_library/dtselector_dll.h"
 
+#include "lrv_api/dll_slots.h"
 #include "lrv_api/lrv_exports.h"
 
 #include <QByteArray>
@@ -12,8 +13,7 @@ bool TDTSelector_dll::askRange(const QString& caption, double& start, double& st
 {
     const QByteArray text = caption.toUtf8();
     TDLL_Params p{};
-    for (const char*& s : p.s)
-        s = "";
+    DLLClearTexts(p);
     p.s[0] = text.constData();
     p.b[0] = !DateOnly;   // with times
     p.d[4] = start;

@@ -61,7 +61,7 @@ LRV_EXPORT const char* QDLLdialogGetText(TDLL_Params p)
         return dll_RunForm<TLN_DLL_D_GT>(
             [&](TLN_DLL_D_GT& f) {
                 f.build(dll_PCharToStr(p.s[0]), dll_PCharToStr(p.s[1]), dll_PCharToStr(p.s[5]), int(p.i[0]),
-                        int(std::clamp<int64_t>(p.i[1], 0, 32767)), p.b[0]);
+                        int(std::clamp<int64_t>(int64_t(p.i[1]), 0, 32767)), p.b[0]);
             },
             [&](TLN_DLL_D_GT& f, int tag) {
                 return tag != 0 ? dll_StrToPChar(f.Edit1->text()) : dll_EmptyText();

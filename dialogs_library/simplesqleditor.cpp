@@ -9,6 +9,7 @@
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/mytime.h"
 #include "framework/util/rowguard.h"
+#include "lrv_api/dll_slots.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/daycount.h"
 #include "platform/db/dberror.h"
@@ -243,8 +244,7 @@ void TLN_DLL_SimpleSQLEditor::pickDate(int k)
     if (m[k] != 2 && m[k] != 3)
         return;
     TDLL_Params p{};
-    for (const char*& s : p.s)
-        s = "";
+    DLLClearTexts(p);
     p.b[0] = m[k] == 2;
     p.d[4] = m[k] == 2 ? Edit[k]->vDateTime() : Edit[k]->vDate();
     TDLL_DTR r{};

@@ -15,6 +15,7 @@
 #include <QStyleOptionViewItem>
 
 #include "framework/dataui/vxdbgrid.h"
+#include "lrv_api/dll_slots.h"
 #include "lrv_api/lrv_exports.h"
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/vsys.h"
@@ -109,8 +110,7 @@ bool usr_PickDepartment(Firebird::IAttachment* att, const TUsrModel& m, int& id,
 {
     const QByteArray wname = m.w_sl_wname.toUtf8(), kod = m.w_sl_kod.toUtf8(), fr = m.w_sl_fraza.toUtf8();
     TDLL_Params p{};
-    for (const char*& s : p.s)
-        s = "";
+    DLLClearTexts(p);
     p.s[0] = wname.constData();
     p.s[1] = kod.constData();
     p.s[2] = fr.constData();
@@ -118,7 +118,7 @@ bool usr_PickDepartment(Firebird::IAttachment* att, const TUsrModel& m, int& id,
     TDLL_PickResult r{};
     QDLLDICF1(&r, att, p);
     id = int(r.id);
-    fraza = r.s0 ? QString::fromUtf8(r.s0) : QString();
+    fraza = dll_PCharToStr(r.s0);
     return r.id != 0;
 }
 

@@ -10,6 +10,7 @@
 #include "framework/util/myfibdatabase.h"
 #include "framework/util/mysystem.h"
 #include "framework/util/vsys.h"
+#include "lrv_api/dll_slots.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -67,8 +68,7 @@ TDLL_Params TLN_DICTIONARY::SlotParams(CallTexts& t, int nr) const
 {
     const TNL_DICT_SET_D& d = S.D[size_t(nr)];
     TDLL_Params p{};
-    for (const char*& s : p.s)
-        s = "";
+    DLLClearTexts(p);
     p.s[0] = t(d.name);
     p.s[1] = t(d.c_k_name);
     p.s[2] = t(d.c_name);
@@ -223,8 +223,7 @@ QString TLN_DICTIONARY::old_GetFrazaEDB(tdb::Database* db, int nr)
     }
     CallTexts t;
     TDLL_Params p{};
-    for (const char*& s : p.s)
-        s = "";
+    DLLClearTexts(p);
     p.s[0] = t(S.D[size_t(nr)].old_c_name);
     p.i[0] = nr;
     p.i[1] = 0;

@@ -1,5 +1,6 @@
 // Web-address picker export: the clipboard's web address is the one row;
 // without one, both buttons give four empty texts.
+#include "lrv_api/dll_slots.h"
 #include "lrv_api/lrv_exports.h"
 #include "support/modal_answer.h"
 
@@ -48,7 +49,7 @@ TEST(GetIE, clipboardAddressIsTheOneChoice)
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(header0, QStringLiteral("Adres URL"));
         EXPECT_EQ(header1, QStringLiteral("Nazwa strony"));
-        EXPECT_EQ(r.id, 0);
+        EXPECT_EQ(DLLValue(r.id), 0);
         EXPECT_STREQ(r.s0, c.address);
         EXPECT_STREQ(r.s1, "");
         EXPECT_STREQ(r.s2, "");

@@ -1,4 +1,5 @@
 // Number entry and calculators through the library's exports.
+#include "lrv_api/dll_slots.h"
 #include "lrv_api/lrv_exports.h"
 #include "support/modal_answer.h"
 
@@ -167,7 +168,7 @@ TEST_F(Calc, NumberEntryRefusesAValueOutsideItsLimits)
     TDLL_NumResult r{};
     QDLLdialogGetNum(&r, p);
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.value, 5);
+    EXPECT_EQ(DLLValue(r.value), 5);
 
     p.b[0] = true;
     p.d[0] = 2.5;
@@ -187,5 +188,5 @@ TEST_F(Calc, NumberEntryRefusesAValueOutsideItsLimits)
     c.ok = true;
     QDLLdialogGetNum(&c, p);
     EXPECT_FALSE(c.ok);
-    EXPECT_EQ(c.value, 99);
+    EXPECT_EQ(DLLValue(c.value), 99);
 }

@@ -2,6 +2,7 @@
 // library's exports on fresh embedded databases.
 #include "framework/dataui/vxdbgrid.h"
 #include "dialogs_library/form_probe.h"
+#include "lrv_api/dll_slots.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/dataset.h"
 #include "support/db_fixture.h"
@@ -32,8 +33,7 @@ struct Params {
     QByteArray texts[8];
     Params()
     {
-        for (const char*& s : p.s)
-            s = "";
+        DLLClearTexts(p);
     }
     Params& s(int k, const QString& v)
     {
@@ -201,7 +201,8 @@ protected:
         r.id = -1;
         fn(&r, db.attachment(), p.p);
         // Texts of the library are copied at once.
-        return {r.id, QString::fromUtf8(r.s0), QString::fromUtf8(r.s1), QString::fromUtf8(r.s2)};
+        return {r.id, QString::fromUtf8(DLLValue(r.s0)),
+                QString::fromUtf8(DLLValue(r.s1)), QString::fromUtf8(DLLValue(r.s2))};
     }
 
     std::vector<ModalAnswer> then;

@@ -2,6 +2,7 @@
 // driven through the real library's exports on fresh embedded databases.
 #include "framework/dataui/multiedit.h"
 #include "dialogs_library/form_probe.h"
+#include "lrv_api/dll_slots.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/daycount.h"
 #include "platform/report/previewwindow.h"
@@ -55,10 +56,9 @@ struct ViewerParams {
     QList<QByteArray> texts;
     ViewerParams(const QString& caption, const QStringList& names)
     {
-        for (const char*& s : p.s)
-            s = "";
-        for (int32_t& c : p.c)
-            c = 0xFFFFFF;
+        DLLClearTexts(p);
+        for (std::size_t k = 0; k < sizeof p.c / sizeof p.c[0]; ++k)
+            p.c[k] = 0xFFFFFF;
         set(0, caption);
         p.i[0] = int32_t(names.size());
         for (int k = 1; k <= names.size(); ++k)

@@ -1,5 +1,6 @@
 // The library as the program sees it: what it exports, its start, and the
 // records as they cross a library boundary.
+#include "lrv_api/dll_slots.h"
 #include "lrv_api/lrv_exports.h"
 #include "framework/core/dll_params.h"
 
@@ -59,20 +60,12 @@ TEST(LrvStart, LibraryExportsOnlyItsExportFunctions)
     ASSERT_EQ(nm.exitCode(), 0);
     const QStringList lines = QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     const QSet<QString> linkerSymbols = {"_init", "_fini", "_edata", "_end", "__bss_start"};
-#ifdef __SANITIZE_ADDRESS__
-    // The sanitizer build's type checks give the library weak typeinfo of Qt classes.
-    const QRegularExpression sanitizerTypeinfo(R"(^_ZT[IS]\d+Q\w+$)");
-#endif
     QStringList foreign;
     bool start = false;
     for (const QString& line : lines) {
         const QString name = line.section(' ', -1).section('@', 0, 0);
         if (name == "DLL_Start")
             start = true;
-#ifdef __SANITIZE_ADDRESS__
-        if (sanitizerTypeinfo.match(name).hasMatch())
-            continue;
-#endif
         if (!declared.contains(name) && !linkerSymbols.contains(name))
             foreign << name;
     }
@@ -105,7 +98,7 @@ TEST(LrvStart, HostWindowOwnsLibraryForms)
     TDLL_PickResult r{};
     QDLLDGETIE(&r, "Adres");
     EXPECT_EQ(owner, &host);
-    ASSERT_NE(r.s0, nullptr);
+    ASSERT_NE(DLLValue(r.s0), nullptr);
     EXPECT_STREQ(r.s0, "");
     DLL_Start(nullptr);
 }

@@ -2,6 +2,7 @@
 // through the real library's exports on fresh embedded databases.
 #include "form_probe.h"
 #include "framework/util/passhash.h"
+#include "lrv_api/dll_slots.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/query.h"
 #include "support/db_fixture.h"
@@ -89,8 +90,7 @@ struct F1Params {
     F1Params()
     {
         texts.reserve(64);
-        for (const char*& s : p.s)
-            s = "";
+        DLLClearTexts(p);
     }
     void text(int k, const QString& v)
     {
@@ -199,7 +199,8 @@ protected:
         TDLL_UserResult r{};
         r.id = -1;
         QDLLUSER_F1(&r, db.attachment(), params.p);
-        return {r.id, QString::fromUtf8(r.s0), QString::fromUtf8(r.s1), QString::fromUtf8(r.s2)};
+        return {r.id, QString::fromUtf8(DLLValue(r.s0)),
+                QString::fromUtf8(DLLValue(r.s1)), QString::fromUtf8(DLLValue(r.s2))};
     }
 
     // Opens a form by button and runs inside on it (it must close it).
@@ -652,7 +653,8 @@ TEST_F(PersonelForms, PickerListsWorkingPersonsBySurnameAndReturnsTheRow)
         TDLL_UserResult r{};
         r.id = -1;
         QDLLUSER_LIST(&r, db.attachment(), "Wybierz osobę", 0);
-        return Picked{r.id, QString::fromUtf8(r.s0), QString::fromUtf8(r.s1), QString::fromUtf8(r.s2)};
+        return Picked{r.id, QString::fromUtf8(DLLValue(r.s0)),
+                      QString::fromUtf8(DLLValue(r.s1)), QString::fromUtf8(DLLValue(r.s2))};
     };
     QStringList shown;
     const Picked picked = pick([&](QWidget* w) {

@@ -4,6 +4,7 @@
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/mytime.h"
+#include "lrv_api/dll_slots.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/daycount.h"
 #include "support/db_fixture.h"
@@ -29,8 +30,7 @@ struct Record {
     QList<QByteArray> texts;
     Record(const QString& table, int mode, int id = 0, const QString& masterColumn = QString(), int masterId = 0)
     {
-        for (const char*& s : p.s)
-            s = "";
+        DLLClearTexts(p);
         set(1, table);
         set(2, masterColumn);
         set(5, QStringLiteral("Rekord"));

@@ -1,6 +1,7 @@
 // User administration, picker, card and auto-login form, driven through the
 // real library's exports on fresh embedded databases.
 #include "framework/util/passhash.h"
+#include "lrv_api/dll_slots.h"
 #include "lrv_api/lrv_exports.h"
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
@@ -127,10 +128,8 @@ struct ListParams {
     std::vector<QByteArray> texts;
     ListParams()
     {
-        for (const char*& s : p1.s)
-            s = "";
-        for (const char*& s : p2.s)
-            s = "";
+        DLLClearTexts(p1);
+        DLLClearTexts(p2);
     }
     void text(TDLL_ParamsEx& p, int k, const QString& v)
     {
@@ -783,8 +782,7 @@ TEST_F(UserForms, PickerListsWorkingUsersAndSwitchesStatements)
     const auto pick = [&](const char* s1, const char* s2, bool bar, const std::function<void(QWidget*)>& inside) {
         const QByteArray cap = QByteArray("Pracownik odpowiedzialny");
         TDLL_Params p{};
-        for (const char*& s : p.s)
-            s = "";
+        DLLClearTexts(p);
         p.s[0] = cap.constData();
         p.s[1] = s1;
         p.s[2] = s2;
@@ -794,7 +792,8 @@ TEST_F(UserForms, PickerListsWorkingUsersAndSwitchesStatements)
         TDLL_UserResult r{};
         r.id = -1;
         QDLLUSR_GET(&r, db.attachment(), p);
-        return Picked{r.id, QString::fromUtf8(r.s0), QString::fromUtf8(r.s1), QString::fromUtf8(r.s2)};
+        return Picked{r.id, QString::fromUtf8(DLLValue(r.s0)),
+                      QString::fromUtf8(DLLValue(r.s1)), QString::fromUtf8(DLLValue(r.s2))};
     };
     QStringList plain, narrowed, switched, back;
     Picked ok = pick("", "", false, [&](QWidget* w) {

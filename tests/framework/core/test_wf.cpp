@@ -3,6 +3,7 @@
 // channel, window positions read back from the local INI file, the id list
 // over a real data set, the record editor's parameter record, status bars
 // and the vertical card's look, copies and preview.
+#include "framework/core/dll_params.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
@@ -749,7 +750,7 @@ TEST_F(Registry, RecordEditorParameterRecord)
     const TSimpleSQLEditCall call = wf.SSQLEditParams(0, 12, 34, QStringLiteral("maszyny"),
                                                       QStringLiteral("Edycja maszyny"), QStringLiteral("id_m"));
     const TDLL_ParamsEx& p = call.p;
-    const auto s = [&p](int i) { return QString::fromUtf8(p.s[i]); };
+    const auto s = [&p](int i) { return DLLText(p.s[i]); };
     EXPECT_EQ(int32_t(p.i[0]), 12);
     EXPECT_EQ(int32_t(p.i[1]), 0);
     EXPECT_EQ(int32_t(p.i[2]), 34);
@@ -785,8 +786,8 @@ TEST_F(Registry, RecordEditorParameterRecord)
     EXPECT_EQ(int32_t(p.i[3]), 0);
     EXPECT_EQ(int32_t(p.c[0]), 0xFFFFFF);
     // Editing an existing row names no master column.
-    EXPECT_EQ(QString::fromUtf8(wf.SSQLEditParams(1, 12, 34, QStringLiteral("maszyny"), QString(),
-                                                  QStringLiteral("id_m")).p.s[2]),
+    EXPECT_EQ(DLLText(wf.SSQLEditParams(1, 12, 34, QStringLiteral("maszyny"), QString(),
+                                        QStringLiteral("id_m")).p.s[2]),
               QString());
 }
 
