@@ -8,6 +8,7 @@
 #include "platform/report/previewwindow.h"
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
+#include "support/qstring_print.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -25,8 +26,6 @@
 #include <sys/stat.h>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

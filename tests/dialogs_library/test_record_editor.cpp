@@ -9,6 +9,7 @@
 #include "platform/db/daycount.h"
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
+#include "support/qstring_print.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -19,8 +20,6 @@
 #include <cmath>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

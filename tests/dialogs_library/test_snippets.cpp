@@ -4,6 +4,7 @@
 #include "lrv_api/lrv_exports.h"
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
+#include "support/qstring_print.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

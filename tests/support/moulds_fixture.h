@@ -13,6 +13,7 @@
 #include "framework/core/xlorkanplus.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "support/qstring_print.h"
 #include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
@@ -23,8 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace testsupport {
 

@@ -9,12 +9,11 @@
 #include "framework/util/code_ean.h"
 #include "framework/util/vsys.h"
 #include "support/db_fixture.h"
+#include "support/qstring_print.h"
 
 #include <functional>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -392,7 +391,6 @@ TEST_F(Writer, OrderCopyIsPlannedAgainAndOnlyOrdersAreCopied)
     EXPECT_EQ(copy(404), 0);
     EXPECT_EQ(rows(), 3);
 }
-
 
 // A mould's own events (modes 0, 1, 2, 7, 8) count as its use and are deleted
 // with it; rows of outside systems and of other moulds stay.

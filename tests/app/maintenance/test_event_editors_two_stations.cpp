@@ -20,6 +20,7 @@
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 
 #include <QLabel>
 #include <QTextDocument>
@@ -28,8 +29,6 @@
 #include <functional>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -39,6 +39,7 @@
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
 #include "support/db_fixture.h"
+#include "support/qstring_print.h"
 #include "support/register_grid.h"
 #include "support/register_open.h"
 
@@ -60,8 +61,6 @@
 #include <set>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "support/plant_users.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,8 +32,6 @@
 #include <functional>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

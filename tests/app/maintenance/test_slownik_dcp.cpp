@@ -27,6 +27,7 @@
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 #include "support/register_grid.h"
 
 #include <QCheckBox>
@@ -41,8 +42,6 @@
 #include <memory>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -31,8 +32,6 @@
 #include <map>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

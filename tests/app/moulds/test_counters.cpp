@@ -21,6 +21,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/richtext/richtext.h"
+#include "support/qstring_print.h"
 #include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/own_server.h"
@@ -44,8 +45,6 @@
 #include <functional>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

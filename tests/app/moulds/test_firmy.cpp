@@ -25,6 +25,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
+#include "support/qstring_print.h"
 #include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
@@ -50,8 +51,6 @@
 #include <functional>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "platform/db/query.h"
 #include "platform/report/previewwindow.h"
 #include "platform/richtext/richtext.h"
+#include "support/qstring_print.h"
 #include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/param_grid.h"
@@ -57,8 +58,6 @@
 #include <optional>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "platform/db/query.h"
 #include "platform/report/previewwidget.h"
 #include "platform/report/previewwindow.h"
+#include "support/qstring_print.h"
 #include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
@@ -40,8 +41,6 @@
 #include <functional>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

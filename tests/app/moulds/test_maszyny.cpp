@@ -24,6 +24,7 @@
 #include "platform/db/query.h"
 #include "platform/report/previewwidget.h"
 #include "platform/report/previewwindow.h"
+#include "support/qstring_print.h"
 #include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/param_grid.h"
@@ -44,8 +45,6 @@
 #include <functional>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "support/param_grid.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,8 +29,6 @@
 #include <memory>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

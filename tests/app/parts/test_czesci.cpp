@@ -35,6 +35,7 @@
 #include "platform/ini/meminifile.h"
 #include "platform/shell/clipboard.h"
 #include "platform/richtext/richtext.h"
+#include "support/qstring_print.h"
 #include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/mould_register.h"
@@ -59,8 +60,6 @@
 #include <memory>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 
 #include <QHeaderView>
 #include <QTabWidget>
@@ -29,8 +30,6 @@
 #include <functional>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

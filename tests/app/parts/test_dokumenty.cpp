@@ -36,6 +36,7 @@
 #include "support/mould_register.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 #include "support/window_slots.h"
 
 #include <QCheckBox>
@@ -59,8 +60,6 @@
 #include <map>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -37,6 +37,7 @@
 #include "support/photo_slot.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 #include "support/register_grid.h"
 #include "support/web_support.h"
 #include "support/window_slots.h"
@@ -57,8 +58,6 @@
 #include <memory>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

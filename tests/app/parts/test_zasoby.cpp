@@ -28,6 +28,7 @@
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
 #include "platform/richtext/richtext.h"
+#include "support/qstring_print.h"
 #include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/mould_register.h"
@@ -53,8 +54,6 @@
 #include <functional>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

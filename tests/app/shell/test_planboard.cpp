@@ -15,6 +15,7 @@
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -26,8 +27,6 @@
 #include <set>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

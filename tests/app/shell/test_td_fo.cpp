@@ -8,6 +8,7 @@
 #include "framework/dataui/winxp.h"
 #include "support/modal_answer.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 
 #include <QDir>
 #include <QLabel>
@@ -19,8 +20,6 @@
 #include <stdexcept>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

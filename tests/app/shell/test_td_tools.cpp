@@ -19,6 +19,7 @@
 #include "support/mould_register.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -26,8 +27,6 @@
 #include <memory>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "support/modal_answer.h"
 #include "support/own_server.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -32,8 +33,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

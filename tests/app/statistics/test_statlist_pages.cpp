@@ -27,6 +27,7 @@
 #include "support/modal_answer.h"
 #include "support/program_environment.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 #include "support/window_slots.h"
 
 #include <QCheckBox>
@@ -36,8 +37,6 @@
 #include <algorithm>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -26,12 +26,11 @@
 
 #include "support/fresh_databases.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 
 #include <qpa/qplatformwindow.h>
 
 #include <sys/stat.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -43,7 +44,6 @@
 #include <gtest/gtest.h>
 #include <functional>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
 
 using namespace testsupport;

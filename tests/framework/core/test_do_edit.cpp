@@ -14,6 +14,7 @@
 #include "platform/db/daycount.h"
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
+#include "support/qstring_print.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -28,8 +29,6 @@
 #include <functional>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

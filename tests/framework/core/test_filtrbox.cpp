@@ -12,6 +12,7 @@
 #include "platform/db/dataset.h"
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
+#include "support/qstring_print.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,8 +23,6 @@
 
 using namespace testsupport;
 using Builder = TLN_Filtry_Filtrbox1;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

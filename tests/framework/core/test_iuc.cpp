@@ -9,6 +9,7 @@
 #include "framework/dataui/multiedit.h"
 #include "platform/db/daycount.h"
 #include "support/db_fixture.h"
+#include "support/qstring_print.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,8 +21,6 @@
 
 #include <functional>
 #include <initializer_list>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

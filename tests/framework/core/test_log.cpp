@@ -19,6 +19,7 @@
 // The embedded-database fixture of the database layer's tests.
 #include "support/db_fixture.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -29,8 +30,6 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

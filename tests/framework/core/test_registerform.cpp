@@ -29,6 +29,7 @@
 #include "support/lost_connection.h"
 #include "support/modal_answer.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 #include "support/register_grid.h"
 
 #include <QCheckBox>
@@ -54,8 +55,6 @@
 #include <memory>
 
 using namespace testsupport;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -1277,7 +1276,6 @@ TEST_F(Register, DirectVariantKeepsItsKeyLayoutAndRefreshColours)
     reloadIni();
     EXPECT_FALSE(ini().readString("120_XDBGrid1", "nazwa").isEmpty());
 }
-
 
 // --- Find box -------------------------------------------------------------------------------------------
 

@@ -8,10 +8,9 @@
 #include "framework/dataui/vxdbgrid.h"
 #include "platform/db/dataset.h"
 #include "support/db_fixture.h"
+#include "support/qstring_print.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

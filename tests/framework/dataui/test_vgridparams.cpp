@@ -2,6 +2,7 @@
 // typed into, the help row opened and closed by its button, the height, the
 // reset, and number cells that keep the number they were given.
 #include "framework/dataui/vgridparams.h"
+#include "support/qstring_print.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <functional>
 #include <memory>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QVariant& v, std::ostream* os) { *os << v.toString().toStdString(); }
 
 namespace {

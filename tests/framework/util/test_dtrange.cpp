@@ -1,12 +1,11 @@
 // The date-range list: entries, ranges, lengths, the range rule and the stored codes.
 #include "framework/util/dtrange.h"
 #include "framework/util/mytime.h"
+#include "support/qstring_print.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "platform/db/daycount.h"
 #include "platform/shell/specialfolders.h"
 #include "support/program_sandbox.h"
+#include "support/qstring_print.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -17,8 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -3,13 +3,12 @@
 #include <libgcab.h>
 
 #include "platform/archive/cabinet.h"
+#include "support/qstring_print.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

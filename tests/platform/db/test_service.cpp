@@ -9,6 +9,7 @@
 #include "support/db_fixture.h"
 #include "support/forked_child.h"
 #include "support/fresh_databases.h"
+#include "support/qstring_print.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +18,6 @@
 
 using namespace tdb;
 using testsupport::FreshDatabases;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "platform/ini/meminifile.h"
 #include "support/forked_child.h"
+#include "support/qstring_print.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

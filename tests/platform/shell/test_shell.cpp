@@ -11,8 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 #include <sys/stat.h>
 
 namespace {
@@ -219,3 +217,4 @@ TEST(ShellWholeFile, FailureKeepsTheOldBytesAndSaysWhy)
 }
 
 #include "test_shell.moc"
+#include "support/qstring_print.h"
