@@ -75,6 +75,12 @@ protected:
     }
     // The first column of select's first row as a number; -1 when no row.
     static int count(const QString& select) { return row(select).value(0, QStringLiteral("-1")).toInt(); }
+    // The first column of every row of select on db (the program's attachment
+    // when null), joined by "|", NULL as empty.
+    static QString value(const QString& select, tdb::Database* db = nullptr)
+    {
+        return firstColumn(db ? *db : mainDb(), select).join(u'|');
+    }
 
     // User 77 "Nowak Jan" of stored profile storedProfil holding rights, logged in instead.
     static void loginUser(int storedProfil, const std::vector<int>& rights)
@@ -85,15 +91,16 @@ protected:
         ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
     }
 
-    // Message windows: their texts, each closed by "OK".
+    // Message windows: their texts, each closed by "OK" or by button.
     struct Messages {
         QStringList texts;
-        ModalAnswer record()
+        ModalAnswer record() { return record(QStringLiteral("OK")); }
+        ModalAnswer record(const QString& button)
         {
-            return [this](QWidget* w) {
+            return [this, button](QWidget* w) {
                 const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
                 texts << (label ? label->text() : QStringLiteral("?"));
-                clickButton(QStringLiteral("OK"))(w);
+                clickButton(button)(w);
             };
         }
     } msgs;

@@ -22,10 +22,8 @@
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
-#include "support/program_environment.h"
 #include "support/program_sandbox.h"
-#include "support/qstring_print.h"
-#include "support/window_slots.h"
+#include "support/register_test.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -41,9 +39,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 const int kYear = QDate::currentDate().year();
 double at(int y, int m, int d, int h = 0, int min = 0, int s = 0)
@@ -85,15 +80,15 @@ int rowOf(tdb::DataSet& ds, int id)
     return -1;
 }
 
-class MouldPanes : public ::testing::Test {
+class MouldPanes : public RegisterTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({MouldsModule, MaintenanceModule}); }
 
-    void SetUp() override
+    // Mould 1 (counter 1000) has events of modes 0 to 3 and 7 to 10 this
+    // year, a failure and an order last year; mould 2 none; id_m 0 a
+    // general order.
+    QList<QStringList> Fixture() const override
     {
-        // Mould 1 (counter 1000) has events of modes 0 to 3 and 7 to 10 this
-        // year, a failure and an order last year; mould 2 none; id_m 0 a
-        // general order.
         const auto ev = [](int id, int mode, int mould, double time, const QString& more = QString(),
                            const QString& values = QString()) {
             return QStringLiteral("insert into ev (id, mode, id_m, timea, name%1) values (%2, %3, %4, '%5', 'E%2'%6)")
@@ -103,7 +98,7 @@ protected:
         const auto order = [&](int id, int mode, double time, int status, int cm, int subject, int count) {
             return ev(id, mode, 1, time, plan, QStringLiteral(", %1, %2, %3, %4").arg(status).arg(cm).arg(subject).arg(count));
         };
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into formy (id, nazwa, kod1, counter, countmode, fp, status) values (1, 'Kubek', 'K-1', 1000, 0, 1, 0)"),
             QStringLiteral("insert into formy (id, nazwa, kod1, counter, countmode, fp, status) values (2, 'Miska', 'M-2', 5, 0, 1, 0)"),
             ev(10, 0, 1, at(kYear, 1, 5, 8)),
@@ -123,16 +118,16 @@ protected:
             order(26, 8, kNow + 4, 0, 0, 0, 0),        // formal activity
             order(27, 9, kNow + 5, 3, 0, 0, 0),        // tool order, cancelled
             order(28, 10, kNow + 6, 0, 0, 0, 0),       // measuring order
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
-        resetWindowSlots();
-        TD_FO->WindowRegister();
+        }};
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (const char* key : {"1100", "1200"})
             LorkanPlus->CFG->A.AppLIniFile->eraseSection(QLatin1String(key));
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
-
-    static ProgramSandbox& box() { return *env->box; }
 
     // The mould register on mould 1 with both panes; work runs once it shows.
     static void open(const std::function<void(TFORMY&, THISTORIA_D&, THARMONOGRAM_D&)>& work)

@@ -21,14 +21,12 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/richtext/richtext.h"
-#include "support/qstring_print.h"
-#include "support/window_slots.h"
+#include "support/db_fixture.h"
 #include "support/modal_answer.h"
+#include "support/moulds_fixture.h"
 #include "support/own_server.h"
 #include "support/plant_rows.h"
-#include "support/program_environment.h"
 #include "support/program_sandbox.h"
-#include "support/db_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,22 +46,7 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
 const QString kLower = QStringLiteral("Wprowadzona wartość jest mniejsza od aktualnego stanu licznika");
-
-struct Messages {
-    QStringList texts;
-    ModalAnswer record(const QString& button = QStringLiteral("OK"))
-    {
-        return [this, button](QWidget* w) {
-            const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
-            texts << (label ? label->text() : QStringLiteral("?"));
-            clickButton(button)(w);
-        };
-    }
-};
 
 // What the counter dialog is answered with.
 enum class Close { Ok, Cancel, Frame };
@@ -74,16 +57,11 @@ struct DialogAnswer {
     Close close = Close::Ok;
 };
 
-class Counters : public ::testing::Test {
+class Counters : public MouldsTest {
 protected:
-    static void SetUpTestSuite() { TD_FO->RegisterModules({MouldsModule}); }
-
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(box().renewDatabases());
-        box().runOnMain({
+        return {{
             QStringLiteral("insert into formy (id, nazwa, kod1, kod2, fp, counter, countmode) "
                            "values (1, 'Kubek', 'K-1', 'S-A', 1, 120000, 0)"),
             QStringLiteral("insert into formy (id, nazwa, kod1, kod2, fp, counter, countmode) "
@@ -96,53 +74,8 @@ protected:
                            "values (5, 'Kubek wyłączony', 'K-5', 'S-A', 1, 9, 2)"),
             QStringLiteral("insert into formy (id, nazwa, kod1, kod2, fp, counter, countmode) "
                            "values (6, 'Kubek stary', 'K-16', 'S-A', 1, 3, 0)"),
-        });
-        ASSERT_TRUE(box().loginAdministrator());
-        testsupport::resetWindowSlots();
-        TD_FO->WindowRegister();
-        clearModalAnswers();
+        }};
     }
-    void TearDown() override
-    {
-        LorkanPlus->USR->wyloguj();
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        EXPECT_EQ(pendingModalAnswers(), 0);
-        clearModalAnswers();
-    }
-
-    static ProgramSandbox& box() { return *env->box; }
-
-    // A user of profile 2 holding rights, logged in instead (id 77).
-    static void loginUser(const std::vector<int>& rights)
-    {
-        QString cols = QStringLiteral("id, nazwisko, imie, profil, pass, status");
-        QString vals = QStringLiteral("77, 'Nowak', 'Jan', 1, 'TAJNE', 0");
-        for (int r : rights) {
-            cols += QStringLiteral(", u%1").arg(r);
-            vals += QStringLiteral(", 1");
-        }
-        sql(QStringLiteral("insert into ln_users (%1) values (%2)").arg(cols, vals));
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
-    }
-
-    static void sql(const QString& statement) { runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {statement}); }
-    // The first row's columns of select as texts; empty when no row.
-    static QStringList row(const QString& select)
-    {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(select);
-        q.exec();
-        QStringList out;
-        if (!q.eof())
-            for (int k = 0; k < q.fieldCount(); ++k)
-                out << (q.field(k).isNull() ? QStringLiteral("NULL") : q.field(k).asString());
-        q.close();
-        q.transaction().commit();
-        return out;
-    }
-    static int count(const QString& select) { return row(select).value(0, QStringLiteral("-1")).toInt(); }
 
     // Opens window 5 through the navigation object; work runs in its loop.
     static void openSet(const std::function<void(TCOUNTER_SET&)>& work)
@@ -202,8 +135,6 @@ protected:
             }
         };
     }
-
-    Messages msgs;
 };
 
 // --- Setting a counter ----------------------------------------------------------------------------------
@@ -218,7 +149,7 @@ struct SetCase {
 
 TEST_F(Counters, TheDialogsAnswerDecidesWhatIsWritten)
 {
-    loginUser({5});
+    loginUser(1, {5});
     const SetCase cases[] = {
         {"zero", {0, 0, QStringLiteral("x"), Close::Ok}, 120000, false, {}},
         {"the same reading", {120000, 0, QStringLiteral("x"), Close::Ok}, 120000, false, {}},
@@ -279,7 +210,7 @@ TEST_F(Counters, TheReadingAndTheCommentStopAtWhatTheirColumnsHold)
 
 TEST_F(Counters, ACounterChangedMeanwhileOrARefusedHistoryRowWritesNothingAndSaysSo)
 {
-    loginUser({5});
+    loginUser(1, {5});
     struct Case {
         const char* name;
         QStringList before;   // run after the window listed the moulds
@@ -336,7 +267,7 @@ TEST_F(Counters, ACounterChangedMeanwhileOrARefusedHistoryRowWritesNothingAndSay
 // it, and a reading stored meanwhile by another user is still a conflict.
 TEST_F(Counters, AMouldWithoutACounterGetsItsFirstReading)
 {
-    loginUser({5});
+    loginUser(1, {5});
     struct Case {
         const char* name;
         QString meanwhile;   // run after the window listed the moulds
@@ -382,7 +313,7 @@ TEST_F(Counters, AMouldWithoutACounterGetsItsFirstReading)
 
 TEST_F(Counters, WithoutRightFiveChangeRefusesBeforeTheDialog)
 {
-    loginUser({});
+    loginUser(1, {});
     openSet([&](TCOUNTER_SET& s) {
         ASSERT_TRUE(s.DSA->LocateId(1, 1));
         answerNextModal(msgs.record());

@@ -25,12 +25,10 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
-#include "support/qstring_print.h"
-#include "support/window_slots.h"
-#include "support/modal_answer.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
 #include "support/db_fixture.h"
+#include "support/modal_answer.h"
+#include "support/moulds_fixture.h"
+#include "support/program_sandbox.h"
 #include "support/register_open.h"
 
 #include <QAbstractButton>
@@ -53,9 +51,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 // Takes the URLs handed to the handlers of the contact schemes.
 class UrlCatcher : public QObject {
@@ -86,16 +81,11 @@ ModalAnswer recordMessage(QStringList* texts)
     };
 }
 
-class Firmy : public ::testing::Test {
+class Firmy : public MouldsTest {
 protected:
-    static void SetUpTestSuite() { TD_FO->RegisterModules({MouldsModule}); }
-
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(box().renewDatabases());
-        box().runOnMain({
+        return {{
             QStringLiteral("insert into firmy (id, nazwa, nazwas, kraj, kod, miasto, ulica, tel, m, k1name, k1mail,"
                            " k2name, k2tel, k3name, opis) values (5, '<b>Plast', 'PL', 'Polska', '00-950', 'Łódź',"
                            " 'Księcia Józefa Poniatowskiego 123/45', '42 111', 1, 'Jan', 'jan@x.pl', 'Ewa', '600', 'Olek', 'Formy wtryskowe')"),
@@ -112,45 +102,7 @@ protected:
             QStringLiteral("insert into ev (id, mode, ok, id_m, name, fz, fz_id, fz_name) values"
                            " (90, 0, 0, 1, 'Naprawa', 1, 5, 'Plast')"),
             QStringLiteral("alter sequence GEN_FIRMY_ID restart with 100"),
-        });
-        ASSERT_TRUE(box().loginAdministrator());
-        testsupport::resetWindowSlots();
-        TD_FO->WindowRegister();
-        clearModalAnswers();
-    }
-    void TearDown() override
-    {
-        LorkanPlus->USR->wyloguj();
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        EXPECT_EQ(pendingModalAnswers(), 0);
-        clearModalAnswers();
-    }
-
-    static ProgramSandbox& box() { return *env->box; }
-
-    // A user of profile storedProfil + 1, holding the rights, logged in instead.
-    static void loginUser(int storedProfil, const std::vector<int>& rights)
-    {
-        sql(testUserInsert(storedProfil, rights));
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
-    }
-
-    static void sql(const QString& statement) { runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {statement}); }
-    // The first row's columns of select, as texts.
-    static QStringList row(const QString& select)
-    {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(select);
-        q.exec();
-        QStringList out;
-        if (!q.eof())
-            for (int i = 0; i < q.fieldCount(); ++i)
-                out << q.field(i).asString();
-        q.close();
-        q.transaction().commit();
-        return out;
+        }};
     }
 
     // A register of class Form opened by the navigation object's call; work
@@ -277,7 +229,6 @@ TEST_F(Firmy, TheEditRoadNeedsRight23AndAProfileBelowThreeAndItsHandlersCheckAga
     const Case cases[] = {{0, false, true}, {1, true, true}, {2, true, false}, {1, false, false}, {3, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "profile " << c.storedProfil + 1 << " right " << c.right);
-        sql(QStringLiteral("delete from ln_users where id = 77"));
         loginUser(c.storedProfil, c.right ? std::vector<int>{23} : std::vector<int>{});
         openFind(5, [&](TFIRMY& r) {
             EXPECT_EQ(r.AdvPageControl1->isTabVisible(1), c.edit);

@@ -16,9 +16,8 @@
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
 #include "platform/web/browserview.h"
-#include "support/window_slots.h"
 #include "support/modal_answer.h"
-#include "support/program_environment.h"
+#include "support/moulds_fixture.h"
 #include "support/program_sandbox.h"
 #include "support/register_open.h"
 #include "support/web_support.h"
@@ -39,9 +38,6 @@ namespace {
 
 constexpr int kWaitMs = 30000;
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
 // Takes the web addresses handed to the system's browser.
 class HttpCatcher : public QObject {
     Q_OBJECT
@@ -53,42 +49,32 @@ public slots:
     void take(const QUrl& url) { urls.append(url); }
 };
 
-class FirmyWww : public ::testing::Test {
+class FirmyWww : public MouldsTest {
 protected:
     static void SetUpTestSuite()
     {
         prepareWebEngine();
-        TD_FO->RegisterModules({MouldsModule});
+        MouldsTest::SetUpTestSuite();
     }
 
+    // Addresses as users type them: without "http://".
+    QList<QStringList> Fixture() const override
+    {
+        return {{
+            QStringLiteral("insert into firmy (id, nazwa, www) values (5, 'Plast', '%1')").arg(address("/a")),
+            QStringLiteral("insert into firmy (id, nazwa, www) values (6, 'Narzędziownia', '%1')").arg(address("/b")),
+        }};
+    }
     void SetUp() override
     {
         ASSERT_TRUE(server.listening());
         server.setPage(QStringLiteral("/a"), QStringLiteral("<html><body>Plast</body></html>"));
         server.setPage(QStringLiteral("/b"), QStringLiteral("<html><body>Narzędziownia</body></html>"));
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(box().renewDatabases());
-        // Addresses as users type them: without "http://".
-        box().runOnMain({
-            QStringLiteral("insert into firmy (id, nazwa, www) values (5, 'Plast', '%1')").arg(address("/a")),
-            QStringLiteral("insert into firmy (id, nazwa, www) values (6, 'Narzędziownia', '%1')").arg(address("/b")),
-        });
-        ASSERT_TRUE(box().loginAdministrator());
-        testsupport::resetWindowSlots();
-        TD_FO->WindowRegister();
+        MouldsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         LorkanPlus->CFG->A.AppLIniFile->eraseSection(QStringLiteral("120"));
-        clearModalAnswers();
     }
-    void TearDown() override
-    {
-        LorkanPlus->USR->wyloguj();
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        EXPECT_EQ(pendingModalAnswers(), 0);
-        clearModalAnswers();
-    }
-
-    static ProgramSandbox& box() { return *env->box; }
 
     QString address(const char* path) const
     {

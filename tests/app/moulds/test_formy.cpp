@@ -28,14 +28,12 @@
 #include "platform/db/query.h"
 #include "platform/report/previewwindow.h"
 #include "platform/richtext/richtext.h"
-#include "support/qstring_print.h"
-#include "support/window_slots.h"
+#include "support/db_fixture.h"
 #include "support/modal_answer.h"
+#include "support/moulds_fixture.h"
 #include "support/param_grid.h"
 #include "support/photo_slot.h"
-#include "support/program_environment.h"
 #include "support/program_sandbox.h"
-#include "support/db_fixture.h"
 #include "support/register_grid.h"
 #include "support/register_open.h"
 
@@ -61,9 +59,6 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
 const QString kInUse = QStringLiteral("informacja o <b>Kubek &lt;1&gt;</b> jest powiązana z innymi informacjami w "
                                       "bazie danych.<br>");
 const QString kRefused = kInUse + QStringLiteral(
@@ -82,30 +77,12 @@ const QString kSF1RRefused = QStringLiteral(
 // The text a message window shows for markup.
 QString shown(const QString& markup) { return richtext::toQt(markup); }
 
-// Message windows: their texts, each answered by a button.
-struct Messages {
-    QStringList texts;
-    ModalAnswer record(const QString& button = QStringLiteral("OK"))
-    {
-        return [this, button](QWidget* w) {
-            const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
-            texts << (label ? label->text() : QStringLiteral("?"));
-            clickButton(button)(w);
-        };
-    }
-};
-
-class Formy : public ::testing::Test {
+class Formy : public MouldsTest {
 protected:
-    static void SetUpTestSuite() { TD_FO->RegisterModules({MouldsModule}); }
-
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(box().renewDatabases());
         const QString ean1 = Code_Ean->Ean13Create(1);
-        box().runOnMain({
+        return {{
             QStringLiteral("insert into firmy (id, nazwa) values (5, 'Firma <Pięć>')"),
             QStringLiteral("insert into firmy (id, nazwa) values (6, 'Inna')"),
             QStringLiteral("insert into formy (id, nazwa, kod1, fp, status, firmaw_id, counter, countmode, k_cena,"
@@ -127,45 +104,7 @@ protected:
             QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (1, 'Prasa', 'A1', 1)"),
             // New moulds take ids after the fixture's.
             QStringLiteral("alter sequence GEN_FORMY_ID restart with 100"),
-        });
-        ASSERT_TRUE(box().loginAdministrator());
-        testsupport::resetWindowSlots();
-        TD_FO->WindowRegister();
-        clearModalAnswers();
-    }
-    void TearDown() override
-    {
-        LorkanPlus->USR->wyloguj();
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        EXPECT_EQ(pendingModalAnswers(), 0);
-        clearModalAnswers();
-    }
-
-    static ProgramSandbox& box() { return *env->box; }
-
-    // A user of profile storedProfil + 1 holding rights, logged in instead.
-    static void loginUser(int storedProfil, const std::vector<int>& rights)
-    {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(testUserInsert(storedProfil, rights));
-        q.exec();
-        q.transaction().commit();
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
-    }
-
-    static void sql(const QString& statement) { runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {statement}); }
-    static int count(const QString& select)
-    {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(select);
-        q.exec();
-        const int n = q.eof() ? -1 : q.field(0).asInt();
-        q.close();
-        q.transaction().commit();
-        return n;
+        }};
     }
 
     // Opens the register through BazaForm(idf); work runs once its loop
@@ -177,8 +116,6 @@ protected:
 
     // The ids of the rows listed, in id order.
     static QList<int> ids(TFORMY& r) { return sortedSlotIds(r); }
-
-    Messages msgs;
 };
 
 // --- Filters -------------------------------------------------------------------------------------------

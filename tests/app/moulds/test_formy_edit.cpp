@@ -17,9 +17,8 @@
 #include "platform/db/query.h"
 #include "support/modal_answer.h"
 #include "support/param_grid.h"
-#include "support/program_environment.h"
 #include "support/program_sandbox.h"
-#include "support/qstring_print.h"
+#include "support/register_test.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -38,9 +37,6 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
 QString plain(const QString& html)
 {
     QTextDocument doc;
@@ -48,25 +44,28 @@ QString plain(const QString& html)
     return doc.toPlainText();
 }
 
-class MouldEdit : public ::testing::Test {
+class MouldEdit : public RegisterTest {
 protected:
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into firmy (id, nazwa) values (1, 'Właściciel <S.A.>')"),
             QStringLiteral("insert into firmy (id, nazwa) values (2, 'Posiadacz')"),
             QStringLiteral("insert into firmy (id, nazwa) values (3, 'Wytwórca')"),
             QStringLiteral("insert into formy (id, nazwa, kod1, status, counter, statustch, firmaw_id, firmap_id, "
                            "firmaprod_id, k_cena, k_doc, uwagi, fp) values (5, 'Kubek', 'K-5', 2, 100, "
                            "'2026-03-04 05:06:07', 1, 2, 3, 99.5, 'FV 1/2026', 'opis formy', 1)"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         setRight(5, true);
         setRight(4, false);
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
 
-    static ProgramSandbox& box() { return *env->box; }
     static void setRight(int nr, bool on) { LorkanPlus->USR->CU.uprawnienia[size_t(nr)] = on; }
 
     struct Result {
@@ -106,11 +105,10 @@ protected:
         return shown;
     }
 
-    static tdb::Database& db() { return *LorkanPlus->CFG->DB.BaseDataBase; }
     // The columns of mould id as texts ("none" without the row; NULL is "").
     static QStringList mould(int id, const QStringList& columns)
     {
-        tdb::Query q(db());
+        tdb::Query q(mainDb());
         q.transaction().start();
         q.setSql(QStringLiteral("select %1 from formy where id = :id").arg(columns.join(u',')));
         q.setParam(0, id);
@@ -124,7 +122,7 @@ protected:
     }
     static double number(const QString& sql)
     {
-        tdb::Query q(db());
+        tdb::Query q(mainDb());
         q.transaction().start();
         q.setSql(sql);
         q.exec();
@@ -135,7 +133,7 @@ protected:
     }
     static double days(int id, const char* column)
     {
-        tdb::Query q(db());
+        tdb::Query q(mainDb());
         q.transaction().start();
         q.setSql(QStringLiteral("select %1 from formy where id = :id").arg(QLatin1String(column)));
         q.setParam(0, id);

@@ -19,12 +19,10 @@
 #include "platform/db/query.h"
 #include "platform/report/previewwidget.h"
 #include "platform/report/previewwindow.h"
-#include "support/qstring_print.h"
-#include "support/window_slots.h"
-#include "support/modal_answer.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
 #include "support/db_fixture.h"
+#include "support/modal_answer.h"
+#include "support/moulds_fixture.h"
+#include "support/program_sandbox.h"
 #include "support/register_open.h"
 
 #include <QFile>
@@ -43,9 +41,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 // The prepared pages of the next preview; the preview is closed.
 struct Preview {
@@ -93,16 +88,11 @@ void expectInOrder(const QStringList& texts, const QStringList& expected)
     }
 }
 
-class FormyReports : public ::testing::Test {
+class FormyReports : public MouldsTest {
 protected:
-    static void SetUpTestSuite() { TD_FO->RegisterModules({MouldsModule}); }
-
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(box().renewDatabases());
-        box().runOnMain({
+        return {{
             QStringLiteral(
                 "insert into formy (id, nazwa, kod1, kod2, nrf, nre, fp, status, k_doc, k_cena, k_data, k_uwagi, "
                 "gniazd, trawlosc, masa, masacr, masacnr, wymiarx, wymiary, wymiarz, plytaw, pcfi, skok, skokmin, "
@@ -118,26 +108,21 @@ protected:
                            "values (3, 'Obudowa', 'O-3', 1, 0, 99.99)"),
             QStringLiteral("insert into maszyny (id, nazwa, symbol1) values (1, 'Prasa', 'A1')"),
             QStringLiteral("insert into maszyny_lf (idm, idf) values (1, 1)"),
-        });
-        ASSERT_TRUE(box().loginAdministrator());
-        testsupport::resetWindowSlots();
-        TD_FO->WindowRegister();
+        }};
+    }
+    void SetUp() override
+    {
+        MouldsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         savedFooter_ = td_set.stopka1;
         td_set.stopka1 = QStringLiteral("Stopka testu");
-        clearModalAnswers();
     }
     void TearDown() override
     {
         td_set.stopka1 = savedFooter_;
-        LorkanPlus->USR->wyloguj();
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        EXPECT_EQ(pendingModalAnswers(), 0);
-        clearModalAnswers();
+        MouldsTest::TearDown();
     }
-
-    static ProgramSandbox& box() { return *env->box; }
-
-    static void sql(const QString& statement) { runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {statement}); }
 
     static void open(int idf, const std::function<void(TFORMY&)>& work)
     {

@@ -24,11 +24,9 @@
 #include "platform/db/query.h"
 #include "platform/report/previewwidget.h"
 #include "platform/report/previewwindow.h"
-#include "support/qstring_print.h"
-#include "support/window_slots.h"
 #include "support/modal_answer.h"
+#include "support/moulds_fixture.h"
 #include "support/param_grid.h"
-#include "support/program_environment.h"
 #include "support/program_sandbox.h"
 #include "support/register_open.h"
 
@@ -48,31 +46,11 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
-struct Messages {
-    QStringList texts;
-    ModalAnswer record(const QString& button = QStringLiteral("OK"))
-    {
-        return [this, button](QWidget* w) {
-            const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
-            texts << (label ? label->text() : QStringLiteral("?"));
-            clickButton(button)(w);
-        };
-    }
-};
-
-class Maszyny : public ::testing::Test {
+class Maszyny : public MouldsTest {
 protected:
-    static void SetUpTestSuite() { TD_FO->RegisterModules({MouldsModule}); }
-
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(box().renewDatabases());
-        box().runOnMain({
+        return {{
             QStringLiteral("insert into formy (id, nazwa, kod1, fp) values (1, 'Kubek', 'K-1', 1)"),
             QStringLiteral("insert into formy (id, nazwa, kod1, fp) values (2, 'Pokrywa', 'P-2', 1)"),
             QStringLiteral("insert into maszyny (id, nazwa, symbol1, lokalizacja, sclose, formaz, wymiarx, wymiary,"
@@ -86,32 +64,7 @@ protected:
             QStringLiteral("insert into maszyny_l (idm, ids) values (2, 201)"),
             QStringLiteral("insert into maszyny_lf (idm, idf) values (1, 1)"),
             QStringLiteral("alter sequence GEN_MASZYNY_ID restart with 100"),
-        });
-        ASSERT_TRUE(box().loginAdministrator());
-        testsupport::resetWindowSlots();
-        TD_FO->WindowRegister();
-        clearModalAnswers();
-    }
-    void TearDown() override
-    {
-        LorkanPlus->USR->wyloguj();
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        EXPECT_EQ(pendingModalAnswers(), 0);
-        clearModalAnswers();
-    }
-
-    static ProgramSandbox& box() { return *env->box; }
-
-    static int count(const QString& select)
-    {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-        q.transaction().start();
-        q.setSql(select);
-        q.exec();
-        const int n = q.eof() ? -1 : q.field(0).asInt();
-        q.close();
-        q.transaction().commit();
-        return n;
+        }};
     }
 
     // Opens the register through BazaMAszyn(idm); work runs inside its loop.
@@ -132,8 +85,6 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-
-    Messages msgs;
 };
 
 // --- Filters -------------------------------------------------------------------------------------------

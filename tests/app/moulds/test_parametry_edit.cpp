@@ -14,9 +14,8 @@
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
 #include "support/param_grid.h"
-#include "support/program_environment.h"
 #include "support/program_sandbox.h"
-#include "support/qstring_print.h"
+#include "support/register_test.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -31,9 +30,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 QString plain(const QString& html)
 {
@@ -73,44 +69,22 @@ const Editor kEditors[] = {
      TMASZYNA_PARAMETRY_EDIT::Rows(), 0, "2.5", "2.5", 9, 4},
 };
 
-class ParameterEditors : public ::testing::Test {
+// The known rows, the rest of their parameters NULL.
+const QStringList kKnownRows = {
+    // A long-lived mould: 2,000,000 cycles, a mass with three decimals.
+    QStringLiteral("insert into formy (id, nazwa, kod1, gniazd, trawlosc, masa, mocowanie, uwagi_f) values "
+                   "(5, 'Kubek', 'K-5', 4, 2000000, 1.234, 'Śruby <M8>', 'pierwsza & ostatnia')"),
+    QStringLiteral("insert into maszyny (id, nazwa, symbol1, wymiarx, oil, waga, control, uwagi_jw) values "
+                   "(7, 'Wtryskarka', 'W-7', 1.5, 2000000, 1.234, 'Siemens <S7>', 'uwaga')"),
+    QStringLiteral("insert into ln_dict (typ, kod, fraza) values (23, 'M1', 'Magnetyczne')"),
+    QStringLiteral("insert into ln_dict (typ, kod, fraza) values (4, 'B1', 'Bosch')"),
+};
+
+class ParameterEditors : public RegisterTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(startFresh());
-    }
-    // The known rows, the rest of their parameters NULL, on a fresh database with the administrator logged in.
-    static bool startFresh()
-    {
-        return box().startFresh({
-            // A long-lived mould: 2,000,000 cycles, a mass with three decimals.
-            QStringLiteral("insert into formy (id, nazwa, kod1, gniazd, trawlosc, masa, mocowanie, uwagi_f) values "
-                           "(5, 'Kubek', 'K-5', 4, 2000000, 1.234, 'Śruby <M8>', 'pierwsza & ostatnia')"),
-            QStringLiteral("insert into maszyny (id, nazwa, symbol1, wymiarx, oil, waga, control, uwagi_jw) values "
-                           "(7, 'Wtryskarka', 'W-7', 1.5, 2000000, 1.234, 'Siemens <S7>', 'uwaga')"),
-            QStringLiteral("insert into ln_dict (typ, kod, fraza) values (23, 'M1', 'Magnetyczne')"),
-            QStringLiteral("insert into ln_dict (typ, kod, fraza) values (4, 'B1', 'Bosch')"),
-        }) && box().loginAdministrator();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(pendingModalAnswers(), 0);
-        clearModalAnswers();
-        EXPECT_EQ(box().finish(), 0);
-    }
-
-    static ProgramSandbox& box() { return *env->box; }
-    static tdb::Database& db() { return *LorkanPlus->CFG->DB.BaseDataBase; }
-
-    static void exec(const QString& sql)
-    {
-        tdb::Query q(db());
-        q.transaction().start();
-        q.setSql(sql);
-        q.exec();
-        q.close();
-        q.transaction().commit();
-    }
+    QList<QStringList> Fixture() const override { return {kKnownRows}; }
+    // The known rows on a fresh database again, the administrator logged in.
+    static bool startFresh() { return box().startFresh(kKnownRows) && box().loginAdministrator(); }
     // Every parameter column of the row as text, "null" for NULL.
     static QStringList stored(const Editor& e)
     {
@@ -118,7 +92,7 @@ protected:
         for (const TParamRow& r : e.rows)
             if (r.column)
                 columns << QString::fromLatin1(r.column);
-        tdb::Query q(db());
+        tdb::Query q(mainDb());
         q.transaction().start();
         q.setSql(QStringLiteral("select %1 from %2 where id = %3").arg(columns.join(u','), QLatin1String(e.table)).arg(e.id));
         q.exec();
@@ -308,14 +282,14 @@ TEST_F(ParameterEditors, AFailedWriteIsReportedAndTheWindowStaysOpen)
     const Case cases[] = {
         {"a trigger refuses",
          [](const Editor& e) {
-             exec(QStringLiteral("create exception PARAM_REFUSED 'Parametry zablokowane'"));
-             exec(QStringLiteral("create trigger %1_PARAM_REFUSE for %1 before update as begin "
+             sql(QStringLiteral("create exception PARAM_REFUSED 'Parametry zablokowane'"));
+             sql(QStringLiteral("create trigger %1_PARAM_REFUSE for %1 before update as begin "
                                  "exception PARAM_REFUSED; end")
                       .arg(QLatin1String(e.table)));
          },
          "Parametry zablokowane"},
         {"the row was deleted meanwhile",
-         [](const Editor& e) { exec(QStringLiteral("delete from %1 where id = %2").arg(QLatin1String(e.table)).arg(e.id)); },
+         [](const Editor& e) { sql(QStringLiteral("delete from %1 where id = %2").arg(QLatin1String(e.table)).arg(e.id)); },
          "Rekord został usunięty przez innego użytkownika"},
     };
     for (const Case& c : cases) {

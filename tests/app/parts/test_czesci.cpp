@@ -35,16 +35,14 @@
 #include "platform/ini/meminifile.h"
 #include "platform/shell/clipboard.h"
 #include "platform/richtext/richtext.h"
-#include "support/qstring_print.h"
-#include "support/window_slots.h"
+#include "support/db_fixture.h"
 #include "support/modal_answer.h"
 #include "support/mould_register.h"
-#include "support/program_environment.h"
+#include "support/photo_slot.h"
 #include "support/program_sandbox.h"
-#include "support/db_fixture.h"
 #include "support/register_grid.h"
 #include "support/register_open.h"
-#include "support/photo_slot.h"
+#include "support/stand_in_mould_fixture.h"
 
 #include <QApplication>
 #include <QDate>
@@ -63,27 +61,12 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
 const QString kCodeHidden = QStringLiteral(
     "Poszukiwany kod został odszukany w bazie danych ale nie można go wskazać w tabeli<br>prawdopodobnie z powodu "
     "ustawienia filtrów<br><br>Możesz użyć przycisku SF1R w celu dokonania selekcji poszukiwanego rekordu z "
     "całego zbioru danych ");
 
 QString shown(const QString& markup) { return richtext::toQt(markup); }
-
-struct Messages {
-    QStringList texts;
-    ModalAnswer record(const QString& button = QStringLiteral("OK"))
-    {
-        return [this, button](QWidget* w) {
-            const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
-            texts << (label ? label->text() : QStringLiteral("?"));
-            clickButton(button)(w);
-        };
-    }
-};
 
 ModalAnswer typeCode(const QString& code)
 {
@@ -104,18 +87,15 @@ void pickStock(TCZESCI& r, int k)
         QTest::keyClick(r.HTMLComboBox1, Qt::Key_Down);
 }
 
-class Czesci : public ::testing::Test {
+class Czesci : public StandInMouldTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({PartsModule}); }
 
-    void SetUp() override
+    // Stocks 4.6 under a minimum of 5, 0 with minimum 0, -0.4, a withdrawn
+    // part and a large stock; two categories of dictionary 13.
+    QList<QStringList> Fixture() const override
     {
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(box().renewDatabases());
-        // Stocks 4.6 under a minimum of 5, 0 with minimum 0, -0.4, a withdrawn
-        // part and a large stock; two categories of dictionary 13.
-        box().runOnMain({
+        return {{
             QStringLiteral("insert into ln_dict (id, typ, fraza) values (201, 13, 'Łożyska')"),
             QStringLiteral("insert into ln_dict (id, typ, fraza) values (202, 13, 'Uszczelnienia')"),
             QStringLiteral("insert into ln_dict (id, typ, fraza) values (203, 13, 'Inne')"),
@@ -145,40 +125,18 @@ protected:
             QStringLiteral("insert into czesci_lf (idc, idf) values (7, 1)"),
             QStringLiteral("alter sequence GEN_CZESCI_ID restart with 100"),
             QStringLiteral("alter sequence GEN_FORMY_ID restart with 100"),
-        });
-        ASSERT_TRUE(box().loginAdministrator());
-        testsupport::resetWindowSlots();
-        TD_FO->RegisterFormClass(QStringLiteral("TFORMY"), formClassOf<TestMouldRegister>());
-        TD_FO->WindowRegister();
+        }};
+    }
+    void SetUp() override
+    {
+        StandInMouldTest::SetUp();
+        if (HasFatalFailure())
+            return;
         td_set.czesci_c1_p = QStringLiteral("zł");
         td_set.czesci_c2_p = QStringLiteral("EUR");
         td_set.czesci_c2_nazwa.clear();
         // Filters a test left saved do not reach the next one.
         LorkanPlus->CFG->A.AppLIniFile->eraseSection(QStringLiteral("150"));
-        clearModalAnswers();
-    }
-    void TearDown() override
-    {
-        LorkanPlus->USR->wyloguj();
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        EXPECT_EQ(pendingModalAnswers(), 0);
-        clearModalAnswers();
-    }
-
-    static ProgramSandbox& box() { return *env->box; }
-
-    // A user of profile storedProfil + 1 holding rights, logged in instead.
-    static void loginUser(int storedProfil, const std::vector<int>& rights)
-    {
-        sql(testUserInsert(storedProfil, rights));
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
-    }
-
-    static void sql(const QString& statement) { runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {statement}); }
-    static QString value(const QString& select)
-    {
-        return firstColumn(*LorkanPlus->CFG->DB.BaseDataBase, select).join(u'|');
     }
 
     // Opens the register through MCzesci(); work runs once its loop runs.
@@ -208,8 +166,6 @@ protected:
             }
         return QStringLiteral("<none>");
     }
-
-    Messages msgs;
 };
 
 // --- Query -------------------------------------------------------------------------------------------------
@@ -311,7 +267,6 @@ TEST_F(Czesci, PricesAreShownOnlyToProfilesOneAndTwoWithoutRight16)
     };
     for (const Case& c : cases) {
         if (c.storedProfil >= 0) {
-            sql(QStringLiteral("delete from ln_users where id = 77"));
             loginUser(c.storedProfil, c.rights);
         } else if (c.storedProfil == -1) {
             LorkanPlus->USR->wyloguj();

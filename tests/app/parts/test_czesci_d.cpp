@@ -17,9 +17,8 @@
 #include "platform/db/dataset.h"
 #include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
-#include "support/program_environment.h"
 #include "support/program_sandbox.h"
-#include "support/qstring_print.h"
+#include "support/register_test.h"
 
 #include <QHeaderView>
 #include <QTabWidget>
@@ -32,9 +31,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 QStringList column(tdb::DataSet& ds, const char* name)
 {
@@ -55,13 +51,13 @@ QStringList titles(TVXDBGrid* g)
     return out;
 }
 
-class CzesciD : public ::testing::Test {
+class CzesciD : public RegisterTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({MouldsModule, PartsModule}); }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into formy (id, nazwa, kod1, fp, status) values (1, 'Kubek', 'K-1', 1, 0)"),
             QStringLiteral("insert into formy (id, nazwa, kod1, fp, status) values (2, 'Pokrywa', 'P-2', 1, 0)"),
             QStringLiteral("insert into formy (id, nazwa, kod1, fp, status) values (3, 'Wieczko', 'W-3', 1, 0)"),
@@ -79,16 +75,15 @@ protected:
                            "(2, 1, 2, 1, 50, 2.5, 10, '2024-03-01 10:00')"),
             QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) values "
                            "(3, 2, 1, 1, 60, 1, 7.5, '2024-02-01 10:00')"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
-        for (const TTD_FO::WindowRow& r : TTD_FO::WindowTable())
-            LorkanPlus->WF->L[r.nr] = TWindowsArrayRecord{};
-        TD_FO->WindowRegister();
+        }};
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         LorkanPlus->CFG->A.AppLIniFile->eraseSection(QStringLiteral("1300"));
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
-
-    static ProgramSandbox& box() { return *env->box; }
 
     // The mould register on mould 1 with its parts pane; work runs once it shows.
     static void open(const std::function<void(TFORMY&, TCZESCI_D&)>& work)

@@ -22,9 +22,8 @@
 #include "support/db_fixture.h"
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
-#include "support/program_environment.h"
 #include "support/program_sandbox.h"
-#include "support/qstring_print.h"
+#include "support/register_test.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,9 +41,6 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
 using Dialog = TCZESCI_RZOCHOD;
 
 // Types a quantity as a user does: the box cleared, then the keys. The box
@@ -59,13 +55,13 @@ void typeQuantity(Dialog& d, const QString& text)
     QTest::keyClicks(d.MultiEdit3->edit(), text);
 }
 
-class CzesciRozchod : public ::testing::Test {
+class CzesciRozchod : public RegisterTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({PartsModule}); }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into czesci (id, nazwa, symbol, ile, cena, jm) values (1, 'Łożysko', 'L-1', 10, 12.5, 'szt.')"),
             QStringLiteral("insert into czesci (id, nazwa, symbol, ile, cena, jm) values (2, 'Olej', 'O-2', 1, 4, 'l')"),
             QStringLiteral("insert into formy (id, nazwa, kod1) values (7, 'Kubek <duży>', 'K-7')"),
@@ -73,19 +69,17 @@ protected:
                            "'2024-03-05 08:15:00')"),
             QStringLiteral("insert into ev (id, name, id_m, mode, timea) values (60, 'Przegląd', 7, 7, "
                            "'2024-04-01 06:00:00')"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         user_ = LorkanPlus->USR->CU.user2;
         userId_ = LorkanPlus->USR->CU.id;
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
 
-    static ProgramSandbox& box() { return *env->box; }
-
-    static QString value(const QString& select, tdb::Database* db = nullptr)
-    {
-        return firstColumn(db ? *db : *LorkanPlus->CFG->DB.BaseDataBase, select).join(u'|');
-    }
     static QString stock(int id, tdb::Database* db = nullptr)
     {
         return value(QStringLiteral("select cast(ile as numeric(9,2)) from czesci where id = %1").arg(id), db);

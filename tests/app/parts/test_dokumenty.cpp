@@ -34,9 +34,8 @@
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
 #include "support/mould_register.h"
-#include "support/program_environment.h"
 #include "support/program_sandbox.h"
-#include "support/qstring_print.h"
+#include "support/stand_in_mould_fixture.h"
 #include "support/window_slots.h"
 
 #include <QCheckBox>
@@ -63,9 +62,6 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
 const QString kRequired = QStringLiteral("Oznaczone pola nie mogą być puste!  ");
 
 QString shown(const QString& markup) { return richtext::toQt(markup); }
@@ -87,12 +83,6 @@ public:
     QList<QUrl> urls;
 public slots:
     void take(const QUrl& url) { urls.append(url); }
-};
-
-// The texts of the message boxes answered, each then confirmed.
-struct Messages {
-    QStringList texts;
-    ModalAnswer record() { return recordTexts(&texts); }
 };
 
 void put(const QString& path, const QByteArray& bytes)
@@ -130,16 +120,16 @@ ModalAnswer choosePhrase(const QString& text)
     };
 }
 
-class Dokumenty : public ::testing::Test {
+class Dokumenty : public StandInMouldTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({PartsModule}); }
 
-    void SetUp() override
+    // Two moulds; five documents: present, missing (marked), missing with
+    // no state, present with markup in its name (marked), and one whose
+    // mould is gone.
+    QList<QStringList> Fixture() const override
     {
-        // Two moulds; five documents: present, missing (marked), missing with
-        // no state, present with markup in its name (marked), and one whose
-        // mould is gone.
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into formy (id, nazwa, kod1, fp, status) values (1, 'Kubek', 'K-1', 1, 0)"),
             QStringLiteral("insert into formy (id, nazwa, kod1, fp, status) values (2, 'Pokrywa', 'P-2', 1, 0)"),
             QStringLiteral("insert into ln_dict (id, typ, fraza) values (501, 17, 'Dokumentacja techniczna')"),
@@ -151,39 +141,23 @@ protected:
             QStringLiteral("insert into dokumenty (id, m, nazwa, jest, id_m, uwagi) values (4, 1, '<b>x', 1, 2, '<i>')"),
             QStringLiteral("insert into dokumenty (id, m, nazwa, jest, id_m) values (5, 0, 'Karta', 0, 99)"),
             QStringLiteral("alter sequence GEN_DOKUMENTY_ID restart with 100"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
-        testsupport::resetWindowSlots();
-        TD_FO->RegisterFormClass(QStringLiteral("TFORMY"), formClassOf<TestMouldRegister>());
-        TD_FO->WindowRegister();
+        }};
+    }
+    void SetUp() override
+    {
+        StandInMouldTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ini().eraseSection(QStringLiteral("190"));
         ini().eraseSection(TLocalLink::Section());
     }
     void TearDown() override
     {
         TD_FO->RegisterFormClass(QStringLiteral("TFORMY"), {});
-        EXPECT_EQ(box().finish(), 0);
+        StandInMouldTest::TearDown();
     }
 
-    static ProgramSandbox& box() { return *env->box; }
     static TMemIniFile& ini() { return *LorkanPlus->CFG->A.AppLIniFile; }
-
-    // A user of profile storedProfil + 1, logged in instead.
-    static void loginProfile(int storedProfil)
-    {
-        sql(QStringLiteral("delete from ln_users where id = 77"));
-        sql(QStringLiteral("insert into ln_users (id, nazwisko, imie, profil, pass, status) "
-                           "values (77, 'Nowak', 'Jan', %1, 'TAJNE', 0)")
-                .arg(storedProfil));
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
-    }
-
-    static void sql(const QString& statement) { runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {statement}); }
-    static QString value(const QString& select)
-    {
-        return firstColumn(*LorkanPlus->CFG->DB.BaseDataBase, select).join(u'|');
-    }
 
     // Opens the register through ViewDokumenty(); work runs once its loop runs.
     static void open(const std::function<void(TDOKUMENTY&)>& work)
@@ -237,8 +211,6 @@ protected:
         d.exec();
         return d.Tag == 10 ? d.idd : -d.idd - 1;
     }
-
-    Messages msgs;
 };
 
 // --- The register ------------------------------------------------------------------------------------------
@@ -403,7 +375,7 @@ TEST_F(Dokumenty, EditingNeedsAProfileOfAtMostTwoCheckedWhenEachActionRuns)
     };
     const Case cases[] = {{"profile2", 1, true, true}, {"profile3", 2, false, true}, {"profile4", 3, false, false}};
     for (const Case& c : cases) {
-        loginProfile(c.storedProfil);
+        loginUser(c.storedProfil, {});
         open([&](TDOKUMENTY& r) {
             EXPECT_EQ(r.AdvPageControl1->isTabVisible(1), c.edits) << c.name;
             EXPECT_EQ(r.XiButton_ADDM->isVisibleTo(&r), c.edits) << c.name;
@@ -421,10 +393,10 @@ TEST_F(Dokumenty, EditingNeedsAProfileOfAtMostTwoCheckedWhenEachActionRuns)
     EXPECT_EQ(value(QStringLiteral("select count(*) from dokumenty")), QStringLiteral("5"));
 
     // Opened by profile 2, then the profile 3 user works on.
-    loginProfile(1);
+    loginUser(1, {});
     open([](TDOKUMENTY& r) {
         ASSERT_TRUE(r.AdvPageControl1->isTabVisible(1));
-        loginProfile(2);
+        loginUser(2, {});
         ASSERT_TRUE(r.DSA->LocateId(1, 1));
         r.XiButton_AddClick(r.XiButton_Clone);
         r.XiButton_deleteClick();

@@ -20,10 +20,9 @@
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
 #include "support/plant_users.h"
-#include "support/program_environment.h"
 #include "support/program_sandbox.h"
-#include "support/qstring_print.h"
 #include "support/register_grid.h"
+#include "support/register_test.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,9 +37,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 // A register the links open: what it was positioned on.
 struct Opened {
@@ -59,7 +55,7 @@ public:
 constexpr char kHistory[] = "THISTORIA";
 constexpr char kSchedule[] = "THARMONOGRAM";
 
-class ViveVeru : public ::testing::Test {
+class ViveVeru : public RegisterTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -68,10 +64,10 @@ protected:
         TD_FO->RegisterFormClass(QStringLiteral("THARMONOGRAM"), formClassOf<LinkTarget<kSchedule>>());
     }
 
-    void SetUp() override
+    // Nowak (profile 2, right 25) and Kowal (profile 2, no right 25) exchange messages.
+    QList<QStringList> Fixture() const override
     {
-        // Nowak (profile 2, right 25) and Kowal (profile 2, no right 25) exchange messages.
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into ln_users (id, nazwisko, imie, profil, pass, status, u25) "
                            "values (77, 'Nowak', 'Jan <J>', 1, 'NOWAK', 0, 1)"),
             QStringLiteral("insert into ln_users (id, nazwisko, imie, profil, pass, status) "
@@ -85,14 +81,15 @@ protected:
             QStringLiteral("update mmail set czas = dateadd(id day to timestamp '2026-01-01 10:00:00')"),
             QStringLiteral("update mmail set czas = timestamp '2026-01-02 12:00:00' where id = 4"),
             QStringLiteral("alter sequence GEN_MMAIL_ID restart with 10"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         lastOpened = {};
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
-
-    static ProgramSandbox& box() { return *env->box; }
-    static tdb::Database& db() { return *LorkanPlus->CFG->DB.BaseDataBase; }
 
     static void login(const char* password)
     {
@@ -100,7 +97,7 @@ protected:
         ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QString::fromUtf8(password)));
     }
 
-    static QStringList rows(const QString& sql) { return firstColumn(db(), sql); }
+    static QStringList column(const QString& sql) { return firstColumn(mainDb(), sql); }
 
     // The window opened through the navigation object; work runs while it
     // shows. False when no window opened.
@@ -199,14 +196,14 @@ TEST_F(ViveVeru, ADoubleClickOnTheReadFlagTogglesItKeepingTheRowAndElsewhereDoes
         standOn(m, 4);
         const int row = rowOf(m);
         doubleClickCell(m.XDBGrid1, row, QStringLiteral("body"));
-        EXPECT_EQ(rows(QStringLiteral("select mode from mmail where id = 4")), QStringList{"0"});
+        EXPECT_EQ(column(QStringLiteral("select mode from mmail where id = 4")), QStringList{"0"});
         doubleClickCell(m.XDBGrid1, row, QStringLiteral("mode"));
-        EXPECT_EQ(rows(QStringLiteral("select mode from mmail where id = 4")), QStringList{"1"});
+        EXPECT_EQ(column(QStringLiteral("select mode from mmail where id = 4")), QStringList{"1"});
         EXPECT_EQ(m.DSA->ID(1), 4);
         EXPECT_EQ(rowOf(m), row);
         EXPECT_TRUE(m.DSA->FBNL(1, QStringLiteral("mode")));
         doubleClickCell(m.XDBGrid1, row, QStringLiteral("mode"));
-        EXPECT_EQ(rows(QStringLiteral("select mode from mmail where id = 4")), QStringList{"0"});
+        EXPECT_EQ(column(QStringLiteral("select mode from mmail where id = 4")), QStringList{"0"});
 
         // With only the unread listed, a message read leaves the list.
         m.CheckBox1->setChecked(true);
@@ -214,7 +211,7 @@ TEST_F(ViveVeru, ADoubleClickOnTheReadFlagTogglesItKeepingTheRowAndElsewhereDoes
         doubleClickCell(m.XDBGrid1, rowOf(m), QStringLiteral("mode"));
         EXPECT_EQ(listed(m), QStringList{QStringLiteral("środkowa")});
     }));
-    EXPECT_EQ(rows(QStringLiteral("select id || ':' || mode from mmail order by id")),
+    EXPECT_EQ(column(QStringLiteral("select id || ':' || mode from mmail order by id")),
               (QStringList{"1:1", "2:1", "3:0", "4:0"}));
 }
 
@@ -232,7 +229,7 @@ TEST_F(ViveVeru, DeleteAsksWithTheTextAndRemovesThatRowOnly)
         EXPECT_TRUE(seen[1].contains(QStringLiteral("środkowa"))) << seen[1].toStdString();
         EXPECT_EQ(listed(m), (QStringList{QStringLiteral("nowa\ndruga"), QStringLiteral("stara")}));
     }));
-    EXPECT_EQ(rows(QStringLiteral("select id from mmail order by id")), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(column(QStringLiteral("select id from mmail order by id")), (QStringList{"1", "2", "3"}));
 }
 
 // One composition: how the dialog is opened and filled, and what is stored.
@@ -312,7 +309,7 @@ TEST_F(ViveVeru, ComposingAndSending)
         ASSERT_EQ(infos.size(), c.infos.size());
         for (int k = 0; k < infos.size(); ++k)
             EXPECT_TRUE(infos[k].contains(c.infos[k])) << infos[k].toStdString();
-        const QStringList stored = rows(QStringLiteral(
+        const QStringList stored = column(QStringLiteral(
             "select id_n || '|' || id_o || '|' || body || '|' || link || '|' || link_mode || '|' || "
             "coalesce(link_name, '') from mmail where id > 4"));
         const QString name = QString::fromLatin1(c.name);
@@ -348,7 +345,7 @@ TEST_F(ViveVeru, ARefusedInsertIsRolledBackAndReported)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains(QStringLiteral("Nie udało się wysłać wiadomości"))) << seen[0].toStdString();
     EXPECT_TRUE(seen[0].contains(QStringLiteral("nie teraz &lt;x&gt;"))) << seen[0].toStdString();
-    EXPECT_EQ(rows(QStringLiteral("select count(*) from mmail")), QStringList{"4"});
+    EXPECT_EQ(column(QStringLiteral("select count(*) from mmail")), QStringList{"4"});
 }
 
 TEST_F(ViveVeru, TheLinkOpensTheHistoryOrTheScheduleOnItsRow)
@@ -482,7 +479,7 @@ TEST_F(ViveVeru, RightsAreCheckedWhenTheActionsRun)
         m.XiButton_newClick(1);
         EXPECT_EQ(pendingModalAnswers(), 0);
     }));
-    EXPECT_EQ(rows(QStringLiteral("select count(*) from mmail")), QStringList{"4"});
+    EXPECT_EQ(column(QStringLiteral("select count(*) from mmail")), QStringList{"4"});
 }
 
 } // namespace

@@ -35,12 +35,10 @@
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
 #include "support/photo_slot.h"
-#include "support/program_environment.h"
 #include "support/program_sandbox.h"
-#include "support/qstring_print.h"
 #include "support/register_grid.h"
+#include "support/register_test.h"
 #include "support/web_support.h"
-#include "support/window_slots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,10 +59,7 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
-class Normalia : public ::testing::Test {
+class Normalia : public RegisterTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -73,12 +68,9 @@ protected:
         TD_FO->RegisterModules({MouldsModule, PartsModule});
     }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(box().renewDatabases());
-        box().runOnMain({
+        return {{
             QStringLiteral("insert into ln_dict (id, typ, fraza) values (401, 12, 'Prowadzenie')"),
             QStringLiteral("insert into firmy (id, nazwa) values (7, 'Hasco')"),
             QStringLiteral("insert into normalia (id, m, nazwa, symbol, nrreferencyjny, nrzamowieniowy, opis, "
@@ -96,43 +88,21 @@ protected:
                            "values (1, 1, 'Wkładka', 1, 2, 'Hasco', 7, 31)"),
             QStringLiteral("alter sequence GEN_NORMALIA_ID restart with 100"),
             QStringLiteral("alter sequence GEN_WYPOSAZENIE_ID restart with 100"),
-        });
-        ASSERT_TRUE(box().loginAdministrator());
-        resetWindowSlots();
-        TD_FO->WindowRegister();
+        }};
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (const char* s : {"800", "900", "700", "100"})
             LorkanPlus->CFG->A.AppLIniFile->eraseSection(QLatin1String(s));
         TD_FO->NI = TNormalia_Import{};
-        clearModalAnswers();
-    }
-    void TearDown() override
-    {
-        LorkanPlus->USR->wyloguj();
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        EXPECT_EQ(pendingModalAnswers(), 0);
-        clearModalAnswers();
     }
 
-    static ProgramSandbox& box() { return *env->box; }
-
-    static void loginWithRights(const std::vector<int>& rights)
-    {
-        QString cols = QStringLiteral("id, nazwisko, imie, profil, pass, status");
-        QString vals = QStringLiteral("77, 'Nowak', 'Jan', 2, 'TAJNE', 0");
-        for (int r : rights) {
-            cols += QStringLiteral(", u%1").arg(r);
-            vals += QStringLiteral(", 1");
-        }
-        box().runOnMain({QStringLiteral("insert into ln_users (%1) values (%2)").arg(cols, vals)});
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
-    }
-
-    static QString value(const QString& select)
-    {
-        return firstColumn(*LorkanPlus->CFG->DB.BaseDataBase, select).join(u'|');
-    }
-    static void sql(const QString& statement) { box().runOnMain({statement}); }
+    // A statement committed on an attachment of its own (the shared sql()
+    // runs on the program's).
+    static void runOnMain(const QString& statement) { box().runOnMain({statement}); }
 
     // Opens the register through BazaNormaliow(); work runs once its loop runs,
     // the debounce stopped (a test runs the lower tabs itself).
@@ -252,25 +222,25 @@ protected:
 
 TEST_F(Normalia, ProceduresDropIndexRowsEquipmentAndUnlinkProducers)
 {
-    sql(QStringLiteral("insert into wyposazenie (id, id_f, nazwa, producent, producent_id) "
+    runOnMain(QStringLiteral("insert into wyposazenie (id, id_f, nazwa, producent, producent_id) "
                        "values (2, 2, 'Inna', 'Hasco', 7)"));
     EXPECT_EQ(value(QStringLiteral("select r from firmy_in_use(7)")), QStringLiteral("3"));
-    sql(QStringLiteral("execute procedure delete_normalia(1)"));
+    runOnMain(QStringLiteral("execute procedure delete_normalia(1)"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from normalia_l where idn = 1")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from normalia_l where idn = 3")), QStringLiteral("1"));
     // Equipment copied from an item stays.
     EXPECT_EQ(value(QStringLiteral("select count(*) from wyposazenie")), QStringLiteral("2"));
     // A deleted mould also drops its resource links (the resource stays).
-    sql(QStringLiteral("insert into zasoby_lf (idz, idf) values (5, 1)"));
-    sql(QStringLiteral("execute procedure delete_formy(1)"));
+    runOnMain(QStringLiteral("insert into zasoby_lf (idz, idf) values (5, 1)"));
+    runOnMain(QStringLiteral("execute procedure delete_formy(1)"));
     EXPECT_EQ(value(QStringLiteral("select id from wyposazenie")), QStringLiteral("2"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from zasoby_lf")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from zasoby")), QStringLiteral("1"));
     // A deleted resource is no item's file any more.
-    sql(QStringLiteral("execute procedure delete_zasoby(5)"));
+    runOnMain(QStringLiteral("execute procedure delete_zasoby(5)"));
     EXPECT_EQ(value(QStringLiteral("select file_id from normalia where id = 3")), QStringLiteral("0"));
-    sql(QStringLiteral("insert into normalia (id, nazwa, producent, producent_id) values (9, 'N', 'Hasco', 7)"));
-    sql(QStringLiteral("execute procedure delete_firma(7)"));
+    runOnMain(QStringLiteral("insert into normalia (id, nazwa, producent, producent_id) values (9, 'N', 'Hasco', 7)"));
+    runOnMain(QStringLiteral("execute procedure delete_firma(7)"));
     EXPECT_EQ(value(QStringLiteral("select producent || ':' || producent_id from normalia where id = 9")),
               QStringLiteral("Hasco:0"));
     EXPECT_EQ(value(QStringLiteral("select producent || ':' || producent_id from wyposazenie")),
@@ -401,8 +371,7 @@ TEST_F(Normalia, Right18EditsAndRight2HidesTheReports)
         {"noPrint", {2, 18}, true, false},
     };
     for (const Case& c : cases) {
-        sql(QStringLiteral("delete from ln_users where id = 77"));
-        loginWithRights(c.rights);
+        loginUser(2, c.rights);
         open([&](TNORMALIA& r) {
             EXPECT_EQ(r.AdvPageControl1->isTabVisible(1), c.edits) << c.name;
             EXPECT_EQ(r.XiButton_indexset->isEnabled(), c.edits) << c.name;
@@ -627,7 +596,7 @@ TEST_F(NormaliaEdit, ACompanyProducerIsLinkedAndACloneKeepsIt)
 
 TEST_F(NormaliaEdit, ASaveTheDatabaseRefusesIsReportedAndTheDialogStaysOpen)
 {
-    sql(QStringLiteral("alter table normalia add constraint normalia_test_name check (nazwa <> 'Zła')"));
+    runOnMain(QStringLiteral("alter table normalia add constraint normalia_test_name check (nazwa <> 'Zła')"));
     std::unique_ptr<TNORMALIA_EDIT> d;
     QStringList seen;
     bool stayed = false;
@@ -677,12 +646,12 @@ TEST_F(Normalia, APhotoWriteOverAChangeOrADeleteMeanwhileIsRefused)
     };
     testsupport::PhotoStoreConnection photos(box().photoPath());
     for (const Case& c : cases) {
-        sql(QStringLiteral("update normalia set foto = 31 where id = 2"));
+        runOnMain(QStringLiteral("update normalia set foto = 31 where id = 2"));
         QStringList seen;
         open([&](TNORMALIA& r) {
             r.AdvPageControl2->setCurrentIndex(tabOf(r.AdvPageControl2, QStringLiteral("Zdjęcie, Opis / Uwagi")));
             moveTo(r, 2);
-            sql(QString::fromUtf8(c.meanwhile));
+            runOnMain(QString::fromUtf8(c.meanwhile));
             answerNextModal(clickButton(QStringLiteral("Tak")));
             answerNextModal(recordTexts(&seen));
             r.Photo->remove->click();
@@ -697,7 +666,7 @@ TEST_F(Normalia, APhotoWriteOverAChangeOrADeleteMeanwhileIsRefused)
 TEST_F(Normalia, TheEquipmentPhotoFollowsTheItemAfterTheDebounceAndRight3)
 {
     testsupport::PhotoStoreConnection photos(box().photoPath());
-    sql(QStringLiteral("update wyposazenie set foto1 = 0, symbol = 'W-1' where id = 1"));
+    runOnMain(QStringLiteral("update wyposazenie set foto1 = 0, symbol = 'W-1' where id = 1"));
     openMould([&](TFORMY&, TWYPOSAZENIE_D& pane) {
         pane.Timer1->stop();
         pane.CommandGetSet(10, 1);
@@ -714,7 +683,7 @@ TEST_F(Normalia, TheEquipmentPhotoFollowsTheItemAfterTheDebounceAndRight3)
             *pane.Photo, [] { return value(QStringLiteral("select foto1 from wyposazenie where id = 1")).toInt(); },
             debounce, QStringLiteral("Wkładka [ W-1 ] "));
     });
-    loginWithRights({});
+    loginUser(2, {});
     openMould([](TFORMY&, TWYPOSAZENIE_D& pane) {
         EXPECT_FALSE(pane.Photo->add->isEnabled());
         EXPECT_FALSE(pane.Photo->remove->isEnabled());
@@ -765,7 +734,7 @@ TEST_F(Normalia, ANewEquipmentItemBelongsToTheMouldAndIsImportedWithItsProducerA
         {2, QStringLiteral("2:1:1:Słup:S-2::Kowalski:0:0"), false},
     };
     for (const Case& c : cases) {
-        sql(QStringLiteral("delete from wyposazenie where id_f = 2"));
+        runOnMain(QStringLiteral("delete from wyposazenie where id_f = 2"));
         openMould([&](TFORMY&, TWYPOSAZENIE_D& pane) {
             pane.CommandGetSet(10, 2);
             answerNextModal([&](QWidget* w) {
@@ -896,8 +865,7 @@ TEST_F(Normalia, WithoutRight3OrAMouldTheEquipmentPaneOpensNoDialogNorOnADoubleC
         {"doubleClick", true, 1, true},
     };
     for (const Case& c : cases) {
-        sql(QStringLiteral("delete from ln_users where id = 77"));
-        loginWithRights(c.right3 ? std::vector<int>{3} : std::vector<int>{});
+        loginUser(2, c.right3 ? std::vector<int>{3} : std::vector<int>{});
         openMould([&](TFORMY& reg, TWYPOSAZENIE_D& pane) {
             reg.AdvPageControl2->setCurrentIndex(tabOf(reg.AdvPageControl2, QStringLiteral("Wyposażenie")));
             pane.CommandGetSet(10, c.mould);
@@ -933,8 +901,8 @@ protected:
         server.setPage(QStringLiteral("/a"), QStringLiteral("<html><body>Hasco</body></html>"));
         server.setPage(QStringLiteral("/b"), QStringLiteral("<html><body>Słup</body></html>"));
         // Addresses as users type them: without "http://".
-        sql(QStringLiteral("update normalia set www = '%1' where id = 1").arg(address("/a")));
-        sql(QStringLiteral("update normalia set www = '%1' where id = 2").arg(address("/b")));
+        runOnMain(QStringLiteral("update normalia set www = '%1' where id = 1").arg(address("/a")));
+        runOnMain(QStringLiteral("update normalia set www = '%1' where id = 2").arg(address("/b")));
     }
 
     QString address(const char* path) const
@@ -1029,7 +997,7 @@ TEST_F(NormaliaWww, APageGetsNoWindowOfItsOwn)
                                   "location.href = '/after';</script></body></html>"));
     server.setPage(QStringLiteral("/after"), QStringLiteral("<html><body>po</body></html>"));
     server.setPage(QStringLiteral("/popup"), QStringLiteral("<html><body>okno</body></html>"));
-    sql(QStringLiteral("update normalia set www = '%1' where id = 1").arg(address("/pop")));
+    runOnMain(QStringLiteral("update normalia set www = '%1' where id = 1").arg(address("/pop")));
     open([&](TNORMALIA& r) {
         TNORMALIA_D_WWW* p = showWeb(r);
         ASSERT_NE(p, nullptr);

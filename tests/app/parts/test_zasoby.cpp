@@ -28,15 +28,13 @@
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
 #include "platform/richtext/richtext.h"
-#include "support/qstring_print.h"
-#include "support/window_slots.h"
+#include "support/db_fixture.h"
 #include "support/modal_answer.h"
 #include "support/mould_register.h"
-#include "support/program_environment.h"
 #include "support/program_sandbox.h"
-#include "support/db_fixture.h"
 #include "support/register_grid.h"
 #include "support/register_open.h"
+#include "support/stand_in_mould_fixture.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -57,9 +55,6 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
 QString shown(const QString& markup) { return richtext::toQt(markup); }
 
 // Takes the file URLs handed to the desktop.
@@ -71,18 +66,6 @@ public:
     QList<QUrl> urls;
 public slots:
     void take(const QUrl& url) { urls.append(url); }
-};
-
-struct Messages {
-    QStringList texts;
-    ModalAnswer record(const QString& button = QStringLiteral("OK"))
-    {
-        return [this, button](QWidget* w) {
-            const auto* label = w->findChild<QLabel*>(QStringLiteral("HTMLabel1"));
-            texts << (label ? label->text() : QStringLiteral("?"));
-            clickButton(button)(w);
-        };
-    }
 };
 
 ModalAnswer chooseFile(const QString& path)
@@ -164,20 +147,15 @@ TEST(ResourcePaths, RelativeFullAndFileNames)
 
 // --- The register ------------------------------------------------------------------------------------------
 
-class Zasoby : public ::testing::Test {
+class Zasoby : public StandInMouldTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({PartsModule}); }
 
-    void SetUp() override
+    // Three resources: a drawing in a subfolder, a folder-opening one with
+    // markup in its remarks (marked), and one whose file is gone.
+    QList<QStringList> Fixture() const override
     {
-        ASSERT_TRUE(base.isValid());
-        ASSERT_TRUE(target.isValid());
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(box().renewDatabases());
-        // Three resources: a drawing in a subfolder, a folder-opening one with
-        // markup in its remarks (marked), and one whose file is gone.
-        box().runOnMain({
+        return {{
             QStringLiteral("insert into ln_dict (id, typ, fraza) values (401, 15, 'Rysunki')"),
             QStringLiteral("insert into zasoby (id, nazwa, uwagi, path, ico, ofolder, m) "
                            "values (1, 'Rysunek', 'wersja 2', 'Sub/Rys.PDF', 2, 0, 0)"),
@@ -192,41 +170,24 @@ protected:
             QStringLiteral("insert into zasoby_lf (idz, idf) values (2, 1)"),
             QStringLiteral("insert into zasoby_lf (idz, idf) values (3, 2)"),
             QStringLiteral("alter sequence GEN_ZASOBY_ID restart with 100"),
-        });
+        }};
+    }
+    void SetUp() override
+    {
+        StandInMouldTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(base.isValid());
+        ASSERT_TRUE(target.isValid());
         put(base.filePath(QStringLiteral("Sub/Rys.PDF")), "drawing");
         put(base.filePath(QStringLiteral("Film/f.mp4")), "film");
         td_set.zpath = base.path() + u'/';
-        ASSERT_TRUE(box().loginAdministrator());
-        testsupport::resetWindowSlots();
-        TD_FO->RegisterFormClass(QStringLiteral("TFORMY"), formClassOf<TestMouldRegister>());
-        TD_FO->WindowRegister();
         LorkanPlus->CFG->A.AppLIniFile->eraseSection(QStringLiteral("170"));
-        clearModalAnswers();
     }
     void TearDown() override
     {
-        LorkanPlus->USR->wyloguj();
-        LorkanPlus->CFG->DB.BaseDataBase->disconnect();
         td_set.zpath.clear();
-        EXPECT_EQ(pendingModalAnswers(), 0);
-        clearModalAnswers();
-    }
-
-    static ProgramSandbox& box() { return *env->box; }
-
-    // A user of profile storedProfil + 1 holding rights, logged in instead.
-    static void loginUser(int storedProfil, const std::vector<int>& rights)
-    {
-        sql(QStringLiteral("delete from ln_users where id = 77"));
-        sql(testUserInsert(storedProfil, rights));
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
-    }
-
-    static void sql(const QString& statement) { runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {statement}); }
-    static QString value(const QString& select)
-    {
-        return firstColumn(*LorkanPlus->CFG->DB.BaseDataBase, select).join(u'|');
+        StandInMouldTest::TearDown();
     }
 
     // Opens the register through ZasobyView(); work runs once its loop runs.
@@ -254,7 +215,6 @@ protected:
 
     QTemporaryDir base;
     QTemporaryDir target;
-    Messages msgs;
 };
 
 TEST_F(Zasoby, FiltersNarrowTheListAndFDResetsThem)
