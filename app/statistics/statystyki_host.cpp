@@ -257,6 +257,9 @@ void TSTATYSTYKI_HOST::releasePages()
 {
     Windows_Ready = false;
     const QSignalBlocker quiet(PC1);
+    // Each page undocked makes the next tab current: hidden, none of them
+    // shows, so none reads for the closing window.
+    PC1->hide();
     TLN_WF& wf = *LorkanPlus->WF;
     for (int nr = kFirstPage; nr <= kLastPage; ++nr)
         wf.DWUnDock(nr);

@@ -5,7 +5,8 @@
 // to 26 of the registry, docked as tabs of PC1 (those whose class a module
 // registered), and only the active page is told to recompute. Opened by
 // TTD_FO::Statystyki with preset mode 1, which registers and docks the pages
-// before the window shows; closing it (every way) undocks them and frees
+// before the window shows; closing it (every way) undocks them, the page
+// control hidden so that no page shows and reads on the way, and frees
 // slots 21 to 26 for the next opening, windows 1 to 14 untouched.
 #include "app/shell/utd_fo.h"
 #include "framework/core/dtselector.h"

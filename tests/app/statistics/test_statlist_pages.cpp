@@ -508,4 +508,36 @@ TEST_F(StatListPages, TheHostDocksTheListPagesAndEachComputesWhenItsTabIsChosen)
     EXPECT_TRUE(ran);
 }
 
+// Closing undocks the pages one by one, and each undocking makes the next tab
+// current: the per-mould page, never shown, must not read for the closing
+// window, from whichever tab before it the user closes.
+TEST_F(StatListPages, ClosingTheHostReadsNoListTheUserDidNotShow)
+{
+    tdb::Database& db = *LorkanPlus->CFG->DB.BaseDataBase;
+    for (const int tab : {0, 1, 2}) {
+        bool ran = false;
+        answerNextModal([&](QWidget* m) {
+            auto* host = qobject_cast<TSTATYSTYKI_HOST*>(m);
+            ASSERT_NE(host, nullptr);
+            ran = true;
+            auto* lm = dynamic_cast<TSTATYSTYKI_D_LM*>(LorkanPlus->WF->L[24].aF.data());
+            ASSERT_NE(lm, nullptr);
+            host->ComboBox1->setCurrentIndex(1);
+            host->MultiEdit1->Tag = 301;
+            host->MultiEdit1->setVString(QStringLiteral("Kuchnia"));
+            host->DTSelect1.SetZ(45352, 45382 + 0.99999);
+            host->SetKryteria();
+            host->PC1->setCurrentIndex(tab);
+            EXPECT_FALSE(lm->ds1().isOpen()) << tab;
+            db.setCountStatements(true);
+            host->close();
+        });
+        TD_FO->Statystyki();
+        db.setCountStatements(false);
+        EXPECT_TRUE(ran) << tab;
+        EXPECT_EQ(db.statementCounts().executes, 0u) << tab;
+        EXPECT_EQ(db.statementCounts().rows, 0u) << tab;
+    }
+}
+
 } // namespace
