@@ -44,9 +44,7 @@ TEV_AWARIA_SET::TEV_AWARIA_SET(QWidget* parent) : TEV_SET_BASE(parent, kTexts, t
     MultiEdit13 = NewEdit("MultiEdit13", meString);
     MultiEdit13->edit()->setMaxLength(ev::kNameLength);
     MultiEdit13->setEnabled(false);
-    Label51 = new QLabel(QStringLiteral("BF"), this);
-    Label51->setObjectName(QStringLiteral("Label51"));
-    Label51->setVisible(false);
+    Label51 = NewCompanyMark();
     MultiEdit4 = NewEdit("MultiEdit4", meString);
     MultiEdit4->setROnly(true);
     MultiEdit5 = NewEdit("MultiEdit5", meString);

@@ -72,6 +72,21 @@ TMultiEdit* TEV_EDIT_ROAD::NewEdit(const char* name, int typ, int minWidth)
     return e;
 }
 
+QLabel* TEV_EDIT_ROAD::NewCompanyMark()
+{
+    auto* mark = new QLabel(QStringLiteral("BF"), this);
+    mark->setObjectName(QStringLiteral("Label51"));
+    mark->hide();
+    return mark;
+}
+
+void TEV_EDIT_ROAD::SaveDone()
+{
+    idd_out = idd;
+    Tag = 10;
+    accept();
+}
+
 QPlainTextEdit* TEV_EDIT_ROAD::NewMemo(const char* name, QWidget* parent)
 {
     auto* m = new QPlainTextEdit(parent);

@@ -66,6 +66,10 @@ protected:
     TMultiEdit* NewEdit(const char* name, int typ, int minWidth = 200);
     // A text of the event (on parent, or none yet), up to its column's length.
     static QPlainTextEdit* NewMemo(const char* name, QWidget* parent);
+    // The "BF" mark (Label51) beside the outside company, hidden until one is picked.
+    QLabel* NewCompanyMark();
+    // Row idd is saved: idd_out idd, Tag 10, accepted.
+    void SaveDone();
     // The error lines (each "imgx3 ... <br>") in one box; false when there are none.
     static bool ShowErrors(const QStringList& lines);
     // Reads row id by the statement lines (parameter :param) in a read-only

@@ -139,9 +139,7 @@ THARMONOGRAM_EDIT::THARMONOGRAM_EDIT(QWidget* parent) : TEV_EDIT_ROAD(parent)
     MultiEdit12 = edit("MultiEdit12", meBool);
     MultiEdit13 = edit("MultiEdit13", meString);
     MultiEdit13->setROnly(true);
-    Label51 = new QLabel(QStringLiteral("BF"), this);
-    Label51->setObjectName(QStringLiteral("Label51"));
-    Label51->hide();
+    Label51 = NewCompanyMark();
     MultiEdit7 = edit("MultiEdit7", meBool);
     MultiEdit8 = edit("MultiEdit8", meFloat);
     MultiEdit17 = edit("MultiEdit17", meDate);
@@ -809,11 +807,8 @@ void THARMONOGRAM_EDIT::XiButton1Click()
     idd_out = 0;
     if (ShowErrors(Errors()))
         return;
-    if (!save())
-        return;
-    idd_out = idd;
-    Tag = 10;
-    accept();
+    if (save())
+        SaveDone();
 }
 
 void THARMONOGRAM_EDIT::XiButton2Click() { reject(); }

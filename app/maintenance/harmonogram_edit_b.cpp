@@ -62,9 +62,7 @@ THARMONOGRAM_EDIT_B::THARMONOGRAM_EDIT_B(QWidget* parent) : TEV_EDIT_ROAD(parent
     MultiEdit12 = edit("MultiEdit12", meBool);
     MultiEdit13 = edit("MultiEdit13", meString);
     MultiEdit13->setROnly(true);
-    Label51 = new QLabel(QStringLiteral("BF"), this);
-    Label51->setObjectName(QStringLiteral("Label51"));
-    Label51->hide();
+    Label51 = NewCompanyMark();
     AdvMemo1 = NewMemo("AdvMemo1", this);
     AdvMemo2 = NewMemo("AdvMemo2", this);
     XiButton3 = NewSilverButton(this, QStringLiteral("XiButton3"), QStringLiteral("?"));
@@ -284,11 +282,8 @@ void THARMONOGRAM_EDIT_B::XiButton1Click()
         // A failed save keeps the drawn id: another "OK" does not draw again.
         mode = 0;
     }
-    if (!save())
-        return;
-    idd_out = idd;
-    Tag = 10;
-    accept();
+    if (save())
+        SaveDone();
 }
 
 void THARMONOGRAM_EDIT_B::XiButton2Click() { Cancel(); }
