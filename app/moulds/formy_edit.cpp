@@ -351,11 +351,7 @@ int TFORMY_EDIT::save(QString& message)
             q.setParam(QStringLiteral("lm"), 0);
             q.exec();
         }
-        q.setSql(QStringLiteral("update formy set barcodean = :code where id = :id"));
-        q.setParam(QStringLiteral("code"), Code_Ean->Ean13Create(id));
-        q.setParam(QStringLiteral("id"), id);
-        q.exec();
-        q.close();
+        WriteRecordCode(q, QStringLiteral("formy"), QStringLiteral("barcodean"), id);
         t.commit();
         return id;
     } catch (const tdb::Error& e) {
