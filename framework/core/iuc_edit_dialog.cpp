@@ -49,6 +49,18 @@ bool TIucEditDialog::ReadRow(const QStringList& select, const QString& notFound,
 
 void TIucEditDialog::RowFound(const tdb::DataSet&, int) {}
 
+void TIucEditDialog::BindTable(const QString& table, bool explicitId)
+{
+    IU.create();
+    IU.tabela = table;
+    IU.use_g = explicitId;
+}
+
+QString TIucEditDialog::ByMode(const QString& add, const QString& edit, const QString& clone) const
+{
+    return mode == 1 ? edit : mode == 2 ? clone : add;
+}
+
 QLabel* TIucEditDialog::Heading(const QString& text, const QString& name) { return HeadingLabel(this, text, name); }
 
 TMultiEdit* TIucEditDialog::NewEdit(QWidget* parent, const char* name, TMultiEditTyp typ, int maxLength,

@@ -58,6 +58,12 @@ protected:
     // The row ReadRow found, before the controls are filled: the dialog's
     // own reads of it. Nothing here.
     virtual void RowFound(const tdb::DataSet& ds, int row);
+    // IU starts over on table (the bindings follow): a new row is inserted
+    // with id idd when explicitId (use_g), else with the id it returns.
+    void BindTable(const QString& table, bool explicitId = false);
+    // The text of the mode: add for 0 (and any mode above 2), edit for 1,
+    // clone for 2.
+    QString ByMode(const QString& add, const QString& edit, const QString& clone) const;
     // The bold heading of the dialog (object name name).
     QLabel* Heading(const QString& text = QString(), const QString& name = QStringLiteral("Label1"));
     // A one-line edit of the dialog: named name, of kind typ, at least
