@@ -173,16 +173,7 @@ void TZASOBY::GetData_Indeks()
 {
     if (DSA->flag || !DSA->A[2].use || DSA->A[2].SelectDisable)
         return;
-    tdb::DataSet& ds = *DSA->A[2].DS;
-    RegisterHandlerGuard([&] {
-        TRegisterQuery q;
-        q.add(QStringLiteral("select S.fraza, L.id from ln_dict S"));
-        q.add(QStringLiteral("left join  zasoby_l L on L.idz =:idx and L.idS = S.id"));
-        q.add(QStringLiteral("where S.id in (select L.idS from zasoby_l  where L.IDZ = :idx)"));
-        q.bind(QStringLiteral("idx"), DSA->ID(1));
-        q.applyTo(ds);
-        ds.open();
-    });
+    TDirectRegister::GetData_Indeks();
     GetData_IndeksM();
 }
 
