@@ -39,17 +39,15 @@ TEV_AWARIA_SET::TEV_AWARIA_SET(QWidget* parent) : TEV_SET_BASE(parent, kTexts, t
     setObjectName(QStringLiteral("EV_AWARIA_SET"));
     EV_AWARIA_SET = this;
 
-    MultiEdit12 = newEdit("MultiEdit12", meBool);
+    MultiEdit12 = NewEdit("MultiEdit12", meBool);
     MultiEdit12->setMinimumWidth(60);
-    MultiEdit13 = newEdit("MultiEdit13", meString);
+    MultiEdit13 = NewEdit("MultiEdit13", meString);
     MultiEdit13->edit()->setMaxLength(ev::kNameLength);
     MultiEdit13->setEnabled(false);
-    Label51 = new QLabel(QStringLiteral("BF"), this);
-    Label51->setObjectName(QStringLiteral("Label51"));
-    Label51->setVisible(false);
-    MultiEdit4 = newEdit("MultiEdit4", meString);
+    Label51 = NewCompanyMark();
+    MultiEdit4 = NewEdit("MultiEdit4", meString);
     MultiEdit4->setROnly(true);
-    MultiEdit5 = newEdit("MultiEdit5", meString);
+    MultiEdit5 = NewEdit("MultiEdit5", meString);
     MultiEdit5->setROnly(true);
     HTMLComboBox1 = new QComboBox(this);
     HTMLComboBox1->setObjectName(QStringLiteral("HTMLComboBox1"));

@@ -1,20 +1,28 @@
 #include "app/maintenance/ev_edit_road.h"
 
+#include "app/events/evcodes.h"
 #include "app/events/evwriter.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/captionedcell.h"
+#include "framework/dataui/headinglabel.h"
+#include "framework/dataui/memolimit.h"
+#include "framework/dataui/multiedit.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/richtext/richtext.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 #include <exception>
 
-TEV_EDIT_ROAD::TEV_EDIT_ROAD(QWidget* parent) : TFormBase(parent) { setModal(true); }
+TEV_EDIT_ROAD::TEV_EDIT_ROAD(QWidget* parent) : TReadRoadDialog(parent) { setModal(true); }
 
 TEV_EDIT_ROAD::~TEV_EDIT_ROAD() = default;
 
@@ -31,22 +39,60 @@ TFoResult TEV_EDIT_ROAD::FO_Result() const
     return r;
 }
 
-int TEV_EDIT_ROAD::exec()
+void TEV_EDIT_ROAD::ClearResult() { idd_out = 0; }
+
+QVBoxLayout* TEV_EDIT_ROAD::HeadedLayout(QLabel*& heading, QLabel*& second, const QString& headingText,
+                                         const QString& secondText)
 {
-    FormActivate();
-    if (readFailed_) {
-        LorkanPlus->D->OK_Stop(readMessage_);
-        Tag = 0;
-        idd_out = 0;
-        return QDialog::Rejected;
-    }
-    return TFormBase::exec();
+    auto* outer = new QVBoxLayout(this);
+    heading = HeadingLabel(this, headingText, QStringLiteral("Label22"));
+    second = new QLabel(secondText, this);
+    second->setObjectName(QStringLiteral("Label23"));
+    outer->addWidget(heading);
+    outer->addWidget(second);
+    return outer;
 }
 
-void TEV_EDIT_ROAD::ReadFailed(const QString& message)
+void TEV_EDIT_ROAD::AddColumns(QVBoxLayout* outer, QVBoxLayout* left, QVBoxLayout* right, int rightStretch)
 {
-    readFailed_ = true;
-    readMessage_ = message;
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addSpacing(12);
+    columns->addLayout(right, rightStretch);
+    outer->addLayout(columns, 1);
+}
+
+TMultiEdit* TEV_EDIT_ROAD::NewEdit(const char* name, int typ, int minWidth)
+{
+    auto* e = new TMultiEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMeMode(TMultiEditTyp(typ));
+    e->setMinimumWidth(minWidth);
+    e->setFixedHeight(22);
+    return e;
+}
+
+QLabel* TEV_EDIT_ROAD::NewCompanyMark()
+{
+    auto* mark = new QLabel(QStringLiteral("BF"), this);
+    mark->setObjectName(QStringLiteral("Label51"));
+    mark->hide();
+    return mark;
+}
+
+void TEV_EDIT_ROAD::SaveDone()
+{
+    idd_out = idd;
+    Tag = 10;
+    accept();
+}
+
+QPlainTextEdit* TEV_EDIT_ROAD::NewMemo(const char* name, QWidget* parent)
+{
+    auto* m = new QPlainTextEdit(parent);
+    m->setObjectName(QString::fromLatin1(name));
+    limitMemoLength(m, ev::kTextLength);
+    return m;
 }
 
 bool TEV_EDIT_ROAD::ShowErrors(const QStringList& lines)

@@ -4,9 +4,9 @@
 // navigation object presets mode (0 add, 1 edit) and idd (ids[0]), shows it
 // and reads idd_out: the saved row's id, 0 when cancelled.
 //
-// exec() runs the first activation before the editor shows; when that
-// activation could not read the edited row (ReadFailed), the message is
-// shown and the editor ends there, cancelled. Input errors are shown
+// On the road of TReadRoadDialog: the first activation runs before the
+// editor shows, a row it could not read ends it cancelled (idd_out 0).
+// Input errors are shown
 // together in one box ("Niepoprawne dane"); a write through TEvWriter that
 // fails is reported and the editor stays open.
 //
@@ -15,7 +15,7 @@
 // meanwhile, or the row deleted meanwhile, refuses the save and the editor
 // keeps what was typed.
 #include "app/shell/utd_fo.h"
-#include "framework/dataui/formbase.h"
+#include "framework/core/readroad_dialog.h"
 #include "framework/util/rowguard.h"
 
 #include <QString>
@@ -27,10 +27,14 @@
 #include <initializer_list>
 #include <utility>
 
+class QLabel;
+class QPlainTextEdit;
+class QVBoxLayout;
 class TEvWriter;
+class TMultiEdit;
 namespace tdb { class Query; }
 
-class TEV_EDIT_ROAD : public TFormBase, public ITD_FO_Form {
+class TEV_EDIT_ROAD : public TReadRoadDialog, public ITD_FO_Form {
     Q_OBJECT
 public:
     ~TEV_EDIT_ROAD() override;
@@ -43,16 +47,29 @@ public:
 
     void FO_Preset(const TFoPreset& p) override;
     TFoResult FO_Result() const override;
-    int exec() override;
-
-    // Fills the controls once (first, no_set); the editor's own.
-    virtual void FormActivate() = 0;
 
 protected:
     explicit TEV_EDIT_ROAD(QWidget* parent);
 
-    // The first activation could not read row idd; exec shows message.
-    void ReadFailed(const QString& message);
+    // A cancel: idd_out 0.
+    void ClearResult() override;
+
+    // The editor's outer layout, begun with its bold heading (Label22) and
+    // the line under it (Label23).
+    QVBoxLayout* HeadedLayout(QLabel*& heading, QLabel*& second, const QString& headingText,
+                              const QString& secondText);
+    // Two columns of captioned fields added to outer, 12 px apart, the right
+    // one rightStretch times as wide as the left.
+    static void AddColumns(QVBoxLayout* outer, QVBoxLayout* left, QVBoxLayout* right, int rightStretch);
+    // A one-line edit named name of kind typ (TMultiEditTyp), at least
+    // minWidth wide, 22 high.
+    TMultiEdit* NewEdit(const char* name, int typ, int minWidth = 200);
+    // A text of the event (on parent, or none yet), up to its column's length.
+    static QPlainTextEdit* NewMemo(const char* name, QWidget* parent);
+    // The "BF" mark (Label51) beside the outside company, hidden until one is picked.
+    QLabel* NewCompanyMark();
+    // Row idd is saved: idd_out idd, Tag 10, accepted.
+    void SaveDone();
     // The error lines (each "imgx3 ... <br>") in one box; false when there are none.
     static bool ShowErrors(const QStringList& lines);
     // Reads row id by the statement lines (parameter :param) in a read-only
@@ -80,8 +97,4 @@ protected:
 
     QVariantMap readValues;   // RowValues of the edited row as read
     rowguard::Guard rowGuard{QStringLiteral("EV")};
-
-private:
-    bool readFailed_ = false;
-    QString readMessage_;
 };

@@ -57,48 +57,37 @@ TEV_SET_BASE::TEV_SET_BASE(QWidget* parent, const Texts& texts, bool work) : TEV
     setWindowTitle(QString::fromUtf8(texts.caption));
     setModal(true);
 
-    auto* outer = new QVBoxLayout(this);
-    Label22 = HeadingLabel(this, QString::fromUtf8(texts.addHeading), QStringLiteral("Label22"));
-    Label23 = new QLabel(QString::fromUtf8(texts.secondLine), this);
-    Label23->setObjectName(QStringLiteral("Label23"));
-    outer->addWidget(Label22);
-    outer->addWidget(Label23);
-
-    auto* columns = new QHBoxLayout;
+    QVBoxLayout* outer =
+        HeadedLayout(Label22, Label23, QString::fromUtf8(texts.addHeading), QString::fromUtf8(texts.secondLine));
     left_ = new QVBoxLayout;
     right_ = new QVBoxLayout;
     left_->setSpacing(2);
     right_->setSpacing(2);
-    columns->addLayout(left_, 1);
-    columns->addSpacing(12);
-    columns->addLayout(right_, 1);
-    outer->addLayout(columns, 1);
+    AddColumns(outer, left_, right_, 1);
 
-    MultiEdit1 = newEdit("MultiEdit1", meString);
+    MultiEdit1 = NewEdit("MultiEdit1", meString);
     MultiEdit1->setROnly(true);
-    MultiEdit2 = newEdit("MultiEdit2", meString);
+    MultiEdit2 = NewEdit("MultiEdit2", meString);
     MultiEdit2->setROnly(true);
-    MultiEdit3 = newEdit("MultiEdit3", meString);
+    MultiEdit3 = NewEdit("MultiEdit3", meString);
     MultiEdit3->setMeButton(false);
     MultiEdit3->edit()->setMaxLength(ev::kNameLength);
-    MultiEdit6 = newEdit("MultiEdit6", meDateTime);
-    MultiEdit10 = newEdit("MultiEdit10", meString);
+    MultiEdit6 = NewEdit("MultiEdit6", meDateTime);
+    MultiEdit10 = NewEdit("MultiEdit10", meString);
     MultiEdit10->setMeButton(false);
     MultiEdit10->edit()->setMaxLength(ev::kNameLength);
-    AdvMemo1 = new QPlainTextEdit(this);
-    AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
-    limitMemoLength(AdvMemo1, ev::kTextLength);
+    AdvMemo1 = NewMemo("AdvMemo1", this);
     connect(MultiEdit1, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit1ButtonClick(); });
     connect(MultiEdit2, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit2ButtonClick(); });
 
     if (work) {
-        MultiEdit9 = newEdit("MultiEdit9", meBool);
-        MultiEdit7 = newEdit("MultiEdit7", meDateTime);
-        MultiEdit8 = newEdit("MultiEdit8", meDateTime);
-        MultiEdit16 = newEdit("MultiEdit16", meFloat);
-        MultiEdit17 = newEdit("MultiEdit17", meFloat);
-        MultiEdit14 = newEdit("MultiEdit14", meFloat);
-        MultiEdit15 = newEdit("MultiEdit15", meFloat);
+        MultiEdit9 = NewEdit("MultiEdit9", meBool);
+        MultiEdit7 = NewEdit("MultiEdit7", meDateTime);
+        MultiEdit8 = NewEdit("MultiEdit8", meDateTime);
+        MultiEdit16 = NewEdit("MultiEdit16", meFloat);
+        MultiEdit17 = NewEdit("MultiEdit17", meFloat);
+        MultiEdit14 = NewEdit("MultiEdit14", meFloat);
+        MultiEdit15 = NewEdit("MultiEdit15", meFloat);
         CheckBox1 = new QCheckBox(QStringLiteral("Baza Wiedzy"), this);
         CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
         CheckBox2 = new QCheckBox(QStringLiteral("Przeliczaj puste wartości  po zamknięciu  okna"), this);
@@ -128,16 +117,6 @@ TEV_SET_BASE::TEV_SET_BASE(QWidget* parent, const Texts& texts, bool work) : TEV
 }
 
 TEV_SET_BASE::~TEV_SET_BASE() = default;
-
-TMultiEdit* TEV_SET_BASE::newEdit(const char* name, int typ)
-{
-    auto* e = new TMultiEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMeMode(TMultiEditTyp(typ));
-    e->setMinimumWidth(200);
-    e->setFixedHeight(22);
-    return e;
-}
 
 TXiButton* TEV_SET_BASE::newButton(const char* name, const QString& caption)
 {
@@ -458,9 +437,4 @@ void TEV_SET_BASE::XiButton1Click()
     accept();
 }
 
-void TEV_SET_BASE::XiButton2Click()
-{
-    idd_out = 0;
-    Tag = 0;
-    reject();
-}
+void TEV_SET_BASE::XiButton2Click() { Cancel(); }

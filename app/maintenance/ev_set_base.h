@@ -119,7 +119,6 @@ protected:
     // hours, memo, knowledge base, remarks and the recompute switch on the right.
     void layOutWork(const QString& statusCaption, const QString& onText, const QString& offText,
                     const QString& memoCaption);
-    TMultiEdit* newEdit(const char* name, int typ);
     TXiButton* newButton(const char* name, const QString& caption);
     // The statement's values of the columns every editor writes: id_p, id_m,
     // id_po, timea, name, txt1, a_kod and uwagiw; with the work part also

@@ -5,6 +5,7 @@
 #include "app/events/evwriter.h"
 #include "app/maintenance/ev_set_base.h"
 #include "app/maintenance/slownik_dcp_edit.h"
+#include "app/shell/maindatabase.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_tools.h"
 #include "framework/core/dsarray.h"
@@ -61,12 +62,7 @@ const char* const kStatusTexts[] = {"Zaplanowane", "Zrealizowane", "Anulowane"};
 // error. returned (when given) gets the first column of its result (RETURNING ID).
 QString runOne(const QString& sql, const QVariantMap& values, int* returned = nullptr)
 {
-    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
-    if (!db)
-        return QStringLiteral("Baza danych nie jest podłączona.");
-    tdb::Query q(*db);
-    try {
-        q.transaction().start();
+    return InMainTransaction([&](tdb::Query& q, QString&) {
         q.setSql(sql);
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             q.setParam(it.key(), it.value());
@@ -74,12 +70,8 @@ QString runOne(const QString& sql, const QVariantMap& values, int* returned = nu
         if (returned)
             *returned = q.field(0).asInt();
         q.close();
-        q.transaction().commit();
-        return QString();
-    } catch (const std::exception& e) {
-        q.transaction().rollbackQuietly();
-        return QString::fromUtf8(e.what());
-    }
+        return true;
+    });
 }
 
 void reportChecklist(const QString& error)
@@ -93,21 +85,9 @@ THARMONOGRAM_EDIT::THARMONOGRAM_EDIT(QWidget* parent) : TEV_EDIT_ROAD(parent)
 {
     setObjectName(QStringLiteral("THARMONOGRAM_EDIT"));
     setWindowTitle(QStringLiteral("HARMONOGRAM"));
-    auto* outer = new QVBoxLayout(this);
-    Label22 = HeadingLabel(this, QStringLiteral("Dodaj zlecenie"), QStringLiteral("Label22"));
-    Label23 = new QLabel(QStringLiteral("Przeglądy i inne czynności wykonywane planowane"), this);
-    Label23->setObjectName(QStringLiteral("Label23"));
-    outer->addWidget(Label22);
-    outer->addWidget(Label23);
-
-    const auto edit = [this](const char* name, TMultiEditTyp typ) {
-        auto* e = new TMultiEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMeMode(typ);
-        e->setMinimumWidth(120);
-        e->setFixedHeight(22);
-        return e;
-    };
+    QVBoxLayout* outer = HeadedLayout(Label22, Label23, QStringLiteral("Dodaj zlecenie"),
+                                      QStringLiteral("Przeglądy i inne czynności wykonywane planowane"));
+    const auto edit = [this](const char* name, TMultiEditTyp typ) { return NewEdit(name, typ, 120); };
     const auto button = [this](const char* name, const QString& caption, int tag = 0) {
         auto* b = NewSilverButton(this, QString::fromLatin1(name), caption);
         b->setProperty("Tag", tag);
@@ -159,9 +139,7 @@ THARMONOGRAM_EDIT::THARMONOGRAM_EDIT(QWidget* parent) : TEV_EDIT_ROAD(parent)
     MultiEdit12 = edit("MultiEdit12", meBool);
     MultiEdit13 = edit("MultiEdit13", meString);
     MultiEdit13->setROnly(true);
-    Label51 = new QLabel(QStringLiteral("BF"), this);
-    Label51->setObjectName(QStringLiteral("Label51"));
-    Label51->hide();
+    Label51 = NewCompanyMark();
     MultiEdit7 = edit("MultiEdit7", meBool);
     MultiEdit8 = edit("MultiEdit8", meFloat);
     MultiEdit17 = edit("MultiEdit17", meDate);
@@ -170,13 +148,9 @@ THARMONOGRAM_EDIT::THARMONOGRAM_EDIT(QWidget* parent) : TEV_EDIT_ROAD(parent)
     MultiEdit15 = edit("MultiEdit15", meFloat);
     MultiEdit16 = edit("MultiEdit16", meFloat);
 
-    auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addSpacing(12);
-    columns->addLayout(right, 2);
-    outer->addLayout(columns, 1);
+    AddColumns(outer, left, right, 2);
     const auto captioned = [this](QVBoxLayout* col, const QString& caption, std::initializer_list<QWidget*> ws) {
         if (!caption.isEmpty()) {
             auto* l = new QLabel(caption, this);
@@ -209,12 +183,8 @@ THARMONOGRAM_EDIT::THARMONOGRAM_EDIT(QWidget* parent) : TEV_EDIT_ROAD(parent)
 
     pg1 = new QTabWidget(this);
     pg1->setObjectName(QStringLiteral("pg1"));
-    AdvMemo1 = new QPlainTextEdit;
-    AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
-    limitMemoLength(AdvMemo1, ev::kTextLength);
-    AdvMemo2 = new QPlainTextEdit;
-    AdvMemo2->setObjectName(QStringLiteral("AdvMemo2"));
-    limitMemoLength(AdvMemo2, ev::kTextLength);
+    AdvMemo1 = NewMemo("AdvMemo1", nullptr);
+    AdvMemo2 = NewMemo("AdvMemo2", nullptr);
 
     auto* listPage = new QWidget;
     auto* lp = new QVBoxLayout(listPage);
@@ -837,11 +807,8 @@ void THARMONOGRAM_EDIT::XiButton1Click()
     idd_out = 0;
     if (ShowErrors(Errors()))
         return;
-    if (!save())
-        return;
-    idd_out = idd;
-    Tag = 10;
-    accept();
+    if (save())
+        SaveDone();
 }
 
 void THARMONOGRAM_EDIT::XiButton2Click() { reject(); }

@@ -44,21 +44,9 @@ THARMONOGRAM_EDIT_B::THARMONOGRAM_EDIT_B(QWidget* parent) : TEV_EDIT_ROAD(parent
     setObjectName(QStringLiteral("THARMONOGRAM_EDIT_B"));
     setWindowTitle(QStringLiteral("Czynności formalno prawne"));
     setModal(true);
-    auto* outer = new QVBoxLayout(this);
-    Label22 = HeadingLabel(this, QStringLiteral("Dodaj czynność  "), QStringLiteral("Label22"));
-    Label23 = new QLabel(QStringLiteral("Czynności organizacyjne, certyfikacje, inspekcje etc."), this);
-    Label23->setObjectName(QStringLiteral("Label23"));
-    outer->addWidget(Label22);
-    outer->addWidget(Label23);
-
-    const auto edit = [this](const char* name, TMultiEditTyp typ) {
-        auto* e = new TMultiEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMeMode(typ);
-        e->setMinimumWidth(200);
-        e->setFixedHeight(22);
-        return e;
-    };
+    QVBoxLayout* outer = HeadedLayout(Label22, Label23, QStringLiteral("Dodaj czynność  "),
+                                      QStringLiteral("Czynności organizacyjne, certyfikacje, inspekcje etc."));
+    const auto edit = [this](const char* name, TMultiEditTyp typ) { return NewEdit(name, typ); };
     MultiEdit2 = edit("MultiEdit2", meString);
     MultiEdit2->setROnly(true);
     MultiEdit1 = edit("MultiEdit1", meString);
@@ -74,24 +62,14 @@ THARMONOGRAM_EDIT_B::THARMONOGRAM_EDIT_B(QWidget* parent) : TEV_EDIT_ROAD(parent
     MultiEdit12 = edit("MultiEdit12", meBool);
     MultiEdit13 = edit("MultiEdit13", meString);
     MultiEdit13->setROnly(true);
-    Label51 = new QLabel(QStringLiteral("BF"), this);
-    Label51->setObjectName(QStringLiteral("Label51"));
-    Label51->hide();
-    AdvMemo1 = new QPlainTextEdit(this);
-    AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
-    limitMemoLength(AdvMemo1, ev::kTextLength);
-    AdvMemo2 = new QPlainTextEdit(this);
-    AdvMemo2->setObjectName(QStringLiteral("AdvMemo2"));
-    limitMemoLength(AdvMemo2, ev::kTextLength);
+    Label51 = NewCompanyMark();
+    AdvMemo1 = NewMemo("AdvMemo1", this);
+    AdvMemo2 = NewMemo("AdvMemo2", this);
     XiButton3 = NewSilverButton(this, QStringLiteral("XiButton3"), QStringLiteral("?"));
 
-    auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addSpacing(12);
-    columns->addLayout(right, 1);
-    outer->addLayout(columns, 1);
+    AddColumns(outer, left, right, 1);
     const auto captioned = [this](QVBoxLayout* col, const QString& caption, std::initializer_list<QWidget*> ws) {
         auto* l = new QLabel(caption, this);
         l->setBuddy(*ws.begin());
@@ -304,16 +282,8 @@ void THARMONOGRAM_EDIT_B::XiButton1Click()
         // A failed save keeps the drawn id: another "OK" does not draw again.
         mode = 0;
     }
-    if (!save())
-        return;
-    idd_out = idd;
-    Tag = 10;
-    accept();
+    if (save())
+        SaveDone();
 }
 
-void THARMONOGRAM_EDIT_B::XiButton2Click()
-{
-    idd_out = 0;
-    Tag = 0;
-    reject();
-}
+void THARMONOGRAM_EDIT_B::XiButton2Click() { Cancel(); }

@@ -31,8 +31,7 @@ void addTitle(report::Report& r, const Lines& lines, const QString& textCaption,
 {
     const double width = contentWidth(r);
     Band& title = r.addBand(BandKind::Title, 100);
-    title.cells << text(0, 0, width, 24, QStringLiteral("[v_header]"), true, 13)
-                << text(0, 24, width, 18, QStringLiteral("[v_header2]"));
+    report::addHeadings(title, width);
     double y = 50;
     for (const auto& [caption, v] : lines) {
         title.cells << text(0, y, kLabel, 18, caption) << value(kLabel, y, width - kLabel, 18, v, true);
@@ -137,16 +136,6 @@ void addIssues(report::Report& r, const OrderData& d)
     }
 }
 
-void addFooter(report::Report& r)
-{
-    const double width = contentWidth(r);
-    Band& foot = r.addBand(BandKind::PageFooter, 20);
-    foot.cells << text(0, 2, width - 100, 16, QStringLiteral("[v_stopka]"), false, 7);
-    Cell page = text(width - 100, 2, 100, 16, QStringLiteral("[Page] z [TotalPages#]"), false, 8);
-    page.align = Qt::AlignRight | Qt::AlignVCenter;
-    foot.cells << page;
-}
-
 } // namespace
 
 std::unique_ptr<report::Report> OrderSheet(const OrderData& d)
@@ -178,7 +167,7 @@ std::unique_ptr<report::Report> OrderSheet(const OrderData& d)
     Cell code = value(0, 150, 200, 60, d.barcode);
     code.barcode = true;
     summary.cells << code;
-    addFooter(*r);
+    report::addFooter(*r, contentWidth(*r));
     return r;
 }
 
@@ -204,7 +193,7 @@ std::unique_ptr<report::Report> Summary(const OrderData& d)
     addChecklist(*r, true);
     if (!d.issues.isEmpty())
         addIssues(*r, d);
-    addFooter(*r);
+    report::addFooter(*r, contentWidth(*r));
     return r;
 }
 

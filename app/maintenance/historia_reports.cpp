@@ -34,22 +34,9 @@ double printHeight(const report::Report& r)
     return r.pagePixels().height() - (r.marginsMm.top() + r.marginsMm.bottom()) * mm;
 }
 
-// The headings on the first page, the footer and the page number on every page.
-void addTitle(report::Report& r, double width)
-{
-    Band& title = r.addBand(BandKind::Title, kTitle);
-    title.cells << text(0, 0, width, 24, QStringLiteral("[v_header]"), true, 13)
-                << text(0, 24, width, 18, QStringLiteral("[v_header2]"));
-}
-
-void addFooter(report::Report& r, double width)
-{
-    Band& foot = r.addBand(BandKind::PageFooter, kFooter);
-    foot.cells << text(0, 2, width - 100, 16, QStringLiteral("[v_stopka]"), false, 7);
-    Cell page = text(width - 100, 2, 100, 16, QStringLiteral("[Page] z [TotalPages#]"), false, 8);
-    page.align = Qt::AlignRight | Qt::AlignVCenter;
-    foot.cells << page;
-}
+// The headings on the first page (the footer and the page number on every
+// page are report::addFooter's).
+void addTitle(report::Report& r, double width) { report::addHeadings(r.addBand(BandKind::Title, kTitle), width); }
 
 // One row without fields: the master band prints page 1 once.
 class OneRow : public report::DataSource {
@@ -128,7 +115,7 @@ std::unique_ptr<report::Report> DetailedList(DetailSource& source)
     line.frame = true;
     row.cells << line;
 
-    addFooter(*r, width);
+    report::addFooter(*r, width);
     return r;
 }
 
@@ -202,7 +189,7 @@ std::unique_ptr<report::Report> PositionSheet(const EventData& d)
         b.height = 0;
     };
 
-    addFooter(*r, width);
+    report::addFooter(*r, width);
     return r;
 }
 

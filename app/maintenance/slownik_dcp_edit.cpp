@@ -1,5 +1,6 @@
 #include "app/maintenance/slownik_dcp_edit.h"
 
+#include "app/shell/maindatabase.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/xlorkanplus.h"
@@ -139,23 +140,14 @@ rowguard::Guard TSLOWNIK_DCP_EDIT::EditGuard(const QString& table, const tdb::Da
 
 QString TSLOWNIK_DCP_EDIT::WriteGuarded(rowguard::Guard& guard, int id, const TDcpFields& v, bool* missing)
 {
-    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
-    if (!db)
-        return QStringLiteral("Baza danych nie jest podłączona.");
-    tdb::Query q(*db);
-    try {
-        q.transaction().start();
-        if (guard.update(q.transaction(), id, fieldValues(v))) {
-            q.transaction().commit();
-            return {};
-        }
-        q.transaction().rollbackQuietly();
-        if (missing)
-            *missing = guard.outcome() == rowguard::Outcome::Missing;
-        return guard.error();
-    } catch (const std::exception& e) {
-        q.transaction().rollbackQuietly();
-        guard.rolledBack();
-        return QString::fromUtf8(e.what());
-    }
+    return InMainTransaction(
+        [&](tdb::Query& q, QString& error) {
+            if (guard.update(q.transaction(), id, fieldValues(v)))
+                return true;
+            if (missing)
+                *missing = guard.outcome() == rowguard::Outcome::Missing;
+            error = guard.error();
+            return false;
+        },
+        [&guard] { guard.rolledBack(); });
 }

@@ -8,6 +8,7 @@
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/registerhelpers.h"
 #include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
@@ -54,12 +55,8 @@ TFIRMY::TFIRMY(QWidget* parent) : TDirectRegister(parent)
     SelectLines = {QStringLiteral("select F.* from firmy F")};
     BaseClause = QStringLiteral("where F.id >0");
     MarkCondition = QStringLiteral("and F.M=1");
-    Index.dictionary = 11;
-    Index.linkTable = QStringLiteral("firmy_l");
-    Index.ownerColumn = QStringLiteral("idf");
-    Index.caption = QStringLiteral(
-        "Słowa kluczowe dla indeksu towarów i usług<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
-    Index.condition = QStringLiteral("and F.id  in ( select idf from firmy_l L where L.ids + 0 = :indeks1 )");
+    Index = LinkedIndex(11, QStringLiteral("F"), QStringLiteral("firmy_l"), QStringLiteral("idf"),
+                        QStringLiteral("towarów i usług"));
     EditRight = rights::EditCompanies;
     DeleteProcedure = QStringLiteral("DELETE_FIRMA");
     DirectKey = TRegisterKeys::Firmy;
@@ -296,10 +293,7 @@ int TFIRMY::RunEditor(int mode, int id)
     if (!mayEdit())
         return 0;
     const std::unique_ptr<TFIRMY_EDIT> editor(new TFIRMY_EDIT(TFormBase::activeParent()));
-    editor->mode = uint8_t(mode);
-    editor->idd = id;
-    editor->exec();
-    return editor->ReadFailed() ? kRowNotRead : editor->idd;
+    return RunRowEditor(*editor, mode, id);
 }
 
 bool TFIRMY::DeleteCheck(int id)
@@ -308,23 +302,7 @@ bool TFIRMY::DeleteCheck(int id)
         return false;
     tdb::Query& q = *DSA->A[1].Q;
     int inUse = 0;
-    const bool checked = RegisterHandlerGuard([&] {
-        try {
-            if (q.transaction().isActive())
-                q.transaction().rollbackQuietly();
-            q.transaction().start();
-            q.setSql(QStringLiteral("select r from FIRMY_IN_USE(:idf)"));
-            q.setParam(QStringLiteral("idf"), id);
-            q.exec();
-            inUse = q.eof() ? 0 : q.field(0).asInt();
-            q.close();
-            q.transaction().commit();
-        } catch (...) {
-            q.close();
-            q.transaction().rollbackQuietly();
-            throw;
-        }
-    });
+    const bool checked = CountInUse(q, QStringLiteral("select r from FIRMY_IN_USE(:idf)"), QStringLiteral("idf"), id, inUse);
     if (!checked)
         return false;
     if (inUse > 0)

@@ -62,9 +62,7 @@ TFIRMY_EDIT::TFIRMY_EDIT(QWidget* parent, tdb::Database& db) : TIucEditDialog(pa
     connect(MultiEdit11, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit11ButtonClick(); });
     resize(560, 520);
 
-    IU.create();
-    IU.tabela = QStringLiteral("firmy");
-    IU.use_g = false;
+    BindTable(QStringLiteral("firmy"));
     int i = 0;
     IU.As_me(i, QStringLiteral("nazwa"), MultiEdit1);
     IU.As_me(i, QStringLiteral("nazwas"), MultiEdit2);
@@ -90,9 +88,8 @@ void TFIRMY_EDIT::FormActivate()
         return;
     first = true;
     LorkanPlus->VCL->ADVMemoSet(AdvMemo1);
-    static const QString headings[] = {QStringLiteral("Dodaj nową firmę"), QStringLiteral("Edytuj firmę"),
-                                       QStringLiteral("Sklonuj firmę")};
-    Label1->setText(headings[mode <= 2 ? mode : 0]);
+    Label1->setText(ByMode(QStringLiteral("Dodaj nową firmę"), QStringLiteral("Edytuj firmę"),
+                           QStringLiteral("Sklonuj firmę")));
     IU.mode = mode;
     if (mode == 1 || mode == 2) {
         IU.idd = idd;

@@ -16,6 +16,7 @@
 #include "framework/core/panereportsource.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_vcl.h"
+#include "framework/core/registerhelpers.h"
 #include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
@@ -125,12 +126,8 @@ TFORMY::TFORMY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     };
     BaseClause = QStringLiteral("where F.id >0");
     MarkCondition = QStringLiteral("and F.M=1");
-    Index.dictionary = 1;
-    Index.linkTable = QStringLiteral("formy_l");
-    Index.ownerColumn = QStringLiteral("IDF");
-    Index.caption = QStringLiteral(
-        "Słowa kluczowe dla indeksu form<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
-    Index.condition = QStringLiteral("and F.id  in ( select idf from formy_l L where L.ids + 0 = :indeks1 )");
+    Index = LinkedIndex(1, QStringLiteral("F"), QStringLiteral("formy_l"), QStringLiteral("IDF"),
+                        QStringLiteral("form"));
     EditRight = rights::EditMoulds;
     DeleteProcedure = QStringLiteral("DELETE_FORMY");
     LowerTabStyle = 4;
@@ -453,15 +450,10 @@ void TFORMY::XiButton_paramsClick()
     if (noedit || DSA->NoRecord(1))
         return;
     const int id = DSA->ID(1);
-    bool saved = false;
-    RegisterHandlerGuard([&] {
-        TFORMA_PARAMETRY_EDIT editor(TFormBase::activeParent());
+    const bool saved = SavedByDialog<TFORMA_PARAMETRY_EDIT>([&](TFORMA_PARAMETRY_EDIT& editor) {
         editor.idF = id;
         editor.setWindowTitle(QStringLiteral("Parametry ") + DSA->FBN(1, QStringLiteral("nazwa")) + QStringLiteral("  ")
                               + DSA->FBN(1, QStringLiteral("kod1")));
-        editor.BuildForm();
-        editor.exec();
-        saved = editor.Tag == 10;
     });
     if (!saved)
         return;
@@ -472,10 +464,7 @@ void TFORMY::XiButton_paramsClick()
 int TFORMY::RunEditor(int mode, int id)
 {
     const std::unique_ptr<TFORMY_EDIT> editor(new TFORMY_EDIT(TFormBase::activeParent()));
-    editor->mode = uint8_t(mode);
-    editor->idd = id;
-    editor->exec();
-    return editor->ReadFailed() ? kRowNotRead : editor->idd;
+    return RunRowEditor(*editor, mode, id);
 }
 
 bool TFORMY::DeleteCheck(int id)
@@ -484,23 +473,7 @@ bool TFORMY::DeleteCheck(int id)
     tdb::Query& q = *DSA->A[1].Q;
     int inUse = 0;
     // A failed check deletes nothing: the error is shown.
-    const bool checked = RegisterHandlerGuard([&] {
-        try {
-            if (q.transaction().isActive())
-                q.transaction().rollbackQuietly();
-            q.transaction().start();
-            q.setSql(QStringLiteral("select r from ID_FORMY_IN_USE(:idm)"));
-            q.setParam(QStringLiteral("idm"), id);
-            q.exec();
-            inUse = q.eof() ? 0 : q.field(0).asInt();
-            q.close();
-            q.transaction().commit();
-        } catch (...) {
-            q.close();
-            q.transaction().rollbackQuietly();
-            throw;
-        }
-    });
+    const bool checked = CountInUse(q, QStringLiteral("select r from ID_FORMY_IN_USE(:idm)"), QStringLiteral("idm"), id, inUse);
     if (!checked)
         return false;
     if (inUse == 0)
@@ -574,18 +547,13 @@ void TFORMY::XiButton_SmedEditClick()
         return;
     const int idm = DSA->ID(3);
     const auto e = [](const QString& s) { return richtext::escape(s); };
-    bool saved = false;
-    RegisterHandlerGuard([&] {
-        TSMED_Editor editor(TFormBase::activeParent());
+    const bool saved = SavedByDialog<TSMED_Editor>([&](TSMED_Editor& editor) {
         editor.id_m = idm;
         editor.id_f = DSA->ID(1);
         editor.HTMLabel1->setHTMLText(
             QStringLiteral("Procedura instalacji / deinstalacji (SMED) dla formy <b>") + e(DSA->FBN(1, QStringLiteral("nazwa")))
             + QStringLiteral(" ") + e(DSA->FBN(1, QStringLiteral("kod1"))) + QStringLiteral("</b><br> na maszynie <b>")
             + e(DSA->FBN(3, QStringLiteral("nazwa"))) + QStringLiteral(" ") + e(DSA->FBN(3, QStringLiteral("symbol1"))));
-        editor.BuildForm();
-        editor.exec();
-        saved = editor.Tag == 10;
     });
     if (!saved)
         return;

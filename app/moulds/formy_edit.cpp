@@ -216,9 +216,7 @@ void TFORMY_EDIT::build()
 
 void TFORMY_EDIT::bind()
 {
-    IU.create();
-    IU.tabela = QStringLiteral("Formy");
-    IU.use_g = false;
+    BindTable(QStringLiteral("Formy"));
     int i = 0;
     IU.As_me(i, QStringLiteral("nazwa"), MultiEdit1);
     IU.As_me(i, QStringLiteral("kod1"), MultiEdit2);
@@ -264,9 +262,8 @@ void TFORMY_EDIT::FormActivate()
     no_set = true;
     LorkanPlus->VCL->ADVMemoSet(AdvMemo1);
     XiButton9->setVisible(mode == 1);
-    static const QString headings[] = {QStringLiteral("Dodaj nową formę"), QStringLiteral("Edytuj formę"),
-                                       QStringLiteral("Sklonuj formę")};
-    Label22->setText(headings[mode <= 2 ? mode : 0]);
+    Label22->setText(ByMode(QStringLiteral("Dodaj nową formę"), QStringLiteral("Edytuj formę"),
+                            QStringLiteral("Sklonuj formę")));
     IU.mode = mode;
     if (mode == 1 || mode == 2) {
         IU.idd = idd;
@@ -351,11 +348,7 @@ int TFORMY_EDIT::save(QString& message)
             q.setParam(QStringLiteral("lm"), 0);
             q.exec();
         }
-        q.setSql(QStringLiteral("update formy set barcodean = :code where id = :id"));
-        q.setParam(QStringLiteral("code"), Code_Ean->Ean13Create(id));
-        q.setParam(QStringLiteral("id"), id);
-        q.exec();
-        q.close();
+        WriteRecordCode(q, QStringLiteral("formy"), QStringLiteral("barcodean"), id);
         t.commit();
         return id;
     } catch (const tdb::Error& e) {

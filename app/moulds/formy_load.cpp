@@ -49,11 +49,7 @@ bool TFORMY_LOAD::InsertRow(int row, QString& error)
         const int id = q.field(0).asInt();
         q.close();
         // The new row's own id gives its code, whatever other workstations insert meanwhile.
-        q.setSql(QStringLiteral("update formy set barcodean = :code where id = :id"));
-        q.setParam(QStringLiteral("code"), Code_Ean->Ean13Create(id));
-        q.setParam(QStringLiteral("id"), id);
-        q.exec();
-        q.close();
+        WriteRecordCode(q, QStringLiteral("formy"), QStringLiteral("barcodean"), id);
         t.commit();
         return true;
     } catch (const tdb::Error& e) {

@@ -17,22 +17,6 @@ using report::BandKind;
 using report::Cell;
 using report::text;
 
-// The title's two headings and the footer every layout shares.
-void addTitleLines(Band& title, double width)
-{
-    title.cells << text(0, 0, width, 24, QStringLiteral("[v_header]"), true, 13)
-                << text(0, 24, width, 18, QStringLiteral("[v_header2]"));
-}
-
-void addFooter(report::Report& r, double width)
-{
-    Band& foot = r.addBand(BandKind::PageFooter, 20);
-    foot.cells << text(0, 2, width - 100, 16, QStringLiteral("[v_stopka]"), false, 7);
-    Cell page = text(width - 100, 2, 100, 16, QStringLiteral("[Page] z [TotalPages#]"), false, 8);
-    page.align = Qt::AlignRight | Qt::AlignVCenter;
-    foot.cells << page;
-}
-
 // --- Data sheet lines ------------------------------------------------------------------------
 
 // A value's format: text as stored, a whole number, a mass (two decimals,
@@ -205,7 +189,7 @@ std::unique_ptr<report::Report> CreateBooks(const QString& name, report::DataSou
     r->source = rows;
     const double width = contentWidth(*r);
     Band& title = r->addBand(BandKind::Title, 48);
-    addTitleLines(title, width);
+    report::addHeadings(title, width);
 
     static const struct {
         const char* caption;
@@ -256,7 +240,7 @@ std::unique_ptr<report::Report> CreateBooks(const QString& name, report::DataSou
         x += w;
     }
     r->bands << header << data;
-    addFooter(*r, width);
+    report::addFooter(*r, width);
     return r;
 }
 
@@ -269,7 +253,7 @@ std::unique_ptr<report::Report> CreateSpec(const QString& nazwa, const QString& 
     const double width = contentWidth(*r);
 
     Band& title = r->addBand(BandKind::Title, 110);
-    addTitleLines(title, width);
+    report::addHeadings(title, width);
     const struct {
         const QString& value;
         int size;
@@ -333,7 +317,7 @@ std::unique_ptr<report::Report> CreateSpec(const QString& nazwa, const QString& 
         }
         }
     };
-    addFooter(*r, width);
+    report::addFooter(*r, width);
     return r;
 }
 
@@ -343,7 +327,7 @@ std::unique_ptr<report::Report> CreateSmed(const QString& html)
     r->name = QStringLiteral("Instrukcja montażu");
     const double width = contentWidth(*r);
     Band& title = r->addBand(BandKind::Title, 100);
-    addTitleLines(title, width);
+    report::addHeadings(title, width);
     title.cells << text(0, 52, 90, 20, QStringLiteral("Forma"), true) << text(90, 52, width - 90, 20, QStringLiteral("[fx]"))
                 << text(0, 74, 90, 20, QStringLiteral("Maszyna"), true)
                 << text(90, 74, width - 90, 20, QStringLiteral("[mx]"));
@@ -352,7 +336,7 @@ std::unique_ptr<report::Report> CreateSmed(const QString& html)
     rich.plain = true;
     rich.richText = html;
     summary.cells << rich;
-    addFooter(*r, width);
+    report::addFooter(*r, width);
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_fotoid.h"
+#include "framework/core/registerhelpers.h"
 #include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/frtool.h"
@@ -144,12 +145,8 @@ TMASZYNY::TMASZYNY(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
     };
     BaseClause = QStringLiteral("where M.id >0");
     MarkCondition = QStringLiteral("and M.M=1");
-    Index.dictionary = 2;
-    Index.linkTable = QStringLiteral("maszyny_l");
-    Index.ownerColumn = QStringLiteral("IDM");
-    Index.caption = QStringLiteral(
-        "Słowa kluczowe dla indeksu maszyn<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
-    Index.condition = QStringLiteral("and M.id  in ( select idm from maszyny_l L where L.ids + 0 = :indeks1 )");
+    Index = LinkedIndex(2, QStringLiteral("M"), QStringLiteral("maszyny_l"), QStringLiteral("IDM"),
+                        QStringLiteral("maszyn"));
     EditRight = rights::EditMachines;
     DeleteProcedure = QStringLiteral("DELETE_MASZYNA");
     LowerTabStyle = 3;
@@ -432,15 +429,10 @@ void TMASZYNY::XiButton_paramsClick()
     if (noedit || DSA->NoRecord(1))
         return;
     const int id = DSA->ID(1);
-    bool saved = false;
-    RegisterHandlerGuard([&] {
-        TMASZYNA_PARAMETRY_EDIT editor(TFormBase::activeParent());
+    const bool saved = SavedByDialog<TMASZYNA_PARAMETRY_EDIT>([&](TMASZYNA_PARAMETRY_EDIT& editor) {
         editor.idm = id;
         editor.setWindowTitle(QStringLiteral("Parametry ") + DSA->FBN(1, QStringLiteral("nazwa")) + QStringLiteral("  ")
                               + DSA->FBN(1, QStringLiteral("symbol1")));
-        editor.BuildForm();
-        editor.exec();
-        saved = editor.Tag == 10;
     });
     if (!saved)
         return;

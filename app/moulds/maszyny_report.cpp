@@ -155,11 +155,7 @@ std::unique_ptr<report::Report> Create(const QString& nazwa, const QString& symb
         b.cells[1].visible = false;
     };
 
-    Band& foot = r->addBand(BandKind::PageFooter, 20);
-    foot.cells << text(0, 2, width - 100, 16, QStringLiteral("[v_stopka]"), false, 7);
-    Cell page = text(width - 100, 2, 100, 16, QStringLiteral("[Page] z [TotalPages#]"), false, 8);
-    page.align = Qt::AlignRight | Qt::AlignVCenter;
-    foot.cells << page;
+    report::addFooter(*r, width);
     return r;
 }
 

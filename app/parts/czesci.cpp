@@ -16,6 +16,7 @@
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/photoslot.h"
+#include "framework/core/registerhelpers.h"
 #include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/frtool.h"
@@ -76,12 +77,8 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     };
     BaseClause = QStringLiteral("where C.id >0");
     MarkCondition = QStringLiteral("and C.M=1");
-    Index.dictionary = kIndexDictionary;
-    Index.linkTable = QStringLiteral("czesci_l");
-    Index.ownerColumn = QStringLiteral("idc");
-    Index.caption = QStringLiteral(
-        "Słowa kluczowe dla indeksu części<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
-    Index.condition = QStringLiteral("and C.id  in ( select idc from czesci_l L where L.ids + 0 = :indeks1 )");
+    Index = LinkedIndex(kIndexDictionary, QStringLiteral("C"), QStringLiteral("czesci_l"), QStringLiteral("idc"),
+                        QStringLiteral("części"));
     EditRight = rights::EditParts;
     DeleteProcedure = QStringLiteral("DELETE_CZESCI");
     OrderMap = {{QStringLiteral("kategoria"), QStringLiteral("S.fraza")},
@@ -561,13 +558,8 @@ int TCZESCI::RunEditor(int mode, int id)
     if (!mayEdit())
         return 0;
     const std::unique_ptr<TCZESCI_EDIT> editor(new TCZESCI_EDIT(TFormBase::activeParent()));
-    editor->mode = uint8_t(mode);
-    editor->idd = id;
     editor->logBefore = DSA->NoRecord(1) ? QString() : rowLogText(QStringLiteral("  "));
-    editor->exec();
-    if (editor->ReadFailed())
-        return kRowNotRead;
-    return editor->idd;
+    return RunRowEditor(*editor, mode, id);
 }
 
 void TCZESCI::XiButton_importClick()

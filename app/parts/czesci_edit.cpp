@@ -203,9 +203,7 @@ void TCZESCI_EDIT::build()
 
 void TCZESCI_EDIT::bind()
 {
-    IU.create();
-    IU.tabela = QStringLiteral("czesci");
-    IU.use_g = true;
+    BindTable(QStringLiteral("czesci"), true);
     int i = 0;
     IU.As_vInt(i, QStringLiteral("dostawca_id"));
     IU.As_me(i, QStringLiteral("nazwa"), MultiEdit1);
@@ -245,10 +243,8 @@ void TCZESCI_EDIT::FormActivate()
     first = true;
     no_set = true;
     TD_FO->RV.rName1.clear();
-    static const QString headings[] = {QStringLiteral("Dodaj nową część (materiał)"),
-                                       QStringLiteral("Edytuj część (materiał)"),
-                                       QStringLiteral("Sklonuj część (materiał) ")};
-    Label1->setText(headings[mode <= 2 ? mode : 0]);
+    Label1->setText(ByMode(QStringLiteral("Dodaj nową część (materiał)"), QStringLiteral("Edytuj część (materiał)"),
+                           QStringLiteral("Sklonuj część (materiał) ")));
     IU.mode = mode;
     if (mode == 1) {
         IU.idd = idd;

@@ -111,13 +111,8 @@ bool TCZESCI_LOAD::InsertRow(int row, QString& error)
         const int id = q.field(0).asInt();
         q.close();
         // The new row's own id gives its code, whatever other workstations insert meanwhile.
-        if (CheckBox1->isChecked()) {
-            q.setSql(QStringLiteral("update czesci set barkod = :code where id = :id"));
-            q.setParam(QStringLiteral("code"), Code_Ean->Ean13Create(id));
-            q.setParam(QStringLiteral("id"), id);
-            q.exec();
-            q.close();
-        }
+        if (CheckBox1->isChecked())
+            WriteRecordCode(q, QStringLiteral("czesci"), QStringLiteral("barkod"), id);
         t.commit();
         return true;
     } catch (const std::exception& e) {

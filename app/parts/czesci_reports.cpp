@@ -24,14 +24,8 @@ Cell field(double x, double y, double w, double h, const QString& f, bool bold =
 // Header with v_header and v_header2, footer with v_stopka and the page number.
 void standardBands(report::Report& r, double width)
 {
-    Band& head = r.addBand(BandKind::PageHeader, 44);
-    head.cells << text(0, 0, width, 24, QStringLiteral("[v_header]"), true, 13)
-               << text(0, 24, width, 18, QStringLiteral("[v_header2]"));
-    Band& foot = r.addBand(BandKind::PageFooter, 20);
-    foot.cells << text(0, 2, width - 80, 16, QStringLiteral("[v_stopka]"), false, 7);
-    Cell page = text(width - 80, 2, 80, 16, QStringLiteral("[Page#]"), false, 8);
-    page.align = Qt::AlignRight | Qt::AlignVCenter;
-    foot.cells << page;
+    report::addHeadings(r.addBand(BandKind::PageHeader, 44), width);
+    report::addFooter(r, width, 80, QStringLiteral("[Page#]"));
 }
 
 struct LabelFormat {

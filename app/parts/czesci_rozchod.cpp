@@ -59,7 +59,7 @@ QString TCZESCI_RZOCHOD::NegativeStockQuestion(double stock, const QString& jm)
 
 TCZESCI_RZOCHOD::TCZESCI_RZOCHOD(QWidget* parent) : TCZESCI_RZOCHOD(parent, MainDatabase()) {}
 
-TCZESCI_RZOCHOD::TCZESCI_RZOCHOD(QWidget* parent, tdb::Database& db) : TFormBase(parent), db_(db)
+TCZESCI_RZOCHOD::TCZESCI_RZOCHOD(QWidget* parent, tdb::Database& db) : TReadRoadDialog(parent), db_(db)
 {
     setObjectName(QStringLiteral("CZESCI_RZOCHOD"));
     setWindowTitle(QStringLiteral("Rozchód części"));
@@ -153,16 +153,7 @@ void TCZESCI_RZOCHOD::build()
 
 // --- Opening -------------------------------------------------------------------------------------
 
-int TCZESCI_RZOCHOD::exec()
-{
-    FormActivate();
-    if (readFailed_) {
-        Tag = 0;
-        idd_out = 0;
-        return QDialog::Rejected;
-    }
-    return TFormBase::exec();
-}
+void TCZESCI_RZOCHOD::ClearResult() { idd_out = 0; }
 
 void TCZESCI_RZOCHOD::FormActivate()
 {
@@ -172,7 +163,6 @@ void TCZESCI_RZOCHOD::FormActivate()
     no_set = true;
     if (emode == 1) {
         if (!GetRC()) {
-            readFailed_ = true;
             no_set = false;
             return;
         }
@@ -277,7 +267,7 @@ bool TCZESCI_RZOCHOD::GetRC()
     }
     if (failure.isEmpty())
         return true;
-    LorkanPlus->D->OK_Stop(failure);
+    ReadFailed(failure);
     return false;
 }
 

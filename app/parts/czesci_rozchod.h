@@ -20,7 +20,7 @@
 // Every failure is reported and leaves the dialog open with nothing
 // written; Tag is 10 and idd_out the issue's id only after a save.
 #include "app/shell/utd_fo.h"
-#include "framework/dataui/formbase.h"
+#include "framework/core/readroad_dialog.h"
 #include "framework/util/rowguard.h"
 
 #include <QString>
@@ -36,7 +36,7 @@ class TMultiEdit;
 class TXiButton;
 namespace tdb { class Database; }
 
-class TCZESCI_RZOCHOD : public TFormBase, public ITD_FO_Form {
+class TCZESCI_RZOCHOD : public TReadRoadDialog, public ITD_FO_Form {
     Q_OBJECT
 public:
     // On the configuration's main database; tdb::Error when it has none.
@@ -46,9 +46,9 @@ public:
 
     void FO_Preset(const TFoPreset& p) override;
     TFoResult FO_Result() const override;
-    // Runs the first activation before the dialog shows; an issue that cannot
-    // be read is reported and the dialog ends cancelled.
-    int exec() override;
+    // On the road of TReadRoadDialog: the first activation runs before the
+    // dialog shows; an issue that cannot be read is reported and the dialog
+    // ends cancelled.
 
     // The question before a save that takes the stock below 0.
     static QString NegativeStockQuestion(double stock, const QString& jm);
@@ -74,10 +74,10 @@ public:
     uint8_t zmode = 0;
     double new_date = 0;
 
-    void FormActivate();
+    void FormActivate() override;
     // The part idc into MultiEdit2 and Label6; a failed read changes nothing.
     void GetCP();
-    // The issue idr; false (reported) when it cannot be read.
+    // The issue idr; false (ReadFailed, exec reports it) when it cannot be read.
     bool GetRC();
     void MultiEdit2ButtonClick();
     void MultiEdit3ChangeV();
@@ -115,5 +115,8 @@ private:
     QVariantMap readRow_;
 
     tdb::Database& db_;
-    bool readFailed_ = false;
+
+protected:
+    // A cancel: idd_out 0.
+    void ClearResult() override;
 };

@@ -5,6 +5,7 @@
 #include "framework/core/ln_phtml.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
+#include "framework/core/registerhelpers.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
 #include "framework/dataui/multifiltr.h"
@@ -193,8 +194,5 @@ int TDOKUMENTY::RunEditor(int mode, int id)
     if (EditRefused())
         return 0;
     const std::unique_ptr<TDOKUMENTY_EDIT> editor(new TDOKUMENTY_EDIT(TFormBase::activeParent()));
-    editor->mode = uint8_t(mode);
-    editor->idd = id;
-    editor->exec();
-    return editor->ReadFailed() ? kRowNotRead : editor->idd;
+    return RunRowEditor(*editor, mode, id);
 }

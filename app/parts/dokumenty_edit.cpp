@@ -71,9 +71,7 @@ TDOKUMENTY_EDIT::TDOKUMENTY_EDIT(QWidget* parent, tdb::Database& db) : TIucEditD
     connect(MultiEdit3, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit3ButtonClick(); });
     resize(480, 360);
 
-    IU.create();
-    IU.tabela = QStringLiteral("dokumenty");
-    IU.use_g = false;
+    BindTable(QStringLiteral("dokumenty"));
     int i = 0;
     IU.As_me(i, QStringLiteral("nazwa"), MultiEdit1);
     IU.As_me(i, QStringLiteral("jest"), MultiEdit2);
@@ -104,9 +102,8 @@ void TDOKUMENTY_EDIT::FormActivate()
         return;
     first = true;
     no_set = true;
-    static const QString headings[] = {QStringLiteral("Dodaj nowy dokument"), QStringLiteral("Edytuj dokument"),
-                                       QStringLiteral("Sklonuj dokument")};
-    Label1->setText(headings[mode <= 2 ? mode : 0]);
+    Label1->setText(ByMode(QStringLiteral("Dodaj nowy dokument"), QStringLiteral("Edytuj dokument"),
+                           QStringLiteral("Sklonuj dokument")));
     IU.mode = mode;
     IU.idd = idd;
     if (mode == 1 || mode == 2) {

@@ -5,6 +5,7 @@
 #include "framework/core/ln_vcl.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/photoslot.h"
+#include "framework/core/registerhelpers.h"
 #include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/ibtimer.h"
@@ -32,12 +33,8 @@ TNORMALIA::TNORMALIA(QWidget* parent) : TRegisterForm(parent, Variant::Registry)
                    QStringLiteral(" left join Zasoby Z on z.id = N.file_id")};
     BaseClause = QStringLiteral("where N.id >0");
     MarkCondition = QStringLiteral("and N.M=1");
-    Index.dictionary = kIndexDictionary;
-    Index.linkTable = QStringLiteral("normalia_l");
-    Index.ownerColumn = QStringLiteral("idn");
-    Index.caption = QStringLiteral(
-        "Słowa kluczowe dla indeksu normaliów<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
-    Index.condition = QStringLiteral("and N.id  in ( select idn from normalia_l L where L.ids + 0 = :indeks1 )");
+    Index = LinkedIndex(kIndexDictionary, QStringLiteral("N"), QStringLiteral("normalia_l"), QStringLiteral("idn"),
+                        QStringLiteral("normaliów"));
     EditRight = rights::EditStandardParts;
     DeleteProcedure = QStringLiteral("delete_normalia");
     DeleteQuestionField = QStringLiteral("nazwa");
@@ -138,12 +135,7 @@ int TNORMALIA::RunEditor(int mode, int id)
     if (EditRefused())
         return 0;
     const std::unique_ptr<TNORMALIA_EDIT> editor(new TNORMALIA_EDIT(TFormBase::activeParent()));
-    editor->mode = uint8_t(mode);
-    editor->idd = id;
-    editor->exec();
-    if (editor->ReadFailed())
-        return kRowNotRead;
-    return editor->idd;
+    return RunRowEditor(*editor, mode, id);
 }
 
 void TNORMALIA::AfterBuild()

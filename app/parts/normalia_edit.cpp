@@ -91,9 +91,7 @@ TNORMALIA_EDIT::TNORMALIA_EDIT(QWidget* parent, tdb::Database& db) : TIucEditDia
     connect(MultiEdit9, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit9ButtonClick(); });
     resize(640, 420);
 
-    IU.create();
-    IU.tabela = QStringLiteral("normalia");
-    IU.use_g = false;
+    BindTable(QStringLiteral("normalia"));
     int i = 0;
     IU.As_vInt(i, QStringLiteral("producent_id"));
     IU.As_me(i, QStringLiteral("nazwa"), MultiEdit1);
@@ -117,9 +115,8 @@ void TNORMALIA_EDIT::FormActivate()
     first = true;
     no_set = true;
     LorkanPlus->VCL->ADVMemoSet(AdvMemo1);
-    static const QString headings[] = {QStringLiteral("Dodaj nową pozycję normaliów"), QStringLiteral("Edytuj "),
-                                       QStringLiteral("Sklonuj ")};
-    Label1->setText(headings[mode <= 2 ? mode : 0]);
+    Label1->setText(ByMode(QStringLiteral("Dodaj nową pozycję normaliów"), QStringLiteral("Edytuj "),
+                           QStringLiteral("Sklonuj ")));
     AdvPageControl1->setCurrentIndex(0);
     IU.mode = mode;
     IU.idd = idd;

@@ -2,6 +2,7 @@
 
 #include "app/parts/wyposazenie_edit.h"
 #include "framework/core/photoslot.h"
+#include "framework/core/registerhelpers.h"
 #include "framework/core/rights.h"
 #include "framework/dataui/formbase.h"
 #include "framework/dataui/ibtimer.h"
@@ -118,13 +119,8 @@ void TWYPOSAZENIE_D::DeclareColumns(TVarlenDataObject& d)
 int TWYPOSAZENIE_D::RunEditor(int mode, int id)
 {
     const std::unique_ptr<TWYPOSAZENIE_EDIT> editor(new TWYPOSAZENIE_EDIT(TFormBase::activeParent()));
-    editor->mode = uint8_t(mode);
-    editor->idd = id;
     editor->idf = detail_id;
-    editor->exec();
-    if (editor->ReadFailed())
-        return kRegisterRowNotRead;
-    return editor->idd;
+    return RunRowEditor(*editor, mode, id);
 }
 
 void TWYPOSAZENIE_D::XDBGrid1DblClick() {}

@@ -80,9 +80,7 @@ TWYPOSAZENIE_EDIT::TWYPOSAZENIE_EDIT(QWidget* parent, tdb::Database& db) : TIucE
     connect(MultiEdit9, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit9ButtonClick(); });
     resize(600, 380);
 
-    IU.create();
-    IU.tabela = QStringLiteral("wyposazenie");
-    IU.use_g = false;
+    BindTable(QStringLiteral("wyposazenie"));
     int i = 0;
     IU.As_vInt(i, QStringLiteral("id_f"));
     IU.As_vInt(i, QStringLiteral("foto1"));
@@ -107,9 +105,8 @@ void TWYPOSAZENIE_EDIT::FormActivate()
         return;
     first = true;
     no_set = true;
-    static const QString headings[] = {QStringLiteral("Dodaj nową ...."), QStringLiteral("Edytuj ...."),
-                                       QStringLiteral("Sklonuj .....")};
-    Label1->setText(headings[mode <= 2 ? mode : 0]);
+    Label1->setText(ByMode(QStringLiteral("Dodaj nową ...."), QStringLiteral("Edytuj ...."),
+                           QStringLiteral("Sklonuj .....")));
     IU.mode = mode;
     IU.idd = idd;
     if (mode == 1 || mode == 2) {

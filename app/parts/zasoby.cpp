@@ -8,6 +8,7 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/ln_wf.h"
+#include "framework/core/registerhelpers.h"
 #include "framework/core/rights.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlabel.h"
@@ -48,12 +49,8 @@ TZASOBY::TZASOBY(QWidget* parent) : TDirectRegister(parent)
     SelectLines = {QStringLiteral("select Z.* from zasoby Z")};
     BaseClause = QStringLiteral("where Z.id >0");
     MarkCondition = QStringLiteral("and Z.M=1");
-    Index.dictionary = kIndexDictionary;
-    Index.linkTable = QStringLiteral("zasoby_l");
-    Index.ownerColumn = QStringLiteral("idz");
-    Index.caption = QStringLiteral(
-        "Słowa kluczowe dla indeksu zasobów<br>Zaznacz jeśli chcesz dodać, odznacz jeśli chcesz usunąć");
-    Index.condition = QStringLiteral("and Z.id  in ( select idz from zasoby_l L where L.ids + 0 = :indeks1 )");
+    Index = LinkedIndex(kIndexDictionary, QStringLiteral("Z"), QStringLiteral("zasoby_l"), QStringLiteral("idz"),
+                        QStringLiteral("zasobów"));
     EditRight = rights::EditResources;
     DeleteProcedure = QStringLiteral("DELETE_ZASOBY");
     DeleteQuestionField = QStringLiteral("nazwa");
@@ -176,16 +173,7 @@ void TZASOBY::GetData_Indeks()
 {
     if (DSA->flag || !DSA->A[2].use || DSA->A[2].SelectDisable)
         return;
-    tdb::DataSet& ds = *DSA->A[2].DS;
-    RegisterHandlerGuard([&] {
-        TRegisterQuery q;
-        q.add(QStringLiteral("select S.fraza, L.id from ln_dict S"));
-        q.add(QStringLiteral("left join  zasoby_l L on L.idz =:idx and L.idS = S.id"));
-        q.add(QStringLiteral("where S.id in (select L.idS from zasoby_l  where L.IDZ = :idx)"));
-        q.bind(QStringLiteral("idx"), DSA->ID(1));
-        q.applyTo(ds);
-        ds.open();
-    });
+    TDirectRegister::GetData_Indeks();
     GetData_IndeksM();
 }
 
@@ -309,10 +297,5 @@ int TZASOBY::RunEditor(int mode, int id)
     if (!mayEdit() || mode == 2)
         return 0;
     const std::unique_ptr<TZASOBY_EDIT> editor(new TZASOBY_EDIT(TFormBase::activeParent()));
-    editor->mode = uint8_t(mode);
-    editor->idd = id;
-    editor->exec();
-    if (editor->ReadFailed())
-        return kRowNotRead;
-    return editor->idd;
+    return RunRowEditor(*editor, mode, id);
 }

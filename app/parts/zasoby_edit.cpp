@@ -70,9 +70,7 @@ TZASOBY_EDIT::TZASOBY_EDIT(QWidget* parent, tdb::Database& db) : TIucEditDialog(
     connect(MultiEdit3, &TMultiEdit::OnButtonClick, this, [this] { MultiEdit3ButtonClick(); });
     resize(520, 330);
 
-    IU.create();
-    IU.tabela = QStringLiteral("zasoby");
-    IU.use_g = false;
+    BindTable(QStringLiteral("zasoby"));
     int i = 0;
     IU.As_vInt(i, QStringLiteral("Ico"));
     IU.As_me(i, QStringLiteral("nazwa"), MultiEdit1);

@@ -43,22 +43,8 @@ Cell field(double x, double w, const QString& f)
 // Title and page header with v_header and v_header2, footer with v_stopka and the page numbers.
 void standardBands(report::Report& r, double width)
 {
-    Band& head = r.addBand(BandKind::PageHeader, 44);
-    Cell h1 = box(0, 0, width, 24, QStringLiteral("[v_header]"), true, 12);
-    Cell h2 = box(0, 24, width, 18, QStringLiteral("[v_header2]"), false, 9);
-    for (Cell* c : {&h1, &h2}) {
-        c->plain = false;
-        c->frame = false;
-    }
-    head.cells << h1 << h2;
-    Band& foot = r.addBand(BandKind::PageFooter, 20);
-    Cell stopka = box(0, 2, width - 90, 16, QStringLiteral("[v_stopka]"), false, 7);
-    Cell page = right(box(width - 90, 2, 90, 16, QStringLiteral("[Page] z [TotalPages#]"), false, 7));
-    for (Cell* c : {&stopka, &page}) {
-        c->plain = false;
-        c->frame = false;
-    }
-    foot.cells << stopka << page;
+    report::addHeadings(r.addBand(BandKind::PageHeader, 44), width, 12);
+    report::addFooter(r, width, 90, QStringLiteral("[Page] z [TotalPages#]"), 7);
 }
 
 double sumOf(report::Report& r, const QString& f)

@@ -16,36 +16,15 @@
 
 #include <exception>
 
-TIucEditDialog::TIucEditDialog(QWidget* parent, tdb::Database& db) : TFormBase(parent), IU(db) {}
+TIucEditDialog::TIucEditDialog(QWidget* parent, tdb::Database& db) : TReadRoadDialog(parent), IU(db) {}
 
 TIucEditDialog::~TIucEditDialog() = default;
 
-int TIucEditDialog::exec()
-{
-    FormActivate();
-    if (readFailed_) {
-        LorkanPlus->D->OK_Stop(readMessage_);
-        Tag = 0;
-        idd = 0;
-        return QDialog::Rejected;
-    }
-    return TFormBase::exec();
-}
+void TIucEditDialog::ClearResult() { idd = 0; }
 
-void TIucEditDialog::XiButton2Click()
-{
-    idd = 0;
-    Tag = 0;
-    reject();
-}
+void TIucEditDialog::XiButton2Click() { Cancel(); }
 
 QString TIucEditDialog::RequiredText() { return QStringLiteral("Oznaczone pola nie mogą być puste!  "); }
-
-void TIucEditDialog::ReadFailed(const QString& message)
-{
-    readFailed_ = true;
-    readMessage_ = message;
-}
 
 bool TIucEditDialog::ReadRow(const QStringList& select, const QString& notFound, const QString& failed)
 {
@@ -69,6 +48,18 @@ bool TIucEditDialog::ReadRow(const QStringList& select, const QString& notFound,
 }
 
 void TIucEditDialog::RowFound(const tdb::DataSet&, int) {}
+
+void TIucEditDialog::BindTable(const QString& table, bool explicitId)
+{
+    IU.create();
+    IU.tabela = table;
+    IU.use_g = explicitId;
+}
+
+QString TIucEditDialog::ByMode(const QString& add, const QString& edit, const QString& clone) const
+{
+    return mode == 1 ? edit : mode == 2 ? clone : add;
+}
 
 QLabel* TIucEditDialog::Heading(const QString& text, const QString& name) { return HeadingLabel(this, text, name); }
 

@@ -4,13 +4,12 @@
 // (the row to edit or clone), exec()s it and reads idd: the saved id, 0
 // after "Anuluj" and when the row could not be read; Tag is 10 after a save.
 //
-// exec() runs the first activation (FormActivate) before the dialog shows;
-// when that activation could not read the row (ReadFailed), the message is
-// shown and the dialog ends there, cancelled. A save the database refuses is
-// reported with the dialog left open. A dialog reading its row by its own
-// statement calls ReadRow, its extra reads of that row in RowFound.
+// On the road of TReadRoadDialog (the first activation before the dialog
+// shows, a row it could not read ends it cancelled). A save the database
+// refuses is reported with the dialog left open. A dialog reading its row by
+// its own statement calls ReadRow, its extra reads of that row in RowFound.
 #include "framework/core/iuc.h"
-#include "framework/dataui/formbase.h"
+#include "framework/core/readroad_dialog.h"
 #include "framework/dataui/multiedit.h"
 
 #include <QString>
@@ -23,7 +22,7 @@ class QLabel;
 class TXiButton;
 namespace tdb { class DataSet; class Database; }
 
-class TIucEditDialog : public TFormBase {
+class TIucEditDialog : public TReadRoadDialog {
     Q_OBJECT
 public:
     ~TIucEditDialog() override;
@@ -35,10 +34,6 @@ public:
     TXiButton* XiButton1 = nullptr;   // "OK"
     TXiButton* XiButton2 = nullptr;   // "Anuluj"
 
-    int exec() override;
-    bool ReadFailed() const { return readFailed_; }
-    // Fills the controls once; the dialog's own.
-    virtual void FormActivate() = 0;
     // "OK": the dialog's checks, then Write.
     virtual void XiButton1Click() = 0;
     // "Anuluj": nothing saved (idd 0, Tag 0), rejected.
@@ -50,9 +45,8 @@ public:
 protected:
     TIucEditDialog(QWidget* parent, tdb::Database& db);
 
-    // The first activation could not read (or prepare) row idd; exec shows
-    // message.
-    void ReadFailed(const QString& message);
+    // A cancel: idd 0.
+    void ClearResult() override;
     // Reads row idd through IU by the dialog's statement (parameter :id):
     // RowFound on the row, then the controls. A missing row is
     // ReadFailed(notFound with %1 the id), a failed read ReadFailed(failed
@@ -64,6 +58,12 @@ protected:
     // The row ReadRow found, before the controls are filled: the dialog's
     // own reads of it. Nothing here.
     virtual void RowFound(const tdb::DataSet& ds, int row);
+    // IU starts over on table (the bindings follow): a new row is inserted
+    // with id idd when explicitId (use_g), else with the id it returns.
+    void BindTable(const QString& table, bool explicitId = false);
+    // The text of the mode: add for 0 (and any mode above 2), edit for 1,
+    // clone for 2.
+    QString ByMode(const QString& add, const QString& edit, const QString& clone) const;
     // The bold heading of the dialog (object name name).
     QLabel* Heading(const QString& text = QString(), const QString& name = QStringLiteral("Label1"));
     // A one-line edit of the dialog: named name, of kind typ, at least
@@ -85,8 +85,4 @@ protected:
     // failure ("Nie udało się zapisać rekordu") and gives false, the dialog
     // left open; else idd id, Tag 10, accepted.
     bool Saved(int id, const QString& failure);
-
-private:
-    bool readFailed_ = false;
-    QString readMessage_;
 };

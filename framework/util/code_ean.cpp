@@ -1,5 +1,7 @@
 #include "framework/util/code_ean.h"
 
+#include "platform/db/query.h"
+
 namespace {
 
 constexpr qint64 kFirstIdTooLarge = 2147483600;
@@ -82,3 +84,12 @@ bool TCode_Ean::EAN8Validator(const QString& EAN8Number)
 }
 
 TCode_Ean* const Code_Ean = new TCode_Ean;
+
+void WriteRecordCode(tdb::Query& q, const QString& table, const QString& column, int id)
+{
+    q.setSql(QStringLiteral("update %1 set %2 = :code where id = :id").arg(table, column));
+    q.setParam(QStringLiteral("code"), Code_Ean->Ean13Create(id));
+    q.setParam(QStringLiteral("id"), id);
+    q.exec();
+    q.close();
+}

@@ -12,6 +12,8 @@
 
 #include <array>
 
+namespace tdb { class Query; }
+
 class TCode_Ean {
 public:
     // Digits of the last EAN-13 handled and of the last EAN-8 checked.
@@ -33,3 +35,7 @@ public:
 
 // Created at load, never freed. Each deliverable has its own.
 extern TCode_Ean* const Code_Ean;
+
+// Writes the code of row id (Ean13Create) into its column of table, by q in
+// q's transaction.
+void WriteRecordCode(tdb::Query& q, const QString& table, const QString& column, int id);

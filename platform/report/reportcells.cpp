@@ -24,4 +24,19 @@ double contentWidth(const Report& r)
     return r.pagePixels().width() - (r.marginsMm.left() + r.marginsMm.right()) * Report::kPixelsPerMm;
 }
 
+void addHeadings(Band& b, double width, int headingSize)
+{
+    b.cells << text(0, 0, width, 24, QStringLiteral("[v_header]"), true, headingSize)
+            << text(0, 24, width, 18, QStringLiteral("[v_header2]"));
+}
+
+void addFooter(Report& r, double width, double pageWidth, const QString& pageText, int pageSize)
+{
+    Band& foot = r.addBand(BandKind::PageFooter, 20);
+    foot.cells << text(0, 2, width - pageWidth, 16, QStringLiteral("[v_stopka]"), false, 7);
+    Cell page = text(width - pageWidth, 2, pageWidth, 16, pageText, false, pageSize);
+    page.align = Qt::AlignRight | Qt::AlignVCenter;
+    foot.cells << page;
+}
+
 } // namespace report
