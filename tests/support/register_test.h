@@ -63,6 +63,8 @@ protected:
 
     // A statement on the program's attachment, committed.
     static void sql(const QString& statement) { runCommitted(mainDb(), {statement}); }
+    // A statement committed by an attachment of its own to the main database.
+    static void sqlElsewhere(const QString& statement) { box().runOnMain({statement}); }
     // The first row's columns of select as texts, NULL as "NULL"; empty when no row.
     static QStringList row(const QString& select) { return table(select, 1).value(0); }
     // The rows of select, one line each, columns joined by blanks, NULL as "NULL".
