@@ -1,6 +1,7 @@
 #pragma once
-// The event registers (the schedule and the history) in a test: opened at a
-// present of the test's, shown for a selection and from a plan board card.
+// The event registers (the schedule and the history) and their editors in a
+// test: a register opened at a present of the test's, shown for a selection
+// and from a plan board card; an editor answered.
 #include "app/shell/utd_fo.h"
 #include "support/modal_answer.h"
 #include "support/register_open.h"
@@ -51,6 +52,20 @@ void expectSelectionAndCard(const std::function<bool(int)>& select, int id, cons
     }));
     TD_FO->PlanBoardWindow(mode, card);
     EXPECT_EQ(shown, card);
+}
+
+// Answers the next modal window as the editor E (any other fails the test):
+// work runs on it, then "Anuluj" (XiButton2) closes it when it is still open.
+template <class E>
+ModalAnswer editorAnswer(const std::function<void(E*)>& work)
+{
+    return [work](QWidget* w) {
+        auto* e = qobject_cast<E*>(w);
+        ASSERT_TRUE(e) << w->objectName().toStdString();
+        work(e);
+        if (e->isVisible())
+            e->XiButton2->click();
+    };
 }
 
 } // namespace testsupport

@@ -21,10 +21,12 @@
 #include "support/register_open.h"
 #include "support/window_slots.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace testsupport {
@@ -85,6 +87,24 @@ protected:
         sql(testUserInsert(storedProfil, rights));
         LorkanPlus->USR->wyloguj();
         ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
+    }
+
+    // Whether action shows a window modally; the window is closed (a dialog
+    // rejected) at once.
+    static bool showsWindow(const std::function<void()>& action)
+    {
+        bool shown = false;
+        answerNextModal([&shown](QWidget* w) {
+            shown = true;
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+        });
+        action();
+        if (!shown)
+            clearModalAnswers();
+        return shown;
     }
 
     // Message windows: their texts, each closed by "OK".

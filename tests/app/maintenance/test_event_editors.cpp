@@ -22,6 +22,7 @@
 #include "platform/db/database.h"
 #include "platform/db/daycount.h"
 #include "platform/db/query.h"
+#include "support/event_register.h"
 #include "support/modal_answer.h"
 #include "support/mould_register.h"
 #include "support/register_test.h"
@@ -92,13 +93,7 @@ protected:
     // `work` runs on the shown editor. The editor's result.
     static int open(Kind kind, int id, const std::function<void(TEV_SET_BASE*)>& work)
     {
-        answerNextModal([work](QWidget* w) {
-            auto* e = qobject_cast<TEV_SET_BASE*>(w);
-            ASSERT_TRUE(e) << w->objectName().toStdString();
-            work(e);
-            if (e->isVisible())
-                e->XiButton2->click();
-        });
+        answerNextModal(editorAnswer(work));
         switch (kind) {
         case Kind::Awaria: return id ? TD_FO->Awaria_Edit(id) : TD_FO->Nowa_Awaria(0);
         case Kind::Ekspl: return id ? TD_FO->ExploatacjaEdit(id) : TD_FO->NowaEksploatacja();

@@ -265,24 +265,10 @@ TEST_F(Schedule, RightsPerActionTable)
             EXPECT_EQ(r.AdvPageControl1->isTabVisible(1), c.tab) << c.name;
             ASSERT_TRUE(go(r, 14));
             // Each handler opens its window only with its own right.
-            const auto opens = [](const std::function<void()>& action) {
-                bool shown = false;
-                answerNextModal([&shown](QWidget* w) {
-                    shown = true;
-                    if (auto* d = qobject_cast<QDialog*>(w))
-                        d->reject();
-                    else
-                        w->close();
-                });
-                action();
-                if (!shown)
-                    clearModalAnswers();
-                return shown;
-            };
-            EXPECT_EQ(opens([&] { r.Dodajzlecenie1Click(1); }), c.add) << c.name;
-            EXPECT_EQ(opens([&] { r.XiButton_CloneClick(); }), c.add) << c.name;
-            EXPECT_EQ(opens([&] { r.XiButton_editClick(); }), c.edit) << c.name;
-            EXPECT_EQ(opens([&] { r.XiButton_deleteClick(); }), c.del) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.Dodajzlecenie1Click(1); }), c.add) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XiButton_CloneClick(); }), c.add) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XiButton_editClick(); }), c.edit) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XiButton_deleteClick(); }), c.del) << c.name;
         });
     }
 }
@@ -626,13 +612,7 @@ class FormalActivity : public Schedule {
 protected:
     static int openEditor(int mode, int id, const std::function<void(THARMONOGRAM_EDIT_B*)>& work)
     {
-        answerNextModal([work](QWidget* w) {
-            auto* e = qobject_cast<THARMONOGRAM_EDIT_B*>(w);
-            ASSERT_TRUE(e) << w->objectName().toStdString();
-            work(e);
-            if (e->isVisible())
-                e->XiButton2->click();
-        });
+        answerNextModal(editorAnswer(work));
         TFoPreset p;
         p.mode = mode;
         p.ids = {id};

@@ -23,6 +23,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "support/direct_open.h"
+#include "support/event_register.h"
 #include "support/modal_answer.h"
 #include "support/register_grid.h"
 #include "support/register_test.h"
@@ -77,13 +78,7 @@ protected:
     // which is then cancelled if still open. The editor's idd_out.
     static int open(int id, const std::function<void(THARMONOGRAM_EDIT*)>& work)
     {
-        answerNextModal([work](QWidget* w) {
-            auto* e = qobject_cast<THARMONOGRAM_EDIT*>(w);
-            ASSERT_TRUE(e) << w->objectName().toStdString();
-            work(e);
-            if (e->isVisible())
-                e->XiButton2->click();
-        });
+        answerNextModal(editorAnswer(work));
         TFoPreset p;
         p.mode = id ? 1 : 0;
         p.ids = {id};

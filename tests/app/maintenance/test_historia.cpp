@@ -740,29 +740,15 @@ TEST_F(History, RightsPerActionTable)
         open(0, [&](THISTORIA& r) {
             EXPECT_EQ(r.AdvPageControl1->isTabVisible(1), !c.rights.empty()) << c.name;
             ASSERT_TRUE(go(r, 22));
-            const auto opens = [](const std::function<void()>& action) {
-                bool shown = false;
-                answerNextModal([&shown](QWidget* w) {
-                    shown = true;
-                    if (auto* d = qobject_cast<QDialog*>(w))
-                        d->reject();
-                    else
-                        w->close();
-                });
-                action();
-                if (!shown)
-                    clearModalAnswers();
-                return shown;
-            };
-            EXPECT_EQ(opens([&] { r.Daodajinformacjoawarii1Click(2); }), c.add) << c.name;
-            EXPECT_EQ(opens([&] { r.XiButton_editClick(); }), c.edit) << c.name;
-            EXPECT_EQ(opens([&] { r.XiButton_deleteClick(); }), c.del) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.Daodajinformacjoawarii1Click(2); }), c.add) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XiButton_editClick(); }), c.edit) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XiButton_deleteClick(); }), c.del) << c.name;
             // The double click edits only with both rights.
             r.click_field = QStringLiteral("Name");
-            EXPECT_EQ(opens([&] { r.XDBGrid1DblClick(); }), c.add && c.edit) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XDBGrid1DblClick(); }), c.add && c.edit) << c.name;
             // The switch needs the edit right.
             ASSERT_TRUE(go(r, 20));
-            EXPECT_EQ(opens([&] { r.XiButton4Click(); }), c.edit) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XiButton4Click(); }), c.edit) << c.name;
         });
     }
 }
