@@ -107,6 +107,30 @@ protected:
         return shown;
     }
 
+    // The program's main database is the photo database while the object
+    // lives: one without the main database's tables, so that reads fail.
+    class PhotoAsMain {
+    public:
+        PhotoAsMain() : main_(LorkanPlus->CFG->DB.BaseDataBase)
+        {
+            tdb::ConnectParams photo;
+            photo.database = box().photoPath();
+            scratch_.connect(photo);
+            LorkanPlus->CFG->DB.BaseDataBase = &scratch_;
+        }
+        ~PhotoAsMain()
+        {
+            LorkanPlus->CFG->DB.BaseDataBase = main_;
+            scratch_.disconnect();
+        }
+        PhotoAsMain(const PhotoAsMain&) = delete;
+        PhotoAsMain& operator=(const PhotoAsMain&) = delete;
+
+    private:
+        tdb::Database scratch_;
+        tdb::Database* main_;
+    };
+
     // Message windows: their texts, each closed by "OK".
     struct Messages {
         QStringList texts;

@@ -387,12 +387,7 @@ TEST_F(StatListPages, ThePerMouldExportListsTheColumnsUnderTheirNames)
 TEST_F(StatListPages, AFailingReadIsShownOnceAndLeavesTheListsEmpty)
 {
     // The photo database has no events and no parts issues.
-    tdb::Database scratch;
-    tdb::ConnectParams photo;
-    photo.database = box().photoPath();
-    scratch.connect(photo);
-    tdb::Database* main = LorkanPlus->CFG->DB.BaseDataBase;
-    LorkanPlus->CFG->DB.BaseDataBase = &scratch;
+    const PhotoAsMain photo;
     {
         Docked host;
         auto* lm = host.dock<TSTATYSTYKI_D_LM>(24, 5300, QStringLiteral("Zestawienie dla form (dla indeksu)"));
@@ -419,8 +414,6 @@ TEST_F(StatListPages, AFailingReadIsShownOnceAndLeavesTheListsEmpty)
             clearModalAnswers();
         }
     }
-    LorkanPlus->CFG->DB.BaseDataBase = main;
-    scratch.disconnect();
 }
 
 TEST_F(StatListPages, TheHostDocksTheListPagesAndEachComputesWhenItsTabIsChosen)

@@ -250,21 +250,16 @@ TEST_F(StatB1, ExportHandsTheListToTheExportDialog)
 
 TEST_F(StatB1, AFailingReadShowsOneMessageAndNoRows)
 {
-    // The photo database has no parts issues.
-    tdb::Database scratch;
-    tdb::ConnectParams photo;
-    photo.database = box().photoPath();
-    scratch.connect(photo);
-    tdb::Database* main = LorkanPlus->CFG->DB.BaseDataBase;
-    LorkanPlus->CFG->DB.BaseDataBase = &scratch;
     QStringList seen;
-    answerNextModal(recordTexts(&seen));
-    open([&](TSTAT_B1& w) {
-        EXPECT_TRUE(shownRows(w).isEmpty());
-        EXPECT_EQ(reportLine(w.frxPreview1->prepared(), QStringLiteral("Suma")).size(), 4);
-    });
-    LorkanPlus->CFG->DB.BaseDataBase = main;
-    scratch.disconnect();
+    {
+        // The photo database has no parts issues.
+        const PhotoAsMain photo;
+        answerNextModal(recordTexts(&seen));
+        open([&](TSTAT_B1& w) {
+            EXPECT_TRUE(shownRows(w).isEmpty());
+            EXPECT_EQ(reportLine(w.frxPreview1->prepared(), QStringLiteral("Suma")).size(), 4);
+        });
+    }
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen.first().startsWith(QStringLiteral("Nie udało się obliczyć statystyk"))) << seen.first().toStdString();
 }
