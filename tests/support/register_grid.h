@@ -62,4 +62,14 @@ inline void doubleClickCell(TRegisterForm& f, const QString& field)
     doubleClickCell(f.XDBGrid1, f.DSA->A[1].DS->currentRow(), field);
 }
 
+// The slot 1 row with id made current, every row fetched, and the register's
+// immediate tabs filled for it; false when no row has it.
+inline bool goToSlot1Row(TRegisterForm& f, int id)
+{
+    f.DSA->A[1].DS->fetchAll();
+    const bool found = f.DSA->A[1].DS->locate(QStringLiteral("id"), id);
+    f.FillImmediateTabs();
+    return found;
+}
+
 } // namespace testsupport

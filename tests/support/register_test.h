@@ -21,10 +21,12 @@
 #include "support/register_open.h"
 #include "support/window_slots.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace testsupport {
@@ -63,6 +65,8 @@ protected:
 
     // A statement on the program's attachment, committed.
     static void sql(const QString& statement) { runCommitted(mainDb(), {statement}); }
+    // A statement committed by an attachment of its own to the main database.
+    static void sqlElsewhere(const QString& statement) { box().runOnMain({statement}); }
     // The first row's columns of select as texts, NULL as "NULL"; empty when no row.
     static QStringList row(const QString& select) { return table(select, 1).value(0); }
     // The rows of select, one line each, columns joined by blanks, NULL as "NULL".
@@ -90,6 +94,48 @@ protected:
         LorkanPlus->USR->wyloguj();
         ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
     }
+
+    // Whether action shows a window modally; the window is closed (a dialog
+    // rejected) at once.
+    static bool showsWindow(const std::function<void()>& action)
+    {
+        bool shown = false;
+        answerNextModal([&shown](QWidget* w) {
+            shown = true;
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+        });
+        action();
+        if (!shown)
+            clearModalAnswers();
+        return shown;
+    }
+
+    // The program's main database is the photo database while the object
+    // lives: one without the main database's tables, so that reads fail.
+    class PhotoAsMain {
+    public:
+        PhotoAsMain() : main_(LorkanPlus->CFG->DB.BaseDataBase)
+        {
+            tdb::ConnectParams photo;
+            photo.database = box().photoPath();
+            scratch_.connect(photo);
+            LorkanPlus->CFG->DB.BaseDataBase = &scratch_;
+        }
+        ~PhotoAsMain()
+        {
+            LorkanPlus->CFG->DB.BaseDataBase = main_;
+            scratch_.disconnect();
+        }
+        PhotoAsMain(const PhotoAsMain&) = delete;
+        PhotoAsMain& operator=(const PhotoAsMain&) = delete;
+
+    private:
+        tdb::Database scratch_;
+        tdb::Database* main_;
+    };
 
     // Message windows: their texts, each closed by "OK" or by button.
     struct Messages {

@@ -22,11 +22,10 @@
 #include "platform/db/database.h"
 #include "platform/db/daycount.h"
 #include "platform/db/query.h"
+#include "support/event_register.h"
 #include "support/modal_answer.h"
 #include "support/mould_register.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
-#include "support/qstring_print.h"
+#include "support/register_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,9 +53,6 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
 enum class Kind { Awaria, Ekspl, Ostrz };
 
 // 2026-03-02 at a time of day.
@@ -77,36 +73,27 @@ QString plain(const QString& html)
     return doc.toPlainText().trimmed();
 }
 
-class Editors : public ::testing::Test {
+class Editors : public RegisterTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({MaintenanceModule}); }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into formy (id, nazwa, kod1, counter) values (5, 'Kubek', 'K-7', 12345)"),
             QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (3, 'Wtryskarka', 'W-3', 0)"),
             QStringLiteral("insert into ln_dict (id, typ, kod, fraza) values (61, 16, 'M', 'Mechaniczna')"),
             QStringLiteral("insert into ln_dict (id, typ, kod, fraza) values (62, 18, 'Z', 'Zużycie')"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
 
-    static ProgramSandbox& box() { return *env->box; }
     static const TLN_USR_c& cu() { return LorkanPlus->USR->CU; }
 
     // Opens the editor of kind in mode 0 (id 0) or 1 (id given) through TD_FO;
     // `work` runs on the shown editor. The editor's result.
     static int open(Kind kind, int id, const std::function<void(TEV_SET_BASE*)>& work)
     {
-        answerNextModal([work](QWidget* w) {
-            auto* e = qobject_cast<TEV_SET_BASE*>(w);
-            ASSERT_TRUE(e) << w->objectName().toStdString();
-            work(e);
-            if (e->isVisible())
-                e->XiButton2->click();
-        });
+        answerNextModal(editorAnswer(work));
         switch (kind) {
         case Kind::Awaria: return id ? TD_FO->Awaria_Edit(id) : TD_FO->Nowa_Awaria(0);
         case Kind::Ekspl: return id ? TD_FO->ExploatacjaEdit(id) : TD_FO->NowaEksploatacja();
@@ -133,9 +120,10 @@ protected:
         return shown;
     }
 
-    static QStringList row(int id, const QStringList& columns)
+    // The columns of event id as texts, NULL as "null", each "none" when there is no row.
+    static QStringList evRow(int id, const QStringList& columns)
     {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
+        tdb::Query q(mainDb());
         q.transaction().start();
         q.setSql(QStringLiteral("select %1 from ev where id = :id").arg(columns.join(u',')));
         q.setParam(0, id);
@@ -148,7 +136,7 @@ protected:
     }
     static double days(int id, const char* column)
     {
-        tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
+        tdb::Query q(mainDb());
         q.transaction().start();
         q.setSql(QStringLiteral("select %1 from ev where id = :id").arg(QLatin1String(column)));
         q.setParam(0, id);
@@ -363,14 +351,14 @@ TEST_F(Editors, HoursFromTheTimes)
         e->XiButton1->click();
     });
     ASSERT_GT(id, 0);
-    EXPECT_EQ(row(id, {"kosztc", "godzinp", "downtime"}), (QStringList{"1.5", "2.5", "4"}));
+    EXPECT_EQ(evRow(id, {"kosztc", "godzinp", "downtime"}), (QStringList{"1.5", "2.5", "4"}));
 
     id = open(Kind::Awaria, 0, [&](TEV_SET_BASE* e) {
         fill(e);
         e->MultiEdit14->setVFloat(3);
         e->XiButton1->click();
     });
-    EXPECT_EQ(row(id, {"kosztc", "godzinp", "downtime"}), (QStringList{"1.5", "3", "4"}));
+    EXPECT_EQ(evRow(id, {"kosztc", "godzinp", "downtime"}), (QStringList{"1.5", "3", "4"}));
 
     // ">" replaces all; without a start, waiting and work stay as typed.
     open(Kind::Ekspl, 0, [&](TEV_SET_BASE* e) {
@@ -474,7 +462,7 @@ TEST_F(Editors, ASpanIsAddedToABaseWithMillisecondsExactly)
         ASSERT_GT(id, 0);
         EXPECT_TRUE(shown.contains(QStringLiteral("09:30:00"))) << shown.toStdString();
         EXPECT_NEAR((days(id, "timeb") - days(id, "timea")) * 86400, 5400, 1e-3);
-        const QString glabel = row(id, {"glabel"}).value(0);
+        const QString glabel = evRow(id, {"glabel"}).value(0);
         EXPECT_TRUE(glabel.contains(QStringLiteral(" 09:30:00<br>Zk: "))) << glabel.toStdString();
     }
 }
@@ -520,7 +508,7 @@ TEST_F(Editors, ANumberBoxInErrorIsListedAndNothingIsWritten)
     box().runOnMain({QStringLiteral("insert into ev (id, mode, ok, id_m, name, timea, godzinp, koszt, downtime)"
                                     " values (96, 0, 0, 5, 'Stara', '2026-03-02 08:00', 1, 2, 3)")});
     const QStringList columns{"name", "godzinp", "koszt", "downtime", "kosztc"};
-    const QStringList before = row(96, columns);
+    const QStringList before = evRow(96, columns);
     for (const Case& c : cases) {
         for (int id : {0, 96}) {
             if (id && c.kind != Kind::Awaria)
@@ -544,7 +532,7 @@ TEST_F(Editors, ANumberBoxInErrorIsListedAndNothingIsWritten)
             EXPECT_TRUE(stayed);
             EXPECT_EQ(result, 0);
             EXPECT_EQ(events(), count);
-            EXPECT_EQ(row(96, columns), before);
+            EXPECT_EQ(evRow(96, columns), before);
         }
     }
 }
@@ -634,12 +622,12 @@ TEST_F(Editors, WrittenRows)
         if (c.id)
             EXPECT_EQ(id, c.id);
         else
-            EXPECT_EQ(row(id, {"barcode"}), QStringList{Code_Ean->Ean13Create(id)});
-        EXPECT_EQ(row(id, c.columns), c.expected);
+            EXPECT_EQ(evRow(id, {"barcode"}), QStringList{Code_Ean->Ean13Create(id)});
+        EXPECT_EQ(evRow(id, c.columns), c.expected);
         const ev::TEvLabel label = c.kind == Kind::Awaria ? ev::failureLabel(mould, person, "Wyciek", at(8, 0), at(9, 30), at(12, 0), true)
             : c.kind == Kind::Ekspl                        ? ev::exploitationLabel(mould, person, "Wyciek", at(8, 0), at(9, 30), at(12, 0), true)
                                                            : ev::warningLabel(mould, person, "Wyciek", at(8, 0));
-        EXPECT_EQ(row(id, {"glabel"}), QStringList{label.glabel});
+        EXPECT_EQ(evRow(id, {"glabel"}), QStringList{label.glabel});
         EXPECT_EQ(days(id, "timea"), at(8, 0));
     }
 }
@@ -726,6 +714,8 @@ TEST_F(Editors, InstallationOpensItsEventInTheExploitationEditor)
 TEST_F(Editors, MouldButtonPicksFromTheMouldRegister)
 {
     box().runOnMain({QStringLiteral("insert into formy (id, nazwa, kod1) values (6, 'Pokrywa', 'P-1')")});
+    // The installation registers every window again, into empty slots.
+    resetWindowSlots();
     const MouldRegisterInstalled reg(true);
     for (Kind kind : {Kind::Awaria, Kind::Ekspl, Kind::Ostrz}) {
         int shownOn = -1;
@@ -788,7 +778,7 @@ TEST_F(Editors, OutsideCompanyTypedOrKept)
         EXPECT_FALSE(a->Label51->isVisibleTo(a));
         a->XiButton1->click();
     });
-    EXPECT_EQ(row(95, {"fz", "fz_id", "fz_name"}), (QStringList{"1", "0", "Serwis Kowalski"}));
+    EXPECT_EQ(evRow(95, {"fz", "fz_id", "fz_name"}), (QStringList{"1", "0", "Serwis Kowalski"}));
 }
 
 } // namespace

@@ -18,9 +18,7 @@
 #include "platform/db/transaction.h"
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
-#include "support/qstring_print.h"
+#include "support/register_test.h"
 
 #include <QLabel>
 #include <QTextDocument>
@@ -31,9 +29,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 constexpr int kOrder = 10;
 constexpr int kFailure = 11;
@@ -49,24 +44,27 @@ struct Saved {
     QString name;
 };
 
-class TwoStations : public ::testing::Test {
+class TwoStations : public RegisterTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({MaintenanceModule}); }
+
+    QList<QStringList> Fixture() const override { return {}; }
 
     void SetUp() override
     {
         if (FreshDatabases::serverPrefix().isEmpty())
             GTEST_SKIP() << "no test server (run scripts/test.sh)";
-        ASSERT_TRUE(box().startFresh({}));
-        ASSERT_TRUE(box().loginAdministrator());
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         const QString name = fresh_.copyMainToServer(QStringLiteral("events.fdb"));
         ASSERT_FALSE(name.isEmpty());
-        tdb::ConnectParams p = db().params();
+        tdb::ConnectParams p = mainDb().params();
         p.database = name;
         p.user = FreshDatabases::serverUser();
         p.password = FreshDatabases::serverPassword();
-        db().disconnect();
-        db().connect(p);
+        mainDb().disconnect();
+        mainDb().connect(p);
         other_.connect(p);
         otherRuns({
             "insert into formy (id, nazwa, kod1, counter) values (5, 'Kubek', 'K-7', 1200)",
@@ -81,11 +79,8 @@ protected:
     void TearDown() override
     {
         other_.disconnect();
-        EXPECT_EQ(box().finish(), 0);
+        RegisterTest::TearDown();
     }
-
-    static ProgramSandbox& box() { return *env->box; }
-    static tdb::Database& db() { return *LorkanPlus->CFG->DB.BaseDataBase; }
 
     // Each statement committed by the other workstation.
     void otherRuns(std::initializer_list<const char*> sqls)
@@ -99,7 +94,7 @@ protected:
         }
     }
     // Columns of an EV row as the other workstation reads them, ":"-joined.
-    QString row(int id, const char* columns)
+    QString otherRow(int id, const char* columns)
     {
         tdb::Query q(other_);
         q.transaction().start(tdb::TransactionOptions::readOnlyCommitted());
@@ -192,7 +187,7 @@ TEST_F(TwoStations, TheOrderEditorKeepsAnotherStationsFieldAndRefusesTheSameOne)
                 typed = e->MultiEdit1->vString();
             },
             [&] { otherRuns(k.meanwhile); }, &THARMONOGRAM_EDIT::MultiEdit1);
-        EXPECT_EQ(row(kOrder, "name, p_prior, cast(pdowntime as integer)"), QString::fromUtf8(k.after));
+        EXPECT_EQ(otherRow(kOrder, "name, p_prior, cast(pdowntime as integer)"), QString::fromUtf8(k.after));
         if (k.refusal.isEmpty()) {
             EXPECT_FALSE(s.open);
             EXPECT_EQ(s.message, QString());
@@ -215,7 +210,7 @@ TEST_F(TwoStations, TheFailureEditorRefusesTheSameFieldAndThenSavesWhatWasTyped)
         [](TEV_AWARIA_SET* e) { e->MultiEdit3->setVString(QStringLiteral("Pęknięty wkład matrycy")); },
         [&] { otherRuns({"update ev set koszt = 99.25, fp = 1 where id = 11"}); }, &TEV_SET_BASE::MultiEdit3);
     EXPECT_FALSE(s.open);
-    EXPECT_EQ(row(kFailure, "name, koszt, fp"), QStringLiteral("Pęknięty wkład matrycy:99.25:1"));
+    EXPECT_EQ(otherRow(kFailure, "name, koszt, fp"), QStringLiteral("Pęknięty wkład matrycy:99.25:1"));
 
     // The cost changed on both sides: refused by name, the typing stays, and
     // the second OK writes it.
@@ -231,7 +226,7 @@ TEST_F(TwoStations, TheFailureEditorRefusesTheSameFieldAndThenSavesWhatWasTyped)
     EXPECT_EQ(s.name, QStringLiteral("Wkład wymieniony"));
     EXPECT_TRUE(s.message.contains(kChanged)) << s.message.toStdString();
     EXPECT_TRUE(s.message.contains(QStringLiteral("Szacowany koszt obsługi zdarzenia"))) << s.message.toStdString();
-    EXPECT_EQ(row(kFailure, "name, koszt"), QStringLiteral("Wkład wymieniony:12.5"));
+    EXPECT_EQ(otherRow(kFailure, "name, koszt"), QStringLiteral("Wkład wymieniony:12.5"));
 
     // Deleted meanwhile: refused, nothing comes back.
     s = edit<TEV_AWARIA_SET>(
@@ -241,7 +236,7 @@ TEST_F(TwoStations, TheFailureEditorRefusesTheSameFieldAndThenSavesWhatWasTyped)
     EXPECT_TRUE(s.open);
     EXPECT_EQ(s.name, QStringLiteral("Po usunięciu"));
     EXPECT_TRUE(s.message.contains(kDeleted)) << s.message.toStdString();
-    EXPECT_EQ(row(kFailure, "id"), QStringLiteral("none"));
+    EXPECT_EQ(otherRow(kFailure, "id"), QStringLiteral("none"));
 }
 
 } // namespace

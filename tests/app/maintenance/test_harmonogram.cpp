@@ -35,13 +35,10 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "support/direct_open.h"
+#include "support/event_register.h"
 #include "support/modal_answer.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
-#include "support/db_fixture.h"
-#include "support/qstring_print.h"
 #include "support/register_grid.h"
-#include "support/register_open.h"
+#include "support/register_test.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,9 +61,6 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
 double at(int y, int m, int d, int h = 0) { return Tmytime::FromQDateTime(QDateTime(QDate(y, m, d), QTime(h, 0))); }
 
 // The present of every test: 2026-03-11 15:00.
@@ -79,11 +73,11 @@ QString plain(const QString& html)
     return doc.toPlainText().trimmed();
 }
 
-class Schedule : public ::testing::Test {
+class Schedule : public RegisterTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({MaintenanceModule, PartsModule}); }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
         // Rows 10..17 of the schedule and one failure; mould 5 carries phrase 71.
         const auto ev = [](int id, int mode, int status, int subject, int mould, int idi, const char* time,
@@ -95,7 +89,7 @@ protected:
                 .arg(Code_Ean->Ean13Create(id))
                 .arg(QString::fromLatin1(more).isEmpty() ? QString() : QString::fromLatin1(more).section(u'|', 1, 1));
         };
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into formy (id, nazwa, kod1, counter, countmode) values (5, 'Kubek', 'K-7', 1000, 0)"),
             QStringLiteral("insert into formy (id, nazwa, kod1, counter, countmode) values (6, 'Miska', 'M-1', 10, 0)"),
             QStringLiteral("insert into ln_dict (id, typ, kod, fraza) values (71, 1, 'G', 'Kubki')"),
@@ -114,46 +108,25 @@ protected:
             QStringLiteral("insert into ev_dp (id_ev, nazwa, id_w, uwagi, status) values (12, 'Zmierz luz', 61, 'a', 1)"),
             QStringLiteral("insert into ev_dp (id_ev, nazwa, id_w, uwagi, status) values (12, 'Asmaruj', 61, 'b', 2)"),
             QStringLiteral("alter sequence GEN_EV_ID restart with 100"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         LorkanPlus->CFG->A.AppLIniFile->eraseSection(QStringLiteral("160"));
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
-
-    static ProgramSandbox& box() { return *env->box; }
-    static tdb::Database& db() { return *LorkanPlus->CFG->DB.BaseDataBase; }
 
     // Opens the register on id through the navigation object with the
     // present at kNow and the default filters; work runs in its loop.
     static void open(int id, const std::function<void(THARMONOGRAM&)>& work)
     {
-        const auto prepared = [&](THARMONOGRAM& reg) {
-            reg.clock = [] { return kNow; };
-            reg.XiButton_FDClick();
-            work(reg);
-        };
-        openRegisterModal<THARMONOGRAM>("not the schedule", [&] { TD_FO->HarmonogramView(id); }, prepared);
+        openAtPresent<THARMONOGRAM>(kNow, "not the schedule", [id] { TD_FO->HarmonogramView(id); }, work);
     }
     static QList<int> ids(THARMONOGRAM& r) { return sortedSlotIds(r); }
     static QString cell(THARMONOGRAM& r, int id, const char* field) { return slot1Cell(r, id, QLatin1String(field)); }
-    static bool go(THARMONOGRAM& r, int id)
-    {
-        r.DSA->A[1].DS->fetchAll();
-        const bool found = r.DSA->A[1].DS->locate(QStringLiteral("id"), id);
-        r.FillImmediateTabs();
-        return found;
-    }
-    static QStringList row(const QString& sql) { return firstRow(db(), sql); }
-    static int scalar(const QString& sql) { return row(sql).value(0, QStringLiteral("-1")).toInt(); }
-    static void sql(const QString& statement) { box().runOnMain({statement}); }
-
-    // A user of profile storedProfil + 1 holding rights, logged in instead.
-    static void loginUser(int storedProfil, const std::vector<int>& rights)
-    {
-        sql(testUserInsert(storedProfil, rights));
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
-    }
+    static bool go(THARMONOGRAM& r, int id) { return goToSlot1Row(r, id); }
 };
 
 TEST_F(Schedule, QueryListsEachFilterAsOneTable)
@@ -263,8 +236,8 @@ TEST_F(Schedule, CounterRuleMarksOnlyAPlannedMouldOrderAboveItsCount)
         {"ruleOff", "p_count = 900, p_cm = 0", 0},
     };
     for (const Case& c : cases) {
-        sql(QStringLiteral("update ev set p_cm = 1, p_status = 0, p_podmiot = 0, id_m = 5 where id = 10"));
-        sql(QStringLiteral("update ev set %1 where id = 10").arg(QLatin1String(c.change)));
+        sqlElsewhere(QStringLiteral("update ev set p_cm = 1, p_status = 0, p_podmiot = 0, id_m = 5 where id = 10"));
+        sqlElsewhere(QStringLiteral("update ev set %1 where id = 10").arg(QLatin1String(c.change)));
         open(0, [&](THARMONOGRAM& r) { EXPECT_EQ(cell(r, 10, "aCMax").toInt(), c.aCMax) << c.name; });
     }
 }
@@ -283,7 +256,7 @@ TEST_F(Schedule, RightsPerActionTable)
         {"delete", {12}, false, false, true, true},
     };
     for (const Case& c : cases) {
-        sql(QStringLiteral("delete from ln_users where id = 77"));
+        sqlElsewhere(QStringLiteral("delete from ln_users where id = 77"));
         loginUser(2, c.rights);
         open(0, [&](THARMONOGRAM& r) {
             EXPECT_EQ(!r.noadd, c.add) << c.name;
@@ -292,24 +265,10 @@ TEST_F(Schedule, RightsPerActionTable)
             EXPECT_EQ(r.AdvPageControl1->isTabVisible(1), c.tab) << c.name;
             ASSERT_TRUE(go(r, 14));
             // Each handler opens its window only with its own right.
-            const auto opens = [](const std::function<void()>& action) {
-                bool shown = false;
-                answerNextModal([&shown](QWidget* w) {
-                    shown = true;
-                    if (auto* d = qobject_cast<QDialog*>(w))
-                        d->reject();
-                    else
-                        w->close();
-                });
-                action();
-                if (!shown)
-                    clearModalAnswers();
-                return shown;
-            };
-            EXPECT_EQ(opens([&] { r.Dodajzlecenie1Click(1); }), c.add) << c.name;
-            EXPECT_EQ(opens([&] { r.XiButton_CloneClick(); }), c.add) << c.name;
-            EXPECT_EQ(opens([&] { r.XiButton_editClick(); }), c.edit) << c.name;
-            EXPECT_EQ(opens([&] { r.XiButton_deleteClick(); }), c.del) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.Dodajzlecenie1Click(1); }), c.add) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XiButton_CloneClick(); }), c.add) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XiButton_editClick(); }), c.edit) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XiButton_deleteClick(); }), c.del) << c.name;
         });
     }
 }
@@ -338,7 +297,7 @@ TEST_F(Schedule, CopyRefusalsChangeNothing)
             EXPECT_EQ(plain(seen.join(QString())), c.message) << c.id;
         }
         // A finished group order is refused by its subject.
-        sql(QStringLiteral("update ev set p_status = 2 where id = 11"));
+        sqlElsewhere(QStringLiteral("update ev set p_status = 2 where id = 11"));
         r.GetData_1(false);
         ASSERT_TRUE(go(r, 11));
         QStringList seen;
@@ -348,8 +307,8 @@ TEST_F(Schedule, CopyRefusalsChangeNothing)
                   "Można klonować tylko zlecenia których podmiotem jest obiekt lub zlecenia ogólne");
 
         // A copy the database refuses is told and opens no editor.
-        sql(QStringLiteral("create exception e_zle 'Kopia odrzucona'"));
-        sql(QStringLiteral("create trigger ev_test for ev before insert as begin exception e_zle; end"));
+        sqlElsewhere(QStringLiteral("create exception e_zle 'Kopia odrzucona'"));
+        sqlElsewhere(QStringLiteral("create trigger ev_test for ev before insert as begin exception e_zle; end"));
         ASSERT_TRUE(go(r, 12));
         seen.clear();
         answerNextModal(recordTexts(&seen));
@@ -360,15 +319,15 @@ TEST_F(Schedule, CopyRefusalsChangeNothing)
         EXPECT_TRUE(seen[0].contains("Kopia odrzucona")) << seen[0].toStdString();
         EXPECT_FALSE(r.DataChange);
     });
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev")), 9);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ev")), 9);
 }
 
 TEST_F(Schedule, SingleCopyIsPlannedNowWithItsOwnIdCodeAndChecklistAndOpensItsEditor)
 {
-    sql(QStringLiteral("update ev set name = 'Przegląd <A>', id_po = 1 where id = 12"));
+    sqlElsewhere(QStringLiteral("update ev set name = 'Przegląd <A>', id_po = 1 where id = 12"));
     // A row with a higher id than the generator's next value.
-    sql(QStringLiteral("insert into ev (id, mode, p_status, name) values (900, 7, 3, 'stary')"));
-    sql(QStringLiteral("alter sequence GEN_EV_ID restart with 600"));
+    sqlElsewhere(QStringLiteral("insert into ev (id, mode, p_status, name) values (900, 7, 3, 'stary')"));
+    sqlElsewhere(QStringLiteral("alter sequence GEN_EV_ID restart with 600"));
     int edited = 0;
     int copyId = 0;
     open(0, [&](THARMONOGRAM& r) {
@@ -410,7 +369,7 @@ TEST_F(Schedule, SingleCopyIsPlannedNowWithItsOwnIdCodeAndChecklistAndOpensItsEd
 TEST_F(Schedule, SerialCopyMakesOneOrderPerFlaggedDateAndCountsTheFailures)
 {
     // The third date is refused by the database.
-    sql(QStringLiteral("update ev set m = 1 where id = 15"));
+    sqlElsewhere(QStringLiteral("update ev set m = 1 where id = 15"));
     box().runOnMain({QStringLiteral("create exception ev_no_copy 'nie'")});
     box().runOnMain({QStringLiteral("create trigger ev_no_copy_t for ev before insert as begin if (new.timea = "
                                     "'2026-03-25 00:00:00') then exception ev_no_copy; end")});
@@ -435,12 +394,12 @@ TEST_F(Schedule, SerialCopyMakesOneOrderPerFlaggedDateAndCountsTheFailures)
         EXPECT_TRUE(r.DataChange);
         EXPECT_EQ(r.DSA->ID(1), 10);
         // The markers were cleared.
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev where m = 1")), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from ev where m = 1")), 0);
     });
     EXPECT_EQ(row(QStringLiteral("select list(cast(timea as date), ',') from (select timea from ev where id >= 100 "
                                  "order by id)")).value(0),
               "2026-03-18,2026-03-20,2026-03-27");
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev where id >= 100 and barcode is not null and barcode <> ''")),
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ev where id >= 100 and barcode is not null and barcode <> ''")),
               3);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(plain(seen[0]).startsWith("Nie udało się skopiować zlecenia na 1 dni: 2026-03-25")) << seen[0].toStdString();
@@ -516,7 +475,7 @@ TEST_F(Schedule, FailedConfirmationIsReported)
     });
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(plain(seen[0]).startsWith("Nie udało się zapisać potwierdzenia"));
-    EXPECT_EQ(scalar(QStringLiteral("select fp from ev where id = 12")), 0);
+    EXPECT_EQ(count(QStringLiteral("select fp from ev where id = 12")), 0);
 }
 
 TEST_F(Schedule, AlarmRangeIsClearedByAFilterAndNeverSaved)
@@ -624,26 +583,9 @@ TEST_F(Schedule, ListPrintAndExportColumns)
 TEST_F(Schedule, SelectionGivesTheRowAndPlanBoardCardsOpenIt)
 {
     // Opened without a test's present: the rows lie in the present month.
-    sql(QStringLiteral("update ev set timea = current_timestamp where id in (11, 12)"));
-    answerNextModal(inItsOwnLoop([](QWidget* w) {
-        auto* r = dynamic_cast<THARMONOGRAM*>(w);
-        ASSERT_TRUE(r);
-        EXPECT_EQ(r->DSA->ID(1), 12);
-        r->XiButton_yesClick();
-    }));
-    EXPECT_TRUE(TD_FO->HarmonogramGet(12));
-    EXPECT_EQ(TD_FO->RV.rID, 12);
-    EXPECT_EQ(TD_FO->RV.rName1, "Zlecenie 12");
-
-    int shown = 0;
-    answerNextModal(inItsOwnLoop([&shown](QWidget* w) {
-        auto* r = dynamic_cast<THARMONOGRAM*>(w);
-        ASSERT_TRUE(r);
-        shown = r->DSA->ID(1);
-        r->close();
-    }));
-    TD_FO->PlanBoardWindow(7, 11);
-    EXPECT_EQ(shown, 11);
+    sqlElsewhere(QStringLiteral("update ev set timea = current_timestamp where id in (11, 12)"));
+    expectSelectionAndCard<THARMONOGRAM>([](int id) { return TD_FO->HarmonogramGet(id); }, 12,
+                                         QStringLiteral("Zlecenie 12"), 7, 11);
 }
 
 TEST_F(Schedule, LowerTabsShowTheChecklistAndDescriptions)
@@ -670,13 +612,7 @@ class FormalActivity : public Schedule {
 protected:
     static int openEditor(int mode, int id, const std::function<void(THARMONOGRAM_EDIT_B*)>& work)
     {
-        answerNextModal([work](QWidget* w) {
-            auto* e = qobject_cast<THARMONOGRAM_EDIT_B*>(w);
-            ASSERT_TRUE(e) << w->objectName().toStdString();
-            work(e);
-            if (e->isVisible())
-                e->XiButton2->click();
-        });
+        answerNextModal(editorAnswer(work));
         TFoPreset p;
         p.mode = mode;
         p.ids = {id};
@@ -734,7 +670,7 @@ TEST_F(FormalActivity, AddEditAndAnUnchangedCopyWriteTheirRows)
     EXPECT_EQ(row(cols.arg(added)), (QStringList{"8", "5", "2", "1", "2026-05-04", "Certyfikat CE", "opis", "50",
                                                   Code_Ean->Ean13Create(added), "0", "0", "-1"}));
     // An edit to planned leaves subject and counter columns alone.
-    sql(QStringLiteral("update ev set p_podmiot = 2, p_cm = 1 where id = %1").arg(added));
+    sqlElsewhere(QStringLiteral("update ev set p_podmiot = 2, p_cm = 1 where id = %1").arg(added));
     EXPECT_EQ(openEditor(1, added, [](THARMONOGRAM_EDIT_B* e) {
                   EXPECT_EQ(e->Label22->text(), "Edytuj czynność ");
                   EXPECT_TRUE(e->MultiEdit3->vBool());
@@ -745,19 +681,19 @@ TEST_F(FormalActivity, AddEditAndAnUnchangedCopyWriteTheirRows)
     EXPECT_EQ(row(QStringLiteral("select p_status, ok, gorder, p_podmiot, p_cm from ev where id = %1").arg(added)),
               (QStringList{"0", "0", "30", "2", "1"}));
     // A cancelled copy draws no id; an unchanged one is a second row with its own id and code.
-    const int before = scalar(QStringLiteral("select gen_id(GEN_EV_ID, 0) from rdb$database"));
+    const int before = count(QStringLiteral("select gen_id(GEN_EV_ID, 0) from rdb$database"));
     EXPECT_EQ(openEditor(2, added, [](THARMONOGRAM_EDIT_B* e) { EXPECT_EQ(e->Label22->text(), "Sklonuj czynność"); }), 0);
-    EXPECT_EQ(scalar(QStringLiteral("select gen_id(GEN_EV_ID, 0) from rdb$database")), before);
+    EXPECT_EQ(count(QStringLiteral("select gen_id(GEN_EV_ID, 0) from rdb$database")), before);
     const int copy = openEditor(2, added, [](THARMONOGRAM_EDIT_B* e) { e->XiButton1->click(); });
     EXPECT_GT(copy, added);
     EXPECT_EQ(row(QStringLiteral("select name, cast(timea as date), txt1, barcode from ev where id = %1").arg(copy)),
               (QStringList{"Certyfikat CE", "2026-05-04", "opis", Code_Ean->Ean13Create(copy)}));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev where mode = 8 and name = 'Certyfikat CE'")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ev where mode = 8 and name = 'Certyfikat CE'")), 2);
 }
 
 TEST_F(FormalActivity, FailedSaveReadAndDrawAreTold)
 {
-    sql(QStringLiteral("insert into ev (id, mode, id_m, name, timea) values (900, 8, 5, 'Certyfikat', current_timestamp)"));
+    sqlElsewhere(QStringLiteral("insert into ev (id, mode, id_m, name, timea) values (900, 8, 5, 'Certyfikat', current_timestamp)"));
     const auto fill = [](THARMONOGRAM_EDIT_B* e) {
         e->MultiEdit2->setVString(QStringLiteral("Kubek [ K-7 ]"));
         e->MultiEdit2->Tag = 5;
@@ -772,17 +708,17 @@ TEST_F(FormalActivity, FailedSaveReadAndDrawAreTold)
         EXPECT_TRUE(seen[0].contains(QString::fromUtf8(message))) << seen[0].toStdString();
         EXPECT_TRUE(e->isVisible());
     };
-    const int rows = scalar(QStringLiteral("select count(*) from ev"));
+    const int rows = count(QStringLiteral("select count(*) from ev"));
 
     // A refused insert.
-    sql(QStringLiteral("create exception e_zle 'Zapis odrzucony'"));
-    sql(QStringLiteral("create trigger ev_test for ev before insert as begin exception e_zle; end"));
+    sqlElsewhere(QStringLiteral("create exception e_zle 'Zapis odrzucony'"));
+    sqlElsewhere(QStringLiteral("create trigger ev_test for ev before insert as begin exception e_zle; end"));
     EXPECT_EQ(openEditor(0, 0, [&](THARMONOGRAM_EDIT_B* e) {
                   fill(e);
                   okIsRefused(e, "Zapis odrzucony");
               }),
               0);
-    sql(QStringLiteral("drop trigger ev_test"));
+    sqlElsewhere(QStringLiteral("drop trigger ev_test"));
 
     // A row that cannot be read closes the editor as cancelled.
     QStringList seen = refusedOpening(QStringLiteral("THARMONOGRAM_EDIT_B"), 1, {4242});
@@ -790,7 +726,7 @@ TEST_F(FormalActivity, FailedSaveReadAndDrawAreTold)
     EXPECT_TRUE(seen[0].contains("4242")) << seen[0].toStdString();
 
     // No usable number from the generator: a new one closes, a copy's OK is refused.
-    sql(QStringLiteral("alter sequence GEN_EV_ID restart with -10"));
+    sqlElsewhere(QStringLiteral("alter sequence GEN_EV_ID restart with -10"));
     seen = refusedOpening(QStringLiteral("THARMONOGRAM_EDIT_B"), 0, {0});
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains("Nie udało się pobrać numeru nowej czynności (GEN_EV_ID).")) << seen[0].toStdString();
@@ -798,7 +734,7 @@ TEST_F(FormalActivity, FailedSaveReadAndDrawAreTold)
                   okIsRefused(e, "Nie udało się pobrać numeru nowej czynności (GEN_EV_ID).");
               }),
               0);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev")), rows);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ev")), rows);
 }
 
 TEST_F(FormalActivity, ScheduleOpensItsEditorsByKind)
@@ -840,7 +776,7 @@ TEST_F(FormalActivity, ScheduleOpensItsEditorsByKind)
         r.XiButton_deleteClick();
         EXPECT_TRUE(plain(asked.join(QString())).contains("Przegląd UDT"));
     });
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev where name = 'Przegląd UDT'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ev where name = 'Przegląd UDT'")), 0);
 }
 
 } // namespace
@@ -850,8 +786,8 @@ namespace {
 TEST_F(Schedule, OrderSheetPrintsTheOrderItsChecklistAndCodeAlsoUnderRight2)
 {
     const QString longText = QString(999, u'x') + u'Z';
-    sql(QStringLiteral("update ev set txt1 = '%1' where id = 12").arg(longText));
-    sql(QStringLiteral("insert into ev_dp (id_ev, nazwa, id_w, uwagi, status) values (12, 'Wymień <uszczelkę>', 61, '', 0)"));
+    sqlElsewhere(QStringLiteral("update ev set txt1 = '%1' where id = 12").arg(longText));
+    sqlElsewhere(QStringLiteral("insert into ev_dp (id_ev, nazwa, id_w, uwagi, status) values (12, 'Wymień <uszczelkę>', 61, '', 0)"));
     loginUser(2, {2, 11});
     open(0, [&](THARMONOGRAM& r) {
         EXPECT_FALSE(r.AdvPageControl1->isTabVisible(2));
@@ -882,7 +818,7 @@ TEST_F(Schedule, OrderSheetPrintsTheOrderItsChecklistAndCodeAlsoUnderRight2)
 
 TEST_F(Schedule, SummaryPrintsTheFinishedOrderItsConfirmationAndEachActivitysStatus)
 {
-    sql(QStringLiteral("update ev set fp = 1, fp_name = 'Odbiór', fp_time = '2026-03-21', koszt = 1234.5, "
+    sqlElsewhere(QStringLiteral("update ev set fp = 1, fp_name = 'Odbiór', fp_time = '2026-03-21', koszt = 1234.5, "
                        "downtime = 1.25 where id = 12"));
     open(0, [&](THARMONOGRAM& r) {
         ASSERT_TRUE(go(r, 12));
@@ -915,8 +851,8 @@ protected:
     void SetUp() override
     {
         Schedule::SetUp();
-        sql(QStringLiteral("insert into czesci (id, nazwa, symbol, ile, cena, jm) values (1, 'Łożysko', 'L-1', 10, 12.5, 'szt.')"));
-        sql(QStringLiteral("insert into czesci (id, nazwa, symbol, ile, cena, jm) values (2, 'Olej', 'O-2', 5, 4, 'l')"));
+        sqlElsewhere(QStringLiteral("insert into czesci (id, nazwa, symbol, ile, cena, jm) values (1, 'Łożysko', 'L-1', 10, 12.5, 'szt.')"));
+        sqlElsewhere(QStringLiteral("insert into czesci (id, nazwa, symbol, ile, cena, jm) values (2, 'Olej', 'O-2', 5, 4, 'l')"));
     }
 
     // The issue dialog answered: part (0 keeps the one it shows) and the typed
@@ -1019,12 +955,12 @@ TEST_F(ScheduleIssues, OnlyOrdersTakeIssuesAndTheListStaysOnEachSavedOne)
               (QStringList{"2", "1", "5", "10", "3.0"}));
     // The edit left the stock as the first issue made it.
     EXPECT_EQ(row(QStringLiteral("select cast(ile as numeric(9,1)) from czesci order by id")), QStringList{"8.0"});
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from czesci_r")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from czesci_r")), 2);
 }
 
 TEST_F(ScheduleIssues, DeletingAnIssueAsksByThePartLogsItAndKeepsTheStock)
 {
-    sql(QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) "
+    sqlElsewhere(QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) "
                        "values (500, 2, 1, 5, 10, 2, 25, '2026-03-12 09:00')"));
     struct Case {
         const char* answer;
@@ -1042,7 +978,7 @@ TEST_F(ScheduleIssues, DeletingAnIssueAsksByThePartLogsItAndKeepsTheStock)
             r.XiButton13->click();
             EXPECT_TRUE(plain(asked.join(QString())).contains("Łożysko [ L-1 ]")) << c.answer;
             EXPECT_EQ(r.DSA->A[THARMONOGRAM::kIssuesSlot].DS->rowCount(), c.left) << c.answer;
-            EXPECT_EQ(scalar(QStringLiteral("select count(*) from log1 where te = 6")), c.logs) << c.answer;
+            EXPECT_EQ(count(QStringLiteral("select count(*) from log1 where te = 6")), c.logs) << c.answer;
         }
     });
     EXPECT_EQ(row(QStringLiteral("select ev from log1 where te = 6")),
@@ -1053,9 +989,9 @@ TEST_F(ScheduleIssues, DeletingAnIssueAsksByThePartLogsItAndKeepsTheStock)
 
 TEST_F(ScheduleIssues, SummaryGetsAPartsPageOnlyWithIssuesAndItsCostsOnlyForWhoMaySeeThem)
 {
-    sql(QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) "
+    sqlElsewhere(QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) "
                        "values (500, 2, 1, 0, 12, 2, 25, '2026-03-20 10:00')"));
-    sql(QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) "
+    sqlElsewhere(QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) "
                        "values (501, 2, 2, 0, 12, 1.5, 6, '2026-03-20 11:00')"));
     struct Case {
         const char* name;
@@ -1098,8 +1034,8 @@ TEST_F(ScheduleIssues, SummaryGetsAPartsPageOnlyWithIssuesAndItsCostsOnlyForWhoM
 
 TEST_F(ScheduleIssues, EachPersonPickerTakesThePickedUserAndACancelKeepsTheField)
 {
-    sql(QStringLiteral("insert into ln_users (id, nazwisko, imie, profil, pass, status) values (78, 'Kowal', 'Anna', 1, 'KOWAL', 0)"));
-    sql(QStringLiteral("update ev set id_po = 78 where id in (10, 14, 17)"));
+    sqlElsewhere(QStringLiteral("insert into ln_users (id, nazwisko, imie, profil, pass, status) values (78, 'Kowal', 'Anna', 1, 'KOWAL', 0)"));
+    sqlElsewhere(QStringLiteral("update ev set id_po = 78 where id in (10, 14, 17)"));
     const QString admin = LorkanPlus->USR->CU.user2;
     const int adminId = LorkanPlus->USR->CU.id;
     // The responsible person of both editors, new rows (the present user) then picked.
@@ -1148,7 +1084,7 @@ TEST_F(ScheduleIssues, EachPersonPickerTakesThePickedUserAndACancelKeepsTheField
 
 TEST_F(ScheduleIssues, CardPersonsOpenTheUserCardAndAMessageLinksAPickedOrder)
 {
-    sql(QStringLiteral("update ev set id_po = %1, id_pw = %1 where id = 10").arg(LorkanPlus->USR->CU.id));
+    sqlElsewhere(QStringLiteral("update ev set id_po = %1, id_pw = %1 where id = 10").arg(LorkanPlus->USR->CU.id));
     open(0, [&](THARMONOGRAM& r) {
         ASSERT_TRUE(go(r, 10));
         r.CardFill();

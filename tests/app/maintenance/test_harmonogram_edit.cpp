@@ -22,13 +22,11 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
-#include "support/db_fixture.h"
 #include "support/direct_open.h"
+#include "support/event_register.h"
 #include "support/modal_answer.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
-#include "support/qstring_print.h"
 #include "support/register_grid.h"
+#include "support/register_test.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -49,9 +47,6 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
 QString plain(const QString& html)
 {
     QTextDocument doc;
@@ -62,13 +57,13 @@ QString plain(const QString& html)
 
 double today() { return std::floor(Tmytime::Now()); }
 
-class OrderEditor : public ::testing::Test {
+class OrderEditor : public RegisterTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({MaintenanceModule}); }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into formy (id, nazwa, kod1, counter, countmode) values (5, 'Kubek', 'K-7', 120000, 0)"),
             QStringLiteral("insert into formy (id, nazwa, kod1, counter, countmode) values (6, 'Miska', 'M-1', 800, 2)"),
             QStringLiteral("insert into maszyny (id, nazwa, symbol1, formaz) values (3, 'Wtryskarka', 'W-3', 5)"),
@@ -76,25 +71,14 @@ protected:
             QStringLiteral("insert into ln_dict (id, typ, kod, fraza) values (61, 16, 'S', 'Smarowanie')"),
             QStringLiteral("insert into slownik_dcp (id, nazwa, id_w, uwagi) values (1, 'Zmierz luz', 61, 'a')"),
             QStringLiteral("insert into slownik_dcp (id, nazwa, id_w, uwagi) values (2, 'Asmaruj', 61, 'b')"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
-
-    static ProgramSandbox& box() { return *env->box; }
-    static tdb::Database& db() { return *LorkanPlus->CFG->DB.BaseDataBase; }
 
     // Opens the editor in mode 0 (id 0) or 1; work runs on the shown editor,
     // which is then cancelled if still open. The editor's idd_out.
     static int open(int id, const std::function<void(THARMONOGRAM_EDIT*)>& work)
     {
-        answerNextModal([work](QWidget* w) {
-            auto* e = qobject_cast<THARMONOGRAM_EDIT*>(w);
-            ASSERT_TRUE(e) << w->objectName().toStdString();
-            work(e);
-            if (e->isVisible())
-                e->XiButton2->click();
-        });
+        answerNextModal(editorAnswer(work));
         TFoPreset p;
         p.mode = id ? 1 : 0;
         p.ids = {id};
@@ -121,8 +105,6 @@ protected:
         e->XiButton1->click();
         return shown;
     }
-    static QStringList row(const QString& sql) { return firstRow(db(), sql); }
-    static int scalar(const QString& sql) { return row(sql).value(0, QStringLiteral("-1")).toInt(); }
     static QStringList checklist(THARMONOGRAM_EDIT* e)
     {
         QStringList out;
@@ -227,7 +209,7 @@ TEST_F(OrderEditor, ErrorLinesComeAloneOrTogetherAndNothingIsSaved)
         });
         EXPECT_EQ(out, 0) << c.name;
     }
-    EXPECT_EQ(scalar("select count(*) from ev"), 0);
+    EXPECT_EQ(count("select count(*) from ev"), 0);
     // A general order needs no object.
     const int id = open(0, [](THARMONOGRAM_EDIT* e) {
         setSubject(e, 2);
@@ -268,7 +250,7 @@ TEST_F(OrderEditor, TheWrittenRowFollowsModeSubjectAndStatus)
     EXPECT_EQ(row(QStringLiteral("select mode, id_m, p_podmiot, p_idi, p_status, ok, gorder, p_prior, p_cm, p_count,"
                                  " p_wz, pdowntime, e_typ, a_kod, a_waga, id_pw, txt1, name from ev where id = %1")
                       .arg(id)),
-              QStringList({"7", "5", "0", "0", "0", "0", "5", "2", "1", "130000", "1", "1.5", "-1", "null", "null",
+              QStringList({"7", "5", "0", "0", "0", "0", "5", "2", "1", "130000", "1", "1.5", "-1", "NULL", "NULL",
                            QString::number(LorkanPlus->USR->CU.id), "opis", "Przegląd <roczny>"}));
     EXPECT_NE(row(QStringLiteral("select barcode from ev where id = %1").arg(id)).value(0), "");
 
@@ -293,7 +275,7 @@ TEST_F(OrderEditor, TheWrittenRowFollowsModeSubjectAndStatus)
     EXPECT_EQ(r.mid(0, 6), QStringList({"0", "1", "71", "2", "1", "40"}));
     EXPECT_TRUE(r[6].contains("CZ: ")) << r[6].toStdString();
     EXPECT_TRUE(r[6].contains(Tmytime::DateText(end))) << r[6].toStdString();
-    EXPECT_EQ(scalar("select count(*) from ev"), 1);
+    EXPECT_EQ(count("select count(*) from ev"), 1);
 }
 
 TEST_F(OrderEditor, ARefusedSaveIsToldAndTheEditorStaysOpen)
@@ -314,7 +296,7 @@ TEST_F(OrderEditor, ARefusedSaveIsToldAndTheEditorStaysOpen)
         EXPECT_TRUE(e->isVisible());
     });
     EXPECT_EQ(out, 0);
-    EXPECT_EQ(scalar("select count(*) from ev"), 0);
+    EXPECT_EQ(count("select count(*) from ev"), 0);
 }
 
 TEST_F(OrderEditor, AnOrderThatCannotBeReadClosesAsCancelled)
@@ -358,7 +340,7 @@ TEST_F(OrderEditor, TheChecklistIsEditedAtOnceAndGoesWithACancelledNewOrder)
         });
         e->XiButton5->click();
         EXPECT_EQ(e->DSA->FBN(1, QStringLiteral("nazwa")), "Bzyk");
-        EXPECT_GT(scalar(QStringLiteral("select id from ev_dp where id_ev = -1")), e->DSA->ID(1));
+        EXPECT_GT(count(QStringLiteral("select id from ev_dp where id_ev = -1")), e->DSA->ID(1));
         box().runOnMain({QStringLiteral("delete from ev_dp where id_ev = -1")});
         e->XiButton7->click();   // "Zrealizowane"
         EXPECT_EQ(e->DSA->FBN(1, QStringLiteral("nazwa")), "Bzyk");
@@ -383,10 +365,10 @@ TEST_F(OrderEditor, TheChecklistIsEditedAtOnceAndGoesWithACancelledNewOrder)
         EXPECT_EQ(checklist(e), QStringList({"Asmaruj/Zaplanowane", "Zmierz luz/Zaplanowane"}));
         e->XiButton9->click();
         EXPECT_EQ(checklist(e), QStringList({"Asmaruj/Zrealizowane", "Zmierz luz/Zrealizowane"}));
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev_dp where id_ev = %1").arg(e->idd)), 2);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from ev_dp where id_ev = %1").arg(e->idd)), 2);
     });
     ASSERT_GT(idd, 0);
-    EXPECT_EQ(scalar("select count(*) from ev_dp"), 0);
+    EXPECT_EQ(count("select count(*) from ev_dp"), 0);
 
     // An edited order keeps its checklist on "Anuluj"; "wszystkie" empties it.
     const int id = open(0, [](THARMONOGRAM_EDIT* e) {
@@ -403,13 +385,13 @@ TEST_F(OrderEditor, TheChecklistIsEditedAtOnceAndGoesWithACancelledNewOrder)
         });
         e->XiButton5->click();
     });
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev_dp where id_ev = %1").arg(id)), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ev_dp where id_ev = %1").arg(id)), 2);
     open(id, [](THARMONOGRAM_EDIT* e) {
         answerNextModal(clickButton(QStringLiteral("Tak")));
         e->XiButton12->click();
         EXPECT_TRUE(checklist(e).isEmpty());
     });
-    EXPECT_EQ(scalar("select count(*) from ev_dp"), 0);
+    EXPECT_EQ(count("select count(*) from ev_dp"), 0);
     LorkanPlus->DIC->S.master_edit = false;
 }
 
@@ -489,7 +471,7 @@ TEST_F(OrderEditor, AChecklistRowMeetsAnotherWorkstationsChangeOrDelete)
         box().runOnMain({QStringLiteral("delete from ev_dp"),
                          QStringLiteral("insert into ev_dp (id_ev, nazwa, id_w, uwagi, status) values (%1, 'Stara', 61, '', 0)")
                              .arg(id)});
-        const int dp = scalar(QStringLiteral("select id from ev_dp where id_ev = %1").arg(id));
+        const int dp = count(QStringLiteral("select id from ev_dp where id_ev = %1").arg(id));
         QStringList seen;
         QString retyped;
         open(id, [&](THARMONOGRAM_EDIT* e) {
@@ -545,7 +527,7 @@ TEST_F(OrderEditor, ANewOrderWhoseNumberCannotBeDrawnClosesAsCancelled)
     const QStringList seen = refusedOpening(QStringLiteral("THARMONOGRAM_EDIT"), 0, {});
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains("Nie udało się pobrać numeru nowego zlecenia (GEN_EV_ID).")) << seen[0].toStdString();
-    EXPECT_EQ(scalar("select count(*) from ev"), 0);
+    EXPECT_EQ(count("select count(*) from ev"), 0);
 }
 
 TEST_F(OrderEditor, NearbyOrdersArePlannedOrdersWithinFiveDaysOtherThanItself)

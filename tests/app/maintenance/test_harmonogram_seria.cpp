@@ -7,7 +7,7 @@
 #include "framework/dataui/multiedit.h"
 #include "framework/dataui/xibutton.h"
 #include "framework/util/mytime.h"
-#include "support/program_environment.h"
+#include "support/register_test.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,9 +24,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 double day(int y, int m, int d) { return Tmytime::EncodeDateTime(QDate(y, m, d)); }
 QDate dateOf(double d) { return Tmytime::ToQDateTime(d).date(); }

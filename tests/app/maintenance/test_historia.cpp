@@ -32,13 +32,10 @@
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
 #include "platform/report/report.h"
-#include "support/db_fixture.h"
+#include "support/event_register.h"
 #include "support/modal_answer.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
-#include "support/qstring_print.h"
-#include "support/register_open.h"
 #include "support/register_grid.h"
+#include "support/register_test.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -61,9 +58,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 double at(int y, int m, int d, int h = 0, int min = 0)
 {
@@ -194,18 +188,18 @@ TEST(HistoryQuery, TimesOfTheDescriptionTab)
 
 // --- The register -----------------------------------------------------------------------------------------
 
-class History : public ::testing::Test {
+class History : public RegisterTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({MaintenanceModule}); }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
         const auto ev = [](int id, int mode, const char* time, const char* cols, const char* vals) {
             return QStringLiteral("insert into ev (id, mode, timea, barcode%1) values (%2, %3, '%4', '%5'%6)")
                 .arg(QLatin1String(cols)).arg(id).arg(mode).arg(QLatin1String(time)).arg(Code_Ean->Ean13Create(id))
                 .arg(QString::fromUtf8(vals));
         };
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into formy (id, nazwa, kod1) values (5, 'Kubek', 'K-7')"),
             QStringLiteral("insert into formy (id, nazwa, kod1) values (6, 'Antena', 'A-1')"),
             QStringLiteral("insert into ln_dict (id, typ, kod, fraza) values (71, 1, 'G', 'Kubki')"),
@@ -228,25 +222,21 @@ protected:
             QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) values "
                            "(90, 1, 3, 5, 20, 4, 100, '2026-03-03 00:00:00')"),
             QStringLiteral("alter sequence GEN_EV_ID restart with 100"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         LorkanPlus->CFG->A.AppLIniFile->eraseSection(QStringLiteral("140"));
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
-
-    static ProgramSandbox& box() { return *env->box; }
-    static tdb::Database& db() { return *LorkanPlus->CFG->DB.BaseDataBase; }
 
     // Opens the register on id through the navigation object with the
     // present at kNow and the default filters; work runs in its loop.
     static void open(int id, const std::function<void(THISTORIA&)>& work)
     {
-        const auto prepared = [&](THISTORIA& reg) {
-            reg.clock = [] { return kNow; };
-            reg.XiButton_FDClick();
-            work(reg);
-        };
-        openRegisterModal<THISTORIA>("not the history", [&] { TD_FO->HistoriaView(id); }, prepared);
+        openAtPresent<THISTORIA>(kNow, "not the history", [id] { TD_FO->HistoriaView(id); }, work);
     }
     static QList<int> ids(THISTORIA& r, bool sorted = true)
     {
@@ -256,30 +246,12 @@ protected:
         return out;
     }
     static QString cell(THISTORIA& r, int id, const char* field) { return slot1Cell(r, id, QLatin1String(field)); }
-    static bool go(THISTORIA& r, int id)
-    {
-        r.DSA->A[1].DS->fetchAll();
-        const bool found = r.DSA->A[1].DS->locate(QStringLiteral("id"), id);
-        r.FillImmediateTabs();
-        return found;
-    }
+    static bool go(THISTORIA& r, int id) { return goToSlot1Row(r, id); }
     // The lower tab page shown and loaded for the current row.
     static void show(THISTORIA& r, QWidget* page)
     {
         r.AdvPageControl2->setCurrentWidget(page);
         r.zakladki();
-    }
-    static QStringList row(const QString& sql) { return firstRow(db(), sql); }
-    static int scalar(const QString& sql) { return firstInt(db(), sql); }
-    static void sql(const QString& statement) { box().runOnMain({statement}); }
-
-    // A user of profile storedProfil + 1 holding rights, logged in instead.
-    static void loginUser(int storedProfil, const std::vector<int>& rights)
-    {
-        sql(QStringLiteral("delete from ln_users where id = 77"));
-        sql(testUserInsert(storedProfil, rights));
-        LorkanPlus->USR->wyloguj();
-        ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
     }
 };
 
@@ -505,11 +477,11 @@ TEST_F(History, InnaIsSavedAsThreeAndARefusedSwitchOpensNoEditor)
         r.XiButton_editClick();
         EXPECT_EQ(shown, 3);
     });
-    EXPECT_EQ(scalar(QStringLiteral("select e_typ from ev where id = 21")), 3);
+    EXPECT_EQ(count(QStringLiteral("select e_typ from ev where id = 21")), 3);
 
     // A write the database refuses is reported and opens no editor.
-    sql(QStringLiteral("create exception ev_no_mode 'zablokowane'"));
-    sql(QStringLiteral("create trigger ev_no_mode_t for ev before update as begin if (new.mode <> old.mode) then "
+    sqlElsewhere(QStringLiteral("create exception ev_no_mode 'zablokowane'"));
+    sqlElsewhere(QStringLiteral("create trigger ev_no_mode_t for ev before update as begin if (new.mode <> old.mode) then "
                        "exception ev_no_mode; end"));
     QStringList seen;
     open(0, [&](THISTORIA& r) {
@@ -530,7 +502,7 @@ TEST_F(History, InnaIsSavedAsThreeAndARefusedSwitchOpensNoEditor)
         r.XiButton4Click();
         EXPECT_EQ(pendingModalAnswers(), 0);
     });
-    EXPECT_EQ(scalar(QStringLiteral("select mode from ev where id = 20")), 0);
+    EXPECT_EQ(count(QStringLiteral("select mode from ev where id = 20")), 0);
 }
 
 TEST_F(History, TheModeSwitchOverARowChangedOrDeletedMeanwhileIsRefused)
@@ -547,11 +519,11 @@ TEST_F(History, TheModeSwitchOverARowChangedOrDeletedMeanwhileIsRefused)
         {"deleted elsewhere", "delete from ev where id = 20", "Rekord został usunięty przez innego użytkownika", -1},
     };
     for (const Case& c : cases) {
-        sql(QStringLiteral("update ev set mode = 0 where id = 20"));
+        sqlElsewhere(QStringLiteral("update ev set mode = 0 where id = 20"));
         QStringList seen;
         open(0, [&](THISTORIA& r) {
             ASSERT_TRUE(go(r, 20));
-            sql(QString::fromUtf8(c.meanwhile));
+            sqlElsewhere(QString::fromUtf8(c.meanwhile));
             answerNextModal(clickButton(QStringLiteral("Tak")));
             answerNextModal(recordTexts(&seen));
             r.XiButton4Click();
@@ -561,13 +533,13 @@ TEST_F(History, TheModeSwitchOverARowChangedOrDeletedMeanwhileIsRefused)
         ASSERT_EQ(seen.size(), 1) << c.name;
         EXPECT_TRUE(plain(seen[0]).startsWith("Nie udało się zapisać rekordu")) << seen[0].toStdString();
         EXPECT_TRUE(seen[0].contains(QString::fromUtf8(c.refusal))) << seen[0].toStdString();
-        EXPECT_EQ(scalar(QStringLiteral("select coalesce(max(mode), -1) from ev where id = 20")), c.modeAfter) << c.name;
+        EXPECT_EQ(count(QStringLiteral("select coalesce(max(mode), -1) from ev where id = 20")), c.modeAfter) << c.name;
     }
 }
 
 TEST_F(History, ConfirmationNeedsRight13ReconfirmsAndReportsAFailure)
 {
-    sql(QStringLiteral("update ev set fp = 1, fp_idp = 40, fp_time = '2026-03-04 00:00:00', fp_name = 'Stara <f>' "
+    sqlElsewhere(QStringLiteral("update ev set fp = 1, fp_idp = 40, fp_time = '2026-03-04 00:00:00', fp_name = 'Stara <f>' "
                        "where id = 21"));
     open(0, [&](THISTORIA& r) {
         ASSERT_TRUE(go(r, 21));
@@ -589,8 +561,8 @@ TEST_F(History, ConfirmationNeedsRight13ReconfirmsAndReportsAFailure)
     EXPECT_EQ(row(QStringLiteral("select fp, fp_idp, cast(fp_time as date), fp_name from ev where id = 21")),
               (QStringList{"1", QString::number(LorkanPlus->USR->CU.id), "2026-03-11", "Nowa"}));
 
-    sql(QStringLiteral("create exception ev_no_fp 'nie'"));
-    sql(QStringLiteral("create trigger ev_no_fp_t for ev before update as begin if (new.fp = 1) then "
+    sqlElsewhere(QStringLiteral("create exception ev_no_fp 'nie'"));
+    sqlElsewhere(QStringLiteral("create trigger ev_no_fp_t for ev before update as begin if (new.fp = 1) then "
                        "exception ev_no_fp; end"));
     QStringList seen;
     open(0, [&](THISTORIA& r) {
@@ -606,7 +578,7 @@ TEST_F(History, ConfirmationNeedsRight13ReconfirmsAndReportsAFailure)
     });
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(plain(seen[0]).startsWith("Nie udało się zapisać rekordu"));
-    EXPECT_EQ(scalar(QStringLiteral("select fp from ev where id = 20")), 0);
+    EXPECT_EQ(count(QStringLiteral("select fp from ev where id = 20")), 0);
 
     // Without right 13 the dialog does not open.
     loginUser(1, {7, 8, 9});
@@ -643,7 +615,7 @@ TEST_F(History, PartsIssuesOfTheEvent)
         r.XiButton13Click();
         EXPECT_EQ(r.DSA->A[THISTORIA::kIssuesSlot].DS->rowCount(), 0);
     });
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from czesci_r")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from czesci_r")), 0);
     EXPECT_EQ(row(QStringLiteral("select te, usr, ev from log1 where ev starting with 'RHi'")),
               (QStringList{"6", LorkanPlus->USR->CU.user2, "RHi Tuleja [ T-3 ]  Kubek [ K-7 ] datowany:2026-03-03"}));
     // Profile 3 sees neither the cost nor the sum.
@@ -663,7 +635,7 @@ TEST_F(History, DeleteBarcodeAndFindId)
         EXPECT_EQ(pendingModalAnswers(), 0);
         EXPECT_FALSE(r.DataChange);
     });
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev where id = 24")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ev where id = 24")), 1);
 
     struct Case {
         QString code;
@@ -768,29 +740,15 @@ TEST_F(History, RightsPerActionTable)
         open(0, [&](THISTORIA& r) {
             EXPECT_EQ(r.AdvPageControl1->isTabVisible(1), !c.rights.empty()) << c.name;
             ASSERT_TRUE(go(r, 22));
-            const auto opens = [](const std::function<void()>& action) {
-                bool shown = false;
-                answerNextModal([&shown](QWidget* w) {
-                    shown = true;
-                    if (auto* d = qobject_cast<QDialog*>(w))
-                        d->reject();
-                    else
-                        w->close();
-                });
-                action();
-                if (!shown)
-                    clearModalAnswers();
-                return shown;
-            };
-            EXPECT_EQ(opens([&] { r.Daodajinformacjoawarii1Click(2); }), c.add) << c.name;
-            EXPECT_EQ(opens([&] { r.XiButton_editClick(); }), c.edit) << c.name;
-            EXPECT_EQ(opens([&] { r.XiButton_deleteClick(); }), c.del) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.Daodajinformacjoawarii1Click(2); }), c.add) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XiButton_editClick(); }), c.edit) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XiButton_deleteClick(); }), c.del) << c.name;
             // The double click edits only with both rights.
             r.click_field = QStringLiteral("Name");
-            EXPECT_EQ(opens([&] { r.XDBGrid1DblClick(); }), c.add && c.edit) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XDBGrid1DblClick(); }), c.add && c.edit) << c.name;
             // The switch needs the edit right.
             ASSERT_TRUE(go(r, 20));
-            EXPECT_EQ(opens([&] { r.XiButton4Click(); }), c.edit) << c.name;
+            EXPECT_EQ(showsWindow([&] { r.XiButton4Click(); }), c.edit) << c.name;
         });
     }
 }
@@ -903,26 +861,9 @@ TEST_F(History, DetailedListPrintsTheListedRowsWithTheirDescriptionsAsTyped)
 
 TEST_F(History, SelectionGivesTheRowAndPlanBoardCardsOpenIt)
 {
-    sql(QStringLiteral("update ev set timea = current_timestamp where id in (21, 22)"));
-    answerNextModal(inItsOwnLoop([](QWidget* w) {
-        auto* r = dynamic_cast<THISTORIA*>(w);
-        ASSERT_TRUE(r);
-        EXPECT_EQ(r->DSA->ID(1), 22);
-        r->XiButton_yesClick();
-    }));
-    EXPECT_TRUE(TD_FO->HistoriaGet(22));
-    EXPECT_EQ(TD_FO->RV.rID, 22);
-    EXPECT_EQ(TD_FO->RV.rName1, "O'Brien: luz");
-
-    int shown = 0;
-    answerNextModal(inItsOwnLoop([&shown](QWidget* w) {
-        auto* r = dynamic_cast<THISTORIA*>(w);
-        ASSERT_TRUE(r);
-        shown = r->DSA->ID(1);
-        r->close();
-    }));
-    TD_FO->PlanBoardWindow(0, 21);
-    EXPECT_EQ(shown, 21);
+    sqlElsewhere(QStringLiteral("update ev set timea = current_timestamp where id in (21, 22)"));
+    expectSelectionAndCard<THISTORIA>([](int id) { return TD_FO->HistoriaGet(id); }, 22, QStringLiteral("O'Brien: luz"),
+                                      0, 21);
 }
 
 } // namespace

@@ -15,12 +15,9 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
-#include "support/db_fixture.h"
 #include "support/modal_answer.h"
 #include "support/plant_users.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
-#include "support/qstring_print.h"
+#include "support/register_test.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -35,30 +32,22 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
-class Notes : public ::testing::Test {
+class Notes : public RegisterTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({MaintenanceModule}); }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
         // Users of profiles 2, 3 and 5 (stored 0-based).
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into ln_users (id, nazwisko, imie, profil, pass, status) "
                            "values (77, 'Nowak', 'Jan', 1, 'NOWAK', 0)"),
             QStringLiteral("insert into ln_users (id, nazwisko, imie, profil, pass, status) "
                            "values (78, 'Trzeci', 'Adam', 2, 'TRZECI', 0)"),
             QStringLiteral("insert into ln_users (id, nazwisko, imie, profil, pass, status) "
                            "values (79, 'Piaty', 'Ewa', 4, 'PIATY', 0)"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
-
-    static ProgramSandbox& box() { return *env->box; }
-    static tdb::Database& db() { return *LorkanPlus->CFG->DB.BaseDataBase; }
 
     static void login(const QString& password)
     {
@@ -77,7 +66,8 @@ protected:
         });
     }
 
-    static QStringList rows(const QString& sql) { return firstColumn(db(), sql); }
+    // The first column of every row of sql.
+    static QStringList column(const QString& sql) { return firstColumn(mainDb(), sql); }
 
     // A window of class T opened by opening(); work runs while it shows. False when none opened.
     template <class T>
@@ -207,7 +197,7 @@ TEST_F(Notes, AddEditAndDeleteKeepTheListNewestFirstOnTheRightRow)
         EXPECT_EQ(listed(k), (QStringList{QStringLiteral("Nowa"), QStringLiteral("Starsza 2")}));
         EXPECT_FALSE(newId.isEmpty());
     }));
-    EXPECT_EQ(rows(QStringLiteral("select nazwa || '|' || p || '|' || id_p || '|' || opis from komunikaty order by czas")),
+    EXPECT_EQ(column(QStringLiteral("select nazwa || '|' || p || '|' || id_p || '|' || opis from komunikaty order by czas")),
               (QStringList{QStringLiteral("Starsza 2|7|78|inny"), QStringLiteral("Nowa|3|77|treść")}));
 }
 
@@ -250,7 +240,7 @@ TEST_F(Notes, AWriterWithoutFirstNameShowsTheSurnameAndTextTheDatabaseCannotHold
             EXPECT_TRUE(seen[0].contains(QStringLiteral("U+1F600"))) << seen[0].toStdString();
         }
     }));
-    EXPECT_EQ(rows(QStringLiteral("select count(*) from komunikaty")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(column(QStringLiteral("select count(*) from komunikaty")), QStringList{QStringLiteral("1")});
 }
 
 TEST_F(Notes, OnlyAUserOfProfileOneToFourWritesAndEmptyListsDoNothing)
@@ -286,7 +276,7 @@ TEST_F(Notes, OnlyAUserOfProfileOneToFourWritesAndEmptyListsDoNothing)
                 k.XiButton1Click();
             EXPECT_EQ(pendingModalAnswers(), 0);
         }));
-        EXPECT_EQ(rows(QStringLiteral("select count(*) from komunikaty")), QStringList{c.notes ? "2" : "0"});
+        EXPECT_EQ(column(QStringLiteral("select count(*) from komunikaty")), QStringList{c.notes ? "2" : "0"});
     }
 }
 
@@ -315,7 +305,7 @@ TEST_F(Notes, AFailedWriteIsReportedAndTheListReadAgain)
         EXPECT_TRUE(s.contains(QStringLiteral("Nie udało się zapisać notatki"))) << s.toStdString();
         EXPECT_TRUE(s.contains(QStringLiteral("odmowa"))) << s.toStdString();
     }
-    EXPECT_EQ(rows(QStringLiteral("select nazwa from komunikaty order by czas")),
+    EXPECT_EQ(column(QStringLiteral("select nazwa from komunikaty order by czas")),
               (QStringList{QStringLiteral("Starsza"), QStringLiteral("Nowsza <b>")}));
 }
 
@@ -364,7 +354,7 @@ TEST_F(Notes, AnEditMeetsAnotherWorkstationsChangeOrDelete)
         } else {
             EXPECT_TRUE(seen.isEmpty());
         }
-        EXPECT_EQ(rows(QStringLiteral("select nazwa || '|' || opis from komunikaty order by czas")), c.stored);
+        EXPECT_EQ(column(QStringLiteral("select nazwa || '|' || opis from komunikaty order by czas")), c.stored);
     }
 }
 
@@ -380,7 +370,7 @@ TEST_F(Notes, TheContactMemoInsertsRowOneOnTheFirstChangeAndKeepsItsRules)
         m.XiButton1->click();
     }));
     ASSERT_TRUE(memo([&](TLPK& m) { QTest::keyClicks(m.AdvMemo1, QStringLiteral("porzucone")); }));
-    EXPECT_TRUE(rows(plk).isEmpty());
+    EXPECT_TRUE(column(plk).isEmpty());
 
     // The first changed "OK" inserts row 1, the next one updates it.
     for (const char* typed : {"Jan 123", " / Ewa 456"}) {
@@ -391,7 +381,7 @@ TEST_F(Notes, TheContactMemoInsertsRowOneOnTheFirstChangeAndKeepsItsRules)
             EXPECT_FALSE(m.isVisible());
         }));
     }
-    EXPECT_EQ(rows(plk), QStringList{QStringLiteral("1:Jan 123 / Ewa 456")});
+    EXPECT_EQ(column(plk), QStringList{QStringLiteral("1:Jan 123 / Ewa 456")});
 
     // Profile 3 reads and cannot type.
     login(QStringLiteral("trzeci"));
@@ -402,7 +392,7 @@ TEST_F(Notes, TheContactMemoInsertsRowOneOnTheFirstChangeAndKeepsItsRules)
         EXPECT_FALSE(m.m_change);
         m.XiButton1->click();
     }));
-    EXPECT_EQ(rows(plk), QStringList{QStringLiteral("1:Jan 123 / Ewa 456")});
+    EXPECT_EQ(column(plk), QStringList{QStringLiteral("1:Jan 123 / Ewa 456")});
 }
 
 TEST_F(Notes, TheContactMemoIsNotSavedOverAnotherWorkstationsText)
@@ -422,7 +412,7 @@ TEST_F(Notes, TheContactMemoIsNotSavedOverAnotherWorkstationsText)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains(QStringLiteral("Nie udało się zapisać listy kontaktów"))) << seen[0].toStdString();
     EXPECT_TRUE(seen[0].contains(QStringLiteral("Rekord został zmieniony przez innego użytkownika"))) << seen[0].toStdString();
-    EXPECT_EQ(rows(QStringLiteral("select memo from plk")), QStringList{QStringLiteral("Ewa 456")});
+    EXPECT_EQ(column(QStringLiteral("select memo from plk")), QStringList{QStringLiteral("Ewa 456")});
 }
 
 TEST_F(Notes, AFailedMemoWriteIsReportedAndKeepsTheWindowWithTheText)
@@ -442,7 +432,7 @@ TEST_F(Notes, AFailedMemoWriteIsReportedAndKeepsTheWindowWithTheText)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains(QStringLiteral("Nie udało się zapisać listy kontaktów"))) << seen[0].toStdString();
     EXPECT_TRUE(seen[0].contains(QStringLiteral("zablokowane"))) << seen[0].toStdString();
-    EXPECT_TRUE(rows(QStringLiteral("select id from plk")).isEmpty());
+    EXPECT_TRUE(column(QStringLiteral("select id from plk")).isEmpty());
 }
 
 } // namespace

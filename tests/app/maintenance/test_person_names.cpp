@@ -19,8 +19,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "support/plant_users.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
+#include "support/register_test.h"
 
 #include <gtest/gtest.h>
 
@@ -30,32 +29,24 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
-class PersonNames : public ::testing::Test {
+class PersonNames : public RegisterTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({MaintenanceModule}); }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
         // Each row names user 80 as responsible, writer and confirmer.
         const QString ev = QStringLiteral(
             "insert into ev (id, m, mode, state, ok, id_m, id_po, id_pw, fp_idp, timea, name) "
             "values (%1, 0, %2, 0, 0, 5, 80, 80, 80, current_timestamp, 'r%1')");
-        ASSERT_TRUE(box().startFresh({
+        return {{
             userWithoutFirstName(80, QStringLiteral("Bezimienny")),
             QStringLiteral("insert into formy (id, nazwa, kod1) values (5, 'Kubek', 'K-7')"),
             ev.arg(7001).arg(7),
             ev.arg(7002).arg(8),
             ev.arg(7003).arg(3),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
-
-    static ProgramSandbox& box() { return *env->box; }
-    static tdb::Database& db() { return *LorkanPlus->CFG->DB.BaseDataBase; }
 };
 
 QString withRow(const QStringList& lines, int id) { return lines.join(u'\n') + QStringLiteral(" and H.id = %1").arg(id); }
@@ -94,8 +85,8 @@ TEST_F(PersonNames, EveryListShowsTheSurnameOfAUserWithoutFirstName)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        tdb::Transaction tr(db(), tdb::TransactionOptions::readOnlyCommitted());
-        tdb::DataSet ds(db(), tr);
+        tdb::Transaction tr(mainDb(), tdb::TransactionOptions::readOnlyCommitted());
+        tdb::DataSet ds(mainDb(), tr);
         c.statement(ds);
         ds.open();
         ds.fetchAll();

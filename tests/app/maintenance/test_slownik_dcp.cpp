@@ -25,10 +25,8 @@
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
 #include "support/modal_answer.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
-#include "support/qstring_print.h"
 #include "support/register_grid.h"
+#include "support/register_test.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -45,25 +43,27 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
 const QString kPickCaption = QStringLiteral("Wybierz zaznaczając w kolumnie M jedną lub więcej pozycji");
 
-class Dictionary : public ::testing::Test {
+class Dictionary : public RegisterTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({MaintenanceModule}); }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into ln_dict (id, typ, kod, fraza) values (61, 16, 'S', 'Smarowanie')"),
             QStringLiteral("insert into ln_dict (id, typ, kod, fraza) values (62, 16, 'E', 'Elektryka')"),
             QStringLiteral("insert into slownik_dcp (nazwa, id_w, uwagi, m) values ('Nasmaruj prowadnice', 61, 'co tydzień', 1)"),
             QStringLiteral("insert into slownik_dcp (nazwa, id_w, uwagi, m) values ('Sprawdź grzałki', 62, 'amperomierz', 0)"),
             QStringLiteral("insert into slownik_dcp (nazwa, id_w, uwagi, m) values ('Przegląd ŁÓDŹ', 61, 'brak', 0)"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         LorkanPlus->DIC->S.master_edit = true;
         LorkanPlus->WF->ID_LIST = TIDList{};
     }
@@ -71,39 +71,12 @@ protected:
     {
         forms.clear();
         LorkanPlus->DIC->S.master_edit = false;
-        EXPECT_EQ(box().finish(), 0);
+        RegisterTest::TearDown();
     }
 
-    static ProgramSandbox& box() { return *env->box; }
-    static tdb::Database& db() { return *LorkanPlus->CFG->DB.BaseDataBase; }
-
-    static int scalar(const QString& sql)
-    {
-        tdb::Query q(db());
-        q.transaction().start();
-        q.setSql(sql);
-        q.exec();
-        const int n = q.eof() ? -1 : q.field(0).asInt();
-        q.close();
-        q.transaction().commit();
-        return n;
-    }
-    static QStringList row(const QString& sql)
-    {
-        tdb::Query q(db());
-        q.transaction().start();
-        q.setSql(sql);
-        q.exec();
-        QStringList out;
-        for (int i = 0; !q.eof() && i < q.fieldCount(); ++i)
-            out << q.field(i).asString();
-        q.close();
-        q.transaction().commit();
-        return out;
-    }
     static int idOf(const char* nazwa)
     {
-        return scalar(QStringLiteral("select id from slownik_dcp where nazwa = '%1'").arg(QString::fromUtf8(nazwa)));
+        return count(QStringLiteral("select id from slownik_dcp where nazwa = '%1'").arg(QString::fromUtf8(nazwa)));
     }
 
     // The register shown non-modally, as the navigation object builds it.
@@ -216,7 +189,7 @@ TEST_F(Dictionary, TheListFollowsCategoryMarkAndNameFilters)
         f.GetData_1(false);
         EXPECT_EQ(sorted(ids(f)), sorted(c.ids)) << c.name;
     }
-    EXPECT_EQ(scalar("select count(*) from slownik_dcp"), 3);
+    EXPECT_EQ(count("select count(*) from slownik_dcp"), 3);
     EXPECT_EQ(f.MultiEdit1->maxLength(), 200);
     EXPECT_TRUE(f.windowTitle().startsWith(TSLOWNIK_DCP::Title() + QStringLiteral("        ")))
         << f.windowTitle().toStdString();
@@ -249,7 +222,7 @@ TEST_F(Dictionary, SortingMapsItsColumnsAndIgnoresUnknownOnes)
         }
         forms.clear();
     }
-    EXPECT_EQ(scalar("select count(*) from slownik_dcp"), 3);
+    EXPECT_EQ(count("select count(*) from slownik_dcp"), 3);
 }
 
 TEST_F(Dictionary, AddEditAndCloneWriteTheirRowAndStandOnIt)
@@ -281,7 +254,7 @@ TEST_F(Dictionary, AddEditAndCloneWriteTheirRowAndStandOnIt)
     const int clone = f.DSA->ID(1);
     EXPECT_NE(clone, a);
     EXPECT_NE(clone, 900);
-    EXPECT_EQ(scalar("select count(*) from slownik_dcp where nazwa = 'Nasmaruj prowadnice' and id_w = 61"), 2);
+    EXPECT_EQ(count("select count(*) from slownik_dcp where nazwa = 'Nasmaruj prowadnice' and id_w = 61"), 2);
 
     standOn(f, a);
     answerNextModal(fillEditor("Edytuj", "Edytuj czynność dla przeglądów (czynności) okresowych",
@@ -371,7 +344,7 @@ TEST_F(Dictionary, ARefusedWriteIsToldAndTheDialogComesBackWithTheText)
                        " if (new.nazwa starting with 'Zła') then exception e_zla; end"),
     });
     TSLOWNIK_DCP& f = open();
-    const int before = scalar("select count(*) from slownik_dcp");
+    const int before = count("select count(*) from slownik_dcp");
     QStringList seen;
     TDcpFields again;
     answerNextModal(fillEditor("Dodaj", "Dodaj czynność dla przeglądów (czynności) okresowych",
@@ -384,7 +357,7 @@ TEST_F(Dictionary, ARefusedWriteIsToldAndTheDialogComesBackWithTheText)
     EXPECT_TRUE(seen[0].contains("Nazwa odrzucona")) << seen[0].toStdString();
     EXPECT_EQ(again.nazwa, "Zła <nazwa>");
     EXPECT_EQ(again.id_w, 61);
-    EXPECT_EQ(scalar("select count(*) from slownik_dcp"), before);
+    EXPECT_EQ(count("select count(*) from slownik_dcp"), before);
     EXPECT_FALSE(f.DataChange);
 }
 
@@ -401,7 +374,7 @@ TEST_F(Dictionary, DeleteAsksByNameAndRemovesTheRow)
     });
     f.XiButton_delete->click();
     EXPECT_TRUE(seen.join(u' ').contains("Sprawdź grzałki")) << seen.join(u' ').toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from slownik_dcp where id = %1").arg(b)), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from slownik_dcp where id = %1").arg(b)), 0);
     EXPECT_EQ(ids(f).size(), 2);
     EXPECT_TRUE(f.DataChange);
 }
@@ -437,7 +410,7 @@ TEST_F(Dictionary, TheEditPanelFollowsTheDictionaryRuleAndItsHandlersCheckItAgai
             doubleClickCell(f, "nazwa");
             f.XiButton_deleteClick();
             EXPECT_EQ(pendingModalAnswers(), 0) << c.name;
-            EXPECT_EQ(scalar("select count(*) from slownik_dcp"), 3) << c.name;
+            EXPECT_EQ(count("select count(*) from slownik_dcp"), 3) << c.name;
         }
         forms.clear();
         LorkanPlus->USR->CU = user;
@@ -447,7 +420,7 @@ TEST_F(Dictionary, TheEditPanelFollowsTheDictionaryRuleAndItsHandlersCheckItAgai
     TSLOWNIK_DCP& f = open();
     LorkanPlus->DIC->S.master_edit = false;
     f.XiButton_AddClick(f.XiButton_Add);
-    EXPECT_EQ(scalar("select count(*) from slownik_dcp"), 3);
+    EXPECT_EQ(count("select count(*) from slownik_dcp"), 3);
 }
 
 TEST_F(Dictionary, PickingTakesTheMarkedRowsStillListedAndLeavesTheTableMarkers)
@@ -483,8 +456,8 @@ TEST_F(Dictionary, PickingTakesTheMarkedRowsStillListedAndLeavesTheTableMarkers)
     }));
     EXPECT_TRUE(TD_FO->SL_dcp_get());
     EXPECT_EQ(LorkanPlus->WF->ID_LIST.t_id, QList<int>({c}));
-    EXPECT_EQ(scalar("select count(*) from slownik_dcp where m = 1"), 1);
-    EXPECT_EQ(scalar(QStringLiteral("select m from slownik_dcp where id = %1").arg(a)), 1);
+    EXPECT_EQ(count("select count(*) from slownik_dcp where m = 1"), 1);
+    EXPECT_EQ(count(QStringLiteral("select m from slownik_dcp where id = %1").arg(a)), 1);
 
     // "X" clears the picks; "Anuluj" gives false.
     answerNextModal(whenActivated([&](TSLOWNIK_DCP& f) {
@@ -495,7 +468,7 @@ TEST_F(Dictionary, PickingTakesTheMarkedRowsStillListedAndLeavesTheTableMarkers)
         f.XiButton_no->click();
     }));
     EXPECT_FALSE(TD_FO->SL_dcp_get());
-    EXPECT_EQ(scalar("select count(*) from slownik_dcp where m = 1"), 1);
+    EXPECT_EQ(count("select count(*) from slownik_dcp where m = 1"), 1);
 }
 
 TEST_F(Dictionary, TwoWindowsPickingAtOnceKeepTheirOwnPicks)
@@ -577,12 +550,12 @@ TEST_F(Dictionary, ChecklistsAreCopiedWithOrdersAndDeletedWithTheirEvents)
     });
     EXPECT_EQ(row(QStringLiteral("select nazwa, id_w, uwagi, status from ev_dp where id_ev = 70 order by id")),
               QStringList({"Nasmaruj prowadnice", "61", "co tydzień", "0"}));
-    EXPECT_EQ(scalar("select count(*) from ev_dp where id_ev = 72"), 1);
+    EXPECT_EQ(count("select count(*) from ev_dp where id_ev = 72"), 1);
 
     // A copy carries the checklist, every row planned again.
     int copy = 0;
     {
-        tdb::Query q(db());
+        tdb::Query q(mainDb());
         q.transaction().start();
         q.setSql(QStringLiteral("execute procedure klonuj_s_zlecenia(70, '2026-04-01', 'x')"));
         q.exec();
@@ -591,15 +564,15 @@ TEST_F(Dictionary, ChecklistsAreCopiedWithOrdersAndDeletedWithTheirEvents)
     }
     ASSERT_GT(copy, 0);
     ASSERT_NE(copy, 70);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ev_dp where id_ev = %1 and status = 0").arg(copy)), 2);
-    EXPECT_EQ(scalar("select count(*) from ev_dp where id_ev = 70 and status = 1"), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ev_dp where id_ev = %1 and status = 0").arg(copy)), 2);
+    EXPECT_EQ(count("select count(*) from ev_dp where id_ev = 70 and status = 1"), 1);
 
     // DELETE_EV takes the checklist; DELETE_FORMY reaches it through DELETE_EV.
     box().runOnMain({QStringLiteral("execute procedure delete_ev(72)")});
-    EXPECT_EQ(scalar("select count(*) from ev_dp where id_ev = 72"), 0);
+    EXPECT_EQ(count("select count(*) from ev_dp where id_ev = 72"), 0);
     box().runOnMain({QStringLiteral("execute procedure delete_formy(5)")});
-    EXPECT_EQ(scalar("select count(*) from ev_dp"), 0);
-    EXPECT_EQ(scalar("select count(*) from ev"), 0);
+    EXPECT_EQ(count("select count(*) from ev_dp"), 0);
+    EXPECT_EQ(count("select count(*) from ev"), 0);
 }
 
 } // namespace

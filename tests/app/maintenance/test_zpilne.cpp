@@ -19,9 +19,7 @@
 #include "platform/report/previewwindow.h"
 #include "support/fresh_databases.h"
 #include "support/modal_answer.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
-#include "support/qstring_print.h"
+#include "support/register_test.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -35,9 +33,6 @@ using namespace testsupport;
 
 namespace {
 
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
-
 const double kNow = Tmytime::FromQDateTime(QDateTime(QDate(2026, 3, 11), QTime(15, 0)));
 const QString kLongName = QStringLiteral("bardzo długa nazwa zlecenia ").repeated(7).left(200);
 
@@ -45,15 +40,6 @@ const QStringList kHeadings = {
     QStringLiteral("Niezatwierdzone zgłoszenia awarii"), QStringLiteral("Niezakończone awarie"),
     QStringLiteral("Zadania i zlecenia w toku"), QStringLiteral("Zadania i zlecenia zaplanowane na 10 dni"),
     QStringLiteral("Zadania i zlecenia przeterminowane")};
-
-void sql(const QString& statement)
-{
-    tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-    q.transaction().start();
-    q.setSql(statement);
-    q.exec();
-    q.transaction().commit();
-}
 
 // One row of EV: mode, p_status, ok, p_podmiot, planned at kNow + days.
 void event(int id, int mode, int status, int ok, int subject, double days, const QString& name,
@@ -111,24 +97,26 @@ Printed read(const report::PreparedReport& p)
     return out;
 }
 
-class Zpilne : public ::testing::Test {
+class Zpilne : public RegisterTest {
 protected:
     static void SetUpTestSuite() { TD_FO->RegisterModules({MaintenanceModule}); }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into formy (id, nazwa, kod1) values (1, 'Kubek', 'K-1')"),
             QStringLiteral("insert into ln_dict (id, typ, kod, fraza) values (71, 1, 'G', 'Kubki')"),
             QStringLiteral("insert into tools (id, nazwa) values (501, 'Wkrętarka')"),
             QStringLiteral("insert into pp_karta (id, nazwa) values (601, 'Suwmiarka')"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         td_set.alarm_dni = 10;
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
-
-    static ProgramSandbox& box() { return *env->box; }
 
     // The window at kNow; work runs in its own loop, then it closes.
     static void show(const std::function<void(TZPILNE&)>& work)

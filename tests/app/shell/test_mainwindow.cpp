@@ -27,8 +27,7 @@
 #include "support/window_slots.h"
 #include "support/modal_answer.h"
 #include "support/mould_register.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
+#include "support/register_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,9 +53,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 // The text of a message window, then its first button (OK / Tak) clicked.
 struct Messages {
@@ -123,7 +119,7 @@ protected:
         clearModalAnswers();
     }
 
-    static ProgramSandbox& box() { return *env->box; }
+    static ProgramSandbox& box() { return *programEnv->box; }
 
     static void setLocal(const QString& key, bool value)
     {

@@ -13,8 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/richtext/richtext.h"
 #include "support/modal_answer.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
+#include "support/register_test.h"
 #include "support/qstring_print.h"
 
 #include <QHeaderView>
@@ -29,9 +28,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 double at(int y, int m, int d, int h = 0, int n = 0, int s = 0) { return Tmytime::EncodeDateTime(y, m, d, h, n, s); }
 
@@ -70,7 +66,7 @@ protected:
         clearModalAnswers();
     }
 
-    static ProgramSandbox& box() { return *env->box; }
+    static ProgramSandbox& box() { return *programEnv->box; }
 
     struct Ev {
         int id, mode, ok, p_status, e_typ;

@@ -42,10 +42,7 @@
 #include "platform/report/report.h"
 #include "support/modal_answer.h"
 #include "support/plant_rows.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
-#include "support/register_open.h"
-#include "support/window_slots.h"
+#include "support/register_test.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -62,9 +59,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 double at(int y, int m, int d, int h = 0, int min = 0, int s = 0)
 {
@@ -132,21 +126,21 @@ struct Findings {
 
 Findings* found = nullptr;
 
-class Printouts : public ::testing::Test {
+class Printouts : public RegisterTest {
 protected:
     static void SetUpTestSuite()
     {
         TD_FO->RegisterModules({MouldsModule, MaintenanceModule, PartsModule, StatisticsModule});
         TD_FO->RegisterFormClass(QStringLiteral("TSTAT_B1"), formClassOf<TSTAT_B1>());
     }
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
         const auto ev = [](int id, int mode, const char* cols, const QString& vals) {
             return QStringLiteral("insert into ev (id, mode, barcode%1) values (%2, %3, '%4'%5)")
                 .arg(QLatin1String(cols)).arg(id).arg(mode).arg(Code_Ean->Ean13Create(id)).arg(vals);
         };
         const QString mould = kLongMould;
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into formy (id, nazwa, kod1, kod2, fp, status) values "
                            "(1, '%1', 'PRZ-2026/ŁÓDŹ-17', 'Ż-4417', 1, 0)").arg(mould),
             QStringLiteral("insert into formy (id, nazwa, kod1, fp, status) values (2, 'Kubek', 'K-1', 1, 0)"),
@@ -190,22 +184,21 @@ protected:
             QStringLiteral("insert into czesci_r (id, typ, id_c, id_m, id_ev, ile, cena, data) values "
                            "(91, 2, 1, 1, 30, 0.5, 617.28, '2026-03-12 10:00:00')"),
             QStringLiteral("alter sequence GEN_EV_ID restart with 100"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
+    }
+    void BeforeWindowRegister() override
+    {
         td_set.stopka1 = QStringLiteral("Zakład Narzędziowy Łódź – wydruk kontrolowany");
         td_set.zpath = QDir::tempPath() + u'/';
         FR_Tool()->FooterSource = [] { return td_set.stopka1; };
-        resetWindowSlots();
-        TD_FO->WindowRegister();
     }
     void TearDown() override
     {
         FR_Tool()->FooterSource = {};
         td_set.stopka1.clear();
         td_set.zpath.clear();
-        EXPECT_EQ(box().finish(), 0);
+        RegisterTest::TearDown();
     }
-    static ProgramSandbox& box() { return *env->box; }
 
     // The register R opened by opener; its list printed, then more work.
     template <class R>

@@ -17,8 +17,7 @@
 #include "platform/db/query.h"
 #include "support/modal_answer.h"
 #include "support/mould_register.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
+#include "support/register_test.h"
 #include "support/qstring_print.h"
 
 #include <QLabel>
@@ -29,9 +28,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 class Tools : public ::testing::Test {
 protected:
@@ -53,7 +49,7 @@ protected:
         EXPECT_EQ(box().finish(), 0);
     }
 
-    static ProgramSandbox& box() { return *env->box; }
+    static ProgramSandbox& box() { return *programEnv->box; }
     static void login() { ASSERT_TRUE(box().loginAdministrator()); }
 
     // Columns of one row of a table, as texts ("none" when there is no row).

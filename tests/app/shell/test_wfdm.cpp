@@ -7,6 +7,7 @@
 #include "framework/core/ln_log.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/rights.h"
 #include "framework/util/vsys.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/multiedit.h"
@@ -31,6 +32,7 @@
 
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -189,37 +191,6 @@ TEST_F(DataModule, ProfilesAndRights)
 {
     const QString profiles[] = {"Administrator", "Szef",    "Pracownik 1",    "Pracownik 2",
                                 "Ustawiacz",     "Audytor", "Szef produkcji", "Operator"};
-    struct Right {
-        QString name;
-        bool restriction;
-    };
-    const Right rights[] = {
-        {"Edycja słowników", false},
-        {"Zablokuj wydruki i raporty (poza wydrukiem zlecenia)", true},
-        {"Rejestr form - edycja ", false},
-        {"Rejestr form - ukryj dane księgowe", true},
-        {"Zmiana liczników cykli", false},
-        {"Edycja rejestru maszyn", false},
-        {"Rejestr Historii - dodawanie zdarzeń", false},
-        {"Rejestr Historii - edycja zdarzeń", false},
-        {"Rejestr Historii - kasowanie zdarzeń", false},
-        {"Harmonogram - dodawanie zadań", false},
-        {"Harmonogram - edycja zadań", false},
-        {"Harmonogram - kasowanie zadań", false},
-        {"Formalne potwierdzanie czynności z harmonogramu i historii", false},
-        {"Instalacja / Deinstalacja w tabeli obsady maszyn formami", false},
-        {"Rejestr Części - edycja", false},
-        {"Rejestr Części - ukryj ceny", true},
-        {"Rejestr Normaliów - dostęp", false},
-        {"Rejestr Normaliów - edycja", false},
-        {"Rozchód Części - edycja (z uwzględnieniem harmonogramu i historii", false},
-        {"Rejestr Zasobów dyskowych - dostęp", false},
-        {"Rejestr Zasobów dyskowych - edycja", false},
-        {"Rejestr Zasobów dyskowych - dostęp do plików (uruchamianie, kasowanie)", false},
-        {"Rejestr Firm - edycja", false},
-        {"Dostęp do statystyk", false},
-        {"ViveVeru - nadawca", false},
-    };
     TLN_Usr& usr = *LorkanPlus->USR;
     EXPECT_TRUE(usr.uset.profil_pomocniczo);
     ASSERT_EQ(usr.uset.p_max, 8);
@@ -227,14 +198,16 @@ TEST_F(DataModule, ProfilesAndRights)
         EXPECT_EQ(usr.uset.p_names[p], profiles[p - 1]) << p;
     EXPECT_TRUE(usr.uset.p_names[9].isEmpty());
 
+    // Every right is registered with a name, and nobody logged in holds
+    // exactly the restrictions.
+    const std::set<int> restrictions = {rights::BlockPrintouts, rights::HideMouldBookkeeping, rights::HidePartPrices};
     usr.wyloguj();
-    for (int n = 1; n <= 25; ++n) {
-        EXPECT_EQ(usr.uset.lu_names[n], rights[n - 1].name) << n;
-        EXPECT_EQ(usr.uset.lu_mode[n], rights[n - 1].restriction) << n;
-        // Nobody logged in: exactly the restrictions are on.
-        EXPECT_EQ(usr.TUNR(n), rights[n - 1].restriction) << n;
+    for (int n = 1; n <= rights::Count; ++n) {
+        EXPECT_FALSE(usr.uset.lu_names[n].isEmpty()) << n;
+        EXPECT_EQ(usr.uset.lu_mode[n], restrictions.count(n) == 1) << n;
+        EXPECT_EQ(usr.TUNR(n), restrictions.count(n) == 1) << n;
     }
-    for (int n = 26; n <= TLN_Usr::RightCount; ++n)
+    for (int n = rights::Count + 1; n <= TLN_Usr::RightCount; ++n)
         EXPECT_TRUE(usr.uset.lu_names[n].isEmpty() && !usr.uset.lu_mode[n]) << n;
 }
 

@@ -39,10 +39,8 @@
 #include "framework/dataui/vxdbgrid.h"
 #include "platform/db/dataset.h"
 #include "support/modal_answer.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
+#include "support/register_test.h"
 #include "support/web_support.h"
-#include "support/window_slots.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -83,9 +81,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 // Findings that are known and allowed: "window / control" with the reason.
 const struct {
@@ -365,7 +360,7 @@ private:
     QString window_;
 };
 
-class WindowCheck : public ::testing::Test {
+class WindowCheck : public RegisterTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -373,24 +368,21 @@ protected:
         TD_FO->RegisterModules({MouldsModule, MaintenanceModule, PartsModule, StatisticsModule});
     }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override { return {plant()}; }
+    void BeforeWindowRegister() override
     {
-        ASSERT_TRUE(box().startFresh(plant()));
-        ASSERT_TRUE(box().loginAdministrator());
+        // A message to every user, the administrator logged in among them.
         box().runOnMain({QStringLiteral("insert into mmail (id_n, id_o, body, czas, mode) select id, id, '%1', "
                                         "timestamp '2026-12-17 23:59:59', 0 from ln_users").arg(kLongName)});
         // The disk resources' base folder.
         td_set.zpath = box().programFolder();
-        resetWindowSlots();
-        TD_FO->WindowRegister();
-        clearModalAnswers();
     }
+    // Answers a check left waiting are no finding.
     void TearDown() override
     {
         clearModalAnswers();
-        box().finish();
+        RegisterTest::TearDown();
     }
-    static ProgramSandbox& box() { return *env->box; }
 
     // The window the call shows modally, inspected in its own loop, then
     // closed. A message put up before it is a finding, answered, and the

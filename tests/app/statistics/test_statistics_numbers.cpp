@@ -26,9 +26,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
 #include "platform/report/report.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
-#include "support/window_slots.h"
+#include "support/register_test.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -40,9 +38,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 QString listingPath()
 {
@@ -183,19 +178,18 @@ QStringList variablesOf(const report::Report& r, const QStringList& names)
     return out;
 }
 
-class StatisticsNumbers : public ::testing::Test {
+class StatisticsNumbers : public RegisterTest {
 protected:
     static void SetUpTestSuite() { StatisticsModule(*TD_FO); }
+    QList<QStringList> Fixture() const override { return {plant()}; }
     void SetUp() override
     {
-        ASSERT_TRUE(box().startFresh(plant()));
-        ASSERT_TRUE(box().loginAdministrator());
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         R_HD->DataSet_HD = nullptr;
-        resetWindowSlots();
         stat_kryteria = Ts_kryteria{};
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
-    static ProgramSandbox& box() { return *env->box; }
 };
 
 // The pages as a user docks them: registered, docked into a tab control.

@@ -25,10 +25,8 @@
 #include "platform/report/previewwidget.h"
 #include "platform/report/previewwindow.h"
 #include "support/modal_answer.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
-#include "support/qstring_print.h"
-#include "support/window_slots.h"
+#include "support/prepared_report.h"
+#include "support/register_test.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
@@ -39,9 +37,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 using Rows = QList<QStringList>;
 
@@ -69,49 +64,6 @@ QString issue(int typ, int part, int mould, double ile, double cena, const char*
         .arg(ile)
         .arg(cena)
         .arg(QLatin1String(date));
-}
-
-Rows rows(const report::PreparedReport& p)
-{
-    Rows out;
-    for (const report::TableRow& r : p.rows) {
-        QStringList cells;
-        for (const report::TableCell& c : r)
-            cells << c.text;
-        out << cells;
-    }
-    return out;
-}
-
-QStringList texts(const report::PreparedReport& p)
-{
-    QStringList out;
-    for (const report::PreparedPage& page : p.pages)
-        for (const report::DrawnItem& it : page.items)
-            out << it.text;   // a rich-text item's text is its document's plain text
-    return out;
-}
-
-// The texts printed on the line that starts with `first`, left to right.
-QStringList line(const report::PreparedReport& p, const QString& first)
-{
-    for (const report::PreparedPage& page : p.pages) {
-        for (const report::DrawnItem& it : page.items) {
-            if (it.kind != report::DrawnItem::Kind::Text || it.text != first)
-                continue;
-            QList<const report::DrawnItem*> same;
-            for (const report::DrawnItem& o : page.items)
-                if (o.kind == report::DrawnItem::Kind::Text && qAbs(o.rect.top() - it.rect.top()) < 0.5)
-                    same << &o;
-            std::sort(same.begin(), same.end(),
-                      [](const report::DrawnItem* a, const report::DrawnItem* b) { return a->rect.left() < b->rect.left(); });
-            QStringList t;
-            for (const report::DrawnItem* o : same)
-                t << o->text;
-            return t;
-        }
-    }
-    return {};
 }
 
 // The pages docked as the host docks them: registered in their slots and
@@ -161,16 +113,16 @@ void setCriteria(uint8_t target, int id, const QString& targetText, const QStrin
     stat_odswiez[5] = false;
 }
 
-class StatListPages : public ::testing::Test {
+class StatListPages : public RegisterTest {
 protected:
     static void SetUpTestSuite() { StatisticsModule(*TD_FO); }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
         // Moulds 1 and 4 are in index entry 301, mould 3 has no name; events
         // of every mode in and out of March 2024, a group order on mould 0;
         // workers 10 and 11, 12 without a surname, 13 idle.
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into formy (id, nazwa, kod1) values (1, 'Łopatka', 'L-1')"),
             QStringLiteral("insert into formy (id, nazwa, kod1) values (2, 'Lejek', 'J-2')"),
             QStringLiteral("insert into formy (id, nazwa, kod1) values (3, '', 'X-3')"),
@@ -205,15 +157,16 @@ protected:
             issue(0, 3, 0, 4, 8, "2024-03-05 08:00:00"),
             issue(2, 2, 2, 1, 7, "2024-03-15 08:00:00"),
             issue(1, 3, 0, 1, 3, "2024-03-17 08:00:00"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
-        resetWindowSlots();
+        }};
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         td_set.stopka1 = QStringLiteral("Stopka zakładu");
         setCriteria(2, 0, QString(), QString());
     }
-    void TearDown() override { EXPECT_EQ(box().finish(), 0); }
-
-    static ProgramSandbox& box() { return *env->box; }
 };
 
 const QStringList kLejek = {"Lejek", "J-2", "1", "0", "1 234.50", "0.00", "1 234.50h", "3.00h", "2.00h",
@@ -249,9 +202,9 @@ TEST_F(StatListPages, ThePerMouldListHasOneRowPerNamedMouldWithItsPartsValues)
         page->CommandGetSet(1, 0);
         EXPECT_FALSE(stat_odswiez[3]) << c.name;
         const report::PreparedReport& p = page->frxPreview1->prepared();
-        EXPECT_EQ(rows(p), c.expected) << c.name;
-        EXPECT_TRUE(texts(p).contains(c.header)) << c.name;
-        EXPECT_TRUE(texts(p).contains(QStringLiteral("Okres czasu raportu Zakres marzec 2024"))) << c.name;
+        EXPECT_EQ(reportRows(p), c.expected) << c.name;
+        EXPECT_TRUE(reportTexts(p).contains(c.header)) << c.name;
+        EXPECT_TRUE(reportTexts(p).contains(QStringLiteral("Okres czasu raportu Zakres marzec 2024"))) << c.name;
         // The parts values are those of the calculator, row by row.
         tdb::DataSet& ds = page->ds1();
         for (int row = 0; row < ds.rowCount(); ++row) {
@@ -278,13 +231,13 @@ TEST_F(StatListPages, ThePerMouldReportSumsItsColumnsUnderTheirGroupsWithTheLege
     ASSERT_NE(page, nullptr);
     page->CommandGetSet(1, 0);
     const report::PreparedReport& p = page->frxPreview1->prepared();
-    EXPECT_EQ(line(p, QStringLiteral("Podsumowanie")),
+    EXPECT_EQ(reportLine(p, QStringLiteral("Podsumowanie")),
               (QStringList{"Podsumowanie", "3", "1", "1 384.50", "15.00", "1 239.50h", "4.50h", "3.00h", "2", "20.00",
                            "3.50h", "1", "40.00", "37.00", "4.00h"}));
-    EXPECT_EQ(line(p, QStringLiteral("LA")),
+    EXPECT_EQ(reportLine(p, QStringLiteral("LA")),
               (QStringList{"LA", "LAN", "KosztN", "KosztCN", "CzasN", "CzasO", "CzasDT", "LE", "KosztEX", "CzasEX", "LP",
                            "KosztP", "KosztCP", "CzasP"}));
-    const QStringList t = texts(p);
+    const QStringList t = reportTexts(p);
     for (const char* s : {"Forma", "Symbol", "Awarie", "Eksploatacja", "Przeglądy", "Stopka zakładu"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     const QString legend = t.filter(QStringLiteral("Ilość awarii niezakończonych")).value(0);
@@ -296,7 +249,7 @@ TEST_F(StatListPages, ThePerMouldReportSumsItsColumnsUnderTheirGroupsWithTheLege
     setCriteria(2, 0, QString(), QString(), 40000, 40000.99999);
     page->Button_GoRefresh->click();
     EXPECT_TRUE(page->frxPreview1->prepared().rows.isEmpty());
-    EXPECT_EQ(line(page->frxPreview1->prepared(), QStringLiteral("Podsumowanie")),
+    EXPECT_EQ(reportLine(page->frxPreview1->prepared(), QStringLiteral("Podsumowanie")),
               (QStringList{"Podsumowanie", "0", "0", "0.00", "0.00", "0.00h", "0.00h", "0.00h", "0", "0.00", "0.00h",
                            "0", "0.00", "0.00", "0.00h"}));
 }
@@ -308,15 +261,15 @@ TEST_F(StatListPages, ThePerMouldPageLoadsAtItsFirstShowAndThenOnlyWhenFlagged)
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->ds1().isOpen());
     host.show();
-    EXPECT_EQ(rows(page->frxPreview1->prepared()).size(), 3);
+    EXPECT_EQ(reportRows(page->frxPreview1->prepared()).size(), 3);
     // Without the flag command 1 keeps the list; "ZOOM" is cleared by a recompute.
     setCriteria(0, 2, QStringLiteral("Formy:"), QStringLiteral("Lejek [J-2]"));
     stat_odswiez[3] = false;
     page->CommandGetSet(1, 0);
-    EXPECT_EQ(rows(page->frxPreview1->prepared()).size(), 3);
+    EXPECT_EQ(reportRows(page->frxPreview1->prepared()).size(), 3);
     page->CheckBox_zoom->click();
     page->Button_GoRefresh->click();
-    EXPECT_EQ(rows(page->frxPreview1->prepared()).size(), 1);
+    EXPECT_EQ(reportRows(page->frxPreview1->prepared()).size(), 1);
     EXPECT_FALSE(page->CheckBox_zoom->isChecked());
     EXPECT_EQ(page->CommandGetSet(0, 77), 77);
     EXPECT_EQ(page->CommandGetSet(9, 77), 0);
@@ -342,17 +295,17 @@ TEST_F(StatListPages, TheWorkerListNamesWhoCarriedOutEventsWithASurname)
     page->CommandGetSet(1, 0);
     EXPECT_TRUE(stat_odswiez[5]);
     EXPECT_FALSE(stat_odswiez[4]);
-    EXPECT_EQ(rows(page->frxPreview1->prepared()), (Rows{adamski, nowak}));
+    EXPECT_EQ(reportRows(page->frxPreview1->prepared()), (Rows{adamski, nowak}));
 
     // Mould 2's only worker has no surname; "Wszytskie obiekty i grup" drops the target.
     setCriteria(0, 2, QStringLiteral("Formy:"), QStringLiteral("Lejek [J-2]"));
     page->CommandGetSet(1, 0);
-    EXPECT_TRUE(rows(page->frxPreview1->prepared()).isEmpty());
-    EXPECT_TRUE(texts(page->frxPreview1->prepared()).contains(QStringLiteral("Raport dla Formy: Lejek [J-2]")));
+    EXPECT_TRUE(reportRows(page->frxPreview1->prepared()).isEmpty());
+    EXPECT_TRUE(reportTexts(page->frxPreview1->prepared()).contains(QStringLiteral("Raport dla Formy: Lejek [J-2]")));
     page->CheckBox_all->click();
-    EXPECT_EQ(rows(page->frxPreview1->prepared()), (Rows{adamski, nowak}));
-    EXPECT_TRUE(texts(page->frxPreview1->prepared()).contains(QStringLiteral("Raport dla wszystkich obiektów i grup")));
-    EXPECT_EQ(line(page->frxPreview1->prepared(), QStringLiteral("Pracownik")).value(0), QStringLiteral("Pracownik"));
+    EXPECT_EQ(reportRows(page->frxPreview1->prepared()), (Rows{adamski, nowak}));
+    EXPECT_TRUE(reportTexts(page->frxPreview1->prepared()).contains(QStringLiteral("Raport dla wszystkich obiektów i grup")));
+    EXPECT_EQ(reportLine(page->frxPreview1->prepared(), QStringLiteral("Pracownik")).value(0), QStringLiteral("Pracownik"));
 }
 
 TEST_F(StatListPages, ThePartsPageCountsEveryIssueKindAndPrintsAndExportsOnlyOnceComputed)
@@ -372,10 +325,10 @@ TEST_F(StatListPages, ThePartsPageCountsEveryIssueKindAndPrintsAndExportsOnlyOnc
     page->CommandGetSet(1, 0);
     EXPECT_TRUE(page->raport_ok);
     const report::PreparedReport& p = page->frxPreview1->prepared();
-    EXPECT_EQ(rows(p), (Rows{{"K-2", "Klin", "2", "4", "37.00"}, {"LN-3", "Lina", "2", "5", "11.00"},
+    EXPECT_EQ(reportRows(p), (Rows{{"K-2", "Klin", "2", "4", "37.00"}, {"LN-3", "Lina", "2", "5", "11.00"},
                              {"L-1", "Łożysko", "2", "3", "15.00"}}));
-    EXPECT_EQ(line(p, QStringLiteral("Suma")), (QStringList{"Suma", "6", "12", "63.00"}));
-    EXPECT_TRUE(texts(p).contains(
+    EXPECT_EQ(reportLine(p, QStringLiteral("Suma")), (QStringList{"Suma", "6", "12", "63.00"}));
+    EXPECT_TRUE(reportTexts(p).contains(
         QStringLiteral("Raport uwzględnia tylko części rozpisane na obsługę awarii i czynności z harmonogramu ")));
 
     QStringList titles;
@@ -434,12 +387,7 @@ TEST_F(StatListPages, ThePerMouldExportListsTheColumnsUnderTheirNames)
 TEST_F(StatListPages, AFailingReadIsShownOnceAndLeavesTheListsEmpty)
 {
     // The photo database has no events and no parts issues.
-    tdb::Database scratch;
-    tdb::ConnectParams photo;
-    photo.database = box().photoPath();
-    scratch.connect(photo);
-    tdb::Database* main = LorkanPlus->CFG->DB.BaseDataBase;
-    LorkanPlus->CFG->DB.BaseDataBase = &scratch;
+    const PhotoAsMain photo;
     {
         Docked host;
         auto* lm = host.dock<TSTATYSTYKI_D_LM>(24, 5300, QStringLiteral("Zestawienie dla form (dla indeksu)"));
@@ -466,8 +414,6 @@ TEST_F(StatListPages, AFailingReadIsShownOnceAndLeavesTheListsEmpty)
             clearModalAnswers();
         }
     }
-    LorkanPlus->CFG->DB.BaseDataBase = main;
-    scratch.disconnect();
 }
 
 TEST_F(StatListPages, TheHostDocksTheListPagesAndEachComputesWhenItsTabIsChosen)
@@ -491,12 +437,12 @@ TEST_F(StatListPages, TheHostDocksTheListPagesAndEachComputesWhenItsTabIsChosen)
         host->DTSelect1.SetZ(45352, 45382 + 0.99999);
         host->SetKryteria();
         host->PC1->setCurrentIndex(3);
-        EXPECT_EQ(rows(lm->frxPreview1->prepared()), (Rows{kLopatka, kMiska}));
-        EXPECT_TRUE(texts(lm->frxPreview1->prepared()).contains(QStringLiteral("Raport dla Indeksu Form: Kuchnia")));
+        EXPECT_EQ(reportRows(lm->frxPreview1->prepared()), (Rows{kLopatka, kMiska}));
+        EXPECT_TRUE(reportTexts(lm->frxPreview1->prepared()).contains(QStringLiteral("Raport dla Indeksu Form: Kuchnia")));
         EXPECT_FALSE(rc->raport_ok);
         host->PC1->setCurrentIndex(4);
         EXPECT_TRUE(rc->raport_ok);
-        EXPECT_EQ(rows(rc->frxPreview1->prepared()),
+        EXPECT_EQ(reportRows(rc->frxPreview1->prepared()),
                   (Rows{{"K-2", "Klin", "1", "3", "30.00"}, {"L-1", "Łożysko", "2", "3", "15.00"}}));
         EXPECT_FALSE(lp->ds1().isOpen());
         host->PC1->setCurrentIndex(5);

@@ -11,8 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
+#include "support/register_test.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -22,9 +21,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 constexpr int kChosen = 4711;
 
@@ -164,8 +160,8 @@ TEST(StatListQueries, TheListsKeepTheirGroupingHavingAndOrder)
 
 TEST(StatListQueries, EveryStatementRunsOnTheDatabase)
 {
-    ASSERT_TRUE(env->box->startFresh({}));
-    ASSERT_TRUE(env->box->loginAdministrator());
+    ASSERT_TRUE(programEnv->box->startFresh({}));
+    ASSERT_TRUE(programEnv->box->loginAdministrator());
     QList<std::pair<const char*, TRegisterQuery>> all;
     for (const Case& c : cases())
         all.append({c.name, c.build()});
@@ -179,7 +175,7 @@ TEST(StatListQueries, EveryStatementRunsOnTheDatabase)
         }) << name;
         EXPECT_EQ(ds.rowCount(), 0) << name;
     }
-    env->box->finish();
+    programEnv->box->finish();
 }
 
 } // namespace

@@ -32,11 +32,7 @@
 #include "support/modal_answer.h"
 #include "support/plant_rows.h"
 #include "statistics_fixture.h"
-#include "support/program_environment.h"
-#include "support/db_fixture.h"
-#include "support/program_sandbox.h"
-#include "support/register_open.h"
-#include "support/window_slots.h"
+#include "support/register_test.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -64,9 +60,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 QString ev(int id, int mould, int mode, const char* time, int waga = 0, const char* godzinp = "null",
            const char* koszt = "null")
@@ -108,16 +101,16 @@ bool drawn(QChart* chart, uint32_t bgr, double from = 0, double to = 1)
     return pixelsOf(chart, bgr, from, to) > 400;
 }
 
-class Statistics : public ::testing::Test {
+class Statistics : public RegisterTest {
 protected:
     static void SetUpTestSuite() { StatisticsModule(*TD_FO); }
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
         // Mould 1 (in index entry 301 with mould 3): failures on 2024-02-05
         // (weights 3 and 1, 2 + 3 hours, 40 + 60 cost), an exploitation event
         // on 2024-02-07, a warning on 2024-02-07, a failure in May; mould 2
         // a failure the same February day.
-        ASSERT_TRUE(box().startFresh(statfixture::threeMouldsInIndex301() + QStringList{
+        return {statfixture::threeMouldsInIndex301() + QStringList{
             ev(1, 1, 0, "2024-02-05 10:00:00", 3, "2", "40"),
             ev(2, 1, 0, "2024-02-05 12:00:00", 1, "3", "60"),
             ev(3, 1, 1, "2024-02-07 09:00:00", 0, "4", "25"),
@@ -125,19 +118,22 @@ protected:
             ev(5, 3, 0, "2024-05-10 08:00:00", 0, "1", "5"),
             ev(6, 2, 0, "2024-02-05 10:00:00", 2, "7", "70"),
             issue(1, 1, 2, 12.5, "2024-02-05 13:00:00"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         R_HD->DataSet_HD = nullptr;
-        resetWindowSlots();
         stat_kryteria = Ts_kryteria{};
         stat_odswiez.fill(false);
     }
     void TearDown() override
     {
         R_HD->DataSet_HD = nullptr;
-        EXPECT_EQ(box().finish(), 0);
+        RegisterTest::TearDown();
     }
-    static ProgramSandbox& box() { return *env->box; }
 
     static void chooseMould(int id, const QString& text)
     {
@@ -201,11 +197,7 @@ TEST_F(Statistics, AnOpeningUnderARightRefusesAUserWithoutItAndOpensForOneWithIt
     for (const bool holds : {false, true})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (holds ? " with the right" : " without it"));
-            runCommitted(*LorkanPlus->CFG->DB.BaseDataBase, {QStringLiteral("delete from ln_users where id = 77"),
-                                                             testUserInsert(2, holds ? std::vector<int>{c.right}
-                                                                                     : std::vector<int>{})});
-            LorkanPlus->USR->wyloguj();
-            ASSERT_TRUE(LorkanPlus->USR->logowanie_s(QStringLiteral("tajne")));
+            ASSERT_NO_FATAL_FAILURE(loginUser(2, holds ? std::vector<int>{c.right} : std::vector<int>{}));
             shown.clear();
             answerNextModal(record);
             c.open();

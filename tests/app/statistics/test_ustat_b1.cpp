@@ -22,10 +22,8 @@
 #include "platform/report/previewwindow.h"
 #include "support/modal_answer.h"
 #include "support/mould_register.h"
-#include "support/program_environment.h"
-#include "support/program_sandbox.h"
-#include "support/qstring_print.h"
-#include "support/window_slots.h"
+#include "support/prepared_report.h"
+#include "support/register_test.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -38,9 +36,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 using Rows = QList<QStringList>;
 
@@ -60,50 +55,9 @@ QString issue(int typ, int part, int mould, double ile, double cena, const QDate
 }
 
 // The printed list rows as shown.
-Rows rows(const TSTAT_B1& w)
-{
-    Rows out;
-    for (const report::TableRow& r : w.frxPreview1->prepared().rows) {
-        QStringList cells;
-        for (const report::TableCell& c : r)
-            cells << c.text;
-        out << cells;
-    }
-    return out;
-}
+Rows shownRows(const TSTAT_B1& w) { return reportRows(w.frxPreview1->prepared()); }
 
-// The texts printed on the line that starts with `first`, left to right.
-QStringList line(const report::PreparedReport& p, const QString& first)
-{
-    for (const report::PreparedPage& page : p.pages) {
-        for (const report::DrawnItem& it : page.items) {
-            if (it.kind != report::DrawnItem::Kind::Text || it.text != first)
-                continue;
-            QList<const report::DrawnItem*> same;
-            for (const report::DrawnItem& o : page.items)
-                if (o.kind == report::DrawnItem::Kind::Text && qAbs(o.rect.top() - it.rect.top()) < 0.5)
-                    same << &o;
-            std::sort(same.begin(), same.end(),
-                      [](const report::DrawnItem* a, const report::DrawnItem* b) { return a->rect.left() < b->rect.left(); });
-            QStringList texts;
-            for (const report::DrawnItem* o : same)
-                texts << o->text;
-            return texts;
-        }
-    }
-    return {};
-}
-
-QStringList texts(const report::PreparedReport& p)
-{
-    QStringList out;
-    for (const report::PreparedPage& page : p.pages)
-        for (const report::DrawnItem& it : page.items)
-            out << it.text;
-    return out;
-}
-
-class StatB1 : public ::testing::Test {
+class StatB1 : public RegisterTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -111,12 +65,12 @@ protected:
         TD_FO->RegisterFormClass(QStringLiteral("TSTAT_B1"), formClassOf<TSTAT_B1>());
     }
 
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
         // Issues of this month for both moulds and a general one; one of the
         // month before; a part whose name holds "'" and "<".
         const QDate before = kMonthStart.addDays(-1);
-        ASSERT_TRUE(box().startFresh({
+        return {{
             QStringLiteral("insert into formy (id, nazwa, kod1) values (1, 'Kubek', 'K-1')"),
             QStringLiteral("insert into formy (id, nazwa, kod1) values (2, 'Pokrywa', 'P-2')"),
             QStringLiteral("insert into czesci (id, nazwa, symbol) values (1, 'Łożysko', 'L-1')"),
@@ -126,19 +80,18 @@ protected:
             issue(2, 1, 2, 1.5, 234.5, kMonthStart),
             issue(0, 2, 0, 3, 30, kMonthStart),
             issue(1, 3, 1, 5, 50, before),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
-        resetWindowSlots();
-        mould_ = std::make_unique<MouldRegisterInstalled>(true);
+        }};
+    }
+    void BeforeWindowRegister() override
+    {
+        mould_ = std::make_unique<MouldRegisterInstalled>(false);
         td_set.stopka1 = QStringLiteral("Stopka zakładu");
     }
     void TearDown() override
     {
         mould_.reset();
-        EXPECT_EQ(box().finish(), 0);
+        RegisterTest::TearDown();
     }
-
-    static ProgramSandbox& box() { return *env->box; }
 
     // Opens the window through TD_FO->raport_rc(); work runs while it shows.
     static void open(const std::function<void(TSTAT_B1&)>& work)
@@ -197,12 +150,12 @@ TEST_F(StatB1, TheSparePartsRegisterOpensItForTheCurrentMonth)
             for (int k = 0; k < b1->HTMLComboBox_dt->count(); ++k)
                 EXPECT_FALSE(b1->HTMLComboBox_dt->itemText(k).contains(QStringLiteral("wyłączony")));
             EXPECT_EQ(b1->DTSelect1.DTStart, tdb::daysFromDate(kMonthStart));
-            EXPECT_EQ(rows(*b1), kAll);
-            EXPECT_EQ(line(b1->frxPreview1->prepared(), QStringLiteral("Suma")), kAllSum);
-            const QStringList t = texts(b1->frxPreview1->prepared());
+            EXPECT_EQ(shownRows(*b1), kAll);
+            EXPECT_EQ(reportLine(b1->frxPreview1->prepared(), QStringLiteral("Suma")), kAllSum);
+            const QStringList t = reportTexts(b1->frxPreview1->prepared());
             EXPECT_TRUE(t.contains(QStringLiteral("Zestawienie rozchodu części"))) << t.join(u'|').toStdString();
             EXPECT_TRUE(t.contains(QStringLiteral("Stopka zakładu")));
-            EXPECT_EQ(line(b1->frxPreview1->prepared(), QStringLiteral("Symbol")),
+            EXPECT_EQ(reportLine(b1->frxPreview1->prepared(), QStringLiteral("Symbol")),
                       (QStringList{QStringLiteral("Symbol"), QStringLiteral("Część"), QStringLiteral("Ilość pobrań"),
                                    QStringLiteral("Ilość pobranych"), QStringLiteral("Wartość pozycji")}));
             b1->XiButton_close->click();
@@ -220,17 +173,17 @@ TEST_F(StatB1, AMouldPickedThenClearedListsItsIssuesThenAll)
         answerNextModal(pickMould(1));
         w.MultiFiltr1->Fbutton1->click();
         EXPECT_EQ(w.id_maszyny, 1);
-        EXPECT_EQ(rows(w), (Rows{{QStringLiteral("L-1"), QStringLiteral("Łożysko"), QStringLiteral("1"),
+        EXPECT_EQ(shownRows(w), (Rows{{QStringLiteral("L-1"), QStringLiteral("Łożysko"), QStringLiteral("1"),
                                   QStringLiteral("2"), QStringLiteral("1 000.00")}}));
-        EXPECT_TRUE(texts(w.frxPreview1->prepared()).contains(QStringLiteral("Zestawienie rozchodu części dla Kubek [K-1]")));
+        EXPECT_TRUE(reportTexts(w.frxPreview1->prepared()).contains(QStringLiteral("Zestawienie rozchodu części dla Kubek [K-1]")));
         // A cancelled pick changes nothing.
         answerNextModal(pickMould(0));
         w.MultiFiltr1->Fbutton1->click();
         EXPECT_EQ(w.id_maszyny, 1);
-        EXPECT_EQ(rows(w).size(), 1);
+        EXPECT_EQ(shownRows(w).size(), 1);
         w.MultiFiltr1->Fbutton2->click();
         EXPECT_EQ(w.id_maszyny, 0);
-        EXPECT_EQ(rows(w), kAll);
+        EXPECT_EQ(shownRows(w), kAll);
     });
 }
 
@@ -241,13 +194,13 @@ TEST_F(StatB1, ARangeWithoutIssuesListsNothingAndTheNextOpeningIsTheCurrentMonth
     open([&](TSTAT_B1& w) {
         choose(w, dtrange::kJanuary + month - 1);
         EXPECT_EQ(w.DTSelect1.DTStart, tdb::daysFromDate(QDate(kMonthStart.year(), month, 1)));
-        EXPECT_TRUE(rows(w).isEmpty());
-        EXPECT_EQ(line(w.frxPreview1->prepared(), QStringLiteral("Suma")),
+        EXPECT_TRUE(shownRows(w).isEmpty());
+        EXPECT_EQ(reportLine(w.frxPreview1->prepared(), QStringLiteral("Suma")),
                   (QStringList{QStringLiteral("Suma"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.00")}));
     });
     open([&](TSTAT_B1& w) {
         EXPECT_EQ(w.DTSelect1.DTStart, tdb::daysFromDate(kMonthStart));
-        EXPECT_EQ(rows(w), kAll);
+        EXPECT_EQ(shownRows(w), kAll);
     });
 }
 
@@ -267,7 +220,7 @@ TEST_F(StatB1, PrintShowsThePreviewWindowThenTheEmbeddedPreviewAgain)
         w.XiButton_print->click();
         EXPECT_EQ(inWindow.size(), 2);
         EXPECT_EQ(w.frxPreview1->report(), w.frxReport_rc.get());
-        EXPECT_EQ(rows(w), kAll);
+        EXPECT_EQ(shownRows(w), kAll);
         // A recompute clears "ZOOM".
         w.MultiFiltr1->Fbutton2->click();
         EXPECT_FALSE(w.CheckBox1->isChecked());
@@ -297,21 +250,16 @@ TEST_F(StatB1, ExportHandsTheListToTheExportDialog)
 
 TEST_F(StatB1, AFailingReadShowsOneMessageAndNoRows)
 {
-    // The photo database has no parts issues.
-    tdb::Database scratch;
-    tdb::ConnectParams photo;
-    photo.database = box().photoPath();
-    scratch.connect(photo);
-    tdb::Database* main = LorkanPlus->CFG->DB.BaseDataBase;
-    LorkanPlus->CFG->DB.BaseDataBase = &scratch;
     QStringList seen;
-    answerNextModal(recordTexts(&seen));
-    open([&](TSTAT_B1& w) {
-        EXPECT_TRUE(rows(w).isEmpty());
-        EXPECT_EQ(line(w.frxPreview1->prepared(), QStringLiteral("Suma")).size(), 4);
-    });
-    LorkanPlus->CFG->DB.BaseDataBase = main;
-    scratch.disconnect();
+    {
+        // The photo database has no parts issues.
+        const PhotoAsMain photo;
+        answerNextModal(recordTexts(&seen));
+        open([&](TSTAT_B1& w) {
+            EXPECT_TRUE(shownRows(w).isEmpty());
+            EXPECT_EQ(reportLine(w.frxPreview1->prepared(), QStringLiteral("Suma")).size(), 4);
+        });
+    }
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen.first().startsWith(QStringLiteral("Nie udało się obliczyć statystyk"))) << seen.first().toStdString();
 }

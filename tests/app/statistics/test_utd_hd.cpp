@@ -10,9 +10,8 @@
 #include "platform/db/daycount.h"
 #include "platform/db/dberror.h"
 #include "statistics_fixture.h"
-#include "support/program_environment.h"
 #include "support/plant_rows.h"
-#include "support/program_sandbox.h"
+#include "support/register_test.h"
 
 #include <QDate>
 #include <QTime>
@@ -23,9 +22,6 @@
 using namespace testsupport;
 
 namespace {
-
-ProgramEnvironment<TWFDM>* env = nullptr;
-const auto registered = ::testing::AddGlobalTestEnvironment(env = new ProgramEnvironment<TWFDM>);
 
 using Fields = std::map<std::string, std::string>;
 
@@ -116,14 +112,14 @@ QString stamp(double days)
     return d.toString(QStringLiteral("yyyy-MM-dd ")) + t.toString(QStringLiteral("HH:mm:ss.zzz"));
 }
 
-class RHD : public ::testing::Test {
+class RHD : public RegisterTest {
 protected:
-    void SetUp() override
+    QList<QStringList> Fixture() const override
     {
         // The window is 2024-03-05. Mould 1 holds most events; moulds 1 and
         // 3 are in index entry 301; mould 2 only counts for all moulds.
         // Rows of equal maxima are inserted latest first.
-        ASSERT_TRUE(box().startFresh(statfixture::threeMouldsInIndex301() + QStringList{
+        return {statfixture::threeMouldsInIndex301() + QStringList{
             ev(2, 1, 0, "2024-03-05 10:00:00", 0, 3, 0, "5", "50", "2", "1"),
             ev(3, 1, 0, "2024-03-05 09:00:00", 2, -1, 0, "5", "100", "0", "0"),
             ev(1, 1, 0, "2024-03-05 00:00:00", 1, 0, 0, "2", "100", "1", "0.5"),
@@ -154,8 +150,13 @@ protected:
             issue(0, 0, 4, 8, "2024-03-05 12:00:00"),
             issue(0, 0, 100, 100, "2024-03-06 00:00:00"),
             issue(0, 0, 1, 2, "2024-03-07 12:00:00"),
-        }));
-        ASSERT_TRUE(box().loginAdministrator());
+        }};
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
         R_HD->DataSet_HD = nullptr;
         R_HD->HOutS->reset();
         R_HD->rok_mc_dz(2024, 3, 5);
@@ -163,9 +164,8 @@ protected:
     void TearDown() override
     {
         R_HD->DataSet_HD = nullptr;
-        box().finish();
+        RegisterTest::TearDown();
     }
-    static ProgramSandbox& box() { return *env->box; }
 };
 
 TEST_F(RHD, EveryCounterOfTheWindowForAMouldAnIndexEntryAndAllMoulds)
