@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +23,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 int TVXDBGrid::DefaultWheelRows = 3;
 
@@ -88,19 +91,108 @@ void setBothGroups(QPalette& pal, QPalette::ColorRole role, const QColor& c)
 
 } // namespace
 
+// Cell text cut at its area's edges, drawn without a clip of the painter's
+// own: a painter's clip costs a table over the whole window's height. During
+// a paint event each column's band (the area's columns, the paint's rows) is
+// a view of the window's pixels with a painter of its own, whose edges cut
+// the text where the clip would.
+class TextBands {
+public:
+    void begin() { active_ = true; }
+    void end()
+    {
+        bands_.clear();
+        active_ = false;
+    }
+
+    // The text pen of colour c, one object while the colour stays.
+    const QPen& pen(const QColor& c)
+    {
+        if (pen_.color() != c)
+            pen_ = QPen(c);
+        return pen_;
+    }
+
+    // False when the painter is not a plain one on the window's pixels: the
+    // caller clips as usual.
+    bool draw(QPainter* p, const QGlyphRun& run, const QPointF& origin, const QRect& area)
+    {
+        QPaintEngine* e = active_ ? p->paintEngine() : nullptr;
+        if (!e || e->type() != QPaintEngine::Raster || p->hasClipping() || p->opacity() != 1.0
+            || p->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        QPaintDevice* d = e->paintDevice();
+        if (!d || d->devType() != QInternal::Image)
+            return false;
+        const QImage& img = *static_cast<const QImage*>(d);
+        if (img.depth() != 32 || img.devicePixelRatio() != 1.0)
+            return false;
+        const QTransform& t = p->deviceTransform();
+        if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+            return false;
+        const int dx = int(t.dx()), dy = int(t.dy());
+        QRect bounds = img.rect();
+        const QRegion sys = e->systemClip();
+        if (!sys.isEmpty()) {
+            if (sys.rectCount() != 1)
+                return false;
+            bounds &= sys.boundingRect();
+        }
+        const QRect band = QRect(area.left() + dx, bounds.top(), area.width(), bounds.height()) & bounds;
+        if (band.isEmpty())
+            return true;
+        Band* b = nullptr;
+        for (const auto& x : bands_)
+            if (x->bits == img.constBits() && x->rect == band)
+                b = x.get();
+        if (!b) {
+            auto n = std::make_unique<Band>();
+            n->bits = img.constBits();
+            n->rect = band;
+            uchar* at = const_cast<uchar*>(img.constBits()) + qsizetype(band.top()) * img.bytesPerLine() + band.left() * 4;
+            n->view = QImage(at, band.width(), band.height(), img.bytesPerLine(), img.format());
+            n->painter = std::make_unique<QPainter>(&n->view);
+            b = bands_.emplace_back(std::move(n)).get();
+        }
+        QPainter& bp = *b->painter;
+        if (bp.renderHints() != p->renderHints()) {
+            bp.setRenderHints(bp.renderHints(), false);
+            bp.setRenderHints(p->renderHints());
+        }
+        if (bp.pen() != p->pen())
+            bp.setPen(p->pen());
+        bp.drawGlyphRun(origin + QPointF(dx - band.left(), dy - band.top()), run);
+        return true;
+    }
+
+private:
+    struct Band {
+        const uchar* bits = nullptr;
+        QRect rect;                         // in the window's pixels
+        QImage view;
+        std::unique_ptr<QPainter> painter;  // ends before its view goes
+    };
+    std::vector<std::unique_ptr<Band>> bands_;
+    bool active_ = false;
+    QPen pen_;
+};
+
 // One line of cell text drawn from glyphs looked up once per character: cells
 // are short single lines in one font, so they skip shaping. A character
 // without a glyph of its own sends the text the usual way (font fallback).
+// Text wider than its area loses the glyphs beyond it and is cut only where
+// a glyph's ink crosses the area's edge.
 class CellTextCache {
 public:
     void reset() { loaded_ = false; }
 
-    bool draw(QPainter* p, const QFont& font, const QString& text, const QRect& area, Qt::Alignment align)
+    bool draw(QPainter* p, const QFont& font, const QString& text, const QRect& area, Qt::Alignment align, TextBands& bands)
     {
         if ((!loaded_ || font != font_) && !load(font))
             return false;
         glyphs_.resize(text.size());
         positions_.resize(text.size());
+        ink_.resize(text.size());
         qreal x = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text[i].unicode();
@@ -119,6 +211,7 @@ public:
                 return false;
             glyphs_[i] = g.index;
             positions_[i] = QPointF(std::round(x), 0);
+            ink_[i] = g.ink;
             x += g.advance;
         }
         qreal left = area.left();
@@ -127,18 +220,35 @@ public:
         else if (align & Qt::AlignHCenter)
             left = area.left() + (area.width() - x) / 2;
         const qreal baseline = std::round(area.top() + (area.height() - height_) / 2 + ascent_);
-        QGlyphRun run;
-        run.setRawFont(raw_);
-        run.setGlyphIndexes(glyphs_);
-        run.setPositions(positions_);
-        if (x > area.width()) {
-            p->save();
-            p->setClipRect(area, Qt::IntersectClip);
-            p->drawGlyphRun(QPointF(qMax<qreal>(left, area.left()), baseline), run);
-            p->restore();
-        } else {
-            p->drawGlyphRun(QPointF(std::round(left), baseline), run);
+        if (x <= area.width()) {
+            p->drawGlyphRun(QPointF(std::round(left), baseline), run(glyphs_.size()));
+            return true;
         }
+        const QPointF origin(qMax<qreal>(left, area.left()), baseline);
+        // Glyphs whose ink starts beyond the area show nothing; the ink of the
+        // rest, a pixel of smoothing around it.
+        qsizetype n = 0;
+        QRectF ink;
+        for (qsizetype i = 0; i < glyphs_.size(); ++i) {
+            const QRectF g = ink_[i].translated(origin + positions_[i]).adjusted(-2, -2, 2, 2);
+            if (g.left() > area.right() + 1)
+                break;
+            ink |= g;
+            n = i + 1;
+        }
+        if (n == 0)
+            return true;
+        const QGlyphRun cut = run(n);
+        if (QRectF(area).contains(ink)) {
+            p->drawGlyphRun(origin, cut);
+            return true;
+        }
+        if (ink.top() >= area.top() && ink.bottom() <= area.bottom() + 1 && bands.draw(p, cut, origin, area))
+            return true;
+        p->save();
+        p->setClipRect(area, Qt::IntersectClip);
+        p->drawGlyphRun(origin, cut);
+        p->restore();
         return true;
     }
 
@@ -147,8 +257,20 @@ private:
     struct Glyph {
         quint32 index = 0;
         qreal advance = 0;
+        QRectF ink;   // from the pen position on the baseline
         bool known = false;
     };
+
+    QGlyphRun run(qsizetype n)
+    {
+        glyphs_.resize(n);
+        positions_.resize(n);
+        QGlyphRun r;
+        r.setRawFont(raw_);
+        r.setGlyphIndexes(glyphs_);
+        r.setPositions(positions_);
+        return r;
+    }
 
     bool load(const QFont& font)
     {
@@ -170,9 +292,12 @@ private:
         int n = 1;
         raw_.glyphIndexesForChars(&ch, 1, &index, &n);
         QPointF adv;
-        if (index != 0)
+        QRectF ink;
+        if (index != 0) {
             raw_.advancesForGlyphIndexes(&index, &adv, 1);
-        return {index, adv.x(), true};
+            ink = raw_.boundingRect(index);
+        }
+        return {index, adv.x(), ink, true};
     }
 
     bool loaded_ = false;
@@ -183,6 +308,7 @@ private:
     QHash<char16_t, Glyph> more_;
     QList<quint32> glyphs_;
     QList<QPointF> positions_;
+    QList<QRectF> ink_;
 };
 
 // The application's style, less the item-view row panel that the view asks
@@ -327,7 +453,7 @@ private:
     TVXDBGrid* grid_;
 };
 
-TVXDBGrid::TVXDBGrid(QWidget* parent) : QTableView(parent), textCache_(std::make_unique<CellTextCache[]>(2))
+TVXDBGrid::TVXDBGrid(QWidget* parent) : QTableView(parent), textCache_(std::make_unique<CellTextCache[]>(2)), bands_(std::make_unique<TextBands>())
 {
     style_ = new GridStyle;
     style_->setParent(this);
@@ -565,7 +691,9 @@ void TVXDBGrid::paintEvent(QPaintEvent* e)
         for (int y = r.top(); y <= r.bottom(); y += 64)
             p.fillRect(QRect(r.left(), y, r.width(), qMin(64, r.bottom() + 1 - y)), prefill_);
     }
+    bands_->begin();
     QTableView::paintEvent(e);
+    bands_->end();
     prefill_ = QColor();
 }
 
@@ -760,7 +888,8 @@ void TVXDBGrid::DefaultDrawColumnCell(QPainter* p, const QStyleOptionViewItem& o
     case GridColumn::Kind::Text: {
         const QString text = model_->cellText(row, c);
         if (!text.isEmpty()) {
-            p->setPen(fg);
+            if (const QPen& pen = bands_->pen(fg); p->pen() != pen)
+                p->setPen(pen);
             // The cell's font as it stands unless bold: no copy per cell.
             std::optional<QFont> bold;
             if (col.bold) {
@@ -769,7 +898,7 @@ void TVXDBGrid::DefaultDrawColumnCell(QPainter* p, const QStyleOptionViewItem& o
             }
             const QFont& f = bold ? *bold : option.font;
             const QRect area = cell.adjusted(2, 0, -2, 0);
-            if (!textCache_[col.bold ? 1 : 0].draw(p, f, text, area, col.alignment)) {
+            if (!textCache_[col.bold ? 1 : 0].draw(p, f, text, area, col.alignment, *bands_)) {
                 p->setFont(f);
                 p->drawText(area, int(col.alignment) | Qt::TextSingleLine, text);
             }

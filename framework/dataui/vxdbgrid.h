@@ -182,6 +182,7 @@ private:
     bool isTextColumn(int c) const;
 
     std::unique_ptr<class CellTextCache[]> textCache_;   // normal and bold text
+    std::unique_ptr<class TextBands> bands_;             // cut text during a paint event
     DataSetModel* model_ = nullptr;
     QStyle* style_ = nullptr;
     QMetaObject::Connection cursorLink_, resetLink_, modelGone_, orderLink_, widthLink_;
