@@ -21,6 +21,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -95,7 +96,8 @@ void setBothGroups(QPalette& pal, QPalette::ColorRole role, const QColor& c)
 // own: a painter's clip costs a table over the whole window's height. During
 // a paint event each column's band (the area's columns, the paint's rows) is
 // a view of the window's pixels with a painter of its own, whose edges cut
-// the text where the clip would.
+// the text where the clip would. Cell lines and backgrounds are written
+// straight in the window's pixels (a painter's fill goes row by row).
 class TextBands {
 public:
     void begin() { active_ = true; }
@@ -117,27 +119,12 @@ public:
     // caller clips as usual.
     bool draw(QPainter* p, const QGlyphRun& run, const QPointF& origin, const QRect& area)
     {
-        QPaintEngine* e = active_ ? p->paintEngine() : nullptr;
-        if (!e || e->type() != QPaintEngine::Raster || p->hasClipping() || p->opacity() != 1.0
-            || p->compositionMode() != QPainter::CompositionMode_SourceOver)
+        const std::optional<Plain> pl = plain(p);
+        if (!pl)
             return false;
-        QPaintDevice* d = e->paintDevice();
-        if (!d || d->devType() != QInternal::Image)
-            return false;
-        const QImage& img = *static_cast<const QImage*>(d);
-        if (img.depth() != 32 || img.devicePixelRatio() != 1.0)
-            return false;
-        const QTransform& t = p->deviceTransform();
-        if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
-            return false;
-        const int dx = int(t.dx()), dy = int(t.dy());
-        QRect bounds = img.rect();
-        const QRegion sys = e->systemClip();
-        if (!sys.isEmpty()) {
-            if (sys.rectCount() != 1)
-                return false;
-            bounds &= sys.boundingRect();
-        }
+        const QImage& img = *pl->img;
+        const int dx = pl->dx, dy = pl->dy;
+        const QRect& bounds = pl->bounds;
         const QRect band = QRect(area.left() + dx, bounds.top(), area.width(), bounds.height()) & bounds;
         if (band.isEmpty())
             return true;
@@ -163,6 +150,57 @@ public:
             bp.setPen(p->pen());
         bp.drawGlyphRun(origin + QPointF(dx - band.left(), dy - band.top()), run);
         return true;
+    }
+
+    // A painter drawing plainly on the window's pixels during a paint event:
+    // no clip of its own and the paint's region one rectangle, no opacity or
+    // other composition, a whole-pixel offset, 32-bit pixels of one scale.
+    struct Plain {
+        const QImage* img;
+        int dx, dy;
+        QRect bounds;   // the pixels it may paint
+    };
+
+    // r filled with the opaque colour c straight in the window's pixels, as
+    // the painter fills it; false without a plain painter.
+    static bool fill(const std::optional<Plain>& pl, const QRect& r, const QColor& c)
+    {
+        if (!pl || c.alpha() != 255)
+            return false;
+        const QRect d = r.translated(pl->dx, pl->dy) & pl->bounds;
+        const quint32 v = c.rgba();
+        const qsizetype stride = pl->img->bytesPerLine();
+        uchar* line = const_cast<uchar*>(pl->img->constBits()) + qsizetype(d.top()) * stride;
+        for (int y = d.top(); y <= d.bottom(); ++y, line += stride)
+            std::fill_n(reinterpret_cast<quint32*>(line) + d.left(), d.width(), v);
+        return true;
+    }
+
+    std::optional<Plain> plain(QPainter* p) const
+    {
+        QPaintEngine* e = active_ ? p->paintEngine() : nullptr;
+        if (!e || e->type() != QPaintEngine::Raster || p->hasClipping() || p->opacity() != 1.0
+            || p->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return std::nullopt;
+        QPaintDevice* d = e->paintDevice();
+        if (!d || d->devType() != QInternal::Image)
+            return std::nullopt;
+        const QImage* img = static_cast<const QImage*>(d);
+        const QImage::Format f = img->format();
+        if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+            || img->devicePixelRatio() != 1.0)
+            return std::nullopt;
+        const QTransform& t = p->deviceTransform();
+        if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+            return std::nullopt;
+        QRect bounds = img->rect();
+        const QRegion sys = e->systemClip();
+        if (!sys.isEmpty()) {
+            if (sys.rectCount() != 1)
+                return std::nullopt;
+            bounds &= sys.boundingRect();
+        }
+        return Plain{img, int(t.dx()), int(t.dy()), bounds};
     }
 
 private:
@@ -192,26 +230,14 @@ public:
             return false;
         glyphs_.resize(text.size());
         positions_.resize(text.size());
-        ink_.resize(text.size());
         qreal x = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text[i].unicode();
-            Glyph g;
-            if (c < kFlat) {
-                g = flat_[c];
-                if (!g.known)
-                    g = flat_[c] = lookUp(c);
-            } else {
-                auto it = more_.find(c);
-                if (it == more_.end())
-                    it = more_.insert(c, lookUp(c));
-                g = *it;
-            }
+            const Glyph& g = glyph(c);
             if (g.index == 0 || QChar::isSurrogate(c))
                 return false;
             glyphs_[i] = g.index;
             positions_[i] = QPointF(std::round(x), 0);
-            ink_[i] = g.ink;
             x += g.advance;
         }
         qreal left = area.left();
@@ -230,7 +256,7 @@ public:
         qsizetype n = 0;
         QRectF ink;
         for (qsizetype i = 0; i < glyphs_.size(); ++i) {
-            const QRectF g = ink_[i].translated(origin + positions_[i]).adjusted(-2, -2, 2, 2);
+            const QRectF g = glyph(text[i].unicode()).ink.translated(origin + positions_[i]).adjusted(-2, -2, 2, 2);
             if (g.left() > area.right() + 1)
                 break;
             ink |= g;
@@ -238,7 +264,7 @@ public:
         }
         if (n == 0)
             return true;
-        const QGlyphRun cut = run(n);
+        const QGlyphRun& cut = run(n);
         if (QRectF(area).contains(ink)) {
             p->drawGlyphRun(origin, cut);
             return true;
@@ -261,20 +287,31 @@ private:
         bool known = false;
     };
 
-    QGlyphRun run(qsizetype n)
+    const Glyph& glyph(char16_t c)
     {
-        glyphs_.resize(n);
-        positions_.resize(n);
-        QGlyphRun r;
-        r.setRawFont(raw_);
-        r.setGlyphIndexes(glyphs_);
-        r.setPositions(positions_);
-        return r;
+        if (c < kFlat) {
+            Glyph& g = flat_[c];
+            if (!g.known)
+                g = lookUp(c);
+            return g;
+        }
+        auto it = more_.find(c);
+        if (it == more_.end())
+            it = more_.insert(c, lookUp(c));
+        return *it;
+    }
+
+    // The first n glyphs as one run over the glyph and position lists.
+    const QGlyphRun& run(qsizetype n)
+    {
+        run_.setRawData(glyphs_.constData(), positions_.constData(), int(n));
+        return run_;
     }
 
     bool load(const QFont& font)
     {
         raw_ = QRawFont::fromFont(font);
+        run_.setRawFont(raw_);
         font_ = font;
         loaded_ = true;
         flat_.fill(Glyph{});
@@ -306,9 +343,9 @@ private:
     qreal height_ = 0, ascent_ = 0;
     std::array<Glyph, kFlat> flat_{};
     QHash<char16_t, Glyph> more_;
+    QGlyphRun run_;
     QList<quint32> glyphs_;
     QList<QPointF> positions_;
-    QList<QRectF> ink_;
 };
 
 // The application's style, less the item-view row panel that the view asks
@@ -370,7 +407,9 @@ public:
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (grid_->drawHandler_) {
+        if (grid_->headerDrawing_ && !(option.state & QStyle::State_Selected)) {
+            grid_->DefaultDrawColumnCell(p, option, index);   // what the header drawing leaves as it is
+        } else if (grid_->drawHandler_) {
             QStyleOptionViewItem o(option);
             grid_->drawHandler_(p, o, index);
         } else {
@@ -808,6 +847,7 @@ void TVXDBGrid::setLineColor(const QColor& c)
 void TVXDBGrid::setDrawColumnCellHandler(DrawColumnCellHandler h)
 {
     drawHandler_ = std::move(h);
+    headerDrawing_ = false;
     viewport()->update();
 }
 
@@ -852,6 +892,7 @@ void TVXDBGrid::SetStyl(quint8 Styl, bool Draw_header)
 void TVXDBGrid::SetDrawHeader()
 {
     setDrawColumnCellHandler([this](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& i) { XdbgridDrawCellHeader(p, o, i); });
+    headerDrawing_ = true;
 }
 
 void TVXDBGrid::XdbgridDrawCellHeader(QPainter* p, QStyleOptionViewItem& option, const QModelIndex& index)
@@ -880,7 +921,8 @@ void TVXDBGrid::DefaultDrawColumnCell(QPainter* p, const QStyleOptionViewItem& o
 
     const QColor bg = selected ? option.palette.color(cg, QPalette::Highlight)
                                : col.color.isValid() ? col.color : option.palette.color(cg, QPalette::Base);
-    if (bg != prefill_)
+    const std::optional<TextBands::Plain> plain = bands_->plain(p);
+    if (bg != prefill_ && !TextBands::fill(plain, cell, bg))
         p->fillRect(cell, bg);
     const QColor fg = selected ? option.palette.color(cg, QPalette::HighlightedText)
                                : col.fontColor.isValid() ? col.fontColor : option.palette.color(cg, QPalette::Text);
@@ -942,10 +984,16 @@ void TVXDBGrid::DefaultDrawColumnCell(QPainter* p, const QStyleOptionViewItem& o
         p->drawRect(cell.adjusted(0, 0, -1, -1));
     }
     const QRect& r = option.rect;
-    if (options_ & ColLines)
-        p->fillRect(QRect(r.right(), r.top(), 1, r.height()), lineColor_);
-    if (options_ & RowLines)
-        p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), lineColor_);
+    if (options_ & ColLines) {
+        const QRect line(r.right(), r.top(), 1, r.height());
+        if (!TextBands::fill(plain, line, lineColor_))
+            p->fillRect(line, lineColor_);
+    }
+    if (options_ & RowLines) {
+        const QRect line(r.left(), r.bottom(), r.width(), 1);
+        if (!TextBands::fill(plain, line, lineColor_))
+            p->fillRect(line, lineColor_);
+    }
 }
 
 // --- Columns ---------------------------------------------------------------
