@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QWindow>
 #include <cstdio>
@@ -36,6 +37,9 @@ public:
             auto* w = static_cast<QWidget*>(o);
             if (w == &grid_ || grid_.isAncestorOf(w))
                 ++counts_[partOf(w)];
+            if (w == grid_.viewport())
+                for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                    cellPixels_ += qint64(r.width()) * r.height();
         }
         return false;
     }
@@ -47,7 +51,8 @@ public:
             total += n;
             parts += (parts.empty() ? "" : ", ") + name + " " + std::to_string(n);
         }
-        std::printf("paint events of one run: %d for %d screens (%s)\n", total, screens, parts.c_str());
+        std::printf("paint events of one run: %d for %d screens (%s); cells painted over %.2f windows' area\n", total,
+                    screens, parts.c_str(), double(cellPixels_) / (grid_.viewport()->width() * grid_.viewport()->height()));
     }
 
 private:
@@ -69,6 +74,7 @@ private:
     }
     TVXDBGrid& grid_;
     std::map<std::string, int> counts_;
+    qint64 cellPixels_ = 0;
 };
 
 bool printPaints = true;   // the first run prints its paint events
@@ -81,6 +87,9 @@ long long floorLoop(tdb::Database& db)
     ds.fetchAll();
     return ds.rowCount();
 }
+
+// What a step changed, painted as the event loop paints it.
+void paintPending() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
 
 void press(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -101,20 +110,20 @@ long long gridLoop(tdb::Database& db)
     grid.setDataSet(&ds);
     grid.SetStyl(1, true);
     grid.resize(1010, 710);
+    std::unique_ptr<PaintCounter> counter(printPaints ? new PaintCounter(grid) : nullptr);
     grid.show();
-    QApplication::processEvents();   // the offscreen window is exposed
+    QApplication::processEvents();   // the offscreen window is exposed and painted
     if (!grid.windowHandle() || !grid.windowHandle()->isExposed()) {
         std::fprintf(stderr, "the grid's window was not exposed\n");
         return -1;
     }
     grid.setFocus();
-    std::unique_ptr<PaintCounter> counter(printPaints ? new PaintCounter(grid) : nullptr);
-    grid.viewport()->repaint();
+    paintPending();
     press(&grid, Qt::Key_End, Qt::ControlModifier);
-    grid.viewport()->repaint();
+    paintPending();
     for (int i = 0; i < kPageUps; ++i) {
         press(&grid, Qt::Key_PageUp);
-        grid.viewport()->repaint();
+        paintPending();
     }
     if (counter) {
         counter->print(kPageUps + 2);

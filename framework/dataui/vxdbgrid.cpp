@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,8 +21,10 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 int TVXDBGrid::DefaultWheelRows = 3;
 
@@ -88,14 +92,139 @@ void setBothGroups(QPalette& pal, QPalette::ColorRole role, const QColor& c)
 
 } // namespace
 
+// Cell text cut at its area's edges, drawn without a clip of the painter's
+// own: a painter's clip costs a table over the whole window's height. During
+// a paint event each column's band (the area's columns, the paint's rows) is
+// a view of the window's pixels with a painter of its own, whose edges cut
+// the text where the clip would. Cell lines and backgrounds are written
+// straight in the window's pixels (a painter's fill goes row by row).
+class TextBands {
+public:
+    void begin() { active_ = true; }
+    void end()
+    {
+        bands_.clear();
+        active_ = false;
+    }
+
+    // The text pen of colour c, one object while the colour stays.
+    const QPen& pen(const QColor& c)
+    {
+        if (pen_.color() != c)
+            pen_ = QPen(c);
+        return pen_;
+    }
+
+    // False when the painter is not a plain one on the window's pixels: the
+    // caller clips as usual.
+    bool draw(QPainter* p, const QGlyphRun& run, const QPointF& origin, const QRect& area)
+    {
+        const std::optional<Plain> pl = plain(p);
+        if (!pl)
+            return false;
+        const QImage& img = *pl->img;
+        const int dx = pl->dx, dy = pl->dy;
+        const QRect& bounds = pl->bounds;
+        const QRect band = QRect(area.left() + dx, bounds.top(), area.width(), bounds.height()) & bounds;
+        if (band.isEmpty())
+            return true;
+        Band* b = nullptr;
+        for (const auto& x : bands_)
+            if (x->bits == img.constBits() && x->rect == band)
+                b = x.get();
+        if (!b) {
+            auto n = std::make_unique<Band>();
+            n->bits = img.constBits();
+            n->rect = band;
+            uchar* at = const_cast<uchar*>(img.constBits()) + qsizetype(band.top()) * img.bytesPerLine() + band.left() * 4;
+            n->view = QImage(at, band.width(), band.height(), img.bytesPerLine(), img.format());
+            n->painter = std::make_unique<QPainter>(&n->view);
+            b = bands_.emplace_back(std::move(n)).get();
+        }
+        QPainter& bp = *b->painter;
+        if (bp.renderHints() != p->renderHints()) {
+            bp.setRenderHints(bp.renderHints(), false);
+            bp.setRenderHints(p->renderHints());
+        }
+        if (bp.pen() != p->pen())
+            bp.setPen(p->pen());
+        bp.drawGlyphRun(origin + QPointF(dx - band.left(), dy - band.top()), run);
+        return true;
+    }
+
+    // A painter drawing plainly on the window's pixels during a paint event:
+    // no clip of its own and the paint's region one rectangle, no opacity or
+    // other composition, a whole-pixel offset, 32-bit pixels of one scale.
+    struct Plain {
+        const QImage* img;
+        int dx, dy;
+        QRect bounds;   // the pixels it may paint
+    };
+
+    // r filled with the opaque colour c straight in the window's pixels, as
+    // the painter fills it; false without a plain painter.
+    static bool fill(const std::optional<Plain>& pl, const QRect& r, const QColor& c)
+    {
+        if (!pl || c.alpha() != 255)
+            return false;
+        const QRect d = r.translated(pl->dx, pl->dy) & pl->bounds;
+        const quint32 v = c.rgba();
+        const qsizetype stride = pl->img->bytesPerLine();
+        uchar* line = const_cast<uchar*>(pl->img->constBits()) + qsizetype(d.top()) * stride;
+        for (int y = d.top(); y <= d.bottom(); ++y, line += stride)
+            std::fill_n(reinterpret_cast<quint32*>(line) + d.left(), d.width(), v);
+        return true;
+    }
+
+    std::optional<Plain> plain(QPainter* p) const
+    {
+        QPaintEngine* e = active_ ? p->paintEngine() : nullptr;
+        if (!e || e->type() != QPaintEngine::Raster || p->hasClipping() || p->opacity() != 1.0
+            || p->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return std::nullopt;
+        QPaintDevice* d = e->paintDevice();
+        if (!d || d->devType() != QInternal::Image)
+            return std::nullopt;
+        const QImage* img = static_cast<const QImage*>(d);
+        const QImage::Format f = img->format();
+        if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+            || img->devicePixelRatio() != 1.0)
+            return std::nullopt;
+        const QTransform& t = p->deviceTransform();
+        if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+            return std::nullopt;
+        QRect bounds = img->rect();
+        const QRegion sys = e->systemClip();
+        if (!sys.isEmpty()) {
+            if (sys.rectCount() != 1)
+                return std::nullopt;
+            bounds &= sys.boundingRect();
+        }
+        return Plain{img, int(t.dx()), int(t.dy()), bounds};
+    }
+
+private:
+    struct Band {
+        const uchar* bits = nullptr;
+        QRect rect;                         // in the window's pixels
+        QImage view;
+        std::unique_ptr<QPainter> painter;  // ends before its view goes
+    };
+    std::vector<std::unique_ptr<Band>> bands_;
+    bool active_ = false;
+    QPen pen_;
+};
+
 // One line of cell text drawn from glyphs looked up once per character: cells
 // are short single lines in one font, so they skip shaping. A character
 // without a glyph of its own sends the text the usual way (font fallback).
+// Text wider than its area loses the glyphs beyond it and is cut only where
+// a glyph's ink crosses the area's edge.
 class CellTextCache {
 public:
     void reset() { loaded_ = false; }
 
-    bool draw(QPainter* p, const QFont& font, const QString& text, const QRect& area, Qt::Alignment align)
+    bool draw(QPainter* p, const QFont& font, const QString& text, const QRect& area, Qt::Alignment align, TextBands& bands)
     {
         if ((!loaded_ || font != font_) && !load(font))
             return false;
@@ -104,17 +233,7 @@ public:
         qreal x = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text[i].unicode();
-            Glyph g;
-            if (c < kFlat) {
-                g = flat_[c];
-                if (!g.known)
-                    g = flat_[c] = lookUp(c);
-            } else {
-                auto it = more_.find(c);
-                if (it == more_.end())
-                    it = more_.insert(c, lookUp(c));
-                g = *it;
-            }
+            const Glyph& g = glyph(c);
             if (g.index == 0 || QChar::isSurrogate(c))
                 return false;
             glyphs_[i] = g.index;
@@ -127,18 +246,35 @@ public:
         else if (align & Qt::AlignHCenter)
             left = area.left() + (area.width() - x) / 2;
         const qreal baseline = std::round(area.top() + (area.height() - height_) / 2 + ascent_);
-        QGlyphRun run;
-        run.setRawFont(raw_);
-        run.setGlyphIndexes(glyphs_);
-        run.setPositions(positions_);
-        if (x > area.width()) {
-            p->save();
-            p->setClipRect(area, Qt::IntersectClip);
-            p->drawGlyphRun(QPointF(qMax<qreal>(left, area.left()), baseline), run);
-            p->restore();
-        } else {
-            p->drawGlyphRun(QPointF(std::round(left), baseline), run);
+        if (x <= area.width()) {
+            p->drawGlyphRun(QPointF(std::round(left), baseline), run(glyphs_.size()));
+            return true;
         }
+        const QPointF origin(qMax<qreal>(left, area.left()), baseline);
+        // Glyphs whose ink starts beyond the area show nothing; the ink of the
+        // rest, a pixel of smoothing around it.
+        qsizetype n = 0;
+        QRectF ink;
+        for (qsizetype i = 0; i < glyphs_.size(); ++i) {
+            const QRectF g = glyph(text[i].unicode()).ink.translated(origin + positions_[i]).adjusted(-2, -2, 2, 2);
+            if (g.left() > area.right() + 1)
+                break;
+            ink |= g;
+            n = i + 1;
+        }
+        if (n == 0)
+            return true;
+        const QGlyphRun& cut = run(n);
+        if (QRectF(area).contains(ink)) {
+            p->drawGlyphRun(origin, cut);
+            return true;
+        }
+        if (ink.top() >= area.top() && ink.bottom() <= area.bottom() + 1 && bands.draw(p, cut, origin, area))
+            return true;
+        p->save();
+        p->setClipRect(area, Qt::IntersectClip);
+        p->drawGlyphRun(origin, cut);
+        p->restore();
         return true;
     }
 
@@ -147,12 +283,35 @@ private:
     struct Glyph {
         quint32 index = 0;
         qreal advance = 0;
+        QRectF ink;   // from the pen position on the baseline
         bool known = false;
     };
+
+    const Glyph& glyph(char16_t c)
+    {
+        if (c < kFlat) {
+            Glyph& g = flat_[c];
+            if (!g.known)
+                g = lookUp(c);
+            return g;
+        }
+        auto it = more_.find(c);
+        if (it == more_.end())
+            it = more_.insert(c, lookUp(c));
+        return *it;
+    }
+
+    // The first n glyphs as one run over the glyph and position lists.
+    const QGlyphRun& run(qsizetype n)
+    {
+        run_.setRawData(glyphs_.constData(), positions_.constData(), int(n));
+        return run_;
+    }
 
     bool load(const QFont& font)
     {
         raw_ = QRawFont::fromFont(font);
+        run_.setRawFont(raw_);
         font_ = font;
         loaded_ = true;
         flat_.fill(Glyph{});
@@ -170,9 +329,12 @@ private:
         int n = 1;
         raw_.glyphIndexesForChars(&ch, 1, &index, &n);
         QPointF adv;
-        if (index != 0)
+        QRectF ink;
+        if (index != 0) {
             raw_.advancesForGlyphIndexes(&index, &adv, 1);
-        return {index, adv.x(), true};
+            ink = raw_.boundingRect(index);
+        }
+        return {index, adv.x(), ink, true};
     }
 
     bool loaded_ = false;
@@ -181,6 +343,7 @@ private:
     qreal height_ = 0, ascent_ = 0;
     std::array<Glyph, kFlat> flat_{};
     QHash<char16_t, Glyph> more_;
+    QGlyphRun run_;
     QList<quint32> glyphs_;
     QList<QPointF> positions_;
 };
@@ -244,7 +407,9 @@ public:
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (grid_->drawHandler_) {
+        if (grid_->headerDrawing_ && !(option.state & QStyle::State_Selected)) {
+            grid_->DefaultDrawColumnCell(p, option, index);   // what the header drawing leaves as it is
+        } else if (grid_->drawHandler_) {
             QStyleOptionViewItem o(option);
             grid_->drawHandler_(p, o, index);
         } else {
@@ -327,7 +492,7 @@ private:
     TVXDBGrid* grid_;
 };
 
-TVXDBGrid::TVXDBGrid(QWidget* parent) : QTableView(parent), textCache_(std::make_unique<CellTextCache[]>(2))
+TVXDBGrid::TVXDBGrid(QWidget* parent) : QTableView(parent), textCache_(std::make_unique<CellTextCache[]>(2)), bands_(std::make_unique<TextBands>())
 {
     style_ = new GridStyle;
     style_->setParent(this);
@@ -565,7 +730,9 @@ void TVXDBGrid::paintEvent(QPaintEvent* e)
         for (int y = r.top(); y <= r.bottom(); y += 64)
             p.fillRect(QRect(r.left(), y, r.width(), qMin(64, r.bottom() + 1 - y)), prefill_);
     }
+    bands_->begin();
     QTableView::paintEvent(e);
+    bands_->end();
     prefill_ = QColor();
 }
 
@@ -680,6 +847,7 @@ void TVXDBGrid::setLineColor(const QColor& c)
 void TVXDBGrid::setDrawColumnCellHandler(DrawColumnCellHandler h)
 {
     drawHandler_ = std::move(h);
+    headerDrawing_ = false;
     viewport()->update();
 }
 
@@ -724,6 +892,7 @@ void TVXDBGrid::SetStyl(quint8 Styl, bool Draw_header)
 void TVXDBGrid::SetDrawHeader()
 {
     setDrawColumnCellHandler([this](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& i) { XdbgridDrawCellHeader(p, o, i); });
+    headerDrawing_ = true;
 }
 
 void TVXDBGrid::XdbgridDrawCellHeader(QPainter* p, QStyleOptionViewItem& option, const QModelIndex& index)
@@ -752,7 +921,8 @@ void TVXDBGrid::DefaultDrawColumnCell(QPainter* p, const QStyleOptionViewItem& o
 
     const QColor bg = selected ? option.palette.color(cg, QPalette::Highlight)
                                : col.color.isValid() ? col.color : option.palette.color(cg, QPalette::Base);
-    if (bg != prefill_)
+    const std::optional<TextBands::Plain> plain = bands_->plain(p);
+    if (bg != prefill_ && !TextBands::fill(plain, cell, bg))
         p->fillRect(cell, bg);
     const QColor fg = selected ? option.palette.color(cg, QPalette::HighlightedText)
                                : col.fontColor.isValid() ? col.fontColor : option.palette.color(cg, QPalette::Text);
@@ -760,7 +930,8 @@ void TVXDBGrid::DefaultDrawColumnCell(QPainter* p, const QStyleOptionViewItem& o
     case GridColumn::Kind::Text: {
         const QString text = model_->cellText(row, c);
         if (!text.isEmpty()) {
-            p->setPen(fg);
+            if (const QPen& pen = bands_->pen(fg); p->pen() != pen)
+                p->setPen(pen);
             // The cell's font as it stands unless bold: no copy per cell.
             std::optional<QFont> bold;
             if (col.bold) {
@@ -769,7 +940,7 @@ void TVXDBGrid::DefaultDrawColumnCell(QPainter* p, const QStyleOptionViewItem& o
             }
             const QFont& f = bold ? *bold : option.font;
             const QRect area = cell.adjusted(2, 0, -2, 0);
-            if (!textCache_[col.bold ? 1 : 0].draw(p, f, text, area, col.alignment)) {
+            if (!textCache_[col.bold ? 1 : 0].draw(p, f, text, area, col.alignment, *bands_)) {
                 p->setFont(f);
                 p->drawText(area, int(col.alignment) | Qt::TextSingleLine, text);
             }
@@ -813,10 +984,16 @@ void TVXDBGrid::DefaultDrawColumnCell(QPainter* p, const QStyleOptionViewItem& o
         p->drawRect(cell.adjusted(0, 0, -1, -1));
     }
     const QRect& r = option.rect;
-    if (options_ & ColLines)
-        p->fillRect(QRect(r.right(), r.top(), 1, r.height()), lineColor_);
-    if (options_ & RowLines)
-        p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), lineColor_);
+    if (options_ & ColLines) {
+        const QRect line(r.right(), r.top(), 1, r.height());
+        if (!TextBands::fill(plain, line, lineColor_))
+            p->fillRect(line, lineColor_);
+    }
+    if (options_ & RowLines) {
+        const QRect line(r.left(), r.bottom(), r.width(), 1);
+        if (!TextBands::fill(plain, line, lineColor_))
+            p->fillRect(line, lineColor_);
+    }
 }
 
 // --- Columns ---------------------------------------------------------------

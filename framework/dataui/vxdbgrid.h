@@ -182,6 +182,7 @@ private:
     bool isTextColumn(int c) const;
 
     std::unique_ptr<class CellTextCache[]> textCache_;   // normal and bold text
+    std::unique_ptr<class TextBands> bands_;             // cut text during a paint event
     DataSetModel* model_ = nullptr;
     QStyle* style_ = nullptr;
     QMetaObject::Connection cursorLink_, resetLink_, modelGone_, orderLink_, widthLink_;
@@ -198,6 +199,7 @@ private:
     int wheelAngle_ = 0;     // accumulated angle delta
     int wheelPixels_ = 0;    // accumulated pixel delta
     DrawColumnCellHandler drawHandler_;
+    bool headerDrawing_ = false;   // the handler is SetDrawHeader's
     ColumnMovingHandler movingHandler_;
     int following_ = 0;      // the grid is moving its own current index to the cursor
     int applying_ = 0;       // the grid is laying out its columns

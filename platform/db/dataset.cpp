@@ -11,6 +11,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -953,24 +954,40 @@ void appendNumber(QString& out, int value, int width)
 
 QString formatDateTime(const QDateTime& dt, const QString& f)
 {
-    // Grids format the same few texts again and again: the format is read
-    // once, and a format of numbers alone is written here, as Qt writes it.
-    thread_local QString lastFormat, lastQt;
-    thread_local NumericFormat lastNumeric;
-    if (f != lastFormat || lastFormat.isNull()) {
-        lastQt = qtDateTimeFormat(f);
-        lastNumeric = numericFormat(lastQt);
-        lastFormat = f.isNull() ? QStringLiteral("") : f;
+    // Grids format the same few texts again and again (a row's date and its
+    // date-time in turn): the last few formats are read once each, and a
+    // format of numbers alone is written here, as Qt writes it.
+    struct Read {
+        QString format, qt;
+        NumericFormat numeric;
+    };
+    constexpr size_t kFormats = 4;
+    thread_local std::array<Read, kFormats> read;
+    thread_local size_t next = 0;
+    const QString key = f.isNull() ? QStringLiteral("") : f;
+    const Read* found = nullptr;
+    for (const Read& r : read)
+        if (!r.format.isNull() && r.format == key)
+            found = &r;
+    if (!found) {
+        Read& r = read[next];
+        next = (next + 1) % kFormats;
+        r.qt = qtDateTimeFormat(f);
+        r.numeric = numericFormat(r.qt);
+        r.format = key;
+        found = &r;
     }
-    if (!lastNumeric.numeric || !dt.isValid())
-        return dt.toString(lastQt);
+    const QString& qtFormat = found->qt;
+    const NumericFormat& numeric = found->numeric;
+    if (!numeric.numeric || !dt.isValid())
+        return dt.toString(qtFormat);
     const QDate d = dt.date();
     const QTime t = dt.time();
     if (d.year() < 1 || d.year() > 9999)
-        return dt.toString(lastQt);
+        return dt.toString(qtFormat);
     QString out;
-    out.reserve(lastQt.size() + 4);
-    for (const NumericFormat::Piece& piece : lastNumeric.pieces) {
+    out.reserve(qtFormat.size() + 4);
+    for (const NumericFormat::Piece& piece : numeric.pieces) {
         switch (piece.field) {
         case 0: out += piece.text; break;
         case u'y': appendNumber(out, piece.width == 2 ? d.year() % 100 : d.year(), piece.width); break;

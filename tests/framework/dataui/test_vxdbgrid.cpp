@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -405,6 +406,43 @@ TEST_F(Grid, StylesAndTheSelectionDrawing)
     for (int x = 0; x < grid->columnWidth(1); ++x)
         whiteText = whiteText || img.pixelColor(grid->visualRect(grid->dataModel()->index(2, 1)).left() + x, sel.y()) == Qt::white;
     EXPECT_FALSE(whiteText);   // black text when unfocused
+}
+
+// Text wider than its column is cut at the column's edges (a long name at
+// the right, a right-aligned number at the left): the window shows what a
+// drawing by a painter with a clip of its own paints, before and after a
+// scroll step that paints part of the cells.
+TEST_F(Grid, CutTextShowsWhatAClippedDrawingPaints)
+{
+    ds->fetchAll();
+    grid->SetStyl(1, true);
+    grid->Column_As_string("name", "N", 38, 0, 0);
+    grid->Column_As_string("amount", "K", 16, 0, 0);
+    const auto widerThanItsColumn = [&](int row, int col) {
+        return grid->fontMetrics().horizontalAdvance(grid->dataModel()->cellText(row, col)) > grid->columnWidth(col) - 4;
+    };
+    ASSERT_TRUE(widerThanItsColumn(200, 1));
+    ASSERT_TRUE(widerThanItsColumn(200, 2));
+    grid->setFocus();
+    ds->setCurrentRow(200);
+    QApplication::processEvents();
+    QWidget* cells = grid->viewport();
+    const auto shown = [&] {
+        const QPoint at = cells->mapTo(grid.get(), QPoint(0, 0));
+        return grid->screen()->grabWindow(grid->winId(), at.x(), at.y(), cells->width(), cells->height()).toImage();
+    };
+    for (int step = 0; step < 2; ++step) {
+        cells->repaint();
+        QImage clipped(cells->size(), QImage::Format_RGB32);
+        {
+            QPainter p(&clipped);
+            p.setClipRect(clipped.rect());
+            cells->render(&p);
+        }
+        EXPECT_EQ(shown().convertToFormat(QImage::Format_RGB32), clipped) << step;
+        QTest::keyClick(grid.get(), Qt::Key_Up);
+        QApplication::processEvents();
+    }
 }
 
 // Paint events a widget receives.
