@@ -772,14 +772,13 @@ void TFORMY::buildParametersTab()
     pl->setContentsMargins(2, 2, 2, 2);
     AdvPageControl3 = new QTabWidget(AdvTabSheet_params);
     AdvPageControl3->setObjectName(QStringLiteral("AdvPageControl3"));
-    THtmlGrid** grids[] = {&sg1, &sg2, &sg3, &sg4, &sg5};
+    // The five grids are made when the tab is first shown (paramGrids).
     for (int p = 0; p < 5; ++p) {
-        QStringList captions;
-        for (int r = 0; r < kParamPages[p].count; ++r)
-            captions << QString::fromUtf8(kParamPages[p].rows[r].caption);
-        THtmlGrid* g = NewParamPage(AdvPageControl3, QStringLiteral("sg%1").arg(p + 1), captions);
-        *grids[p] = g;
-        AdvPageControl3->addTab(g, QString::fromUtf8(kParamPages[p].caption));
+        auto* page = new QWidget(AdvPageControl3);
+        page->setObjectName(QStringLiteral("AdvTabSheet_param%1").arg(p + 1));
+        (new QVBoxLayout(page))->setContentsMargins(0, 0, 0, 0);
+        paramPages_[p] = page;
+        AdvPageControl3->addTab(page, QString::fromUtf8(kParamPages[p].caption));
     }
     AdvMemo1 = new QPlainTextEdit(AdvPageControl3);
     AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
@@ -801,10 +800,29 @@ void TFORMY::buildParametersTab()
 
 void TFORMY::FillImmediateTabs() { zakladki2_params(); }
 
+void TFORMY::paramGrids()
+{
+    if (sg1)
+        return;
+    THtmlGrid** grids[] = {&sg1, &sg2, &sg3, &sg4, &sg5};
+    for (int p = 0; p < 5; ++p) {
+        QStringList captions;
+        for (int r = 0; r < kParamPages[p].count; ++r)
+            captions << QString::fromUtf8(kParamPages[p].rows[r].caption);
+        THtmlGrid* g = NewParamPage(paramPages_[p], QStringLiteral("sg%1").arg(p + 1), captions);
+        paramPages_[p]->layout()->addWidget(g);
+        // A layout shows a control added to a shown page only later: at once here.
+        if (paramPages_[p]->isVisible())
+            g->show();
+        *grids[p] = g;
+    }
+}
+
 void TFORMY::zakladki2_params()
 {
     if (is_closed || AdvPageControl2->currentWidget() != AdvTabSheet_params)
         return;
+    paramGrids();
     const tdb::DataSet* ds = DSA->A[1].DS.get();
     const bool has = ds && ds->isOpen() && !DSA->NoRecord(1);
     const int row = has ? ds->currentRow() : -1;

@@ -90,11 +90,12 @@ public:
     void XiButton15Click();   // the set-up printout of the machines tab
     QWidget* AdvTabSheet_params;
     QTabWidget* AdvPageControl3;
-    THtmlGrid* sg1;
-    THtmlGrid* sg2;
-    THtmlGrid* sg3;
-    THtmlGrid* sg4;
-    THtmlGrid* sg5;
+    // The five pages' grids: null until the tab is first shown.
+    THtmlGrid* sg1 = nullptr;
+    THtmlGrid* sg2 = nullptr;
+    THtmlGrid* sg3 = nullptr;
+    THtmlGrid* sg4 = nullptr;
+    THtmlGrid* sg5 = nullptr;
     QPlainTextEdit* AdvMemo1;     // uwagi
     TXiButton* XiButton_pp;       // "Podgląd / wydruk" of the parameter tab
     TXiButton* XiButton4;         // "E. Księgowa"
@@ -130,6 +131,9 @@ public:
 
 private:
     void buildParametersTab();
+    // Makes the five parameter grids once.
+    void paramGrids();
+    QWidget* paramPages_[5] = {};
     void buildReportButtons();
     // The common road of a printout: buttons, headings, footer, the list's
     // scroll events off around the preview.

@@ -17,6 +17,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/ini/meminifile.h"
 #include "platform/report/previewwidget.h"
 #include "platform/report/previewwindow.h"
 #include "support/db_fixture.h"
@@ -196,6 +197,25 @@ TEST_F(FormyReports, TheParameterTabShowsEveryRowOfTheCurrentMouldWhileItIsChose
         // Its buttons: the parameter editor (an edit button) and the data sheet.
         EXPECT_EQ(r.XiButton_params->parentWidget(), r.AdvTabSheet_params);
         EXPECT_EQ(r.XiButton_pp->text(), QStringLiteral("Podgląd / wydruk"));
+    });
+}
+
+TEST_F(FormyReports, AWindowOpeningOnTheParameterTabShowsTheFoundMouldThere)
+{
+    QString key;
+    open(1, [&](TFORMY& r) { key = r.inikey; });
+    TMemIniFile& ini = *LorkanPlus->CFG->A.AppLIniFile;
+    ini.writeInteger(key, QStringLiteral("pc2"), 1);
+    open(1, [](TFORMY& r) {
+        r.Timer1->stop();
+        ASSERT_EQ(r.AdvPageControl2->currentWidget(), r.AdvTabSheet_params);
+        ASSERT_NE(r.sg1, nullptr);
+        EXPECT_TRUE(r.sg1->isVisible());
+        EXPECT_EQ(r.sg1->html(0, 1), QStringLiteral("4"));
+        EXPECT_EQ(r.sg5->html(7, 1), QStringLiteral("ostrożnie"));
+        EXPECT_EQ(r.AdvMemo1->toPlainText(), QStringLiteral("Opis <x>"));
+        // The next window opens on the first tab again.
+        r.AdvPageControl2->setCurrentIndex(0);
     });
 }
 
