@@ -6,6 +6,7 @@
 #include "app/maintenance/fp_confirm.h"
 #include "app/maintenance/harmonogram_look.h"
 #include "app/maintenance/harmonogram_reports.h"
+#include "app/maintenance/historia_query.h"
 #include "app/shell/partsissues.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
@@ -30,7 +31,6 @@
 #include "framework/dataui/multifiltr.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
-#include "framework/util/dtrange.h"
 #include "framework/util/mytime.h"
 #include "framework/util/vsys.h"
 #include "platform/db/database.h"
@@ -108,10 +108,11 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
                 {QStringLiteral("Podmiot"), QStringLiteral("spodmiot")},
                 {QStringLiteral("Nazwa"), QStringLiteral("Name")},
                 {QStringLiteral("Odpowiedzialny"), QStringLiteral("pracowniko")}};
-    // A history event's code is not the schedule's.
+    // The code names the row's id; a history event's code is not the schedule's.
     Barcode = {QStringLiteral("and H.id=:fid"), QStringLiteral("barcode"), QStringLiteral("barcode"),
                {QStringLiteral("barcode")}, QStringLiteral("and mode > 6")};
     Barcode.offerOnFindMiss = true;
+    Barcode.codeIsId = true;
 
     // Filters: the status boxes, general and outside orders, the mould,
     // index and person, the date range and the alarm days.
@@ -129,12 +130,7 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
         return TD_Tools->UserToMultiFiltr(mf, QStringLiteral("Pracownik odpowiedzialny"));
     });
     FilterRowBeforeBarcode();
-    HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_nav);
-    HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
-    AddFilterControl(HTMLComboBox_dt, [this] {
-        if (DTSelect1.Cb)
-            DTSelect1.SetBM(true);
-    });
+    HTMLComboBox_dt = AddDateRangeFilter(DTSelect1);
     XiButton4 = NewButton(AdvTabSheet_nav, "XiButton4", QString::number(td_set.alarm_dni) + QStringLiteral("dni"));
     AddFilterControl(XiButton4);
 
@@ -223,24 +219,13 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     o2->addWidget(AdvMemo2, 1);
     AddListTab(AdvTabSheet_opis2, QStringLiteral("Opis zakończonego zlecenia"), [] {});
 
-    AdvTabSheet_fp = new QWidget(this);
-    AdvTabSheet_fp->setObjectName(QStringLiteral("AdvTabSheet_fp"));
-    AdvTabSheet_fp->hide();
-    auto* fl = new QHBoxLayout(AdvTabSheet_fp);
-    HTMLabel3 = new THTMLabel(AdvTabSheet_fp);
-    HTMLabel3->setObjectName(QStringLiteral("HTMLabel3"));
-    HTMLabel3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    XiButton5 = NewButton(AdvTabSheet_fp, "XiButton5", QStringLiteral("Potwierdź"));
-    XiButton15 = NewButton(AdvTabSheet_fp, "XiButton15", QStringLiteral("?"));
-    auto* fb = new QVBoxLayout;
-    fb->addWidget(XiButton5);
-    fb->addWidget(XiButton15);
-    fb->addStretch();
-    fl->addWidget(HTMLabel3, 1);
-    fl->addLayout(fb);
-    AddListTab(AdvTabSheet_fp, QStringLiteral("Formalne potwierdzenie zakończenia"), [] {});
-    connect(XiButton5, &QAbstractButton::clicked, this, [this] { XiButton5Click(); });
-    connect(XiButton15, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(16, QStringLiteral("Szybka Pomoc")); });
+    const fp_confirm::Tab fp = fp_confirm::AddTab(*this, "XiButton5", "XiButton15",
+                                                  QStringLiteral("Formalne potwierdzenie zakończenia"), [] {},
+                                                  [this] { XiButton5Click(); });
+    AdvTabSheet_fp = fp.page;
+    HTMLabel3 = fp.label;
+    XiButton5 = fp.confirm;
+    XiButton15 = fp.help;
 
     connect(CheckBox_Mark, &QCheckBox::toggled, this, [this] { setAlarmMark(false); });
     connect(XiButton4, &QAbstractButton::clicked, this, [this] { XiButton4Click(); });
@@ -368,11 +353,7 @@ void THARMONOGRAM::AddFilters(TRegisterQuery& q)
         q.add(MarkCondition);
     if (CheckBox_ogolne->isChecked())
         q.add(QStringLiteral("and H.p_podmiot = 2"));
-    if (DTSelect1.FActive()) {
-        q.add(QStringLiteral("and h.timea>= :day  and h.timea <= :day2 "));
-        q.bind(QStringLiteral("day"), tdb::dateTimeFromDays(DTSelect1.DTStart));
-        q.bind(QStringLiteral("day2"), tdb::dateTimeFromDays(dtrange::day2(DTSelect1.DTStop)));
-    }
+    DTSelect1.AddCondition(q, QStringLiteral("and h.timea>= :day  and h.timea <= :day2 "));
     if (CheckBox_fz->isChecked())
         q.add(QStringLiteral("and H.FZ = 1"));
 }
@@ -438,7 +419,7 @@ void THARMONOGRAM::GetData_rc()
     partsissues::LoadEventIssues(*DSA, kIssuesSlot,
                                  QStringLiteral("select R.*,F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as "
                                                 "forma, c.nazwa ||' [ '||  C.symbol ||' ]'as czesc from czesci_r  R"),
-                                 *this, cena_rc_hide);
+                                 *this);
 }
 
 void THARMONOGRAM::XiButton11Click(int tag)
@@ -462,11 +443,7 @@ void THARMONOGRAM::XiButton11Click(int tag)
 
 void THARMONOGRAM::XiButton13Click()
 {
-    if (!LorkanPlus->USR->TUNR(rights::EditPartsIssues) || DSA->NoRecord(1) || DSA->NoRecord(kIssuesSlot))
-        return;
-    partsissues::DeleteIssue(*DSA, kIssuesSlot, QStringLiteral("czesc"),
-                             partsissues::EventIssueLogText(*DSA, kIssuesSlot, QStringLiteral("RHr ")),
-                             [this] { GetData_rc(); });
+    partsissues::DeleteEventIssue(*DSA, kIssuesSlot, QStringLiteral("RHr "), [this] { GetData_rc(); });
 }
 
 void THARMONOGRAM::Potwierdzenie()
@@ -485,12 +462,7 @@ void THARMONOGRAM::FillImmediateTabs()
     if (!none && DSA->FBNI(1, QStringLiteral("mode")) == ev::mode::Przeglad && DSA->FBNI(1, QStringLiteral("p_status")) == 2) {
         tdb::DataSet& ds = *DSA->A[1].DS;
         const auto number = [&ds](const char* name) { return ds.field(ds.currentRow(), QLatin1String(name)).asDouble(); };
-        work = QStringLiteral("Szacowany czas pracy<ind=\"180\">")
-            + tdb::formatFloat(number("godzinp"), QStringLiteral("#,##0.00")) + QStringLiteral("h<br>")
-            + QStringLiteral("Szacowany czas postoju <ind=\"180\">")
-            + tdb::formatFloat(number("downtime"), QStringLiteral("#,##0.00")) + QStringLiteral("h<br>")
-            + QStringLiteral("Szacowany koszt (bez części)<ind=\"180\">")
-            + tdb::formatFloat(number("koszt"), QStringLiteral("#,##0.00")) + QStringLiteral("<br>");
+        work = historia::WorkText(number("godzinp"), number("downtime"), std::nullopt, number("koszt"));
     }
     HTMLabel4->setHTMLText(work);
     const int mode = none ? 0 : DSA->FBNI(1, QStringLiteral("mode"));
@@ -778,29 +750,23 @@ void THARMONOGRAM::AfterBuild()
     if (profil >= 1 && profil <= 3)
         XDBGrid1->ColumnResizeEnable();
     XiButton1->setEnabled(!noadd);
-    XDBGrid1->setDrawColumnCellHandler([this](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& index) {
-        tdb::DataSet* ds = DSA->A[1].DS.get();
-        const QString field = XDBGrid1->dataModel() ? XDBGrid1->dataModel()->column(index.column()).field.toUpper()
-                                                    : QString();
-        if (ds && ds->isOpen() && index.row() < ds->rowCount() && !(o.state & QStyle::State_Selected)) {
-            const auto value = [&](const char* name) { return ds->field(index.row(), QLatin1String(name)); };
-            const auto paint = [&o](const QColor& back, const QColor& text) {
-                o.palette.setColor(QPalette::Base, back);
-                o.palette.setColor(QPalette::Text, text);
-            };
-            if (!harmonogram_look::paintCell(field, *ds, index.row(), o) && field == QLatin1String("SPRIOR")
-                && !value("sPrior").asString().isEmpty()) {
-                o.font.setBold(true);
-                const int pr = value("p_prior").asInt();
-                if (pr == 1)
-                    paint(Qt::yellow, Qt::black);
-                else if (pr == 2)
-                    paint(Qt::red, Qt::white);
-                else
-                    paint(Qt::white, Qt::black);
-            }
+    SetCellPainter([](const QString& field, tdb::DataSet& ds, int row, QStyleOptionViewItem& o) {
+        const auto value = [&](const char* name) { return ds.field(row, QLatin1String(name)); };
+        const auto paint = [&o](const QColor& back, const QColor& text) {
+            o.palette.setColor(QPalette::Base, back);
+            o.palette.setColor(QPalette::Text, text);
+        };
+        if (!harmonogram_look::paintCell(field, ds, row, o) && field == QLatin1String("SPRIOR")
+            && !value("sPrior").asString().isEmpty()) {
+            o.font.setBold(true);
+            const int pr = value("p_prior").asInt();
+            if (pr == 1)
+                paint(Qt::yellow, Qt::black);
+            else if (pr == 2)
+                paint(Qt::red, Qt::white);
+            else
+                paint(Qt::white, Qt::black);
         }
-        XDBGrid1->XdbgridDrawCellHeader(p, o, index);
     });
     XDBGrid_c->SetStyl(1, true);
     XDBGrid_c->setColumns({QStringLiteral("sStatus"), QStringLiteral("kategoria"), QStringLiteral("nazwa"),
@@ -817,16 +783,10 @@ void THARMONOGRAM::AfterBuild()
         }
         XDBGrid_c->XdbgridDrawCellHeader(p, o, index);
     });
-    cena_rc_hide = partsissues::CostsHidden();
-    partsissues::SetColumns(*XDBGrid_RC, QStringLiteral("czesc"), QStringLiteral("Cześć"), cena_rc_hide);
-    Panel4->setVisible(!cena_rc_hide);
-    for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
-        b->setVisible(LorkanPlus->USR->TUNR(rights::EditPartsIssues));
+    partsissues::ShowIssuesTab(*this, QStringLiteral("czesc"), QStringLiteral("Cześć"));
     DTSelect1.Clock = [this] { return clock(); };
-    DTSelect1.Setup(HTMLComboBox_dt, 26, 27);
-    DTSelect1.txe = [this](THTMLComboBox*) { FilterChanged(); };
-    if (!DTSelect1.DTLoad(inikey, 0))
-        DTSelect1.SetBM(true);
+    DTSelect1.Attach(HTMLComboBox_dt, [this] { FilterChanged(); });
+    DTSelect1.LoadOrMonth(inikey);
 }
 
 void THARMONOGRAM::BeforeClose()

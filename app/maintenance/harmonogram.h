@@ -50,7 +50,6 @@ public:
 
     // The present (a day count); Tmytime::Now unless a test gives another.
     std::function<double()> clock;
-    bool cena_rc_hide = false;
 
     // The copy label of order row (current row of slot 1) planned at newDate.
     QString CopyLabel(double newDate) const;
@@ -148,8 +147,6 @@ private:
     std::unique_ptr<report::Report> orderReport(bool summary);
     // The current row is an order or activity that may be copied; the refusal shown otherwise.
     bool copyAllowed(int requiredStatus);
-    // Re-reads the list with the grid's visible row kept, on id.
-    void requeryKeeping(int id);
     void setAlarmMark(bool on);
     int addKind_ = 0;
     std::unique_ptr<report::DataSetSource> checklistSource_;

@@ -9,11 +9,10 @@
 
 #include <QStyleOptionViewItem>
 
-THARMONOGRAM_D::THARMONOGRAM_D(QWidget* parent) : TEvPane(parent, QStringLiteral("( h.mode>6)"))
+THARMONOGRAM_D::THARMONOGRAM_D(QWidget* parent)
+    : TEvPane(parent, QStringLiteral("( h.mode>6)"), QStringLiteral("timeA DESC"))
 {
     setObjectName(QStringLiteral("THARMONOGRAM_D"));
-    Table = QStringLiteral("ev");
-    DefaultOrder = QStringLiteral("timeA DESC");
 }
 
 void THARMONOGRAM_D::DeclareColumns(TVarlenDataObject& d)

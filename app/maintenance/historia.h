@@ -54,8 +54,6 @@ public:
     historia::Summary Podsumowanie;
     // 1: the next edit opens the failure editor, 2: the exploitation editor.
     int flaga_korekty = 0;
-    // The prices of the parts issues and their sum are hidden.
-    bool cena_rc_hide = false;
 
     // The filter controls as the query reads them.
     historia::Filters FilterState() const;
@@ -75,7 +73,6 @@ public:
     QList<TVDOPrintColumn> PrintColumns() override;
     void PrintTitles(QString& header, QString& header2) override;
     void ExportColumns() override;
-    void XiButton_barcodeClick() override;
 
     // The items of the menu of "Dodaj" and the header "+": 0 failure, 1 exploitation, 2 warning.
     void Daodajinformacjoawarii1Click(int tag);

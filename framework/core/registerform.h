@@ -54,14 +54,16 @@
 //   NoSaveInSelection           selection mode saves no settings at close
 //   Barcode                     the bar-code search with SF1R (its condition,
 //                               the columns searched, whether SF1R refuses
-//                               adding, whether a missed find id offers it);
+//                               adding, whether a missed find id offers it,
+//                               whether the code names the row's id);
 //                               BarcodeRow takes the register's own controls
 //                               before it
 //   AddMenu                     "Dodaj" pops it up to ask what to add first
 //   FindList, FindSl            direct variant: the find box's columns and dictionary
 //                               (the registry variant finds through its data object)
 // and declare its filters once with the Add*Filter calls (below): each is
-// placed, reset, disabled during SF1R and kept in the INI by the template;
+// placed, reset, disabled during SF1R and kept in the INI by the template
+// (a date range: AddDateRangeFilter, its selector attached and kept by the register);
 // its own buttons go to EditLayout / ReportsLayout
 // (EditButtons for those that need the edit right), its lower tabs with
 // AddIndexTab, AddListTab (page + loader), AddPaneTab (window number) and
@@ -115,9 +117,11 @@ class QMenu;
 class QModelIndex;
 class QPushButton;
 class QSplitter;
+class QStyleOptionViewItem;
 class QTabWidget;
 class QVBoxLayout;
 class QTimer;
+class TDTSelector;
 class THTMLComboBox;
 class THTMLabel;
 class THtmlGrid;
@@ -321,6 +325,9 @@ public:
     // that empties it; kept under key as its text.
     QLineEdit* AddTextFilter(const char* name, const char* xName, const QString& caption, int maxLength,
                              const QString& key = QString());
+    // The date-range box of selector s ("HTMLComboBox_dt", its size hint);
+    // "FD" sets the current month once s has it (TDTSelector::Attach, at the build).
+    THTMLComboBox* AddDateRangeFilter(TDTSelector& s);
     // A control of the register's own placed in the strip and disabled during
     // SF1R; reset (when given) runs at "FD".
     void AddFilterControl(QWidget* control, std::function<void()> reset = {});
@@ -338,6 +345,11 @@ public:
     // A button of the register's own in the template's look (its images, the
     // property "Tag" set); the register places and connects it.
     TXiButton* NewButton(QWidget* parent, const char* name, const QString& caption, int tag = 0);
+    // The look of slot 1's unselected data cells in XDBGrid1: paint gets the
+    // cell's field in capitals, the data set and the row, before the grid
+    // draws the cell.
+    using CellPainter = std::function<void(const QString& field, tdb::DataSet& ds, int row, QStyleOptionViewItem& o)>;
+    void SetCellPainter(CellPainter paint);
     // Buttons of the register that edit (enabled unless noedit; refused at run time too).
     QList<QWidget*> EditButtons;
 
@@ -358,6 +370,11 @@ public:
         // A find id the list does not show: the message offers SF1R as well
         // and SF1R is enabled.
         bool offerOnFindMiss = false;
+        // The code is the row's internal EAN-13: only a valid one is searched,
+        // located by its id in slot 1; outside the list the row of that id
+        // whose eanColumn holds the code (narrowed by findCondition) is offered
+        // for SF1R. textColumn and findOrder are not used.
+        bool codeIsId = false;
     } Barcode;
     virtual void XiButton_barcodeClick();
     void XiButton_SF2Click();
@@ -568,6 +585,8 @@ private:
     TWindowsArrayRecord* slotRecord() const;
     // 1 found, 0 not found, -1 an error (already shown).
     int locateSlot1(int id);
+    // The bar-code search of Barcode.codeIsId.
+    void barcodeById(const QString& code);
     // The row shown again after a photo write, with the grid frozen.
     void rereadAfterPhoto(int id);
     // The edited row could not be read: re-query, on its neighbour.
