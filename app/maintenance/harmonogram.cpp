@@ -247,9 +247,7 @@ void THARMONOGRAM::DeclareColumns(TVarlenDataObject& d)
     d.F[i].Grid1.column_as_ico = true;
     d.F[i].Grid1.Img = kindIcons();
     const auto calc = [&](const char* field, const char* caption, int width, bool inGrid, bool order) {
-        d.FasCalc(++i, QLatin1String(field), QString::fromUtf8(caption), inGrid, vfString, width, 0);
-        d.F[i].Grid1.fName = QString::fromUtf8(caption);
-        d.F[i].Grid1.use_as_order = order;
+        d.FasCalcText(++i, QLatin1String(field), QString::fromUtf8(caption), inGrid, width, order);
     };
     calc("sPrior", "Priorytet", 22, true, false);
     calc("sZa", "Dni", 90, true, false);
@@ -270,48 +268,36 @@ void THARMONOGRAM::DeclareColumns(TVarlenDataObject& d)
 
 void THARMONOGRAM::ds1_calcfields(tdb::DataSet& ds, int row)
 {
-    CalcColumns& c = calc_;
-    if (c.data != &ds || c.fields != ds.fieldCount()) {
-        const auto col = [&ds](const char* name) { return ds.fieldIndex(QLatin1String(name)); };
-        c = {&ds,           ds.fieldCount(), col("mode"),   col("p_prior"), col("p_status"), col("p_podmiot"),
-             col("forma"),  col("gindex"),   col("p_cm"),   col("p_count"), col("f_counter"), col("fp"),
-             col("timea"),  col("sPrior"),   col("sPriorHT"), col("sstatus"), col("spodmiot"), col("sICO"),
-             col("sZa"),    col("aCCount"),  col("aCMax"),  col("sPTW")};
-    }
-    const auto number = [&ds, row](int col) { return col >= 0 ? ds.field(row, col).asInt() : 0; };
-    const auto set = [&ds, row](int col, const QVariant& value) {
-        if (col >= 0)
-            ds.setCalcValue(row, col, value);
-    };
-    const int mode = number(c.mode);
-    const int status = number(c.p_status);
-    const int subject = number(c.p_podmiot);
+    const CalcColumns::Row c = calc_.at(ds, row);
+    const int mode = c.number(colMode);
+    const int status = c.number(colStatus);
+    const int subject = c.number(colSubject);
     const bool order = mode == ev::mode::Przeglad;
-    const int prior = number(c.p_prior);
+    const int prior = c.number(colPrior);
     const bool priorKnown = order && prior >= 0 && prior <= 2;
-    set(c.sPrior, priorKnown ? QString::fromLatin1(kPrior[prior]) : QString());
-    set(c.sPriorHT, priorKnown ? QString::fromLatin1(kPriorHT[prior]) : QString());
-    set(c.sStatus, status >= 0 && status <= 3 ? QString::fromUtf8(kStatus[status]) : QString());
+    c.set(colSPrior, priorKnown ? QString::fromLatin1(kPrior[prior]) : QString());
+    c.set(colSPriorHT, priorKnown ? QString::fromLatin1(kPriorHT[prior]) : QString());
+    c.set(colSStatus, status >= 0 && status <= 3 ? QString::fromUtf8(kStatus[status]) : QString());
     QString podmiot;
     if (subject == Forma)
-        podmiot = ds.field(row, c.forma).asString();
+        podmiot = ds.field(row, calc_[colForma]).asString();
     else if (subject == Grupa)
-        podmiot = QStringLiteral("GRUPA: ") + ds.field(row, c.gindex).asString();
+        podmiot = QStringLiteral("GRUPA: ") + ds.field(row, calc_[colGindex]).asString();
     else if (subject == Ogolne)
         podmiot = QStringLiteral("Zadanie ogólne");
-    set(c.sPodmiot, podmiot);
+    c.set(colSPodmiot, podmiot);
     const int ico = mode == 7 ? 0 : mode == 8 ? 1 : mode == 9 ? 6 : mode == 10 ? 7 : -1;
-    set(c.sICO, ico);
-    set(c.sZa, status == 0 ? ev::sZaText(ds.field(row, c.timea).asDays(), clock()) : QString());
+    c.set(colSICO, ico);
+    c.set(colSZa, status == 0 ? ev::sZaText(ds.field(row, calc_[colTimea]).asDays(), clock()) : QString());
     int counter = -1;
     int over = 0;
-    if (order && number(c.p_cm) == 1 && subject == Forma && status == 0) {
-        counter = ds.field(row, c.counter).isNull() ? -1 : ds.field(row, c.counter).asInt();
-        over = number(c.p_count) < counter ? 1 : 0;
+    if (order && c.number(colCm) == 1 && subject == Forma && status == 0) {
+        counter = ds.field(row, calc_[colCounter]).isNull() ? -1 : ds.field(row, calc_[colCounter]).asInt();
+        over = c.number(colCount) < counter ? 1 : 0;
     }
-    set(c.aCCount, counter);
-    set(c.aCMax, over);
-    set(c.sPTW, order ? (number(c.fp) != 0 ? QStringLiteral("TAK") : QStringLiteral("Nie")) : QString());
+    c.set(colACCount, counter);
+    c.set(colACMax, over);
+    c.set(colSPTW, order ? (c.number(colFp) != 0 ? QStringLiteral("TAK") : QStringLiteral("Nie")) : QString());
 }
 
 void THARMONOGRAM::checklist_calcfields(tdb::DataSet& ds, int row)
@@ -536,20 +522,12 @@ std::unique_ptr<report::Report> THARMONOGRAM::OrderSheet() { return orderReport(
 
 std::unique_ptr<report::Report> THARMONOGRAM::Summary() { return orderReport(true); }
 
-void THARMONOGRAM::XiButton6Click()
-{
-    std::unique_ptr<report::Report> r = OrderSheet();
-    if (r)
-        RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
-}
+void THARMONOGRAM::XiButton6Click() { PreviewReport(OrderSheet()); }
 
 void THARMONOGRAM::XiButton7Click()
 {
-    if (noPrint)
-        return;
-    std::unique_ptr<report::Report> r = Summary();
-    if (r)
-        RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
+    if (!noPrint)
+        PreviewReport(Summary());
 }
 
 void THARMONOGRAM::CardFill()
@@ -807,13 +785,6 @@ QList<TVDOPrintColumn> THARMONOGRAM::PrintColumns()
 
 void THARMONOGRAM::ExportColumns()
 {
-    TLN_WF& wf = *LorkanPlus->WF;
-    int idx = 0;
-    const std::pair<const char*, const char*> texts[] = {
-        {"sPrior", "Priorytet"}, {"timeA", "Czas"},      {"sZa", "Dni"},
-        {"sstatus", "Status"},   {"spodmiot", "Podmiot"}, {"name", "Zlecenie"},
-        {"pracowniko", "Odpowiedzialny"}};
-    for (const auto& [field, caption] : texts)
-        wf.DSE_SetString(idx, QLatin1String(field), QString::fromUtf8(caption));
-    wf.DSE.c_fields = idx;
+    SetExportFields({{"sPrior", "Priorytet"}, {"timeA", "Czas"}, {"sZa", "Dni"}, {"sstatus", "Status"},
+                     {"spodmiot", "Podmiot"}, {"name", "Zlecenie"}, {"pracowniko", "Odpowiedzialny"}});
 }

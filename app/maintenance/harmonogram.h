@@ -150,10 +150,11 @@ private:
     void setAlarmMark(bool on);
     int addKind_ = 0;
     std::unique_ptr<report::DataSetSource> checklistSource_;
-    struct CalcColumns {
-        const tdb::DataSet* data = nullptr;
-        int fields = -1;
-        int mode, p_prior, p_status, p_podmiot, forma, gindex, p_cm, p_count, counter, fp, timea;
-        int sPrior, sPriorHT, sStatus, sPodmiot, sICO, sZa, aCCount, aCMax, sPTW;
-    } calc_;
+    enum CalcColumn {
+        colMode, colPrior, colStatus, colSubject, colForma, colGindex, colCm, colCount, colCounter, colFp, colTimea,
+        colSPrior, colSPriorHT, colSStatus, colSPodmiot, colSICO, colSZa, colACCount, colACMax, colSPTW
+    };
+    CalcColumns calc_{"mode",     "p_prior", "p_status", "p_podmiot", "forma",   "gindex",   "p_cm",
+                      "p_count",  "f_counter", "fp",     "timea",     "sPrior",  "sPriorHT", "sstatus",
+                      "spodmiot", "sICO",    "sZa",      "aCCount",   "aCMax",   "sPTW"};
 };

@@ -238,9 +238,7 @@ void THISTORIA::DeclareColumns(TVarlenDataObject& d)
     d.FasBool(++i, QStringLiteral("BW"), QStringLiteral("BW"), true, 0);
     d.F[i].Grid1.width = 26;
     const auto calc = [&](const char* field, const char* caption, int width, bool inGrid, bool order) {
-        d.FasCalc(++i, QLatin1String(field), QString::fromUtf8(caption), inGrid, vfString, width, 0);
-        d.F[i].Grid1.fName = QString::fromUtf8(caption);
-        d.F[i].Grid1.use_as_order = order;
+        d.FasCalcText(++i, QLatin1String(field), QString::fromUtf8(caption), inGrid, width, order);
     };
     calc("sWagaT", "W", 24, true, false);
     calc("sMode", "Typ", 90, true, true);
@@ -267,27 +265,17 @@ void THISTORIA::DeclareColumns(TVarlenDataObject& d)
 
 void THISTORIA::ds1_calcfields(tdb::DataSet& ds, int row)
 {
-    CalcColumns& c = calc_;
-    if (c.data != &ds || c.fields != ds.fieldCount()) {
-        const auto col = [&ds](const char* name) { return ds.fieldIndex(QLatin1String(name)); };
-        c = {&ds,          ds.fieldCount(), col("mode"),    col("a_waga"),   col("ok"),   col("fp"),
-             col("sMode"), col("sWaga"),    col("sWagaHTML"), col("sWagaT"), col("sOK"), col("sPTW"),
-             col("sTeksploatacji")};
-    }
-    const auto number = [&ds, row](int col) { return col >= 0 ? ds.field(row, col).asInt() : 0; };
-    const auto set = [&ds, row](int col, const QString& value) {
-        if (col >= 0)
-            ds.setCalcValue(row, col, value);
-    };
-    const int mode = number(c.mode);
-    const int waga = number(c.a_waga);
-    set(c.sMode, historia::sMode(mode));
-    set(c.sWaga, historia::sWaga(mode, waga));
-    set(c.sWagaHtml, historia::sWagaHtml(mode, waga));
-    set(c.sWagaT, historia::sWagaT(mode, waga));
-    set(c.sOk, historia::sOk(mode, number(c.ok)));
-    set(c.sPtw, historia::sPtw(mode, number(c.fp)));
-    set(c.sTyp, historia::typEksploatacji(mode, c.mode >= 0 ? ds.field(row, QStringLiteral("e_typ")).asInt() : 0));
+    const CalcColumns::Row c = calc_.at(ds, row);
+    const int mode = c.number(colMode);
+    const int waga = c.number(colWaga);
+    c.set(colSMode, historia::sMode(mode));
+    c.set(colSWaga, historia::sWaga(mode, waga));
+    c.set(colSWagaHtml, historia::sWagaHtml(mode, waga));
+    c.set(colSWagaT, historia::sWagaT(mode, waga));
+    c.set(colSOk, historia::sOk(mode, c.number(colOk)));
+    c.set(colSPtw, historia::sPtw(mode, c.number(colFp)));
+    const int typ = calc_[colMode] >= 0 ? ds.field(row, QStringLiteral("e_typ")).asInt() : 0;
+    c.set(colSTyp, historia::typEksploatacji(mode, typ));
 }
 
 // --- Query and filters -----------------------------------------------------------------------------------
@@ -683,20 +671,11 @@ void THISTORIA::PrintTitles(QString& header, QString& header2)
 
 void THISTORIA::ExportColumns()
 {
-    TLN_WF& wf = *LorkanPlus->WF;
-    int idx = 0;
-    const std::pair<const char*, const char*> texts[] = {
-        {"sWaga", "Waga"},       {"sMode", "Typ"},           {"timea", "Czas zgłoszenia"},
-        {"timeb", "Czas rozpoczęcia"}, {"timee", "Czas zakończenia"}, {"forma", "Forma"},
-        {"name", "Zlecenie"},    {"po", "Odpowiedzialny"},   {"kategoria_n", "Kategoria"},
-        {"sTeksploatacji", "Typ eksploatacji"}};
-    for (const auto& [field, caption] : texts)
-        wf.DSE_SetString(idx, QLatin1String(field), QString::fromUtf8(caption));
-    const std::pair<const char*, const char*> numbers[] = {
-        {"godzinp", "Sz. czas pracy"}, {"downtime", "Sz. czas postoju"}, {"koszt", "Sz. koszt"}};
-    for (const auto& [field, caption] : numbers)
-        wf.DSE_SetFloat(idx, QLatin1String(field), QString::fromUtf8(caption));
-    wf.DSE.c_fields = idx;
+    SetExportFields({{"sWaga", "Waga"}, {"sMode", "Typ"}, {"timea", "Czas zgłoszenia"},
+                     {"timeb", "Czas rozpoczęcia"}, {"timee", "Czas zakończenia"}, {"forma", "Forma"},
+                     {"name", "Zlecenie"}, {"po", "Odpowiedzialny"}, {"kategoria_n", "Kategoria"},
+                     {"sTeksploatacji", "Typ eksploatacji"}},
+                    {{"godzinp", "Sz. czas pracy"}, {"downtime", "Sz. czas postoju"}, {"koszt", "Sz. koszt"}});
 }
 
 // --- Detailed list ---------------------------------------------------------------------------------------
@@ -818,9 +797,6 @@ std::unique_ptr<report::Report> THISTORIA::PositionSheet()
 
 void THISTORIA::XiButton8Click()
 {
-    if (noPrint)
-        return;
-    std::unique_ptr<report::Report> r = PositionSheet();
-    if (r)
-        RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
+    if (!noPrint)
+        PreviewReport(PositionSheet());
 }

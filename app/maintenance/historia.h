@@ -145,9 +145,7 @@ private:
     // Opens q in slot 1's transaction (started when it is not).
     void openOnList(tdb::Query& query, const TRegisterQuery& q);
     int addKind_ = 0;
-    struct CalcColumns {
-        const tdb::DataSet* data = nullptr;
-        int fields = -1;
-        int mode, a_waga, ok, fp, sMode, sWaga, sWagaHtml, sWagaT, sOk, sPtw, sTyp;
-    } calc_;
+    enum CalcColumn { colMode, colWaga, colOk, colFp, colSMode, colSWaga, colSWagaHtml, colSWagaT, colSOk, colSPtw, colSTyp };
+    CalcColumns calc_{"mode",   "a_waga",    "ok",     "fp",  "sMode", "sWaga",
+                      "sWagaHTML", "sWagaT", "sOK", "sPTW", "sTeksploatacji"};
 };

@@ -642,6 +642,51 @@ QLineEdit* TRegisterForm::AddTextFilter(const char* name, const char* xName, con
     return box;
 }
 
+TRegisterForm::CalcColumns::CalcColumns(std::initializer_list<const char*> names)
+    : names_(names), cols_(names.size(), -1)
+{
+}
+
+TRegisterForm::CalcColumns::Row TRegisterForm::CalcColumns::at(tdb::DataSet& ds, int row)
+{
+    if (data_ != &ds || fields_ != ds.fieldCount()) {
+        data_ = &ds;
+        fields_ = ds.fieldCount();
+        for (size_t k = 0; k < names_.size(); ++k)
+            cols_[k] = ds.fieldIndex(QLatin1String(names_[k]));
+    }
+    return {*this, ds, row};
+}
+
+int TRegisterForm::CalcColumns::Row::number(int k) const
+{
+    const int col = cols[k];
+    return col >= 0 ? ds.field(row, col).asInt() : 0;
+}
+
+void TRegisterForm::CalcColumns::Row::set(int k, const QVariant& value) const
+{
+    if (const int col = cols[k]; col >= 0)
+        ds.setCalcValue(row, col, value);
+}
+
+void TRegisterForm::SetExportFields(std::initializer_list<ExportField> texts, std::initializer_list<ExportField> numbers)
+{
+    TLN_WF& wf = *LorkanPlus->WF;
+    int idx = 0;
+    for (const auto& [field, caption] : texts)
+        wf.DSE_SetString(idx, QLatin1String(field), QString::fromUtf8(caption));
+    for (const auto& [field, caption] : numbers)
+        wf.DSE_SetFloat(idx, QLatin1String(field), QString::fromUtf8(caption));
+    wf.DSE.c_fields = idx;
+}
+
+void TRegisterForm::PreviewReport(std::unique_ptr<report::Report> r)
+{
+    if (r)
+        RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
+}
+
 void TRegisterForm::SetCellPainter(CellPainter paint)
 {
     XDBGrid1->setDrawColumnCellHandler(

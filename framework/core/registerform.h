@@ -105,9 +105,13 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QHBoxLayout;
@@ -237,6 +241,32 @@ public:
     // False refuses the delete (the register tells why).
     virtual bool DeleteCheck(int id);
     virtual void ds1_calcfields(tdb::DataSet& ds, int row);
+    // The columns ds1_calcfields reads and writes, by their position k in
+    // names: their indexes are looked up again only when the data set or its
+    // field count changes; -1 for a column the data set lacks.
+    class CalcColumns {
+    public:
+        CalcColumns(std::initializer_list<const char*> names);
+        int operator[](int k) const { return cols_[size_t(k)]; }
+        // One row of the data set the indexes were looked up for.
+        struct Row {
+            const CalcColumns& cols;
+            tdb::DataSet& ds;
+            int row;
+            // Column k as an integer, 0 when it is missing.
+            int number(int k) const;
+            // Sets calculated column k; nothing when it is missing.
+            void set(int k, const QVariant& value) const;
+        };
+        // Row row of ds, the indexes looked up again when needed.
+        Row at(tdb::DataSet& ds, int row);
+
+    private:
+        std::vector<const char*> names_;
+        std::vector<int> cols_;
+        const tdb::DataSet* data_ = nullptr;
+        int fields_ = -1;
+    };
     virtual void CardFill();
     // The opening of a card the register fills itself: the card is emptied;
     // true when slot 1 has a current row to show.
@@ -271,6 +301,12 @@ public:
     // register title) and the present date and time.
     virtual void PrintTitles(QString& header, QString& header2);
     virtual void ExportColumns();
+    // The export field list (field, caption): texts, then numbers.
+    using ExportField = std::pair<const char*, const char*>;
+    static void SetExportFields(std::initializer_list<ExportField> texts,
+                                std::initializer_list<ExportField> numbers = {});
+    // Report r's preview, under the handler guard; nothing for null.
+    void PreviewReport(std::unique_ptr<report::Report> r);
 
     // Lower tabs, in the order they are declared; created by BuildForm.
     void AddIndexTab(const QString& caption);
