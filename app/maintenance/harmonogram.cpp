@@ -70,14 +70,14 @@ const char* const kChecklistStatus[] = {"Zaplanowane", "Zrealizowane", "Anulowan
 
 } // namespace
 
-THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] { return Tmytime::Now(); })
+// A history event's code is not the schedule's.
+THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TEvRegister(parent, QStringLiteral("and mode > 6"))
 {
     setObjectName(QStringLiteral("THARMONOGRAM"));
     DirectKey = TRegisterKeys::Harmonogram;
     w_caption = QStringLiteral("Harmonogram zadań");
     ListName = QStringLiteral("Harmonogram");
     PrintHeading = QStringLiteral("Lista zleceń");
-    Table = QStringLiteral("ev");
     SelectLines = {
         QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , trim(u1.nazwisko ||' '|| coalesce(u1.imie, ''))"
                        " as pracowniko, u1.id as po_id , trim(u2.nazwisko ||' '|| coalesce(u2.imie, '')) as pw, u2.id as pw_id,"
@@ -91,28 +91,18 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
         QStringLiteral("left join ln_dict S2 on s2.id = h.p_idw"),
     };
     BaseClause = QStringLiteral("where H.mode >6");
-    MarkCondition = QStringLiteral("and H.M=1");
     AddRight = rights::AddScheduleTasks;
     EditRight = rights::EditScheduleTasks;
     DeleteRight = rights::DeleteScheduleTasks;
-    DeleteProcedure = QStringLiteral("DELETE_EV");
-    DeleteQuestionField = QStringLiteral("name");
     OrderMap = {{QStringLiteral("sstatus"), QStringLiteral("p_status")},
                 {QStringLiteral("spodmiot"), QStringLiteral("F.nazwa")},
                 {QStringLiteral("pracowniko"), QStringLiteral("u1.nazwisko")},
                 {QStringLiteral("name"), QStringLiteral("H.name")},
                 {QStringLiteral("timea"), QStringLiteral("H.timea")}};
-    DefaultOrder = QStringLiteral("timea");
-    ibtimer1->setDelay(2);
     FindList = {{QStringLiteral("Status"), QStringLiteral("sstatus")},
                 {QStringLiteral("Podmiot"), QStringLiteral("spodmiot")},
                 {QStringLiteral("Nazwa"), QStringLiteral("Name")},
                 {QStringLiteral("Odpowiedzialny"), QStringLiteral("pracowniko")}};
-    // The code names the row's id; a history event's code is not the schedule's.
-    Barcode = {QStringLiteral("and H.id=:fid"), QStringLiteral("barcode"), QStringLiteral("barcode"),
-               {QStringLiteral("barcode")}, QStringLiteral("and mode > 6")};
-    Barcode.offerOnFindMiss = true;
-    Barcode.codeIsId = true;
 
     // Filters: the status boxes, general and outside orders, the mould,
     // index and person, the date range and the alarm days.
@@ -583,8 +573,6 @@ void THARMONOGRAM::sgvgAnchorClick(const QString& anchor)
         TD_FO->FirmaFind(DSA->FBNI(1, QStringLiteral("fz_id")));
 }
 
-QString THARMONOGRAM::RowDisplayText() { return DSA->FBN(1, QStringLiteral("name")); }
-
 // --- Add, edit, copy ----------------------------------------------------------------------------------------
 
 int THARMONOGRAM::DodajEdytuj(int command, int kind, int id)
@@ -762,9 +750,7 @@ void THARMONOGRAM::AfterBuild()
         XDBGrid_c->XdbgridDrawCellHeader(p, o, index);
     });
     partsissues::ShowIssuesTab(*this, QStringLiteral("czesc"), QStringLiteral("Cześć"));
-    DTSelect1.Clock = [this] { return clock(); };
-    DTSelect1.Attach(HTMLComboBox_dt, [this] { FilterChanged(); });
-    DTSelect1.LoadOrMonth(inikey);
+    AttachDateRange();
 }
 
 void THARMONOGRAM::BeforeClose()

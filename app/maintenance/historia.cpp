@@ -59,37 +59,26 @@ bool eventMode(int mode) { return mode == ev::mode::Awaria || mode == ev::mode::
 
 } // namespace
 
-THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { return Tmytime::Now(); })
+THISTORIA::THISTORIA(QWidget* parent) : TEvRegister(parent, QString())
 {
     setObjectName(QStringLiteral("THISTORIA"));
     DirectKey = TRegisterKeys::Historia;
     w_caption = QStringLiteral("Rejestr Historii");
     ListName = QStringLiteral("Harmonogram");
-    Table = QStringLiteral("ev");
     SelectLines = historia::SelectLines();
     BaseClause = historia::BaseClause();
-    MarkCondition = QStringLiteral("and H.M=1");
     AddRight = rights::AddHistoryEvents;
     EditRight = rights::EditHistoryEvents;
     DeleteRight = rights::DeleteHistoryEvents;
-    DeleteProcedure = QStringLiteral("DELETE_EV");
-    DeleteQuestionField = QStringLiteral("name");
     OrderMap = {{QStringLiteral("sMode"), QStringLiteral("H.mode")},
                 {QStringLiteral("forma"), QStringLiteral("F.nazwa")},
                 {QStringLiteral("PO"), QStringLiteral("u1.nazwisko")},
                 {QStringLiteral("timea"), QStringLiteral("H.timea")},
                 {QStringLiteral("Name"), QStringLiteral("H.name")}};
-    DefaultOrder = QStringLiteral("timea");
-    ibtimer1->setDelay(2);
     FindList = {{QStringLiteral("Typ"), QStringLiteral("smode")},
                 {QStringLiteral("Forma"), QStringLiteral("forma")},
                 {QStringLiteral("Zdarzenie"), QStringLiteral("name")},
                 {QStringLiteral("Odpowiedzialny"), QStringLiteral("po")}};
-    // The code names the row's id: the search looks it up by the id.
-    Barcode = {QStringLiteral("and H.id=:fid"), QStringLiteral("barcode"), QStringLiteral("barcode"),
-               {QStringLiteral("barcode")}, QString()};
-    Barcode.offerOnFindMiss = true;
-    Barcode.codeIsId = true;
     FindNotFoundEnd = QStringLiteral("<br> ");
 
     // Filters: kinds and states; the type, weight, date range and index; the
@@ -506,8 +495,6 @@ void THISTORIA::sgvgAnchorClick(const QString& anchor)
         TD_FO->FirmaFind(DSA->FBNI(1, QStringLiteral("fz_id")));
 }
 
-QString THISTORIA::RowDisplayText() { return DSA->FBN(1, QStringLiteral("name")); }
-
 void THISTORIA::resizeEvent(QResizeEvent* e)
 {
     TDirectRegister::resizeEvent(e);
@@ -642,9 +629,7 @@ void THISTORIA::AfterBuild()
     });
     partsissues::ShowIssuesTab(*this, QStringLiteral("czesc"), QStringLiteral("Cześć"));
     XiButton_delete->setVisible(!nodelete);
-    DTSelect1.Clock = [this] { return clock(); };
-    DTSelect1.Attach(HTMLComboBox_dt, [this] { FilterChanged(); });
-    DTSelect1.LoadOrMonth(inikey);
+    AttachDateRange();
     AdvMemo1->setFixedWidth(qMax(100, width() - 460));
 }
 
