@@ -4,14 +4,18 @@
 // through DELETE_EV asking by "name", the order "timea", two ticks of
 // debounce, the bar-code search by the row's id (EV.barcode) that offers
 // SF1R for a row the filters hide, the parts issues' controls in slot 3, the
-// date-range selector and the present. The row's name is its display text.
+// date-range selector, the closing-summary tab and the present. The row's
+// name is its display text.
 #include "app/shell/directregister.h"
 #include "app/shell/partsissues.h"
 #include "framework/core/dtselector.h"
 
 #include <functional>
 
+class QPlainTextEdit;
+class QWidget;
 class THTMLComboBox;
+class THTMLabel;
 
 class TEvRegister : public TDirectRegister, public partsissues::IssuesTab {
     Q_OBJECT
@@ -24,6 +28,10 @@ public:
     std::function<double()> clock;
     TDTSelector DTSelect1;
     THTMLComboBox* HTMLComboBox_dt = nullptr;
+    // The closing-summary tab (AddClosingTab).
+    QWidget* AdvTabSheet_opis2 = nullptr;
+    THTMLabel* HTMLabel4 = nullptr;
+    QPlainTextEdit* AdvMemo2 = nullptr;
 
     QString RowDisplayText() override;
 
@@ -34,4 +42,8 @@ protected:
     // clock, a choice re-queries, the range kept in the window's section or
     // the current month.
     void AttachDateRange();
+    // The closing-summary lower tab, listed under caption and read by
+    // loader: the summary label HTMLabel4, labelWidth wide, beside the
+    // read-only memo AdvMemo2 of the closing description.
+    void AddClosingTab(const QString& caption, int labelWidth, std::function<void()> loader);
 };

@@ -194,20 +194,7 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TEvRegister(parent, QStringLiteral
     o1->addWidget(AdvMemo1);
     AddListTab(AdvTabSheet_opis1, QStringLiteral("Opis zaplanowanego zlecenia"), [] {});
 
-    AdvTabSheet_opis2 = new QWidget(this);
-    AdvTabSheet_opis2->setObjectName(QStringLiteral("AdvTabSheet_opis2"));
-    AdvTabSheet_opis2->hide();
-    auto* o2 = new QHBoxLayout(AdvTabSheet_opis2);
-    HTMLabel4 = new THTMLabel(AdvTabSheet_opis2);
-    HTMLabel4->setObjectName(QStringLiteral("HTMLabel4"));
-    HTMLabel4->setFixedWidth(300);
-    HTMLabel4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    AdvMemo2 = new QPlainTextEdit(AdvTabSheet_opis2);
-    AdvMemo2->setObjectName(QStringLiteral("AdvMemo2"));
-    AdvMemo2->setReadOnly(true);
-    o2->addWidget(HTMLabel4);
-    o2->addWidget(AdvMemo2, 1);
-    AddListTab(AdvTabSheet_opis2, QStringLiteral("Opis zakończonego zlecenia"), [] {});
+    AddClosingTab(QStringLiteral("Opis zakończonego zlecenia"), 300, [] {});
 
     const fp_confirm::Tab fp = fp_confirm::AddTab(*this, "XiButton5", "XiButton15",
                                                   QStringLiteral("Formalne potwierdzenie zakończenia"), [] {},

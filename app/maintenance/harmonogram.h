@@ -120,9 +120,6 @@ public:
     TXiButton* XiButton6;            // "ZLECENIE"
     QWidget* AdvTabSheet_opis1;
     QPlainTextEdit* AdvMemo1;
-    QWidget* AdvTabSheet_opis2;
-    THTMLabel* HTMLabel4;
-    QPlainTextEdit* AdvMemo2;
     QWidget* AdvTabSheet_fp;
     THTMLabel* HTMLabel3;
     TXiButton* XiButton5;            // "Potwierdź"

@@ -175,14 +175,7 @@ THISTORIA::THISTORIA(QWidget* parent) : TEvRegister(parent, QString())
     o1->addWidget(AdvMemo1);
     AddListTab(AdvTabSheet_opis1, QStringLiteral("Szczególowy opis i analiza"), [this] { Zgloszenie(); });
 
-    AdvTabSheet_opis2 = page("AdvTabSheet_opis2");
-    HTMLabel4 = label(AdvTabSheet_opis2, "HTMLabel4");
-    HTMLabel4->setFixedWidth(320);
-    AdvMemo2 = memo(AdvTabSheet_opis2, "AdvMemo2");
-    auto* o2 = new QHBoxLayout(AdvTabSheet_opis2);
-    o2->addWidget(HTMLabel4);
-    o2->addWidget(AdvMemo2, 1);
-    AddListTab(AdvTabSheet_opis2, QStringLiteral("Podsumowanie"), [this] { Zgloszenie(); });
+    AddClosingTab(QStringLiteral("Podsumowanie"), 320, [this] { Zgloszenie(); });
 
     partsissues::AddIssuesTab(
         *this, *this, kIssuesSlot, [this] { GetData_rc(); }, [this](int tag) { XiButton11Click(tag); },

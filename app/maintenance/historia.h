@@ -115,9 +115,6 @@ public:
     QWidget* AdvTabSheet_opis1;
     THTMLabel* HTMLabel1;
     QPlainTextEdit* AdvMemo1;
-    QWidget* AdvTabSheet_opis2;
-    THTMLabel* HTMLabel4;
-    QPlainTextEdit* AdvMemo2;
     QWidget* AdvTabSheet_fp;
     THTMLabel* HTMLabel3;
     TXiButton* XiButton1;            // "Potwierdź"
