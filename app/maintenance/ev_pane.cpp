@@ -2,14 +2,16 @@
 
 #include "framework/dataui/htmlcombobox.h"
 #include "framework/dataui/vxdbgrid.h"
-#include "framework/util/dtrange.h"
 #include "framework/util/mytime.h"
 #include "platform/db/daycount.h"
 
 #include <QBoxLayout>
 
-TEvPane::TEvPane(QWidget* parent, const QString& modes) : TRegisterPane(parent), clock([] { return Tmytime::Now(); })
+TEvPane::TEvPane(QWidget* parent, const QString& modes, const QString& order)
+    : TRegisterPane(parent), clock([] { return Tmytime::Now(); })
 {
+    Table = QStringLiteral("ev");
+    DefaultOrder = order;
     SelectLines = {QStringLiteral("select ") + EvColumns() + QStringLiteral(",  trim(u1.nazwisko ||' '|| coalesce(u1.imie, '')) as Po from  EV H"),
                    QStringLiteral("left join ln_users U1 on u1.id = h.id_po"),
                    QStringLiteral("where H.id_m = :idx  and ") + modes + QStringLiteral(" ")};
@@ -21,9 +23,7 @@ TEvPane::TEvPane(QWidget* parent, const QString& modes) : TRegisterPane(parent),
     row->setObjectName(QStringLiteral("Panel_dt"));
     auto* rl = new QHBoxLayout(row);
     rl->setContentsMargins(2, 2, 2, 2);
-    HTMLComboBox_dt = new THTMLComboBox(row);
-    HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
-    HTMLComboBox_dt->setFixedWidth(240);
+    HTMLComboBox_dt = TDTSelector::NewBox(row, 240);
     rl->addWidget(HTMLComboBox_dt);
     rl->addStretch();
     if (auto* main = qobject_cast<QBoxLayout*>(layout()))
@@ -51,18 +51,13 @@ QString TEvPane::EvColumns()
 void TEvPane::BuildForm()
 {
     TRegisterPane::BuildForm();
-    DTSelect1.Setup(HTMLComboBox_dt, 26, 27);
-    DTSelect1.txe = [this](THTMLComboBox*) { HTMLComboBox_dtChange(); };
+    DTSelect1.Attach(HTMLComboBox_dt, [this] { HTMLComboBox_dtChange(); });
     DTSelect1.SetBR(true);
 }
 
 void TEvPane::AddFilters(TRegisterQuery& q)
 {
-    if (!DTSelect1.FActive())
-        return;
-    q.add(QStringLiteral("and H.timea>= :day  and H.timea <= :day2 "));
-    q.bind(QStringLiteral("day"), tdb::dateTimeFromDays(DTSelect1.DTStart));
-    q.bind(QStringLiteral("day2"), tdb::dateTimeFromDays(dtrange::day2(DTSelect1.DTStop)));
+    DTSelect1.AddCondition(q, QStringLiteral("and H.timea>= :day  and H.timea <= :day2 "));
 }
 
 void TEvPane::HTMLComboBox_dtChange()

@@ -15,8 +15,9 @@ class THTMLComboBox;
 class TEvPane : public TRegisterPane {
     Q_OBJECT
 public:
-    // modes: the condition on H.mode of the pane's rows, e.g. "( h.mode>6)".
-    TEvPane(QWidget* parent, const QString& modes);
+    // modes: the condition on H.mode of the pane's rows, e.g. "( h.mode>6)";
+    // order: the grid's order without a saved one (newest first). Slot 1's table is EV.
+    TEvPane(QWidget* parent, const QString& modes, const QString& order = QStringLiteral("timea DESC"));
 
     // The present (a day count); Tmytime::Now unless a test gives another.
     std::function<double()> clock;

@@ -6,16 +6,46 @@
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_usr.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/registerform.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/formbase.h"
+#include "framework/dataui/htmlabel.h"
 #include "framework/dataui/multiedit.h"
+#include "framework/dataui/xibutton.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/richtext/richtext.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 
 namespace fp_confirm {
+
+Tab AddTab(TRegisterForm& r, const char* confirmName, const char* helpName, const QString& caption,
+           std::function<void()> loader, std::function<void()> confirm)
+{
+    Tab t;
+    t.page = new QWidget(&r);
+    t.page->setObjectName(QStringLiteral("AdvTabSheet_fp"));
+    t.page->hide();
+    t.label = new THTMLabel(t.page);
+    t.label->setObjectName(QStringLiteral("HTMLabel3"));
+    t.label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    t.confirm = r.NewButton(t.page, confirmName, QStringLiteral("Potwierdź"));
+    t.help = r.NewButton(t.page, helpName, QStringLiteral("?"));
+    auto* fl = new QHBoxLayout(t.page);
+    auto* fb = new QVBoxLayout;
+    fb->addWidget(t.confirm);
+    fb->addWidget(t.help);
+    fb->addStretch();
+    fl->addWidget(t.label, 1);
+    fl->addLayout(fb);
+    r.AddListTab(t.page, caption, std::move(loader));
+    QObject::connect(t.confirm, &QAbstractButton::clicked, &r, std::move(confirm));
+    QObject::connect(t.help, &QAbstractButton::clicked, &r,
+                     [] { LorkanPlus->D->FastHelp(16, QStringLiteral("Szybka Pomoc")); });
+    return t;
+}
 
 QString TabText(const TDSARRAY& dsa, bool applies)
 {

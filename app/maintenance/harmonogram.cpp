@@ -6,6 +6,7 @@
 #include "app/maintenance/fp_confirm.h"
 #include "app/maintenance/harmonogram_look.h"
 #include "app/maintenance/harmonogram_reports.h"
+#include "app/maintenance/historia_query.h"
 #include "app/shell/partsissues.h"
 #include "app/shell/utd_fo.h"
 #include "app/shell/utd_set.h"
@@ -30,7 +31,6 @@
 #include "framework/dataui/multifiltr.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
-#include "framework/util/dtrange.h"
 #include "framework/util/mytime.h"
 #include "framework/util/vsys.h"
 #include "platform/db/database.h"
@@ -70,14 +70,14 @@ const char* const kChecklistStatus[] = {"Zaplanowane", "Zrealizowane", "Anulowan
 
 } // namespace
 
-THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] { return Tmytime::Now(); })
+// A history event's code is not the schedule's.
+THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TEvRegister(parent, QStringLiteral("and mode > 6"))
 {
     setObjectName(QStringLiteral("THARMONOGRAM"));
     DirectKey = TRegisterKeys::Harmonogram;
     w_caption = QStringLiteral("Harmonogram zadań");
     ListName = QStringLiteral("Harmonogram");
     PrintHeading = QStringLiteral("Lista zleceń");
-    Table = QStringLiteral("ev");
     SelectLines = {
         QStringLiteral("select F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as forma , trim(u1.nazwisko ||' '|| coalesce(u1.imie, ''))"
                        " as pracowniko, u1.id as po_id , trim(u2.nazwisko ||' '|| coalesce(u2.imie, '')) as pw, u2.id as pw_id,"
@@ -91,27 +91,18 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
         QStringLiteral("left join ln_dict S2 on s2.id = h.p_idw"),
     };
     BaseClause = QStringLiteral("where H.mode >6");
-    MarkCondition = QStringLiteral("and H.M=1");
     AddRight = rights::AddScheduleTasks;
     EditRight = rights::EditScheduleTasks;
     DeleteRight = rights::DeleteScheduleTasks;
-    DeleteProcedure = QStringLiteral("DELETE_EV");
-    DeleteQuestionField = QStringLiteral("name");
     OrderMap = {{QStringLiteral("sstatus"), QStringLiteral("p_status")},
                 {QStringLiteral("spodmiot"), QStringLiteral("F.nazwa")},
                 {QStringLiteral("pracowniko"), QStringLiteral("u1.nazwisko")},
                 {QStringLiteral("name"), QStringLiteral("H.name")},
                 {QStringLiteral("timea"), QStringLiteral("H.timea")}};
-    DefaultOrder = QStringLiteral("timea");
-    ibtimer1->setDelay(2);
     FindList = {{QStringLiteral("Status"), QStringLiteral("sstatus")},
                 {QStringLiteral("Podmiot"), QStringLiteral("spodmiot")},
                 {QStringLiteral("Nazwa"), QStringLiteral("Name")},
                 {QStringLiteral("Odpowiedzialny"), QStringLiteral("pracowniko")}};
-    // A history event's code is not the schedule's.
-    Barcode = {QStringLiteral("and H.id=:fid"), QStringLiteral("barcode"), QStringLiteral("barcode"),
-               {QStringLiteral("barcode")}, QStringLiteral("and mode > 6")};
-    Barcode.offerOnFindMiss = true;
 
     // Filters: the status boxes, general and outside orders, the mould,
     // index and person, the date range and the alarm days.
@@ -129,12 +120,7 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
         return TD_Tools->UserToMultiFiltr(mf, QStringLiteral("Pracownik odpowiedzialny"));
     });
     FilterRowBeforeBarcode();
-    HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_nav);
-    HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
-    AddFilterControl(HTMLComboBox_dt, [this] {
-        if (DTSelect1.Cb)
-            DTSelect1.SetBM(true);
-    });
+    HTMLComboBox_dt = AddDateRangeFilter(DTSelect1);
     XiButton4 = NewButton(AdvTabSheet_nav, "XiButton4", QString::number(td_set.alarm_dni) + QStringLiteral("dni"));
     AddFilterControl(XiButton4);
 
@@ -208,39 +194,15 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
     o1->addWidget(AdvMemo1);
     AddListTab(AdvTabSheet_opis1, QStringLiteral("Opis zaplanowanego zlecenia"), [] {});
 
-    AdvTabSheet_opis2 = new QWidget(this);
-    AdvTabSheet_opis2->setObjectName(QStringLiteral("AdvTabSheet_opis2"));
-    AdvTabSheet_opis2->hide();
-    auto* o2 = new QHBoxLayout(AdvTabSheet_opis2);
-    HTMLabel4 = new THTMLabel(AdvTabSheet_opis2);
-    HTMLabel4->setObjectName(QStringLiteral("HTMLabel4"));
-    HTMLabel4->setFixedWidth(300);
-    HTMLabel4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    AdvMemo2 = new QPlainTextEdit(AdvTabSheet_opis2);
-    AdvMemo2->setObjectName(QStringLiteral("AdvMemo2"));
-    AdvMemo2->setReadOnly(true);
-    o2->addWidget(HTMLabel4);
-    o2->addWidget(AdvMemo2, 1);
-    AddListTab(AdvTabSheet_opis2, QStringLiteral("Opis zakończonego zlecenia"), [] {});
+    AddClosingTab(QStringLiteral("Opis zakończonego zlecenia"), 300, [] {});
 
-    AdvTabSheet_fp = new QWidget(this);
-    AdvTabSheet_fp->setObjectName(QStringLiteral("AdvTabSheet_fp"));
-    AdvTabSheet_fp->hide();
-    auto* fl = new QHBoxLayout(AdvTabSheet_fp);
-    HTMLabel3 = new THTMLabel(AdvTabSheet_fp);
-    HTMLabel3->setObjectName(QStringLiteral("HTMLabel3"));
-    HTMLabel3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    XiButton5 = NewButton(AdvTabSheet_fp, "XiButton5", QStringLiteral("Potwierdź"));
-    XiButton15 = NewButton(AdvTabSheet_fp, "XiButton15", QStringLiteral("?"));
-    auto* fb = new QVBoxLayout;
-    fb->addWidget(XiButton5);
-    fb->addWidget(XiButton15);
-    fb->addStretch();
-    fl->addWidget(HTMLabel3, 1);
-    fl->addLayout(fb);
-    AddListTab(AdvTabSheet_fp, QStringLiteral("Formalne potwierdzenie zakończenia"), [] {});
-    connect(XiButton5, &QAbstractButton::clicked, this, [this] { XiButton5Click(); });
-    connect(XiButton15, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(16, QStringLiteral("Szybka Pomoc")); });
+    const fp_confirm::Tab fp = fp_confirm::AddTab(*this, "XiButton5", "XiButton15",
+                                                  QStringLiteral("Formalne potwierdzenie zakończenia"), [] {},
+                                                  [this] { XiButton5Click(); });
+    AdvTabSheet_fp = fp.page;
+    HTMLabel3 = fp.label;
+    XiButton5 = fp.confirm;
+    XiButton15 = fp.help;
 
     connect(CheckBox_Mark, &QCheckBox::toggled, this, [this] { setAlarmMark(false); });
     connect(XiButton4, &QAbstractButton::clicked, this, [this] { XiButton4Click(); });
@@ -262,9 +224,7 @@ void THARMONOGRAM::DeclareColumns(TVarlenDataObject& d)
     d.F[i].Grid1.column_as_ico = true;
     d.F[i].Grid1.Img = kindIcons();
     const auto calc = [&](const char* field, const char* caption, int width, bool inGrid, bool order) {
-        d.FasCalc(++i, QLatin1String(field), QString::fromUtf8(caption), inGrid, vfString, width, 0);
-        d.F[i].Grid1.fName = QString::fromUtf8(caption);
-        d.F[i].Grid1.use_as_order = order;
+        d.FasCalcText(++i, QLatin1String(field), QString::fromUtf8(caption), inGrid, width, order);
     };
     calc("sPrior", "Priorytet", 22, true, false);
     calc("sZa", "Dni", 90, true, false);
@@ -285,48 +245,36 @@ void THARMONOGRAM::DeclareColumns(TVarlenDataObject& d)
 
 void THARMONOGRAM::ds1_calcfields(tdb::DataSet& ds, int row)
 {
-    CalcColumns& c = calc_;
-    if (c.data != &ds || c.fields != ds.fieldCount()) {
-        const auto col = [&ds](const char* name) { return ds.fieldIndex(QLatin1String(name)); };
-        c = {&ds,           ds.fieldCount(), col("mode"),   col("p_prior"), col("p_status"), col("p_podmiot"),
-             col("forma"),  col("gindex"),   col("p_cm"),   col("p_count"), col("f_counter"), col("fp"),
-             col("timea"),  col("sPrior"),   col("sPriorHT"), col("sstatus"), col("spodmiot"), col("sICO"),
-             col("sZa"),    col("aCCount"),  col("aCMax"),  col("sPTW")};
-    }
-    const auto number = [&ds, row](int col) { return col >= 0 ? ds.field(row, col).asInt() : 0; };
-    const auto set = [&ds, row](int col, const QVariant& value) {
-        if (col >= 0)
-            ds.setCalcValue(row, col, value);
-    };
-    const int mode = number(c.mode);
-    const int status = number(c.p_status);
-    const int subject = number(c.p_podmiot);
+    const CalcColumns::Row c = calc_.at(ds, row);
+    const int mode = c.number(colMode);
+    const int status = c.number(colStatus);
+    const int subject = c.number(colSubject);
     const bool order = mode == ev::mode::Przeglad;
-    const int prior = number(c.p_prior);
+    const int prior = c.number(colPrior);
     const bool priorKnown = order && prior >= 0 && prior <= 2;
-    set(c.sPrior, priorKnown ? QString::fromLatin1(kPrior[prior]) : QString());
-    set(c.sPriorHT, priorKnown ? QString::fromLatin1(kPriorHT[prior]) : QString());
-    set(c.sStatus, status >= 0 && status <= 3 ? QString::fromUtf8(kStatus[status]) : QString());
+    c.set(colSPrior, priorKnown ? QString::fromLatin1(kPrior[prior]) : QString());
+    c.set(colSPriorHT, priorKnown ? QString::fromLatin1(kPriorHT[prior]) : QString());
+    c.set(colSStatus, status >= 0 && status <= 3 ? QString::fromUtf8(kStatus[status]) : QString());
     QString podmiot;
     if (subject == Forma)
-        podmiot = ds.field(row, c.forma).asString();
+        podmiot = ds.field(row, calc_[colForma]).asString();
     else if (subject == Grupa)
-        podmiot = QStringLiteral("GRUPA: ") + ds.field(row, c.gindex).asString();
+        podmiot = QStringLiteral("GRUPA: ") + ds.field(row, calc_[colGindex]).asString();
     else if (subject == Ogolne)
         podmiot = QStringLiteral("Zadanie ogólne");
-    set(c.sPodmiot, podmiot);
+    c.set(colSPodmiot, podmiot);
     const int ico = mode == 7 ? 0 : mode == 8 ? 1 : mode == 9 ? 6 : mode == 10 ? 7 : -1;
-    set(c.sICO, ico);
-    set(c.sZa, status == 0 ? ev::sZaText(ds.field(row, c.timea).asDays(), clock()) : QString());
+    c.set(colSICO, ico);
+    c.set(colSZa, status == 0 ? ev::sZaText(ds.field(row, calc_[colTimea]).asDays(), clock()) : QString());
     int counter = -1;
     int over = 0;
-    if (order && number(c.p_cm) == 1 && subject == Forma && status == 0) {
-        counter = ds.field(row, c.counter).isNull() ? -1 : ds.field(row, c.counter).asInt();
-        over = number(c.p_count) < counter ? 1 : 0;
+    if (order && c.number(colCm) == 1 && subject == Forma && status == 0) {
+        counter = ds.field(row, calc_[colCounter]).isNull() ? -1 : ds.field(row, calc_[colCounter]).asInt();
+        over = c.number(colCount) < counter ? 1 : 0;
     }
-    set(c.aCCount, counter);
-    set(c.aCMax, over);
-    set(c.sPTW, order ? (number(c.fp) != 0 ? QStringLiteral("TAK") : QStringLiteral("Nie")) : QString());
+    c.set(colACCount, counter);
+    c.set(colACMax, over);
+    c.set(colSPTW, order ? (c.number(colFp) != 0 ? QStringLiteral("TAK") : QStringLiteral("Nie")) : QString());
 }
 
 void THARMONOGRAM::checklist_calcfields(tdb::DataSet& ds, int row)
@@ -368,11 +316,7 @@ void THARMONOGRAM::AddFilters(TRegisterQuery& q)
         q.add(MarkCondition);
     if (CheckBox_ogolne->isChecked())
         q.add(QStringLiteral("and H.p_podmiot = 2"));
-    if (DTSelect1.FActive()) {
-        q.add(QStringLiteral("and h.timea>= :day  and h.timea <= :day2 "));
-        q.bind(QStringLiteral("day"), tdb::dateTimeFromDays(DTSelect1.DTStart));
-        q.bind(QStringLiteral("day2"), tdb::dateTimeFromDays(dtrange::day2(DTSelect1.DTStop)));
-    }
+    DTSelect1.AddCondition(q, QStringLiteral("and h.timea>= :day  and h.timea <= :day2 "));
     if (CheckBox_fz->isChecked())
         q.add(QStringLiteral("and H.FZ = 1"));
 }
@@ -438,7 +382,7 @@ void THARMONOGRAM::GetData_rc()
     partsissues::LoadEventIssues(*DSA, kIssuesSlot,
                                  QStringLiteral("select R.*,F.id as forma_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as "
                                                 "forma, c.nazwa ||' [ '||  C.symbol ||' ]'as czesc from czesci_r  R"),
-                                 *this, cena_rc_hide);
+                                 *this);
 }
 
 void THARMONOGRAM::XiButton11Click(int tag)
@@ -462,11 +406,7 @@ void THARMONOGRAM::XiButton11Click(int tag)
 
 void THARMONOGRAM::XiButton13Click()
 {
-    if (!LorkanPlus->USR->TUNR(rights::EditPartsIssues) || DSA->NoRecord(1) || DSA->NoRecord(kIssuesSlot))
-        return;
-    partsissues::DeleteIssue(*DSA, kIssuesSlot, QStringLiteral("czesc"),
-                             partsissues::EventIssueLogText(*DSA, kIssuesSlot, QStringLiteral("RHr ")),
-                             [this] { GetData_rc(); });
+    partsissues::DeleteEventIssue(*DSA, kIssuesSlot, QStringLiteral("RHr "), [this] { GetData_rc(); });
 }
 
 void THARMONOGRAM::Potwierdzenie()
@@ -485,12 +425,7 @@ void THARMONOGRAM::FillImmediateTabs()
     if (!none && DSA->FBNI(1, QStringLiteral("mode")) == ev::mode::Przeglad && DSA->FBNI(1, QStringLiteral("p_status")) == 2) {
         tdb::DataSet& ds = *DSA->A[1].DS;
         const auto number = [&ds](const char* name) { return ds.field(ds.currentRow(), QLatin1String(name)).asDouble(); };
-        work = QStringLiteral("Szacowany czas pracy<ind=\"180\">")
-            + tdb::formatFloat(number("godzinp"), QStringLiteral("#,##0.00")) + QStringLiteral("h<br>")
-            + QStringLiteral("Szacowany czas postoju <ind=\"180\">")
-            + tdb::formatFloat(number("downtime"), QStringLiteral("#,##0.00")) + QStringLiteral("h<br>")
-            + QStringLiteral("Szacowany koszt (bez części)<ind=\"180\">")
-            + tdb::formatFloat(number("koszt"), QStringLiteral("#,##0.00")) + QStringLiteral("<br>");
+        work = historia::WorkText(number("godzinp"), number("downtime"), std::nullopt, number("koszt"));
     }
     HTMLabel4->setHTMLText(work);
     const int mode = none ? 0 : DSA->FBNI(1, QStringLiteral("mode"));
@@ -564,20 +499,12 @@ std::unique_ptr<report::Report> THARMONOGRAM::OrderSheet() { return orderReport(
 
 std::unique_ptr<report::Report> THARMONOGRAM::Summary() { return orderReport(true); }
 
-void THARMONOGRAM::XiButton6Click()
-{
-    std::unique_ptr<report::Report> r = OrderSheet();
-    if (r)
-        RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
-}
+void THARMONOGRAM::XiButton6Click() { PreviewReport(OrderSheet()); }
 
 void THARMONOGRAM::XiButton7Click()
 {
-    if (noPrint)
-        return;
-    std::unique_ptr<report::Report> r = Summary();
-    if (r)
-        RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
+    if (!noPrint)
+        PreviewReport(Summary());
 }
 
 void THARMONOGRAM::CardFill()
@@ -632,8 +559,6 @@ void THARMONOGRAM::sgvgAnchorClick(const QString& anchor)
     else if (is("FZ"))
         TD_FO->FirmaFind(DSA->FBNI(1, QStringLiteral("fz_id")));
 }
-
-QString THARMONOGRAM::RowDisplayText() { return DSA->FBN(1, QStringLiteral("name")); }
 
 // --- Add, edit, copy ----------------------------------------------------------------------------------------
 
@@ -778,29 +703,23 @@ void THARMONOGRAM::AfterBuild()
     if (profil >= 1 && profil <= 3)
         XDBGrid1->ColumnResizeEnable();
     XiButton1->setEnabled(!noadd);
-    XDBGrid1->setDrawColumnCellHandler([this](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& index) {
-        tdb::DataSet* ds = DSA->A[1].DS.get();
-        const QString field = XDBGrid1->dataModel() ? XDBGrid1->dataModel()->column(index.column()).field.toUpper()
-                                                    : QString();
-        if (ds && ds->isOpen() && index.row() < ds->rowCount() && !(o.state & QStyle::State_Selected)) {
-            const auto value = [&](const char* name) { return ds->field(index.row(), QLatin1String(name)); };
-            const auto paint = [&o](const QColor& back, const QColor& text) {
-                o.palette.setColor(QPalette::Base, back);
-                o.palette.setColor(QPalette::Text, text);
-            };
-            if (!harmonogram_look::paintCell(field, *ds, index.row(), o) && field == QLatin1String("SPRIOR")
-                && !value("sPrior").asString().isEmpty()) {
-                o.font.setBold(true);
-                const int pr = value("p_prior").asInt();
-                if (pr == 1)
-                    paint(Qt::yellow, Qt::black);
-                else if (pr == 2)
-                    paint(Qt::red, Qt::white);
-                else
-                    paint(Qt::white, Qt::black);
-            }
+    SetCellPainter([](const QString& field, tdb::DataSet& ds, int row, QStyleOptionViewItem& o) {
+        const auto value = [&](const char* name) { return ds.field(row, QLatin1String(name)); };
+        const auto paint = [&o](const QColor& back, const QColor& text) {
+            o.palette.setColor(QPalette::Base, back);
+            o.palette.setColor(QPalette::Text, text);
+        };
+        if (!harmonogram_look::paintCell(field, ds, row, o) && field == QLatin1String("SPRIOR")
+            && !value("sPrior").asString().isEmpty()) {
+            o.font.setBold(true);
+            const int pr = value("p_prior").asInt();
+            if (pr == 1)
+                paint(Qt::yellow, Qt::black);
+            else if (pr == 2)
+                paint(Qt::red, Qt::white);
+            else
+                paint(Qt::white, Qt::black);
         }
-        XDBGrid1->XdbgridDrawCellHeader(p, o, index);
     });
     XDBGrid_c->SetStyl(1, true);
     XDBGrid_c->setColumns({QStringLiteral("sStatus"), QStringLiteral("kategoria"), QStringLiteral("nazwa"),
@@ -817,16 +736,8 @@ void THARMONOGRAM::AfterBuild()
         }
         XDBGrid_c->XdbgridDrawCellHeader(p, o, index);
     });
-    cena_rc_hide = partsissues::CostsHidden();
-    partsissues::SetColumns(*XDBGrid_RC, QStringLiteral("czesc"), QStringLiteral("Cześć"), cena_rc_hide);
-    Panel4->setVisible(!cena_rc_hide);
-    for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
-        b->setVisible(LorkanPlus->USR->TUNR(rights::EditPartsIssues));
-    DTSelect1.Clock = [this] { return clock(); };
-    DTSelect1.Setup(HTMLComboBox_dt, 26, 27);
-    DTSelect1.txe = [this](THTMLComboBox*) { FilterChanged(); };
-    if (!DTSelect1.DTLoad(inikey, 0))
-        DTSelect1.SetBM(true);
+    partsissues::ShowIssuesTab(*this, QStringLiteral("czesc"), QStringLiteral("Cześć"));
+    AttachDateRange();
 }
 
 void THARMONOGRAM::BeforeClose()
@@ -847,13 +758,6 @@ QList<TVDOPrintColumn> THARMONOGRAM::PrintColumns()
 
 void THARMONOGRAM::ExportColumns()
 {
-    TLN_WF& wf = *LorkanPlus->WF;
-    int idx = 0;
-    const std::pair<const char*, const char*> texts[] = {
-        {"sPrior", "Priorytet"}, {"timeA", "Czas"},      {"sZa", "Dni"},
-        {"sstatus", "Status"},   {"spodmiot", "Podmiot"}, {"name", "Zlecenie"},
-        {"pracowniko", "Odpowiedzialny"}};
-    for (const auto& [field, caption] : texts)
-        wf.DSE_SetString(idx, QLatin1String(field), QString::fromUtf8(caption));
-    wf.DSE.c_fields = idx;
+    SetExportFields({{"sPrior", "Priorytet"}, {"timeA", "Czas"}, {"sZa", "Dni"}, {"sstatus", "Status"},
+                     {"spodmiot", "Podmiot"}, {"name", "Zlecenie"}, {"pracowniko", "Odpowiedzialny"}});
 }

@@ -2,14 +2,14 @@
 // THARMONOGRAM: the schedule register "Harmonogram zadań" (direct variant,
 // window key 160): every EV row of a mode above 6 (orders, formal
 // activities, tool and measuring-equipment orders). The template gives the
-// window; this class fills in the status, subject, mould, index, person,
-// date-range and alarm filters, the calculated columns and their colours,
-// the card, the lower tabs (checklist, descriptions, confirmation), the
-// editors of orders (THARMONOGRAM_EDIT) and formal activities
-// (THARMONOGRAM_EDIT_B), single and serial copies of orders, the formal
-// confirmation, the delete through DELETE_EV, the parts issued against an
-// order (the issue dialog of the parts module), the list, the export, the
-// order sheet and the summary.
+// window and TEvRegister what every register over EV shares; this class
+// fills in the status, subject, mould, index, person, date-range and alarm
+// filters, the calculated columns and their colours, the card, the lower
+// tabs (checklist, descriptions, confirmation), the editors of orders
+// (THARMONOGRAM_EDIT) and formal activities (THARMONOGRAM_EDIT_B), single
+// and serial copies of orders, the formal confirmation, the parts issued
+// against an order (the issue dialog of the parts module), the list, the
+// export, the order sheet and the summary.
 //
 // Rights, each checked when its action runs: adding, copying and the serial
 // copy need right 10, editing 11, deleting 12, confirming 13 (profile 1
@@ -19,9 +19,7 @@
 // Alarm days: XiButton4 sets the range today .. today + alarm_dni and is
 // marked (Tag 10) until any filter changes; the range is saved at close only
 // while unmarked.
-#include "app/shell/directregister.h"
-#include "app/shell/partsissues.h"
-#include "framework/core/dtselector.h"
+#include "app/maintenance/ev_register.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,15 +40,12 @@ class TMultiFiltr;
 class TVXDBGrid;
 class TXiButton;
 
-class THARMONOGRAM : public TDirectRegister, public partsissues::IssuesTab {
+class THARMONOGRAM : public TEvRegister {
     Q_OBJECT
 public:
     explicit THARMONOGRAM(QWidget* parent);
     ~THARMONOGRAM() override;
 
-    // The present (a day count); Tmytime::Now unless a test gives another.
-    std::function<double()> clock;
-    bool cena_rc_hide = false;
 
     // The copy label of order row (current row of slot 1) planned at newDate.
     QString CopyLabel(double newDate) const;
@@ -63,7 +58,6 @@ public:
     void CardFill() override;
     // "PO", "PW": the user card of the person; "FZ": the outside company.
     void sgvgAnchorClick(const QString& anchor) override;
-    QString RowDisplayText() override;
     void FillImmediateTabs() override;
     void AfterBuild() override;
     void BeforeClose() override;
@@ -114,8 +108,6 @@ public:
     TMultiFiltr* MultiFiltr3;        // "Forma"
     TMultiFiltr* MultiFiltr1;        // "Indeks"
     TMultiFiltr* MultiFiltr8;        // "Pracownik"
-    THTMLComboBox* HTMLComboBox_dt;
-    TDTSelector DTSelect1;
     TXiButton* XiButton4;            // alarm days
     TXiButton* XiButton_Alarmy;      // "Alarmy"
     QMenu* PopupMenu_add;
@@ -128,9 +120,6 @@ public:
     TXiButton* XiButton6;            // "ZLECENIE"
     QWidget* AdvTabSheet_opis1;
     QPlainTextEdit* AdvMemo1;
-    QWidget* AdvTabSheet_opis2;
-    THTMLabel* HTMLabel4;
-    QPlainTextEdit* AdvMemo2;
     QWidget* AdvTabSheet_fp;
     THTMLabel* HTMLabel3;
     TXiButton* XiButton5;            // "Potwierdź"
@@ -138,7 +127,6 @@ public:
 
     // Slot of the checklist (slot 2 is the template's index list).
     static constexpr int kChecklistSlot = 4;
-    static constexpr int kIssuesSlot = 3;
 
 private:
     void checklist_calcfields(tdb::DataSet& ds, int row);
@@ -148,15 +136,14 @@ private:
     std::unique_ptr<report::Report> orderReport(bool summary);
     // The current row is an order or activity that may be copied; the refusal shown otherwise.
     bool copyAllowed(int requiredStatus);
-    // Re-reads the list with the grid's visible row kept, on id.
-    void requeryKeeping(int id);
     void setAlarmMark(bool on);
     int addKind_ = 0;
     std::unique_ptr<report::DataSetSource> checklistSource_;
-    struct CalcColumns {
-        const tdb::DataSet* data = nullptr;
-        int fields = -1;
-        int mode, p_prior, p_status, p_podmiot, forma, gindex, p_cm, p_count, counter, fp, timea;
-        int sPrior, sPriorHT, sStatus, sPodmiot, sICO, sZa, aCCount, aCMax, sPTW;
-    } calc_;
+    enum CalcColumn {
+        colMode, colPrior, colStatus, colSubject, colForma, colGindex, colCm, colCount, colCounter, colFp, colTimea,
+        colSPrior, colSPriorHT, colSStatus, colSPodmiot, colSICO, colSZa, colACCount, colACMax, colSPTW
+    };
+    CalcColumns calc_{"mode",     "p_prior", "p_status", "p_podmiot", "forma",   "gindex",   "p_cm",
+                      "p_count",  "f_counter", "fp",     "timea",     "sPrior",  "sPriorHT", "sstatus",
+                      "spodmiot", "sICO",    "sZa",      "aCCount",   "aCMax",   "sPTW"};
 };

@@ -9,11 +9,10 @@
 
 #include <QStyleOptionViewItem>
 
-THARMONOGRAM_D::THARMONOGRAM_D(QWidget* parent) : TEvPane(parent, QStringLiteral("( h.mode>6)"))
+THARMONOGRAM_D::THARMONOGRAM_D(QWidget* parent)
+    : TEvPane(parent, QStringLiteral("( h.mode>6)"), QStringLiteral("timeA DESC"))
 {
     setObjectName(QStringLiteral("THARMONOGRAM_D"));
-    Table = QStringLiteral("ev");
-    DefaultOrder = QStringLiteral("timeA DESC");
 }
 
 void THARMONOGRAM_D::DeclareColumns(TVarlenDataObject& d)
@@ -31,13 +30,8 @@ void THARMONOGRAM_D::DeclareColumns(TVarlenDataObject& d)
     d.FasDate(++i, QStringLiteral("timeA"), QStringLiteral("Data"), true);
     d.F[i].Grid1.width = 80;
     d.F[i].Grid1.use_as_order = true;
-    const auto text = [&](const char* field, const char* caption, int width) {
-        d.FasCalc(++i, QLatin1String(field), QString::fromUtf8(caption), true, vfString, width, 0);
-        d.F[i].Grid1.fName = QString::fromUtf8(caption);
-        d.F[i].Grid1.use_as_order = true;
-    };
-    text("sZA", "Dni", 160);
-    text("sstatus", "Status", 90);
+    d.FasCalcText(++i, QStringLiteral("sZA"), QStringLiteral("Dni"), true, 160, true);
+    d.FasCalcText(++i, QStringLiteral("sstatus"), QStringLiteral("Status"), true, 90, true);
     d.FasString(++i, QStringLiteral("name"), QStringLiteral("Nazwa"), true, 250, 0, 0);
     d.F[i].Grid1.use_as_order = true;
     d.FasString(++i, QStringLiteral("po"), QStringLiteral("Odpowiedzialny"), true, 150, 0, 0);

@@ -27,7 +27,6 @@
 #include "framework/dataui/multifiltr.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
-#include "framework/util/code_ean.h"
 #include "framework/util/mytime.h"
 #include "framework/util/rowguard.h"
 #include "framework/util/vsys.h"
@@ -60,36 +59,26 @@ bool eventMode(int mode) { return mode == ev::mode::Awaria || mode == ev::mode::
 
 } // namespace
 
-THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { return Tmytime::Now(); })
+THISTORIA::THISTORIA(QWidget* parent) : TEvRegister(parent, QString())
 {
     setObjectName(QStringLiteral("THISTORIA"));
     DirectKey = TRegisterKeys::Historia;
     w_caption = QStringLiteral("Rejestr Historii");
     ListName = QStringLiteral("Harmonogram");
-    Table = QStringLiteral("ev");
     SelectLines = historia::SelectLines();
     BaseClause = historia::BaseClause();
-    MarkCondition = QStringLiteral("and H.M=1");
     AddRight = rights::AddHistoryEvents;
     EditRight = rights::EditHistoryEvents;
     DeleteRight = rights::DeleteHistoryEvents;
-    DeleteProcedure = QStringLiteral("DELETE_EV");
-    DeleteQuestionField = QStringLiteral("name");
     OrderMap = {{QStringLiteral("sMode"), QStringLiteral("H.mode")},
                 {QStringLiteral("forma"), QStringLiteral("F.nazwa")},
                 {QStringLiteral("PO"), QStringLiteral("u1.nazwisko")},
                 {QStringLiteral("timea"), QStringLiteral("H.timea")},
                 {QStringLiteral("Name"), QStringLiteral("H.name")}};
-    DefaultOrder = QStringLiteral("timea");
-    ibtimer1->setDelay(2);
     FindList = {{QStringLiteral("Typ"), QStringLiteral("smode")},
                 {QStringLiteral("Forma"), QStringLiteral("forma")},
                 {QStringLiteral("Zdarzenie"), QStringLiteral("name")},
                 {QStringLiteral("Odpowiedzialny"), QStringLiteral("po")}};
-    // The code names the row's id: the search looks it up by the id.
-    Barcode = {QStringLiteral("and H.id=:fid"), QStringLiteral("barcode"), QStringLiteral("barcode"),
-               {QStringLiteral("barcode")}, QString()};
-    Barcode.offerOnFindMiss = true;
     FindNotFoundEnd = QStringLiteral("<br> ");
 
     // Filters: kinds and states; the type, weight, date range and index; the
@@ -112,12 +101,7 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
     connect(MultiEdit1, &TMultiEdit::OnChangeV, this, [this] { FilterChanged(); });
     AddFilterControl(MultiEdit1, [this] { MultiEdit1->SetIDSList(0); });
     HTMLComboBox1 = AddComboFilter("HTMLComboBox1", historia::WeightItems());
-    HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_nav);
-    HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
-    AddFilterControl(HTMLComboBox_dt, [this] {
-        if (DTSelect1.Cb)
-            DTSelect1.SetBM(true);
-    });
+    HTMLComboBox_dt = AddDateRangeFilter(DTSelect1);
     MultiFiltr1 = AddDictionaryFilter("MultiFiltr1", QStringLiteral("Indeks"), kIndexDictionary, QStringLiteral("findeks"));
     FilterRow();
     MultiFiltr3 = AddMouldFilter("MultiFiltr3", QStringLiteral("fobiekt"));
@@ -191,14 +175,7 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
     o1->addWidget(AdvMemo1);
     AddListTab(AdvTabSheet_opis1, QStringLiteral("Szczególowy opis i analiza"), [this] { Zgloszenie(); });
 
-    AdvTabSheet_opis2 = page("AdvTabSheet_opis2");
-    HTMLabel4 = label(AdvTabSheet_opis2, "HTMLabel4");
-    HTMLabel4->setFixedWidth(320);
-    AdvMemo2 = memo(AdvTabSheet_opis2, "AdvMemo2");
-    auto* o2 = new QHBoxLayout(AdvTabSheet_opis2);
-    o2->addWidget(HTMLabel4);
-    o2->addWidget(AdvMemo2, 1);
-    AddListTab(AdvTabSheet_opis2, QStringLiteral("Podsumowanie"), [this] { Zgloszenie(); });
+    AddClosingTab(QStringLiteral("Podsumowanie"), 320, [this] { Zgloszenie(); });
 
     partsissues::AddIssuesTab(
         *this, *this, kIssuesSlot, [this] { GetData_rc(); }, [this](int tag) { XiButton11Click(tag); },
@@ -209,20 +186,12 @@ THISTORIA::THISTORIA(QWidget* parent) : TDirectRegister(parent), clock([] { retu
         ds.setCalcValue(row, QStringLiteral("sRCMODE"), partsissues::KindName(typ));
     });
 
-    AdvTabSheet_fp = page("AdvTabSheet_fp");
-    HTMLabel3 = label(AdvTabSheet_fp, "HTMLabel3");
-    XiButton1 = NewButton(AdvTabSheet_fp, "XiButton1", QStringLiteral("Potwierdź"));
-    XiButton10 = NewButton(AdvTabSheet_fp, "XiButton10", QStringLiteral("?"));
-    auto* fl = new QHBoxLayout(AdvTabSheet_fp);
-    auto* fb = new QVBoxLayout;
-    fb->addWidget(XiButton1);
-    fb->addWidget(XiButton10);
-    fb->addStretch();
-    fl->addWidget(HTMLabel3, 1);
-    fl->addLayout(fb);
-    AddListTab(AdvTabSheet_fp, QStringLiteral("Formalne potwierdzenie"), [this] { Potwierdzenie(); });
-    connect(XiButton1, &QAbstractButton::clicked, this, [this] { XiButton1Click(); });
-    connect(XiButton10, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(16, QStringLiteral("Szybka Pomoc")); });
+    const fp_confirm::Tab fp = fp_confirm::AddTab(*this, "XiButton1", "XiButton10", QStringLiteral("Formalne potwierdzenie"),
+                                                  [this] { Potwierdzenie(); }, [this] { XiButton1Click(); });
+    AdvTabSheet_fp = fp.page;
+    HTMLabel3 = fp.label;
+    XiButton1 = fp.confirm;
+    XiButton10 = fp.help;
 
     AdvTabSheet_ex = page("AdvTabSheet_ex");
     HTMLabel2 = label(AdvTabSheet_ex, "HTMLabel2");
@@ -251,9 +220,7 @@ void THISTORIA::DeclareColumns(TVarlenDataObject& d)
     d.FasBool(++i, QStringLiteral("BW"), QStringLiteral("BW"), true, 0);
     d.F[i].Grid1.width = 26;
     const auto calc = [&](const char* field, const char* caption, int width, bool inGrid, bool order) {
-        d.FasCalc(++i, QLatin1String(field), QString::fromUtf8(caption), inGrid, vfString, width, 0);
-        d.F[i].Grid1.fName = QString::fromUtf8(caption);
-        d.F[i].Grid1.use_as_order = order;
+        d.FasCalcText(++i, QLatin1String(field), QString::fromUtf8(caption), inGrid, width, order);
     };
     calc("sWagaT", "W", 24, true, false);
     calc("sMode", "Typ", 90, true, true);
@@ -280,27 +247,17 @@ void THISTORIA::DeclareColumns(TVarlenDataObject& d)
 
 void THISTORIA::ds1_calcfields(tdb::DataSet& ds, int row)
 {
-    CalcColumns& c = calc_;
-    if (c.data != &ds || c.fields != ds.fieldCount()) {
-        const auto col = [&ds](const char* name) { return ds.fieldIndex(QLatin1String(name)); };
-        c = {&ds,          ds.fieldCount(), col("mode"),    col("a_waga"),   col("ok"),   col("fp"),
-             col("sMode"), col("sWaga"),    col("sWagaHTML"), col("sWagaT"), col("sOK"), col("sPTW"),
-             col("sTeksploatacji")};
-    }
-    const auto number = [&ds, row](int col) { return col >= 0 ? ds.field(row, col).asInt() : 0; };
-    const auto set = [&ds, row](int col, const QString& value) {
-        if (col >= 0)
-            ds.setCalcValue(row, col, value);
-    };
-    const int mode = number(c.mode);
-    const int waga = number(c.a_waga);
-    set(c.sMode, historia::sMode(mode));
-    set(c.sWaga, historia::sWaga(mode, waga));
-    set(c.sWagaHtml, historia::sWagaHtml(mode, waga));
-    set(c.sWagaT, historia::sWagaT(mode, waga));
-    set(c.sOk, historia::sOk(mode, number(c.ok)));
-    set(c.sPtw, historia::sPtw(mode, number(c.fp)));
-    set(c.sTyp, historia::typEksploatacji(mode, c.mode >= 0 ? ds.field(row, QStringLiteral("e_typ")).asInt() : 0));
+    const CalcColumns::Row c = calc_.at(ds, row);
+    const int mode = c.number(colMode);
+    const int waga = c.number(colWaga);
+    c.set(colSMode, historia::sMode(mode));
+    c.set(colSWaga, historia::sWaga(mode, waga));
+    c.set(colSWagaHtml, historia::sWagaHtml(mode, waga));
+    c.set(colSWagaT, historia::sWagaT(mode, waga));
+    c.set(colSOk, historia::sOk(mode, c.number(colOk)));
+    c.set(colSPtw, historia::sPtw(mode, c.number(colFp)));
+    const int typ = calc_[colMode] >= 0 ? ds.field(row, QStringLiteral("e_typ")).asInt() : 0;
+    c.set(colSTyp, historia::typEksploatacji(mode, typ));
 }
 
 // --- Query and filters -----------------------------------------------------------------------------------
@@ -373,49 +330,6 @@ void THISTORIA::openOnList(tdb::Query& query, const TRegisterQuery& q)
     query.exec();
 }
 
-// --- Bar code ----------------------------------------------------------------------------------------------
-
-void THISTORIA::XiButton_barcodeClick()
-{
-    const QString code = LorkanPlus->D->GetBarCode(QStringLiteral("Wprowadź kod"));
-    if (code.isEmpty() || !Code_Ean->EAN13Validator(code))
-        return;
-    const int id = Code_Ean->Ean13IDEncode(code);
-    tdb::DataSet* ds = DSA->A[1].DS.get();
-    if (!ds)
-        return;
-    const int before = DSA->ID(1);
-    bool found = false;
-    DSA->D_SEvent(1);
-    const bool ran = RegisterHandlerGuard([&] { found = ds->isOpen() && DSA->LocateId(1, id); });
-    DSA->E_SEvent(1, DSA->ID(1) != before);
-    if (found || !ran)
-        return;
-    bool exists = false;
-    if (!RegisterHandlerGuard([&] {
-            tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
-            q.transaction().start();
-            q.setSql(QStringLiteral("select id from EV where id = :id and barcode = :code"));
-            q.setParam(QStringLiteral("id"), id);
-            q.setParam(QStringLiteral("code"), code);
-            q.exec();
-            exists = !q.eof();
-            q.close();
-            q.transaction().commit();
-        }))
-        return;
-    if (exists) {
-        LorkanPlus->D->OK_Info(QStringLiteral(
-            "Poszukiwany kod został odszukany w bazie danych ale nie można go wskazać w tabeli<br>prawdopodobnie z "
-            "powodu ustawienia filtrów<br><br>Możesz użyć przycisku SF1R w celu dokonania selekcji poszukiwanego "
-            "rekordu z całego zbioru danych "));
-        SetFindId(id, code);
-        XiButton_SF2->setEnabled(true);
-    } else {
-        LorkanPlus->D->OK_Info(QStringLiteral("Nie znaleziono kodu"));
-    }
-}
-
 // --- Lower tabs and card -----------------------------------------------------------------------------------
 
 QString THISTORIA::wideText(const char* column) const
@@ -448,18 +362,10 @@ void THISTORIA::Zgloszenie()
     } else if (current == AdvTabSheet_opis2) {
         QString work;
         const bool finished = DSA->FBNI(1, QStringLiteral("ok")) != 0 || DSA->FBNI(1, QStringLiteral("p_status")) == 2;
-        if (finished && (eventMode(mode) || mode == ev::mode::Przeglad)) {
-            const auto hours = [&](const char* caption, const char* field) {
-                return QString::fromUtf8(caption) + tdb::formatFloat(number(field), QStringLiteral("#,##0.00"))
-                    + QStringLiteral("h<br>");
-            };
-            work = hours("Szacowany czas pracy<ind=\"180\">", "godzinp")
-                + hours("Szacowany czas postoju <ind=\"180\">", "downtime");
-            if (mode != ev::mode::Przeglad)
-                work += hours("Szacowany czas oczekiwania <ind=\"180\">", "kosztc");
-            work += QStringLiteral("Szacowany koszt (bez części)<ind=\"180\">")
-                + tdb::formatFloat(number("koszt"), QStringLiteral("#,##0.00")) + QStringLiteral("<br>");
-        }
+        if (finished && (eventMode(mode) || mode == ev::mode::Przeglad))
+            work = historia::WorkText(number("godzinp"), number("downtime"),
+                                      mode != ev::mode::Przeglad ? std::optional(number("kosztc")) : std::nullopt,
+                                      number("koszt"));
         HTMLabel4->setHTMLText(work);
         AdvMemo2->setPlainText(wideText("txt2"));
     } else if (current == AdvTabSheet_ex) {
@@ -500,7 +406,7 @@ void THISTORIA::GetData_rc()
     partsissues::LoadEventIssues(*DSA, kIssuesSlot,
                                  QStringLiteral("select R.*, F.id as maszyna_id, F.nazwa ||' [ '||  F.kod1 ||' ]'as "
                                                 "forma, c.nazwa ||' [ '||  C.symbol ||' ]'as czesc from czesci_r  R"),
-                                 *this, cena_rc_hide);
+                                 *this);
 }
 
 void THISTORIA::XiButton11Click(int tag)
@@ -522,11 +428,7 @@ void THISTORIA::XiButton11Click(int tag)
 
 void THISTORIA::XiButton13Click()
 {
-    if (!LorkanPlus->USR->TUNR(rights::EditPartsIssues) || DSA->NoRecord(1) || DSA->NoRecord(kIssuesSlot))
-        return;
-    partsissues::DeleteIssue(*DSA, kIssuesSlot, QStringLiteral("czesc"),
-                             partsissues::EventIssueLogText(*DSA, kIssuesSlot, QStringLiteral("RHi ")),
-                             [this] { GetData_rc(); });
+    partsissues::DeleteEventIssue(*DSA, kIssuesSlot, QStringLiteral("RHi "), [this] { GetData_rc(); });
 }
 
 void THISTORIA::CardFill()
@@ -585,8 +487,6 @@ void THISTORIA::sgvgAnchorClick(const QString& anchor)
     else if (is("FZ") && DSA->FBNI(1, QStringLiteral("fz_id")) != 0)
         TD_FO->FirmaFind(DSA->FBNI(1, QStringLiteral("fz_id")));
 }
-
-QString THISTORIA::RowDisplayText() { return DSA->FBN(1, QStringLiteral("name")); }
 
 void THISTORIA::resizeEvent(QResizeEvent* e)
 {
@@ -698,46 +598,31 @@ void THISTORIA::AfterBuild()
     const int profil = usr.CU.profil;
     if (profil >= 1 && profil <= 3)
         XDBGrid1->ColumnResizeEnable();
-    cena_rc_hide = partsissues::CostsHidden();
-    XDBGrid1->setDrawColumnCellHandler([this](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& index) {
-        tdb::DataSet* ds = DSA->A[1].DS.get();
-        const QString field = XDBGrid1->dataModel() ? XDBGrid1->dataModel()->column(index.column()).field.toUpper()
-                                                    : QString();
-        if (ds && ds->isOpen() && index.row() < ds->rowCount() && !(o.state & QStyle::State_Selected)) {
-            const auto value = [&](const char* name) { return ds->field(index.row(), QLatin1String(name)).asInt(); };
-            const auto paint = [&o](quint32 back, const QColor& text) {
-                o.palette.setColor(QPalette::Base, richtext::fromBgr(back));
-                o.palette.setColor(QPalette::Text, text);
-            };
-            if (field == QLatin1String("SWAGAT")) {
-                if (value("mode") != ev::mode::Awaria) {
-                    paint(0xFFFFFF, Qt::black);
-                } else {
-                    switch (value("a_waga")) {
-                    case 0: paint(0xC6C6C6, Qt::black); break;
-                    case 1: paint(0x1CFFFF, Qt::black); break;
-                    case 2: paint(0x2C82FE, Qt::black); o.font.setBold(true); break;
-                    case 3: paint(0x0000FF, Qt::yellow); o.font.setBold(true); break;
-                    default: paint(0xFFFFFF, Qt::black); break;
-                    }
+    SetCellPainter([](const QString& field, tdb::DataSet& ds, int row, QStyleOptionViewItem& o) {
+        const auto value = [&](const char* name) { return ds.field(row, QLatin1String(name)).asInt(); };
+        const auto paint = [&o](quint32 back, const QColor& text) {
+            o.palette.setColor(QPalette::Base, richtext::fromBgr(back));
+            o.palette.setColor(QPalette::Text, text);
+        };
+        if (field == QLatin1String("SWAGAT")) {
+            if (value("mode") != ev::mode::Awaria) {
+                paint(0xFFFFFF, Qt::black);
+            } else {
+                switch (value("a_waga")) {
+                case 0: paint(0xC6C6C6, Qt::black); break;
+                case 1: paint(0x1CFFFF, Qt::black); break;
+                case 2: paint(0x2C82FE, Qt::black); o.font.setBold(true); break;
+                case 3: paint(0x0000FF, Qt::yellow); o.font.setBold(true); break;
+                default: paint(0xFFFFFF, Qt::black); break;
                 }
-            } else if (field == QLatin1String("OK")) {
-                paint(value("ok") != 0 ? 0xA4FFA4 : 0xA4A4FF, Qt::black);
             }
+        } else if (field == QLatin1String("OK")) {
+            paint(value("ok") != 0 ? 0xA4FFA4 : 0xA4A4FF, Qt::black);
         }
-        XDBGrid1->XdbgridDrawCellHeader(p, o, index);
     });
-    partsissues::SetColumns(*XDBGrid_RC, QStringLiteral("czesc"), QStringLiteral("Cześć"), cena_rc_hide);
-    Panel4->setVisible(!cena_rc_hide);
-    const bool issues = usr.TUNR(rights::EditPartsIssues);
-    for (TXiButton* b : {XiButton11, XiButton12, XiButton13})
-        b->setVisible(issues);
+    partsissues::ShowIssuesTab(*this, QStringLiteral("czesc"), QStringLiteral("Cześć"));
     XiButton_delete->setVisible(!nodelete);
-    DTSelect1.Clock = [this] { return clock(); };
-    DTSelect1.Setup(HTMLComboBox_dt, 26, 27);
-    DTSelect1.txe = [this](THTMLComboBox*) { FilterChanged(); };
-    if (!DTSelect1.DTLoad(inikey, 0))
-        DTSelect1.SetBM(true);
+    AttachDateRange();
     AdvMemo1->setFixedWidth(qMax(100, width() - 460));
 }
 
@@ -764,20 +649,11 @@ void THISTORIA::PrintTitles(QString& header, QString& header2)
 
 void THISTORIA::ExportColumns()
 {
-    TLN_WF& wf = *LorkanPlus->WF;
-    int idx = 0;
-    const std::pair<const char*, const char*> texts[] = {
-        {"sWaga", "Waga"},       {"sMode", "Typ"},           {"timea", "Czas zgłoszenia"},
-        {"timeb", "Czas rozpoczęcia"}, {"timee", "Czas zakończenia"}, {"forma", "Forma"},
-        {"name", "Zlecenie"},    {"po", "Odpowiedzialny"},   {"kategoria_n", "Kategoria"},
-        {"sTeksploatacji", "Typ eksploatacji"}};
-    for (const auto& [field, caption] : texts)
-        wf.DSE_SetString(idx, QLatin1String(field), QString::fromUtf8(caption));
-    const std::pair<const char*, const char*> numbers[] = {
-        {"godzinp", "Sz. czas pracy"}, {"downtime", "Sz. czas postoju"}, {"koszt", "Sz. koszt"}};
-    for (const auto& [field, caption] : numbers)
-        wf.DSE_SetFloat(idx, QLatin1String(field), QString::fromUtf8(caption));
-    wf.DSE.c_fields = idx;
+    SetExportFields({{"sWaga", "Waga"}, {"sMode", "Typ"}, {"timea", "Czas zgłoszenia"},
+                     {"timeb", "Czas rozpoczęcia"}, {"timee", "Czas zakończenia"}, {"forma", "Forma"},
+                     {"name", "Zlecenie"}, {"po", "Odpowiedzialny"}, {"kategoria_n", "Kategoria"},
+                     {"sTeksploatacji", "Typ eksploatacji"}},
+                    {{"godzinp", "Sz. czas pracy"}, {"downtime", "Sz. czas postoju"}, {"koszt", "Sz. koszt"}});
 }
 
 // --- Detailed list ---------------------------------------------------------------------------------------
@@ -899,9 +775,6 @@ std::unique_ptr<report::Report> THISTORIA::PositionSheet()
 
 void THISTORIA::XiButton8Click()
 {
-    if (noPrint)
-        return;
-    std::unique_ptr<report::Report> r = PositionSheet();
-    if (r)
-        RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
+    if (!noPrint)
+        PreviewReport(PositionSheet());
 }

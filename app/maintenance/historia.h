@@ -1,14 +1,15 @@
 #pragma once
 // THISTORIA: the history register "Rejestr Historii" (direct variant, window
 // key 140): the EV rows of failures, exploitation events and warnings, and
-// the finished orders and formal activities. The template gives the window;
-// this class fills in the kind, state, mould, index, category, cause,
-// person, type, weight, text and date-range filters, the calculated columns
-// and their colours, the card, the lower tabs (description with the times
-// and the summary of the listed rows, closing summary, parts issues, formal
-// confirmation, outside report), the event editors by mode, the switch
-// between failure and exploitation, the confirmation, the parts issues, the
-// bar-code search, the list, the export and the event sheet.
+// the finished orders and formal activities. The template gives the window
+// and TEvRegister what every register over EV shares; this class fills in
+// the kind, state, mould, index, category, cause, person, type, weight,
+// text and date-range filters, the calculated columns and their colours,
+// the card, the lower tabs (description with the times and the summary of
+// the listed rows, closing summary, parts issues, formal confirmation,
+// outside report), the event editors by mode, the switch between failure
+// and exploitation, the confirmation, the parts issues, the list, the
+// export and the event sheet.
 //
 // Rights, each checked when its action runs: adding needs right 7, editing
 // (the double click and the mode switch too) 8, deleting 9, parts issues 19,
@@ -18,10 +19,8 @@
 // with the list's conditions, so the grid fetches its rows in batches. The
 // list carries no wide texts: the memos and the sheet read txt1 and txt2 by
 // the row's id.
+#include "app/maintenance/ev_register.h"
 #include "app/maintenance/historia_query.h"
-#include "app/shell/directregister.h"
-#include "app/shell/partsissues.h"
-#include "framework/core/dtselector.h"
 
 #include <QString>
 
@@ -43,19 +42,15 @@ class TMultiFiltr;
 class TVXDBGrid;
 class TXiButton;
 
-class THISTORIA : public TDirectRegister, public partsissues::IssuesTab {
+class THISTORIA : public TEvRegister {
     Q_OBJECT
 public:
     explicit THISTORIA(QWidget* parent);
     ~THISTORIA() override;
 
-    // The present (a day count); Tmytime::Now unless a test gives another.
-    std::function<double()> clock;
     historia::Summary Podsumowanie;
     // 1: the next edit opens the failure editor, 2: the exploitation editor.
     int flaga_korekty = 0;
-    // The prices of the parts issues and their sum are hidden.
-    bool cena_rc_hide = false;
 
     // The filter controls as the query reads them.
     historia::Filters FilterState() const;
@@ -66,7 +61,6 @@ public:
     bool DeleteCheck(int id) override;
     void ds1_calcfields(tdb::DataSet& ds, int row) override;
     void CardFill() override;
-    QString RowDisplayText() override;
     void FillImmediateTabs() override;
     void sgvgAnchorClick(const QString& anchor) override;
     void AfterBuild() override;
@@ -75,7 +69,6 @@ public:
     QList<TVDOPrintColumn> PrintColumns() override;
     void PrintTitles(QString& header, QString& header2) override;
     void ExportColumns() override;
-    void XiButton_barcodeClick() override;
 
     // The items of the menu of "Dodaj" and the header "+": 0 failure, 1 exploitation, 2 warning.
     void Daodajinformacjoawarii1Click(int tag);
@@ -114,8 +107,6 @@ public:
     QCheckBox* CheckBox_niezakonczone;
     QCheckBox* CheckBox_fz;
     QCheckBox* CheckBox_bw;          // "Baza Wiedzy"
-    THTMLComboBox* HTMLComboBox_dt;
-    TDTSelector DTSelect1;
     QMenu* PopupMenu_add;
     TXiButton* XiButton4;            // "Awaria<>Eksploatacja"
     QLineEdit* Edit3;                // "nazwa dla wydruków"
@@ -124,9 +115,6 @@ public:
     QWidget* AdvTabSheet_opis1;
     THTMLabel* HTMLabel1;
     QPlainTextEdit* AdvMemo1;
-    QWidget* AdvTabSheet_opis2;
-    THTMLabel* HTMLabel4;
-    QPlainTextEdit* AdvMemo2;
     QWidget* AdvTabSheet_fp;
     THTMLabel* HTMLabel3;
     TXiButton* XiButton1;            // "Potwierdź"
@@ -134,9 +122,6 @@ public:
     QWidget* AdvTabSheet_ex;
     THTMLabel* HTMLabel2;
     TXiButton* XiButton15;           // quick help 11
-
-    // Slot of the parts issues.
-    static constexpr int kIssuesSlot = 3;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -148,9 +133,7 @@ private:
     // Opens q in slot 1's transaction (started when it is not).
     void openOnList(tdb::Query& query, const TRegisterQuery& q);
     int addKind_ = 0;
-    struct CalcColumns {
-        const tdb::DataSet* data = nullptr;
-        int fields = -1;
-        int mode, a_waga, ok, fp, sMode, sWaga, sWagaHtml, sWagaT, sOk, sPtw, sTyp;
-    } calc_;
+    enum CalcColumn { colMode, colWaga, colOk, colFp, colSMode, colSWaga, colSWagaHtml, colSWagaT, colSOk, colSPtw, colSTyp };
+    CalcColumns calc_{"mode",   "a_waga",    "ok",     "fp",  "sMode", "sWaga",
+                      "sWagaHTML", "sWagaT", "sOK", "sPTW", "sTeksploatacji"};
 };

@@ -4,11 +4,9 @@
 #include "platform/db/dataset.h"
 
 THISTORIA_D::THISTORIA_D(QWidget* parent)
-    : TEvPane(parent, QStringLiteral("( h.mode=0 or H.mode=1 or H.mode=2)"))
+    : TEvPane(parent, QStringLiteral("( h.mode=0 or H.mode=1 or H.mode=2)"), QStringLiteral("timea DESC"))
 {
     setObjectName(QStringLiteral("THISTORIA_D"));
-    Table = QStringLiteral("ev");
-    DefaultOrder = QStringLiteral("timea DESC");
 }
 
 void THISTORIA_D::DeclareColumns(TVarlenDataObject& d)

@@ -5,6 +5,7 @@
 #include "framework/util/mytime.h"
 #include "framework/util/vsys.h"
 #include "platform/db/daycount.h"
+#include "platform/db/dataset.h"
 
 namespace historia {
 
@@ -234,6 +235,16 @@ QString SummaryText(const Summary& s)
         + QStringLiteral("</b></font> w tym niezakończonych <b><font  color=\"clRed\" >")
         + QString::number(s.eksploatacji - s.eksploatacji_ok) + QStringLiteral("</font></b><br>");
     return out;
+}
+
+QString WorkText(double hours, double downtime, std::optional<double> waiting, double cost)
+{
+    const auto amount = [](double v) { return tdb::formatFloat(v, QStringLiteral("#,##0.00")); };
+    QString text = QStringLiteral("Szacowany czas pracy<ind=\"180\">") + amount(hours) + QStringLiteral("h<br>")
+        + QStringLiteral("Szacowany czas postoju <ind=\"180\">") + amount(downtime) + QStringLiteral("h<br>");
+    if (waiting)
+        text += QStringLiteral("Szacowany czas oczekiwania <ind=\"180\">") + amount(*waiting) + QStringLiteral("h<br>");
+    return text + QStringLiteral("Szacowany koszt (bez części)<ind=\"180\">") + amount(cost) + QStringLiteral("<br>");
 }
 
 } // namespace historia

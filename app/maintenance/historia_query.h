@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace historia {
 
 // The state of the register's filters. Ids are 0 when a filter is off; the
@@ -82,5 +84,8 @@ QStringList TypeItems();
 QString TimesText(int mode, double timea, double timeb, double timee);
 // The summary block of the description tab.
 QString SummaryText(const Summary& s);
+// The closing summary of a finished row (this register's and the schedule's):
+// work and downtime hours, the waiting hours when given, the cost without parts.
+QString WorkText(double hours, double downtime, std::optional<double> waiting, double cost);
 
 } // namespace historia

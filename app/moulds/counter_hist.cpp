@@ -8,7 +8,6 @@
 #include "framework/dataui/multifiltr.h"
 #include "framework/dataui/vxdbgrid.h"
 #include "framework/dataui/xibutton.h"
-#include "framework/util/dtrange.h"
 #include "platform/db/dataset.h"
 #include "platform/db/daycount.h"
 #include "platform/db/field.h"
@@ -40,9 +39,7 @@ TCOUNTER_HIST::TCOUNTER_HIST(QWidget* parent) : TRegisterForm(parent, Variant::R
     UseDebounce = false;
     UpperTabHeights = {72, 55, 73};
 
-    HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_nav);
-    HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
-    HTMLComboBox_dt->setFixedWidth(220);
+    HTMLComboBox_dt = TDTSelector::NewBox(AdvTabSheet_nav, 220);
     MultiFiltr1 = new TMultiFiltr(AdvTabSheet_nav);
     MultiFiltr1->setObjectName(QStringLiteral("MultiFiltr1"));
     MultiFiltr1->setFCaption(QStringLiteral("FORMA"));
@@ -100,11 +97,7 @@ void TCOUNTER_HIST::AddFilters(TRegisterQuery& q)
         q.add(QStringLiteral("and L.id_f= :idf"));
         q.bind(QStringLiteral("idf"), MultiFiltr1->idd);
     }
-    if (DTSelect1.FActive()) {
-        q.add(QStringLiteral("and L.tchange >= :day  and L.tchange <= :day2 "));
-        q.bind(QStringLiteral("day"), tdb::dateTimeFromDays(DTSelect1.DTStart));
-        q.bind(QStringLiteral("day2"), tdb::dateTimeFromDays(dtrange::day2(DTSelect1.DTStop)));
-    }
+    DTSelect1.AddCondition(q, QStringLiteral("and L.tchange >= :day  and L.tchange <= :day2 "));
 }
 
 void TCOUNTER_HIST::ResetFilters()
@@ -119,10 +112,8 @@ void TCOUNTER_HIST::AfterBuild()
     CheckBox_Mark->hide();
     XiButton_MReset->hide();
     LorkanPlus->DIC->S.master_edit = true;
-    DTSelect1.Setup(HTMLComboBox_dt, 26, 27);
-    DTSelect1.txe = [this](THTMLComboBox*) { Button_GoRefreshClick(); };
-    if (!DTSelect1.DTLoad(inikey, 0))
-        DTSelect1.SetBM(true);
+    DTSelect1.Attach(HTMLComboBox_dt, [this] { Button_GoRefreshClick(); });
+    DTSelect1.LoadOrMonth(inikey);
 }
 
 void TCOUNTER_HIST::BeforeClose()

@@ -111,7 +111,7 @@ void AddIssuesTab(TRegisterForm& r, IssuesTab& t, int slot, std::function<void()
     QObject::connect(t.XiButton13, &QAbstractButton::clicked, &r, std::move(remove));
 }
 
-void LoadEventIssues(TDSARRAY& dsa, int slot, const QString& selectLine, IssuesTab& t, bool costsHidden)
+void LoadEventIssues(TDSARRAY& dsa, int slot, const QString& selectLine, IssuesTab& t)
 {
     TDSARRAYI& s = dsa.A[slot];
     if (dsa.flag || !s.use || s.SelectDisable)
@@ -123,7 +123,7 @@ void LoadEventIssues(TDSARRAY& dsa, int slot, const QString& selectLine, IssuesT
     q.add(QStringLiteral("where R.id_ev = :idh "));
     q.bind(QStringLiteral("idh"), dsa.NoRecord(1) ? 0 : dsa.ID(1));
     OpenList(*s.DS, q);
-    if (!costsHidden)
+    if (!t.cena_rc_hide)
         t.Panel4->setText(SumText(*s.DS));
 }
 
@@ -143,6 +143,23 @@ void DeleteIssue(TDSARRAY& dsa, int slot, const QString& questionField, const QS
         }))
         return;
     RegisterHandlerGuard(reload);
+}
+
+void ShowIssuesTab(IssuesTab& t, const QString& field, const QString& caption)
+{
+    t.cena_rc_hide = CostsHidden();
+    SetColumns(*t.XDBGrid_RC, field, caption, t.cena_rc_hide);
+    t.Panel4->setVisible(!t.cena_rc_hide);
+    const bool edits = LorkanPlus->USR->TUNR(rights::EditPartsIssues);
+    for (TXiButton* b : {t.XiButton11, t.XiButton12, t.XiButton13})
+        b->setVisible(edits);
+}
+
+void DeleteEventIssue(TDSARRAY& dsa, int slot, const QString& prefix, const std::function<void()>& reload)
+{
+    if (!LorkanPlus->USR->TUNR(rights::EditPartsIssues) || dsa.NoRecord(1) || dsa.NoRecord(slot))
+        return;
+    DeleteIssue(dsa, slot, QStringLiteral("czesc"), EventIssueLogText(dsa, slot, prefix), reload);
 }
 
 } // namespace partsissues

@@ -54,6 +54,8 @@ struct IssuesTab {
     TXiButton* XiButton13 = nullptr;   // "Usuń"
     QLabel* Panel4 = nullptr;
     TVXDBGrid* XDBGrid_RC = nullptr;
+    // The prices of the issues and their sum are hidden (CostsHidden at the build).
+    bool cena_rc_hide = false;
 };
 // Creates t's controls on r, slot over table czesci_r and the list tab read
 // by loader; "Dodaj" and "Edytuj" call addEdit with their tag, "Usuń" calls
@@ -61,11 +63,15 @@ struct IssuesTab {
 void AddIssuesTab(TRegisterForm& r, IssuesTab& t, int slot, std::function<void()> loader,
                   std::function<void(int)> addEdit, std::function<void()> remove);
 
+// t's look at the build: cena_rc_hide from CostsHidden, the list's columns
+// with the register's own (field, caption), the sum panel hidden with the
+// costs, the buttons shown with right 19.
+void ShowIssuesTab(IssuesTab& t, const QString& field, const QString& caption);
 // The issues of slot 1's current event into slot: the register's SELECT
 // line, the joins of the mould (F) and the part (C), "where R.id_ev = :idh ";
-// the sum shown in t's Panel4 unless costsHidden. Nothing while the array or
-// the slot is blocked.
-void LoadEventIssues(TDSARRAY& dsa, int slot, const QString& selectLine, IssuesTab& t, bool costsHidden);
+// the sum shown in t's Panel4 unless t.cena_rc_hide. Nothing while the
+// array or the slot is blocked.
+void LoadEventIssues(TDSARRAY& dsa, int slot, const QString& selectLine, IssuesTab& t);
 // The log text of the current event issue of slot: prefix, the part, two
 // blanks, the mould, " datowany:" and the issue's date.
 QString EventIssueLogText(const TDSARRAY& dsa, int slot, const QString& prefix);
@@ -76,4 +82,7 @@ QString EventIssueLogText(const TDSARRAY& dsa, int slot, const QString& prefix);
 void DeleteIssue(TDSARRAY& dsa, int slot, const QString& questionField, const QString& logText,
                  const std::function<void()>& reload);
 
+// "Usuń" of an event's issues: with right 19, a current event and a current
+// issue, DeleteIssue on "czesc" logged with EventIssueLogText(prefix).
+void DeleteEventIssue(TDSARRAY& dsa, int slot, const QString& prefix, const std::function<void()>& reload);
 } // namespace partsissues

@@ -59,9 +59,7 @@ TSTATYSTYKI_HOST::TSTATYSTYKI_HOST(QWidget* parent) : TFormBase(parent)
     MultiEdit1->setMinimumWidth(260);
     top->addWidget(MultiEdit1, 1);
 
-    HTMLComboBox_dt = new THTMLComboBox(this);
-    HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
-    HTMLComboBox_dt->setFixedWidth(220);
+    HTMLComboBox_dt = TDTSelector::NewBox(this, 220);
     top->addWidget(HTMLComboBox_dt);
 
     XiButton_print = newButton(this, "XiButton_print", QStringLiteral("Drukuj"));
@@ -98,10 +96,8 @@ TSTATYSTYKI_HOST::TSTATYSTYKI_HOST(QWidget* parent) : TFormBase(parent)
     ComboBox1Change();
     DTSelect1.DateOnly = true;
     DTSelect1.hideRes = true;
-    DTSelect1.Setup(HTMLComboBox_dt, 26, 27);
-    DTSelect1.txe = [this](THTMLComboBox*) { HTMLComboBox_dtChange(); };
-    if (!DTSelect1.DTLoad(kIniKey, 0))
-        DTSelect1.SetBM(true);
+    DTSelect1.Attach(HTMLComboBox_dt, [this] { HTMLComboBox_dtChange(); });
+    DTSelect1.LoadOrMonth(kIniKey);
 }
 
 TSTATYSTYKI_HOST::~TSTATYSTYKI_HOST()

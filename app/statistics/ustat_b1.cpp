@@ -69,9 +69,7 @@ TSTAT_B1::TSTAT_B1(QWidget* parent) : TFormBase(parent), DSA(new TDSARRAY(this))
     Panel_filter->setObjectName(QStringLiteral("Panel_filter"));
     auto* fl = new QHBoxLayout(Panel_filter);
     fl->setContentsMargins(0, 0, 0, 0);
-    HTMLComboBox_dt = new THTMLComboBox(Panel_filter);
-    HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
-    HTMLComboBox_dt->setFixedWidth(220);
+    HTMLComboBox_dt = TDTSelector::NewBox(Panel_filter, 220);
     MultiFiltr1 = new TMultiFiltr(Panel_filter);
     MultiFiltr1->setObjectName(QStringLiteral("MultiFiltr1"));
     MultiFiltr1->setFCaption(QStringLiteral("Obiekt"));
@@ -99,8 +97,7 @@ TSTAT_B1::TSTAT_B1(QWidget* parent) : TFormBase(parent), DSA(new TDSARRAY(this))
     // Dates only, no resolution choice; the current month, never stored.
     DTSelect1.DateOnly = true;
     DTSelect1.hideRes = true;
-    DTSelect1.Setup(HTMLComboBox_dt, 26, 27);
-    DTSelect1.txe = [this](THTMLComboBox*) { HTMLComboBox_dtChange(); };
+    DTSelect1.Attach(HTMLComboBox_dt, [this] { HTMLComboBox_dtChange(); });
     DTSelect1.SetBM(true);
 
     DSA->DB = LorkanPlus->CFG->DB.BaseDataBase;

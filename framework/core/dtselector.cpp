@@ -1,9 +1,11 @@
 #include "framework/core/dtselector.h"
 
 #include "framework/core/ln_dialog.h"
+#include "framework/core/registerquery.h"
 #include "framework/core/lnconfig.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/util/dtrange.h"
+#include "platform/db/daycount.h"
 #include "platform/ini/meminifile.h"
 
 #include <QDebug>
@@ -16,6 +18,36 @@ TMemIniFile* localIni()
 }
 
 } // namespace
+
+THTMLComboBox* TDTSelector::NewBox(QWidget* parent, int width)
+{
+    auto* box = new THTMLComboBox(parent);
+    box->setObjectName(QStringLiteral("HTMLComboBox_dt"));
+    if (width > 0)
+        box->setFixedWidth(width);
+    return box;
+}
+
+void TDTSelector::Attach(THTMLComboBox* box, std::function<void()> changed)
+{
+    Setup(box, 26, 27);
+    txe = [changed = std::move(changed)](THTMLComboBox*) { changed(); };
+}
+
+void TDTSelector::LoadOrMonth(const QString& section)
+{
+    if (!DTLoad(section, 0))
+        SetBM(true);
+}
+
+void TDTSelector::AddCondition(TRegisterQuery& q, const QString& sql) const
+{
+    if (!FActive())
+        return;
+    q.add(sql);
+    q.bind(QStringLiteral("day"), tdb::dateTimeFromDays(DTStart));
+    q.bind(QStringLiteral("day2"), tdb::dateTimeFromDays(dtrange::day2(DTStop)));
+}
 
 bool TDTSelector::askRange(const QString& caption, double& start, double& stop)
 {

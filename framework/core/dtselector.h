@@ -10,8 +10,23 @@
 
 #include <QString>
 
+#include <functional>
+
+class TRegisterQuery;
+class QWidget;
+
 class TDTSelector : public TDTSelectorBase {
 public:
+    // The filter's box on parent: "HTMLComboBox_dt", width wide (0: its size hint).
+    static THTMLComboBox* NewBox(QWidget* parent, int width = 0);
+    // Takes box over with the calendar pictures 26 and 27; changed runs on each choice.
+    void Attach(THTMLComboBox* box, std::function<void()> changed);
+    // The range kept under section (number 0), else the current month.
+    void LoadOrMonth(const QString& section);
+    // While the filter is on: sql, naming :day and :day2, added to q with
+    // DTStart and the end of DTStop's day (dtrange::day2) bound.
+    void AddCondition(TRegisterQuery& q, const QString& sql) const;
+
     // Keys "dts_dtstart" + no, "dts_dtstop" + no, "dt_index" + no of section.
     void DTSave(const QString& section, int no);
     // False, nothing changed, when either stored time is missing or damaged.

@@ -1,5 +1,6 @@
 #include "framework/core/registerform.h"
 
+#include "framework/core/dtselector.h"
 #include "framework/core/ln_dialog.h"
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_filtry.h"
@@ -27,6 +28,7 @@
 #include "framework/util/vsys.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 #include "platform/report/datasetsource.h"
 #include "platform/ini/meminifile.h"
 #include "platform/richtext/richtext.h"
@@ -640,6 +642,75 @@ QLineEdit* TRegisterForm::AddTextFilter(const char* name, const char* xName, con
     return box;
 }
 
+TRegisterForm::CalcColumns::CalcColumns(std::initializer_list<const char*> names)
+    : names_(names), cols_(names.size(), -1)
+{
+}
+
+TRegisterForm::CalcColumns::Row TRegisterForm::CalcColumns::at(tdb::DataSet& ds, int row)
+{
+    if (data_ != &ds || fields_ != ds.fieldCount()) {
+        data_ = &ds;
+        fields_ = ds.fieldCount();
+        for (size_t k = 0; k < names_.size(); ++k)
+            cols_[k] = ds.fieldIndex(QLatin1String(names_[k]));
+    }
+    return {*this, ds, row};
+}
+
+int TRegisterForm::CalcColumns::Row::number(int k) const
+{
+    const int col = cols[k];
+    return col >= 0 ? ds.field(row, col).asInt() : 0;
+}
+
+void TRegisterForm::CalcColumns::Row::set(int k, const QVariant& value) const
+{
+    if (const int col = cols[k]; col >= 0)
+        ds.setCalcValue(row, col, value);
+}
+
+void TRegisterForm::SetExportFields(std::initializer_list<ExportField> texts, std::initializer_list<ExportField> numbers)
+{
+    TLN_WF& wf = *LorkanPlus->WF;
+    int idx = 0;
+    for (const auto& [field, caption] : texts)
+        wf.DSE_SetString(idx, QLatin1String(field), QString::fromUtf8(caption));
+    for (const auto& [field, caption] : numbers)
+        wf.DSE_SetFloat(idx, QLatin1String(field), QString::fromUtf8(caption));
+    wf.DSE.c_fields = idx;
+}
+
+void TRegisterForm::PreviewReport(std::unique_ptr<report::Report> r)
+{
+    if (r)
+        RegisterHandlerGuard([&] { FR_Tool()->ShowPreview(r.get(), this); });
+}
+
+void TRegisterForm::SetCellPainter(CellPainter paint)
+{
+    XDBGrid1->setDrawColumnCellHandler(
+        [this, paint = std::move(paint)](QPainter* p, QStyleOptionViewItem& o, const QModelIndex& index) {
+            tdb::DataSet* ds = DSA->A[1].DS.get();
+            if (ds && ds->isOpen() && index.row() < ds->rowCount() && !(o.state & QStyle::State_Selected)) {
+                const QString field =
+                    XDBGrid1->dataModel() ? XDBGrid1->dataModel()->column(index.column()).field.toUpper() : QString();
+                paint(field, *ds, index.row(), o);
+            }
+            XDBGrid1->XdbgridDrawCellHeader(p, o, index);
+        });
+}
+
+THTMLComboBox* TRegisterForm::AddDateRangeFilter(TDTSelector& s)
+{
+    THTMLComboBox* box = TDTSelector::NewBox(AdvTabSheet_nav);
+    AddFilterControl(box, [&s] {
+        if (s.Cb)
+            s.SetBM(true);
+    });
+    return box;
+}
+
 void TRegisterForm::AddFilterControl(QWidget* control, std::function<void()> reset)
 {
     declareFilter(control).reset = std::move(reset);
@@ -707,6 +778,10 @@ void TRegisterForm::XiButton_barcodeClick()
     const QString code = LorkanPlus->D->GetBarCode(QStringLiteral("Wprowadź kod"));
     if (code.isEmpty())
         return;
+    if (Barcode.codeIsId) {
+        barcodeById(code);
+        return;
+    }
     tdb::DataSet* ds = ds1();
     if (!ds)
         return;
@@ -735,6 +810,45 @@ void TRegisterForm::XiButton_barcodeClick()
     }
     // Only an id above 0 is a row to show alone.
     if (id > 0) {
+        LorkanPlus->D->OK_Info(kCodeHidden);
+        SetFindId(id, code);
+        XiButton_SF2->setEnabled(true);
+    } else {
+        LorkanPlus->D->OK_Info(QStringLiteral("Nie znaleziono kodu"));
+    }
+}
+
+void TRegisterForm::barcodeById(const QString& code)
+{
+    if (!Code_Ean->EAN13Validator(code))
+        return;
+    const int id = Code_Ean->Ean13IDEncode(code);
+    tdb::DataSet* ds = ds1();
+    if (!ds)
+        return;
+    const int before = DSA->ID(1);
+    bool found = false;
+    DSA->D_SEvent(1);
+    const bool ran = RegisterHandlerGuard([&] { found = ds->isOpen() && DSA->LocateId(1, id); });
+    DSA->E_SEvent(1, DSA->ID(1) != before);
+    if (found || !ran)
+        return;
+    // Outside the list: the row of that id that still carries the code.
+    bool exists = false;
+    if (!RegisterHandlerGuard([&] {
+            tdb::Query q(*LorkanPlus->CFG->DB.BaseDataBase);
+            q.transaction().start();
+            q.setSql(QStringLiteral("select id from ") + Table + QStringLiteral(" where id = :id and ") + Barcode.eanColumn
+                     + QStringLiteral(" = :code") + (Barcode.findCondition.isEmpty() ? QString() : QStringLiteral(" ") + Barcode.findCondition));
+            q.setParam(QStringLiteral("id"), id);
+            q.setParam(QStringLiteral("code"), code);
+            q.exec();
+            exists = !q.eof();
+            q.close();
+            q.transaction().commit();
+        }))
+        return;
+    if (exists) {
         LorkanPlus->D->OK_Info(kCodeHidden);
         SetFindId(id, code);
         XiButton_SF2->setEnabled(true);

@@ -54,14 +54,16 @@
 //   NoSaveInSelection           selection mode saves no settings at close
 //   Barcode                     the bar-code search with SF1R (its condition,
 //                               the columns searched, whether SF1R refuses
-//                               adding, whether a missed find id offers it);
+//                               adding, whether a missed find id offers it,
+//                               whether the code names the row's id);
 //                               BarcodeRow takes the register's own controls
 //                               before it
 //   AddMenu                     "Dodaj" pops it up to ask what to add first
 //   FindList, FindSl            direct variant: the find box's columns and dictionary
 //                               (the registry variant finds through its data object)
 // and declare its filters once with the Add*Filter calls (below): each is
-// placed, reset, disabled during SF1R and kept in the INI by the template;
+// placed, reset, disabled during SF1R and kept in the INI by the template
+// (a date range: AddDateRangeFilter, its selector attached and kept by the register);
 // its own buttons go to EditLayout / ReportsLayout
 // (EditButtons for those that need the edit right), its lower tabs with
 // AddIndexTab, AddListTab (page + loader), AddPaneTab (window number) and
@@ -103,9 +105,13 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QHBoxLayout;
@@ -115,9 +121,11 @@ class QMenu;
 class QModelIndex;
 class QPushButton;
 class QSplitter;
+class QStyleOptionViewItem;
 class QTabWidget;
 class QVBoxLayout;
 class QTimer;
+class TDTSelector;
 class THTMLComboBox;
 class THTMLabel;
 class THtmlGrid;
@@ -233,6 +241,32 @@ public:
     // False refuses the delete (the register tells why).
     virtual bool DeleteCheck(int id);
     virtual void ds1_calcfields(tdb::DataSet& ds, int row);
+    // The columns ds1_calcfields reads and writes, by their position k in
+    // names: their indexes are looked up again only when the data set or its
+    // field count changes; -1 for a column the data set lacks.
+    class CalcColumns {
+    public:
+        CalcColumns(std::initializer_list<const char*> names);
+        int operator[](int k) const { return cols_[size_t(k)]; }
+        // One row of the data set the indexes were looked up for.
+        struct Row {
+            const CalcColumns& cols;
+            tdb::DataSet& ds;
+            int row;
+            // Column k as an integer, 0 when it is missing.
+            int number(int k) const;
+            // Sets calculated column k; nothing when it is missing.
+            void set(int k, const QVariant& value) const;
+        };
+        // Row row of ds, the indexes looked up again when needed.
+        Row at(tdb::DataSet& ds, int row);
+
+    private:
+        std::vector<const char*> names_;
+        std::vector<int> cols_;
+        const tdb::DataSet* data_ = nullptr;
+        int fields_ = -1;
+    };
     virtual void CardFill();
     // The opening of a card the register fills itself: the card is emptied;
     // true when slot 1 has a current row to show.
@@ -267,6 +301,12 @@ public:
     // register title) and the present date and time.
     virtual void PrintTitles(QString& header, QString& header2);
     virtual void ExportColumns();
+    // The export field list (field, caption): texts, then numbers.
+    using ExportField = std::pair<const char*, const char*>;
+    static void SetExportFields(std::initializer_list<ExportField> texts,
+                                std::initializer_list<ExportField> numbers = {});
+    // Report r's preview, under the handler guard; nothing for null.
+    void PreviewReport(std::unique_ptr<report::Report> r);
 
     // Lower tabs, in the order they are declared; created by BuildForm.
     void AddIndexTab(const QString& caption);
@@ -321,6 +361,9 @@ public:
     // that empties it; kept under key as its text.
     QLineEdit* AddTextFilter(const char* name, const char* xName, const QString& caption, int maxLength,
                              const QString& key = QString());
+    // The date-range box of selector s ("HTMLComboBox_dt", its size hint);
+    // "FD" sets the current month once s has it (TDTSelector::Attach, at the build).
+    THTMLComboBox* AddDateRangeFilter(TDTSelector& s);
     // A control of the register's own placed in the strip and disabled during
     // SF1R; reset (when given) runs at "FD".
     void AddFilterControl(QWidget* control, std::function<void()> reset = {});
@@ -338,6 +381,11 @@ public:
     // A button of the register's own in the template's look (its images, the
     // property "Tag" set); the register places and connects it.
     TXiButton* NewButton(QWidget* parent, const char* name, const QString& caption, int tag = 0);
+    // The look of slot 1's unselected data cells in XDBGrid1: paint gets the
+    // cell's field in capitals, the data set and the row, before the grid
+    // draws the cell.
+    using CellPainter = std::function<void(const QString& field, tdb::DataSet& ds, int row, QStyleOptionViewItem& o)>;
+    void SetCellPainter(CellPainter paint);
     // Buttons of the register that edit (enabled unless noedit; refused at run time too).
     QList<QWidget*> EditButtons;
 
@@ -358,6 +406,11 @@ public:
         // A find id the list does not show: the message offers SF1R as well
         // and SF1R is enabled.
         bool offerOnFindMiss = false;
+        // The code is the row's internal EAN-13: only a valid one is searched,
+        // located by its id in slot 1; outside the list the row of that id
+        // whose eanColumn holds the code (narrowed by findCondition) is offered
+        // for SF1R. textColumn and findOrder are not used.
+        bool codeIsId = false;
     } Barcode;
     virtual void XiButton_barcodeClick();
     void XiButton_SF2Click();
@@ -568,6 +621,8 @@ private:
     TWindowsArrayRecord* slotRecord() const;
     // 1 found, 0 not found, -1 an error (already shown).
     int locateSlot1(int id);
+    // The bar-code search of Barcode.codeIsId.
+    void barcodeById(const QString& code);
     // The row shown again after a photo write, with the grid frozen.
     void rereadAfterPhoto(int id);
     // The edited row could not be read: re-query, on its neighbour.

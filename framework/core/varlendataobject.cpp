@@ -144,6 +144,16 @@ void TVarlenDataObject::FasCalc(int i, const QString& aField, const QString& aNa
     f.Grid1.ExpandCols = ExpandCols;
 }
 
+void TVarlenDataObject::FasCalcText(int i, const QString& aField, const QString& aName, bool InGrid1, int aWidth,
+                                    bool order)
+{
+    FasCalc(i, aField, aName, InGrid1, vfString, aWidth, 0);
+    if (!validEntry(i))
+        return;
+    F[i].Grid1.fName = aName;
+    F[i].Grid1.use_as_order = order;
+}
+
 void TVarlenDataObject::FasMenuColumn(int i)
 {
     if (!validEntry(i))

@@ -165,6 +165,8 @@ public:
     void FasCalc(int i, const QString& aField, const QString& aName, bool InGrid1, TVfTyp fType, int aWidth,
                  uint8_t ExpandCols);
     // The calculated text column "Menucolumn": no label, in the grid, width 25.
+    // A calculated text column titled aName in the grid as well; order: a title click sorts by it.
+    void FasCalcText(int i, const QString& aField, const QString& aName, bool InGrid1, int aWidth, bool order);
     void FasMenuColumn(int i);
     void EditorSet(int i, bool notNull, bool noButton, int aWidth);
     void PESet(int i, bool tExport, bool tFiltr, bool tPrint, int pWidth, int pStyl);

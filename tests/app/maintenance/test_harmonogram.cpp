@@ -34,6 +34,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
+#include "support/barcode_scan.h"
 #include "support/direct_open.h"
 #include "support/event_register.h"
 #include "support/modal_answer.h"
@@ -1116,6 +1117,39 @@ TEST_F(ScheduleIssues, CardPersonsOpenTheUserCardAndAMessageLinksAPickedOrder)
     EXPECT_EQ(e.MultiEdit2->vString(), "HARMONOGRAM: Zlecenie 12");
     EXPECT_EQ(e.MultiEdit2->idd, 12);
     EXPECT_EQ(e.MultiEdit2->Tag, TMMAIL_EDIT::kLinkSchedule);
+}
+
+TEST_F(Schedule, BarcodeNamesTheRowsIdNotItsStoredCode)
+{
+    // Order 14 carries no code of its own (written by another system); order
+    // 18 carries the code of id 99, a row that no longer exists.
+    sql(QStringLiteral("update ev set barcode = null where id = 14"));
+    sql(QStringLiteral("update ev set barcode = '%1' where id = 18").arg(Code_Ean->Ean13Create(99)));
+    QString badCheckDigit = Code_Ean->Ean13Create(14);
+    badCheckDigit.back() = QChar(u'0' + (badCheckDigit.back().digitValue() + 1) % 10);
+    const struct {
+        QString code;
+        const char* message;   // "" none
+        int current;
+    } cases[] = {
+        {Code_Ean->Ean13Create(14), "", 14},
+        {badCheckDigit, "", 12},
+        {Code_Ean->Ean13Create(99), "Nie znaleziono kodu", 12},
+    };
+    for (const auto& c : cases) {
+        open(0, [&](THARMONOGRAM& r) {
+            ASSERT_TRUE(go(r, 12));
+            answerNextModal(scanCode(c.code));
+            QStringList seen;
+            answerNextModal(recordTexts(&seen));
+            r.XiButton_barcodeClick();
+            EXPECT_EQ(r.DSA->ID(1), c.current) << c.code.toStdString();
+            EXPECT_EQ(plain(seen.join(QString())), QString::fromUtf8(c.message)) << c.code.toStdString();
+            EXPECT_EQ(pendingModalAnswers(), *c.message ? 0 : 1) << c.code.toStdString();
+            clearModalAnswers();
+            EXPECT_FALSE(r.XiButton_SF2->isEnabled()) << c.code.toStdString();
+        });
+    }
 }
 
 } // namespace
