@@ -90,6 +90,8 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TDirectRegister(parent), clock([] 
         QStringLiteral(" Left Join ln_dict S on s.id= H.p_idi "),
         QStringLiteral("left join ln_dict S2 on s2.id = h.p_idw"),
     };
+    // Every join matches one row by key at the most: the count needs none.
+    CountLines = {QStringLiteral("select count(*) from ev H")};
     BaseClause = QStringLiteral("where H.mode >6");
     MarkCondition = QStringLiteral("and H.M=1");
     AddRight = rights::AddScheduleTasks;
@@ -293,6 +295,10 @@ void THARMONOGRAM::ds1_calcfields(tdb::DataSet& ds, int row)
              col("timea"),  col("sPrior"),   col("sPriorHT"), col("sstatus"), col("spodmiot"), col("sICO"),
              col("sZa"),    col("aCCount"),  col("aCMax"),  col("sPTW")};
     }
+    // The days of one list count from one reading of the clock, taken at its
+    // first row: each reading costs a time-zone lookup.
+    if (row == 0 || c.now == 0)
+        c.now = clock();
     const auto number = [&ds, row](int col) { return col >= 0 ? ds.field(row, col).asInt() : 0; };
     const auto set = [&ds, row](int col, const QVariant& value) {
         if (col >= 0)
@@ -317,7 +323,7 @@ void THARMONOGRAM::ds1_calcfields(tdb::DataSet& ds, int row)
     set(c.sPodmiot, podmiot);
     const int ico = mode == 7 ? 0 : mode == 8 ? 1 : mode == 9 ? 6 : mode == 10 ? 7 : -1;
     set(c.sICO, ico);
-    set(c.sZa, status == 0 ? ev::sZaText(ds.field(row, c.timea).asDays(), clock()) : QString());
+    set(c.sZa, status == 0 ? ev::sZaText(ds.field(row, c.timea).asDays(), c.now) : QString());
     int counter = -1;
     int over = 0;
     if (order && number(c.p_cm) == 1 && subject == Forma && status == 0) {

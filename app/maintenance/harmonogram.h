@@ -158,5 +158,6 @@ private:
         int fields = -1;
         int mode, p_prior, p_status, p_podmiot, forma, gindex, p_cm, p_count, counter, fp, timea;
         int sPrior, sPriorHT, sStatus, sPodmiot, sICO, sZa, aCCount, aCMax, sPTW;
+        double now = 0;   // the clock as the list's first row was read
     } calc_;
 };
