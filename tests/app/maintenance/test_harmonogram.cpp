@@ -135,6 +135,15 @@ protected:
         };
         openRegisterModal<THARMONOGRAM>("not the schedule", [&] { TD_FO->HarmonogramView(id); }, prepared);
     }
+    // The default filters, then set's changes as one change, then one query.
+    static void requery(THARMONOGRAM& r, const std::function<void(THARMONOGRAM&)>& set)
+    {
+        r.XiButton_FDClick();
+        r.DSA->flag = true;
+        set(r);
+        r.DSA->flag = false;
+        r.GetData_1(false);
+    }
     static QList<int> ids(THARMONOGRAM& r) { return sortedSlotIds(r); }
     static QString cell(THARMONOGRAM& r, int id, const char* field) { return slot1Cell(r, id, QLatin1String(field)); }
     static bool go(THARMONOGRAM& r, int id)
@@ -194,11 +203,7 @@ TEST_F(Schedule, QueryListsEachFilterAsOneTable)
     };
     open(0, [&](THARMONOGRAM& r) {
         for (const Case& c : cases) {
-            r.XiButton_FDClick();
-            r.DSA->flag = true;
-            c.set(r);
-            r.DSA->flag = false;
-            r.GetData_1(false);
+            requery(r, c.set);
             EXPECT_EQ(ids(r), c.expected) << c.name;
         }
         // Single-record mode lists the find id alone, whatever the filters.
@@ -234,11 +239,7 @@ TEST_F(Schedule, CountOfAListLongerThanItsFirstReadKeepsEachFilter)
     };
     open(0, [&](THARMONOGRAM& r) {
         for (const Case& c : cases) {
-            r.XiButton_FDClick();
-            r.DSA->flag = true;
-            c.set(r);
-            r.DSA->flag = false;
-            r.GetData_1(false);
+            requery(r, c.set);
             tdb::DataSet& ds = *r.DSA->A[1].DS;
             EXPECT_TRUE(ds.canFetchMore()) << c.name;
             const QString shown = QString(r.HTMLabel_count->text()).remove(QRegularExpression(QStringLiteral("<[^>]*>|[^0-9]")));
