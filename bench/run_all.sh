@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark at its default size, one after another, and prints one
 # table: name, size, target, wall ratio, processor-time ratio, statement
-# counts (measured side / floor), verdict. The verdict holds the processor-time
+# counts (measured side / floor), the one-minute load average when the
+# benchmark started and when it ended, verdict. The verdict holds the processor-time
 # ratio against the target where the benchmark prints one (a busy machine's
 # waits do not inflate it), else the wall ratio; "wall over" marks a wall
 # ratio above the target whose processor-time ratio holds.
@@ -49,6 +50,7 @@ benches=(
 )
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
+load1() { cut -d' ' -f1 /proc/loadavg; }
 
 rows=()
 failed=0
@@ -58,13 +60,15 @@ for entry in "${benches[@]}"; do
   [[ -n $pattern && $name != *$pattern* ]] && continue
   log=$logs/$name.log
   if [[ ! -x $bin/$name ]]; then
-    rows+=("$name|$size|$default_target|-|-|-|not built")
+    rows+=("$name|$size|$default_target|-|-|-|-|not built")
     failed=1
     continue
   fi
   echo "running $name ($(load))" >&2
+  before=$(load1)
   "$bin/$name" >"$log" 2>&1
   code=$?
+  during="$before–$(load1)"
   # Each comparison prints its statements and processor time before its ratio line.
   mapfile -t parsed < <(awk '
     /^statements / { s = $0; sub(/ \(.*/, "", s); split(s, a, ", "); n = split(a[1], b, " "); m = split(a[2], c, " ");
@@ -73,7 +77,7 @@ for entry in "${benches[@]}"; do
     /^ratio / { print $2 "|" $4 "|" (cpu == "" ? "-" : cpu) "|" (st == "" ? "-" : st); cpu = ""; st = "" }
   ' "$log")
   if [[ $code -ne 0 || ${#parsed[@]} -eq 0 ]]; then
-    rows+=("$name|$size|$default_target|-|-|-|failed ($code)")
+    rows+=("$name|$size|$default_target|-|-|-|$during|failed ($code)")
     failed=1
     continue
   fi
@@ -96,17 +100,17 @@ for entry in "${benches[@]}"; do
     fi
     label=$name
     [[ ${#parsed[@]} -gt 1 ]] && label="$name ($ratio)"
-    rows+=("$label|$size|$target|$wall|$cpu|$st|$verdict")
+    rows+=("$label|$size|$target|$wall|$cpu|$st|$during|$verdict")
   done
 done
 
 echo "load average at the end: $(load)"
-printf '| %s | %s | %s | %s | %s | %s | %s |\n' benchmark size target "wall ratio" "processor-time ratio" \
-  "statements (measured/floor)" verdict
-echo "| --- | --- | --- | --- | --- | --- | --- |"
+printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' benchmark size target "wall ratio" "processor-time ratio" \
+  "statements (measured/floor)" "load average (start–end)" verdict
+echo "| --- | --- | --- | --- | --- | --- | --- | --- |"
 for r in "${rows[@]}"; do
-  IFS='|' read -r a b c d e f g <<<"$r"
-  printf '| `%s` | %s | ≤ %s | %s | %s | %s | %s |\n' "$a" "$b" "$c" "$d" "$e" "$f" "$g"
+  IFS='|' read -r a b c d e f g h <<<"$r"
+  printf '| `%s` | %s | ≤ %s | %s | %s | %s | %s | %s |\n' "$a" "$b" "$c" "$d" "$e" "$f" "$g" "$h"
 done
 echo "logs: $logs"
 exit $failed

@@ -90,6 +90,8 @@ THARMONOGRAM::THARMONOGRAM(QWidget* parent) : TEvRegister(parent, QStringLiteral
         QStringLiteral(" Left Join ln_dict S on s.id= H.p_idi "),
         QStringLiteral("left join ln_dict S2 on s2.id = h.p_idw"),
     };
+    // Every join matches one row by key at the most: the count needs none.
+    CountLines = {QStringLiteral("select count(*) from ev H")};
     BaseClause = QStringLiteral("where H.mode >6");
     AddRight = rights::AddScheduleTasks;
     EditRight = rights::EditScheduleTasks;
@@ -249,6 +251,10 @@ void THARMONOGRAM::ds1_calcfields(tdb::DataSet& ds, int row)
     const int mode = c.number(colMode);
     const int status = c.number(colStatus);
     const int subject = c.number(colSubject);
+    // The days of one list count from one reading of the clock, taken at its
+    // first row: each reading costs a time-zone lookup.
+    if (row == 0 || now_ == 0)
+        now_ = clock();
     const bool order = mode == ev::mode::Przeglad;
     const int prior = c.number(colPrior);
     const bool priorKnown = order && prior >= 0 && prior <= 2;
@@ -265,7 +271,7 @@ void THARMONOGRAM::ds1_calcfields(tdb::DataSet& ds, int row)
     c.set(colSPodmiot, podmiot);
     const int ico = mode == 7 ? 0 : mode == 8 ? 1 : mode == 9 ? 6 : mode == 10 ? 7 : -1;
     c.set(colSICO, ico);
-    c.set(colSZa, status == 0 ? ev::sZaText(ds.field(row, calc_[colTimea]).asDays(), clock()) : QString());
+    c.set(colSZa, status == 0 ? ev::sZaText(ds.field(row, calc_[colTimea]).asDays(), now_) : QString());
     int counter = -1;
     int over = 0;
     if (order && c.number(colCm) == 1 && subject == Forma && status == 0) {

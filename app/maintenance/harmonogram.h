@@ -146,4 +146,5 @@ private:
     CalcColumns calc_{"mode",     "p_prior", "p_status", "p_podmiot", "forma",   "gindex",   "p_cm",
                       "p_count",  "f_counter", "fp",     "timea",     "sPrior",  "sPriorHT", "sstatus",
                       "spodmiot", "sICO",    "sZa",      "aCCount",   "aCMax",   "sPTW"};
+    double now_ = 0;   // the clock as the list's first row was read
 };

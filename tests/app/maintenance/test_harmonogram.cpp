@@ -48,6 +48,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -125,6 +126,15 @@ protected:
     {
         openAtPresent<THARMONOGRAM>(kNow, "not the schedule", [id] { TD_FO->HarmonogramView(id); }, work);
     }
+    // The default filters, then set's changes as one change, then one query.
+    static void requery(THARMONOGRAM& r, const std::function<void(THARMONOGRAM&)>& set)
+    {
+        r.XiButton_FDClick();
+        r.DSA->flag = true;
+        set(r);
+        r.DSA->flag = false;
+        r.GetData_1(false);
+    }
     static QList<int> ids(THARMONOGRAM& r) { return sortedSlotIds(r); }
     static QString cell(THARMONOGRAM& r, int id, const char* field) { return slot1Cell(r, id, QLatin1String(field)); }
     static bool go(THARMONOGRAM& r, int id) { return goToSlot1Row(r, id); }
@@ -167,11 +177,7 @@ TEST_F(Schedule, QueryListsEachFilterAsOneTable)
     };
     open(0, [&](THARMONOGRAM& r) {
         for (const Case& c : cases) {
-            r.XiButton_FDClick();
-            r.DSA->flag = true;
-            c.set(r);
-            r.DSA->flag = false;
-            r.GetData_1(false);
+            requery(r, c.set);
             EXPECT_EQ(ids(r), c.expected) << c.name;
         }
         // Single-record mode lists the find id alone, whatever the filters.
@@ -181,6 +187,40 @@ TEST_F(Schedule, QueryListsEachFilterAsOneTable)
         EXPECT_EQ(ids(r), QList<int>{13});
         r.XiButton_SFoffClick();
         EXPECT_EQ(ids(r), QList<int>{14});
+    });
+}
+
+// A list longer than its first read shows the count of its own conditions:
+// 250 planned orders of mould 5 (which carries phrase 71), every second one
+// marked, all on 2026-03-12, beside the fixture's rows.
+TEST_F(Schedule, CountOfAListLongerThanItsFirstReadKeepsEachFilter)
+{
+    sql(QStringLiteral("execute block as declare n integer = 0; begin while (n < 250) do begin"
+                       " insert into ev (id, mode, ok, p_status, p_podmiot, id_m, p_idi, timea, name, m)"
+                       " values (1000 + :n, 7, 0, 0, 0, 5, 0, timestamp '2026-03-12 08:00:00', 'Seria ' || :n,"
+                       " mod(:n, 2)); n = n + 1; end end"));
+    struct Case {
+        const char* name;
+        std::function<void(THARMONOGRAM&)> set;
+        int expected;
+    };
+    const Case cases[] = {
+        {"defaults", [](THARMONOGRAM&) {}, 256},
+        {"mark", [](THARMONOGRAM& r) { r.CheckBox_Mark->setChecked(true); }, 126},
+        {"mould", [](THARMONOGRAM& r) { r.MultiFiltr3->set_filtr(QStringLiteral("Kubek"), 5); }, 252},
+        {"index", [](THARMONOGRAM& r) { r.MultiFiltr1->set_filtr(QStringLiteral("Kubki"), 71); }, 253},
+        {"range", [](THARMONOGRAM& r) { r.DTSelect1.SetZ(at(2026, 3, 12), at(2026, 3, 31)); }, 253},
+    };
+    open(0, [&](THARMONOGRAM& r) {
+        for (const Case& c : cases) {
+            requery(r, c.set);
+            tdb::DataSet& ds = *r.DSA->A[1].DS;
+            EXPECT_TRUE(ds.canFetchMore()) << c.name;
+            const QString shown = QString(r.HTMLabel_count->text()).remove(QRegularExpression(QStringLiteral("<[^>]*>|[^0-9]")));
+            ds.fetchAll();
+            EXPECT_EQ(shown, QString::number(c.expected)) << c.name;
+            EXPECT_EQ(ds.rowCount(), c.expected) << c.name;
+        }
     });
 }
 
