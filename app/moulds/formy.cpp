@@ -383,7 +383,7 @@ void TFORMY::ds1_calcfields(tdb::DataSet& ds, int row)
     };
     const auto set = [&ds, row](int col, const QString& value) {
         if (col >= 0)
-            ds.setCalcValue(row, col, value);
+            ds.setCalcText(row, col, value);
     };
     set(c.cStatus, StatusText(number(c.status)));
     set(c.cNumery, text(c.kod1));

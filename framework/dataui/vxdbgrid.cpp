@@ -1084,8 +1084,18 @@ void TVXDBGrid::updateColumn(const QString& field, const std::function<void(Grid
     const int c = columnIndex(field);
     if (c < 0)
         return;
+    const GridColumn& g = model_->column(c);
+    const int spanBefore = g.expandCols;
+    const bool expandedBefore = g.expanded;
     model_->updateColumn(c, change);
-    applyColumns();   // a group or a size may have changed
+    // Only this column changes, unless it heads a group: then the columns the
+    // group covers (before or after the change) may show or hide.
+    int last = c;
+    if (g.expandCols != spanBefore || g.expanded != expandedBefore)
+        last = qMin(model_->columnCount() - 1, c + qMax(spanBefore, g.expandCols));
+    for (int i = c; i <= last; ++i)
+        applyColumn(i);
+    horizontalHeader()->viewport()->update();
 }
 
 void TVXDBGrid::onSectionResized(int logical, int, int newSize)

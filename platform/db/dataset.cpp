@@ -662,23 +662,45 @@ void DataSet::addCalcField(const QString& name, FieldKind kind, int size)
     calcDecl_.push_back({name, kind, size});
 }
 
-void DataSet::setCalcValue(int row, int col, const QVariant& value)
+namespace {
+void storeCalcText(unsigned char* p, const FieldInfo& f, QStringView text)
+{
+    const QByteArray b = toCp1250(text);
+    const qsizetype n = qMin(b.size(), qsizetype(f.length));
+    store<unsigned short>(p, static_cast<unsigned short>(n));
+    std::memcpy(p + 2, b.constData(), size_t(n));
+}
+} // namespace
+
+const FieldInfo& DataSet::calcSlot(int row, int col) const
 {
     if (!isCalcField(col) || row < 0 || row >= rows_)
         throw Error(QStringLiteral("Brak pola wyliczanego %1 w wierszu %2.").arg(col).arg(row));
-    const FieldInfo& f = calc_[size_t(col - dataFieldCount())];
+    return calc_[size_t(col - dataFieldCount())];
+}
+
+void DataSet::setCalcText(int row, int col, QStringView text)
+{
+    const FieldInfo& f = calcSlot(row, col);
+    if (f.type != SQL_VARYING) {
+        setCalcValue(row, col, QVariant(text.toString()));
+        return;
+    }
+    unsigned char* r = rowPtr(physical(row));
+    store<short>(r + f.nullOffset, 0);
+    storeCalcText(r + f.offset, f, text);
+}
+
+void DataSet::setCalcValue(int row, int col, const QVariant& value)
+{
+    const FieldInfo& f = calcSlot(row, col);
     unsigned char* r = rowPtr(physical(row));
     store<short>(r + f.nullOffset, value.isNull() ? -1 : 0);
     if (value.isNull())
         return;
     unsigned char* p = r + f.offset;
     switch (f.type) {
-    case SQL_VARYING: {
-        const QByteArray b = toCp1250(value.toString()).left(qsizetype(f.length));
-        store<unsigned short>(p, static_cast<unsigned short>(b.size()));
-        std::memcpy(p + 2, b.constData(), size_t(b.size()));
-        break;
-    }
+    case SQL_VARYING: storeCalcText(p, f, value.toString()); break;
     case SQL_INT64: store<qint64>(p, value.toLongLong()); break;
     case SQL_DOUBLE: store<double>(p, value.toDouble()); break;
     case SQL_BOOLEAN: *p = value.toBool() ? 1 : 0; break;
@@ -1044,10 +1066,11 @@ QString formatFloat(double value, const QString& f)
     if (negative)
         out += u'-';
     if (intPattern.contains(u',')) {
-        // Thousands grouping with the locale's separator.
-        QString sep = QLocale::system().groupSeparator();
-        if (sep == QStringLiteral(".") || sep.isEmpty())
-            sep = QString(QChar(0x00A0));
+        // Thousands grouping with the system locale's separator (read once).
+        static const QString sep = [] {
+            const QString s = QLocale::system().groupSeparator();
+            return s == QStringLiteral(".") || s.isEmpty() ? QString(QChar(0x00A0)) : s;
+        }();
         for (qsizetype i = 0; i < digits.size(); ++i) {
             if (i > 0 && (digits.size() - i) % 3 == 0)
                 out += sep;

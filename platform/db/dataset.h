@@ -144,6 +144,9 @@ public:
     // Writes a calculated value of a row (NULL for an invalid QVariant); text is cut to its size.
     void setCalcValue(int row, int col, const QVariant& value);
     void setCalcValue(int row, const QString& name, const QVariant& value);
+    // The same for a text, without a QVariant: a text column stores it cut to
+    // its size, any other column as setCalcValue converts it.
+    void setCalcText(int row, int col, QStringView text);
 
     // Row order. sortRows() fetches every row, then orders them by the keys
     // (stable; NULL first when ascending). setRowOrder() takes a permutation
@@ -190,6 +193,7 @@ signals:
 private:
     class WaitScope;
     const FieldInfo& info(int col) const;
+    const FieldInfo& calcSlot(int row, int col) const;   // throws for a row or column without one
     int physical(int row) const { return order_.empty() ? row : order_[size_t(row)]; }
     unsigned char* rowPtr(int physicalRow) const { return rowStarts_[size_t(physicalRow)]; }
     unsigned char* reserveRow(size_t bytes);

@@ -335,6 +335,11 @@ TEST_F(Grid, ColumnGroupsVisibilityPositionsAndTheMovingHook)
     EXPECT_TRUE(h->isSectionHidden(grid->columnIndex("AMOUNT")));
     EXPECT_TRUE(h->isSectionHidden(grid->columnIndex("TS")));
     EXPECT_FALSE(h->isSectionHidden(grid->columnIndex("M")));
+    grid->setColumnExpandCols("name", 1);   // a collapsed group that shrinks shows what it left
+    EXPECT_TRUE(h->isSectionHidden(grid->columnIndex("AMOUNT")));
+    EXPECT_FALSE(h->isSectionHidden(grid->columnIndex("TS")));
+    grid->setColumnExpandCols("name", 2);
+    EXPECT_TRUE(h->isSectionHidden(grid->columnIndex("TS")));
     grid->ColumnCUNCollaps();
     EXPECT_FALSE(h->isSectionHidden(grid->columnIndex("AMOUNT")));
     EXPECT_TRUE(h->isSectionHidden(grid->columnIndex("D")));   // hidden on its own, stays hidden

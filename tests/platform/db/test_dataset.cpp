@@ -289,6 +289,16 @@ TEST_F(DataSetTest, CalculatedColumnsAreFilledOncePerRowAndFoundByName)
     ds.field(7, "OPIS").asString();
     EXPECT_EQ(calls, 250);
     EXPECT_THROW(ds.setCalcValue(0, "NAME", 1), Error);   // a data column is not written
+
+    // The text path stores as the QVariant one: cut to the size, converted elsewhere.
+    ds.setCalcText(4, opis, u"żółw i łódź");
+    EXPECT_EQ(ds.field(4, "OPIS").asString(), "żółw i łódź");
+    ds.setCalcText(4, opis, u"łódź wiersz długi");
+    EXPECT_EQ(ds.field(4, "OPIS").asString(), "łódź wiersz");
+    ds.setCalcText(4, ds.fieldIndex("PODWOJONE"), u"7");
+    EXPECT_EQ(ds.field(4, "PODWOJONE").asInt(), 7);
+    EXPECT_THROW(ds.setCalcText(0, ds.fieldIndex("NAME"), u"x"), Error);
+    EXPECT_THROW(ds.setCalcText(ds.rowCount(), opis, u"x"), Error);
 }
 
 TEST_F(DataSetTest, RowOrderKeepsFieldLocateAndCursorInStep)
