@@ -44,10 +44,10 @@ void fill(tdb::Database& db)
         " insert into formy_l (idf, ids) select id, %1 from formy;"
         " while (n < %2) do begin"
         "  insert into czesci_r (typ, id_c, id_m, id_ev, ile, cena, data) values (mod(:n, 3), mod(:n, 300) + 1,"
-        "   (select first 1 skip (mod(:n, 10000)) id from formy order by id), 0, mod(:n, 5) + 1, mod(:n, 89) * 2.5,"
+        "   mod(:n, %3) + 1, 0, mod(:n, 5) + 1, mod(:n, 89) * 2.5,"
         "   dateadd(cast(:n * 6311 as bigint) second to timestamp '2015-01-01 00:00:00'));"
         "  n = n + 1; end"
-        " end").arg(kEntry).arg(kIssues));
+        " end").arg(kEntry).arg(kIssues).arg(plant.moulds));
     q.exec();
     q.transaction().commit();
     bench::movePastIds(db);
