@@ -557,13 +557,7 @@ TEST_F(Schedule, BarcodeFindsListedRowsAndOffersSF1RForHiddenOnes)
     for (const Case& c : cases) {
         open(0, [&](THARMONOGRAM& r) {
             ASSERT_TRUE(go(r, 12));
-            answerNextModal([&c](QWidget* w) {
-                auto* e = w->findChild<QLineEdit*>(QStringLiteral("Edit1"));
-                ASSERT_NE(e, nullptr);
-                QTest::keyClicks(e, c.code);
-                QApplication::setActiveWindow(w);
-                QTest::keyClick(e, Qt::Key_Return);
-            });
+            answerNextModal(scanCode(c.code));
             QStringList seen;
             if (*c.message)
                 answerNextModal(recordTexts(&seen));

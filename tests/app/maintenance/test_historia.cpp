@@ -32,6 +32,7 @@
 #include "platform/db/query.h"
 #include "platform/ini/meminifile.h"
 #include "platform/report/report.h"
+#include "support/barcode_scan.h"
 #include "support/event_register.h"
 #include "support/modal_answer.h"
 #include "support/register_grid.h"
@@ -652,13 +653,7 @@ TEST_F(History, DeleteBarcodeAndFindId)
     for (const Case& c : cases) {
         open(0, [&](THISTORIA& r) {
             ASSERT_TRUE(go(r, 20));
-            answerNextModal([&c](QWidget* w) {
-                auto* e = w->findChild<QLineEdit*>(QStringLiteral("Edit1"));
-                ASSERT_NE(e, nullptr);
-                QTest::keyClicks(e, c.code);
-                QApplication::setActiveWindow(w);
-                QTest::keyClick(e, Qt::Key_Return);
-            });
+            answerNextModal(scanCode(c.code));
             QStringList seen;
             if (*c.message)
                 answerNextModal(recordTexts(&seen));

@@ -28,6 +28,7 @@
 #include "platform/db/query.h"
 #include "platform/report/previewwindow.h"
 #include "platform/richtext/richtext.h"
+#include "support/barcode_scan.h"
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
 #include "support/moulds_fixture.h"
@@ -214,19 +215,6 @@ TEST_F(Formy, EachFilterAndTheirCombinationsNarrowTheList)
 
 // --- Bar-code search and SF1R ---------------------------------------------------------------------------
 
-// Answers the bar-code dialog with code.
-ModalAnswer typeCode(const QString& code)
-{
-    return [code](QWidget* w) {
-        auto* e = w->findChild<QLineEdit*>(QStringLiteral("Edit1"));
-        ASSERT_NE(e, nullptr);
-        QTest::keyClicks(e, code);
-        // Enter confirms: the form's shortcut needs it to be the active window.
-        QApplication::setActiveWindow(w);
-        QTest::keyClick(e, Qt::Key_Return);
-    };
-}
-
 TEST_F(Formy, BarCodeSearchPositionsOnTheMouldOrTellsWhyNot)
 {
     struct Case {
@@ -253,7 +241,7 @@ TEST_F(Formy, BarCodeSearchPositionsOnTheMouldOrTellsWhyNot)
             const int first = ds.field(0, QStringLiteral("id")).asInt();
             ds.last();
             msgs.texts.clear();
-            answerNextModal(typeCode(c.code));
+            answerNextModal(scanCode(c.code));
             if (!c.message.isEmpty())
                 answerNextModal(msgs.record());
             r.XiButton3->click();
@@ -427,7 +415,7 @@ TEST_F(Formy, SingleRecordModeKeepsTheWindowsWidth)
         r.resize(1010, 710);
         QApplication::processEvents();
         ASSERT_EQ(r.width(), 1010);
-        answerNextModal(typeCode(QStringLiteral("UKRYTY-3")));
+        answerNextModal(scanCode(QStringLiteral("UKRYTY-3")));
         answerNextModal(msgs.record());
         r.XiButton3->click();
         r.XiButton_SF2->click();
@@ -447,7 +435,7 @@ TEST_F(Formy, SingleRecordModeShowsTheFoundMouldAloneUntilSwitchedOff)
 {
     open(0, [&](TFORMY& r) {
         r.Edit1->setText(QStringLiteral("u"));
-        answerNextModal(typeCode(QStringLiteral("UKRYTY-3")));
+        answerNextModal(scanCode(QStringLiteral("UKRYTY-3")));
         answerNextModal(msgs.record());
         r.XiButton3->click();
         ASSERT_TRUE(r.XiButton_SF2->isEnabled());

@@ -35,6 +35,7 @@
 #include "platform/ini/meminifile.h"
 #include "platform/shell/clipboard.h"
 #include "platform/richtext/richtext.h"
+#include "support/barcode_scan.h"
 #include "support/db_fixture.h"
 #include "support/modal_answer.h"
 #include "support/mould_register.h"
@@ -67,17 +68,6 @@ const QString kCodeHidden = QStringLiteral(
     "całego zbioru danych ");
 
 QString shown(const QString& markup) { return richtext::toQt(markup); }
-
-ModalAnswer typeCode(const QString& code)
-{
-    return [code](QWidget* w) {
-        auto* e = w->findChild<QLineEdit*>(QStringLiteral("Edit1"));
-        ASSERT_NE(e, nullptr);
-        QTest::keyClicks(e, code);
-        QApplication::setActiveWindow(w);
-        QTest::keyClick(e, Qt::Key_Return);
-    };
-}
 
 // Chooses stock item k as a user does: by keyboard on the focused box.
 void pickStock(TCZESCI& r, int k)
@@ -427,7 +417,7 @@ TEST_F(Czesci, BarCodeSearchPositionsOnThePartOrOffersSF1R)
             tdb::DataSet& ds = *r.DSA->A[1].DS;
             const int first = ds.field(0, QStringLiteral("id")).asInt();
             msgs.texts.clear();
-            answerNextModal(typeCode(c.code));
+            answerNextModal(scanCode(c.code));
             if (!c.message.isEmpty())
                 answerNextModal(msgs.record());
             r.XiButton_barcode->click();
@@ -449,7 +439,7 @@ TEST_F(Czesci, F4AnywhereStartsTheBarCodeSearch)
 {
     open([&](TCZESCI& r) {
         QApplication::setActiveWindow(&r);
-        answerNextModal(typeCode(QStringLiteral("AUX-3")));
+        answerNextModal(scanCode(QStringLiteral("AUX-3")));
         QTest::keyClick(r.XDBGrid1, Qt::Key_F4);
         EXPECT_EQ(r.DSA->ID(1), 3);
     });
