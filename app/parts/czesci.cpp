@@ -206,6 +206,7 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     DSA->CreateDS(4, nullptr, XDBGrid_RC, QStringLiteral("czesci_r"));
     DSA->A[4].DS->setCalcHandler([this](tdb::DataSet& ds, int row) { rc_calcfields(ds, row); });
     AddListTab(AdvTabSheet_rc, QStringLiteral("Rozchód części"), [this] { GetData_RC(); });
+    AdvTabSheet_rc->installEventFilter(this);
     connect(XiButton_RCDel, &QAbstractButton::clicked, this, [this] { XiButton_RCDelClick(); });
     connect(XiButton_RCAdd, &QAbstractButton::clicked, this, [this] { XiButton_RCAddClick(0); });
     connect(XiButton_RCEdit, &QAbstractButton::clicked, this, [this] { XiButton_RCAddClick(1); });
@@ -227,6 +228,11 @@ TCZESCI::~TCZESCI() = default;
 
 bool TCZESCI::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == AdvTabSheet_rc) {
+        if (event->type() == QEvent::Show)
+            rcDates();
+        return false;
+    }
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::NoModifier && isActiveWindow()) {
@@ -499,6 +505,7 @@ void TCZESCI::PrintReport(std::unique_ptr<report::Report> r, const QString& head
 
 void TCZESCI::GetData_RC()
 {
+    rcDates();
     if (DSA->flag || !DSA->A[4].use || DSA->A[4].SelectDisable || SelectMode())
         return;
     tdb::DataSet& ds = *DSA->A[4].DS;
@@ -641,10 +648,6 @@ void TCZESCI::AfterBuild()
     for (QWidget* w : {static_cast<QWidget*>(XiButton_RCAdd), static_cast<QWidget*>(XiButton_RCEdit),
                        static_cast<QWidget*>(XiButton_RCDel)})
         w->setVisible(issues);
-    DTSelect1.Setup(HTMLComboBox_dt, 26, 27);
-    DTSelect1.txe = [this](THTMLComboBox*) { Button_GoRefreshClick(); };
-    if (!DTSelect1.DTLoad(inikey, 0))
-        DTSelect1.SetBM(true);
     const int rcTab = AdvPageControl2->indexOf(AdvTabSheet_rc);
     if (SelectMode() && rcTab >= 0) {
         AdvPageControl2->setTabVisible(rcTab, false);
@@ -652,9 +655,21 @@ void TCZESCI::AfterBuild()
     }
 }
 
+void TCZESCI::rcDates()
+{
+    if (DTSelect1.Cb)
+        return;
+    DTSelect1.Attach(HTMLComboBox_dt, [this] { Button_GoRefreshClick(); });
+    DTSelect1.LoadOrMonth(inikey);
+}
+
 void TCZESCI::BeforeClose()
 {
     if (SelectMode())
         return;
+    // A range whose tab never showed stays as stored; with none stored the month is written.
+    if (!DTSelect1.Cb && TDTSelector().DTLoad(inikey, 0))
+        return;
+    rcDates();
     DTSelect1.DTSave(inikey, 0);
 }

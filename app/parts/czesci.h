@@ -124,12 +124,16 @@ public:
     THTMLabel* HTMLabel1;            // the summary
 
 protected:
-    // F4 anywhere in the window is the bar-code search ("Szukaj  [F4]").
+    // F4 anywhere in the window is the bar-code search ("Szukaj  [F4]");
+    // the issues' page showing sets up their date range (rcDates).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TMouldLinksTab MouldLinks;     // the moulds of the row (slot 3)
     bool mayEdit() const;
+    // The issues' date range, taken over and read from the INI file when
+    // their tab first shows (or the list is first read).
+    void rcDates();
     // The log text of the current row: nazwa + sep + symbol + "  ilość:" + ile.
     QString rowLogText(const QString& sep) const;
     QString priceText(double v, const QString& suffix) const;

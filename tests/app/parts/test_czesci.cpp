@@ -663,6 +663,44 @@ TEST_F(Czesci, IssuesOfThePartInTheRangeAndADeleteThatKeepsTheStock)
     EXPECT_EQ(value(QStringLiteral("select count(*) from czesci_r")), QStringLiteral("2"));
 }
 
+TEST_F(Czesci, TheIssuesRangeIsReadWhenTheirTabShowsAndAClosingWithoutItKeepsTheStoredOne)
+{
+    const QDate today = QDate::currentDate();
+    sql(QStringLiteral("insert into czesci_r (id, typ, id_c, ile, cena, data, rpodmiot) "
+                       "values (1, 0, 1, 1, 5, '2001-01-10 10:00', 'Styczeń')"));
+    sql(QStringLiteral("insert into czesci_r (id, typ, id_c, ile, cena, data, rpodmiot) "
+                       "values (2, 0, 1, 1, 5, '%1 10:00', 'Dziś')").arg(today.toString(QStringLiteral("yyyy-MM-dd"))));
+    TMemIniFile& ini = *LorkanPlus->CFG->A.AppLIniFile;
+    const QString section = QStringLiteral("150");
+    const auto stored = [&] {
+        return ini.readString(section, QStringLiteral("dts_dtstart0")) + u'|'
+            + ini.readString(section, QStringLiteral("dts_dtstop0")) + u'|'
+            + QString::number(ini.readInteger(section, QStringLiteral("dt_index0"), -1));
+    };
+    // None stored: the current month is written, as when the tab showed.
+    open([](TCZESCI&) {});
+    const QDate first(today.year(), today.month(), 1);
+    EXPECT_EQ(stored(), first.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000|")
+                            + first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyyMMdd"))
+                            + QStringLiteral("2359|1"));
+    // A stored custom range: kept by a closing without the tab, listed once it shows.
+    ini.writeString(section, QStringLiteral("dts_dtstart0"), QStringLiteral("200101010000"));
+    ini.writeString(section, QStringLiteral("dts_dtstop0"), QStringLiteral("200101312359"));
+    ini.writeInteger(section, QStringLiteral("dt_index0"), 15);
+    open([](TCZESCI&) {});
+    EXPECT_EQ(stored(), QStringLiteral("200101010000|200101312359|15"));
+    open([&](TCZESCI& r) {
+        ASSERT_TRUE(r.DSA->LocateId(1, 1));
+        r.AdvPageControl2->setCurrentWidget(r.AdvTabSheet_rc);
+        EXPECT_EQ(r.HTMLComboBox_dt->ItemIndex(), 15);
+        r.GetData_RC();
+        const tdb::DataSet& ds = *r.DSA->A[4].DS;
+        ASSERT_EQ(ds.rowCount(), 1);
+        EXPECT_EQ(ds.field(0, QStringLiteral("ID")).asInt(), 1);
+    });
+    EXPECT_EQ(stored(), QStringLiteral("200101010000|200101312359|15"));
+}
+
 TEST_F(Czesci, TheIssueButtonsOpenTheDialogForThePartAndPositionOnTheSavedIssue)
 {
     sql(QStringLiteral("insert into ev (id, name, id_m, mode, timea) values (50, 'Awaria pompy', 1, 0, '2024-03-05 08:00')"));
