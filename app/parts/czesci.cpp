@@ -178,39 +178,12 @@ TCZESCI::TCZESCI(QWidget* parent) : TDirectRegister(parent)
     sl->addWidget(Photo, 0, Qt::AlignTop);
     AddListTab(AdvTabSheet_sum, QStringLiteral("Podsumowanie i zdjęcie"), [this] { FillPhotos(); });
 
-    // Issues of the part: hidden in selection mode.
+    // Issues of the part: hidden in selection mode; the page fills when first shown (rcPage).
     AdvTabSheet_rc = new QWidget(this);
     AdvTabSheet_rc->setObjectName(QStringLiteral("AdvTabSheet_rc"));
     AdvTabSheet_rc->hide();
-    auto* rl = new QVBoxLayout(AdvTabSheet_rc);
-    auto* rtop = new QHBoxLayout;
-    HTMLComboBox_dt = new THTMLComboBox(AdvTabSheet_rc);
-    HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
-    HTMLComboBox_dt->setFixedWidth(220);
-    XiButton_RCAdd = NewButton(AdvTabSheet_rc, "XiButton_RCAdd", QStringLiteral("Dodaj"), 0);
-    XiButton_RCEdit = NewButton(AdvTabSheet_rc, "XiButton_RCEdit", QStringLiteral("Edytuj"), 1);
-    XiButton_RCDel = NewButton(AdvTabSheet_rc, "XiButton_RCDel", QStringLiteral("Usuń"));
-    auto* rcHelp = NewButton(AdvTabSheet_rc, "XiButton_RCHelp", QStringLiteral("?"));
-    Panel4 = new QLabel(AdvTabSheet_rc);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    for (QWidget* w : {static_cast<QWidget*>(HTMLComboBox_dt), static_cast<QWidget*>(XiButton_RCAdd),
-                       static_cast<QWidget*>(XiButton_RCEdit), static_cast<QWidget*>(XiButton_RCDel),
-                       static_cast<QWidget*>(rcHelp)})
-        rtop->addWidget(w);
-    rtop->addStretch();
-    rtop->addWidget(Panel4);
-    rl->addLayout(rtop);
-    XDBGrid_RC = new TVXDBGrid(AdvTabSheet_rc);
-    XDBGrid_RC->setObjectName(QStringLiteral("XDBGrid_RC"));
-    rl->addWidget(XDBGrid_RC, 1);
-    DSA->CreateDS(4, nullptr, XDBGrid_RC, QStringLiteral("czesci_r"));
-    DSA->A[4].DS->setCalcHandler([this](tdb::DataSet& ds, int row) { rc_calcfields(ds, row); });
     AddListTab(AdvTabSheet_rc, QStringLiteral("Rozchód części"), [this] { GetData_RC(); });
     AdvTabSheet_rc->installEventFilter(this);
-    connect(XiButton_RCDel, &QAbstractButton::clicked, this, [this] { XiButton_RCDelClick(); });
-    connect(XiButton_RCAdd, &QAbstractButton::clicked, this, [this] { XiButton_RCAddClick(0); });
-    connect(XiButton_RCEdit, &QAbstractButton::clicked, this, [this] { XiButton_RCAddClick(1); });
-    connect(rcHelp, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(6, QStringLiteral("Szybka Pomoc")); });
 
     // "Ustaw filtr kategorii" on the grid's menu.
     XDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -230,7 +203,7 @@ bool TCZESCI::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == AdvTabSheet_rc) {
         if (event->type() == QEvent::Show)
-            rcDates();
+            rcPage();
         return false;
     }
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
@@ -505,7 +478,7 @@ void TCZESCI::PrintReport(std::unique_ptr<report::Report> r, const QString& head
 
 void TCZESCI::GetData_RC()
 {
-    rcDates();
+    rcPage();
     if (DSA->flag || !DSA->A[4].use || DSA->A[4].SelectDisable || SelectMode())
         return;
     tdb::DataSet& ds = *DSA->A[4].DS;
@@ -642,12 +615,6 @@ void TCZESCI::AfterBuild()
         }
         XDBGrid1->XdbgridDrawCellHeader(p, o, index);
     });
-    partsissues::SetColumns(*XDBGrid_RC, QStringLiteral("spz"), QStringLiteral("Rozchód na"), cena_rc_hide);
-    Panel4->setVisible(!cena_rc_hide);
-    const bool issues = LorkanPlus->USR->TUNR(rights::EditPartsIssues);
-    for (QWidget* w : {static_cast<QWidget*>(XiButton_RCAdd), static_cast<QWidget*>(XiButton_RCEdit),
-                       static_cast<QWidget*>(XiButton_RCDel)})
-        w->setVisible(issues);
     const int rcTab = AdvPageControl2->indexOf(AdvTabSheet_rc);
     if (SelectMode() && rcTab >= 0) {
         AdvPageControl2->setTabVisible(rcTab, false);
@@ -655,10 +622,50 @@ void TCZESCI::AfterBuild()
     }
 }
 
-void TCZESCI::rcDates()
+void TCZESCI::rcPage()
 {
-    if (DTSelect1.Cb)
+    if (XDBGrid_RC)
         return;
+    QWidget* page = AdvTabSheet_rc;
+    auto* rl = new QVBoxLayout(page);
+    auto* rtop = new QHBoxLayout;
+    HTMLComboBox_dt = new THTMLComboBox(page);
+    HTMLComboBox_dt->setObjectName(QStringLiteral("HTMLComboBox_dt"));
+    HTMLComboBox_dt->setFixedWidth(220);
+    XiButton_RCAdd = NewButton(page, "XiButton_RCAdd", QStringLiteral("Dodaj"), 0);
+    XiButton_RCEdit = NewButton(page, "XiButton_RCEdit", QStringLiteral("Edytuj"), 1);
+    XiButton_RCDel = NewButton(page, "XiButton_RCDel", QStringLiteral("Usuń"));
+    auto* rcHelp = NewButton(page, "XiButton_RCHelp", QStringLiteral("?"));
+    Panel4 = new QLabel(page);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    for (QWidget* w : {static_cast<QWidget*>(HTMLComboBox_dt), static_cast<QWidget*>(XiButton_RCAdd),
+                       static_cast<QWidget*>(XiButton_RCEdit), static_cast<QWidget*>(XiButton_RCDel),
+                       static_cast<QWidget*>(rcHelp)})
+        rtop->addWidget(w);
+    rtop->addStretch();
+    rtop->addWidget(Panel4);
+    rl->addLayout(rtop);
+    XDBGrid_RC = new TVXDBGrid(page);
+    XDBGrid_RC->setObjectName(QStringLiteral("XDBGrid_RC"));
+    rl->addWidget(XDBGrid_RC, 1);
+    DSA->CreateDS(4, nullptr, XDBGrid_RC, QStringLiteral("czesci_r"));
+    DSA->A[4].DS->setCalcHandler([this](tdb::DataSet& ds, int row) { rc_calcfields(ds, row); });
+    connect(XiButton_RCDel, &QAbstractButton::clicked, this, [this] { XiButton_RCDelClick(); });
+    connect(XiButton_RCAdd, &QAbstractButton::clicked, this, [this] { XiButton_RCAddClick(0); });
+    connect(XiButton_RCEdit, &QAbstractButton::clicked, this, [this] { XiButton_RCAddClick(1); });
+    connect(rcHelp, &QAbstractButton::clicked, this, [] { LorkanPlus->D->FastHelp(6, QStringLiteral("Szybka Pomoc")); });
+
+    partsissues::SetColumns(*XDBGrid_RC, QStringLiteral("spz"), QStringLiteral("Rozchód na"), cena_rc_hide);
+    Panel4->setVisible(!cena_rc_hide);
+    const bool issues = LorkanPlus->USR->TUNR(rights::EditPartsIssues);
+    for (QWidget* w : {static_cast<QWidget*>(XiButton_RCAdd), static_cast<QWidget*>(XiButton_RCEdit),
+                       static_cast<QWidget*>(XiButton_RCDel)})
+        w->setVisible(issues);
+    // A layout shows a control added to a shown page only later: at once here.
+    if (page->isVisible())
+        for (QWidget* w : {static_cast<QWidget*>(HTMLComboBox_dt), static_cast<QWidget*>(rcHelp),
+                           static_cast<QWidget*>(XDBGrid_RC)})
+            w->show();
     DTSelect1.Attach(HTMLComboBox_dt, [this] { Button_GoRefreshClick(); });
     DTSelect1.LoadOrMonth(inikey);
 }
@@ -668,8 +675,8 @@ void TCZESCI::BeforeClose()
     if (SelectMode())
         return;
     // A range whose tab never showed stays as stored; with none stored the month is written.
-    if (!DTSelect1.Cb && TDTSelector().DTLoad(inikey, 0))
+    if (!XDBGrid_RC && TDTSelector().DTLoad(inikey, 0))
         return;
-    rcDates();
+    rcPage();
     DTSelect1.DTSave(inikey, 0);
 }

@@ -112,28 +112,28 @@ public:
     TXiButton* XiButton_MDel;
     TXiButton* XiButton_MFilter;
     TDTSelector DTSelect1;
-    QWidget* AdvTabSheet_rc;         // "Rozchód części"
-    TVXDBGrid* XDBGrid_RC;           // issues (slot 4)
-    THTMLComboBox* HTMLComboBox_dt;  // the issues' date range
-    TXiButton* XiButton_RCAdd;       // "Dodaj"
-    TXiButton* XiButton_RCEdit;      // "Edytuj"
-    TXiButton* XiButton_RCDel;       // "Usuń"
-    QLabel* Panel4;                  // the issue costs' sum
+    QWidget* AdvTabSheet_rc;         // "Rozchód części"; its controls are null until rcPage
+    TVXDBGrid* XDBGrid_RC = nullptr;           // issues (slot 4)
+    THTMLComboBox* HTMLComboBox_dt = nullptr;  // the issues' date range
+    TXiButton* XiButton_RCAdd = nullptr;       // "Dodaj"
+    TXiButton* XiButton_RCEdit = nullptr;      // "Edytuj"
+    TXiButton* XiButton_RCDel = nullptr;       // "Usuń"
+    QLabel* Panel4 = nullptr;                  // the issue costs' sum
     QWidget* AdvTabSheet_sum;        // "Podsumowanie i zdjęcie"
     TPhotoSlot* Photo;               // the part's photo, column ID_FOTO
     THTMLabel* HTMLabel1;            // the summary
 
 protected:
     // F4 anywhere in the window is the bar-code search ("Szukaj  [F4]");
-    // the issues' page showing sets up their date range (rcDates).
+    // the issues' page showing fills it (rcPage).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TMouldLinksTab MouldLinks;     // the moulds of the row (slot 3)
     bool mayEdit() const;
-    // The issues' date range, taken over and read from the INI file when
-    // their tab first shows (or the list is first read).
-    void rcDates();
+    // The issues' page: its controls, slot 4 and the date range read from
+    // the INI file, made when it first shows (or the list is first read).
+    void rcPage();
     // The log text of the current row: nazwa + sep + symbol + "  ilość:" + ile.
     QString rowLogText(const QString& sep) const;
     QString priceText(double v, const QString& suffix) const;

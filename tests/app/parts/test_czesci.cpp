@@ -663,7 +663,7 @@ TEST_F(Czesci, IssuesOfThePartInTheRangeAndADeleteThatKeepsTheStock)
     EXPECT_EQ(value(QStringLiteral("select count(*) from czesci_r")), QStringLiteral("2"));
 }
 
-TEST_F(Czesci, TheIssuesRangeIsReadWhenTheirTabShowsAndAClosingWithoutItKeepsTheStoredOne)
+TEST_F(Czesci, TheIssuesPageIsFilledWhenItShowsAndAClosingWithoutItKeepsTheStoredRange)
 {
     const QDate today = QDate::currentDate();
     sql(QStringLiteral("insert into czesci_r (id, typ, id_c, ile, cena, data, rpodmiot) "
@@ -692,6 +692,9 @@ TEST_F(Czesci, TheIssuesRangeIsReadWhenTheirTabShowsAndAClosingWithoutItKeepsThe
     open([&](TCZESCI& r) {
         ASSERT_TRUE(r.DSA->LocateId(1, 1));
         r.AdvPageControl2->setCurrentWidget(r.AdvTabSheet_rc);
+        // The page is filled and shown as it shows.
+        ASSERT_NE(r.XDBGrid_RC, nullptr);
+        EXPECT_TRUE(r.XDBGrid_RC->isVisible() && r.HTMLComboBox_dt->isVisible());
         EXPECT_EQ(r.HTMLComboBox_dt->ItemIndex(), 15);
         r.GetData_RC();
         const tdb::DataSet& ds = *r.DSA->A[4].DS;
