@@ -9,7 +9,9 @@
 #include "platform/db/query.h"
 
 #include <QDate>
+#include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 TR_HD* const R_HD = new TR_HD;
@@ -64,72 +66,109 @@ QString splitEnds(Split s, const QString& time)
     }
 }
 
-// The event counters of a window as the engine sums them; a NULL mode is a
-// failure and a NULL status a planned order, a NULL outcome or weight
-// neither, NULL hours and costs nothing. Columns after the split key, in
-// the order eventsOf() reads them.
-const char* const kEventSums =
-    "count(*),"
-    " sum(iif(coalesce(H.mode, 0) = 0, 1, 0)), sum(iif(coalesce(H.mode, 0) = 0 and H.ok = 1, 1, 0)),"
-    " sum(iif(coalesce(H.mode, 0) = 0 and H.ok = 0, 1, 0)),"
-    " sum(iif(coalesce(H.mode, 0) = 0 and H.a_waga = 0, 1, 0)), sum(iif(coalesce(H.mode, 0) = 0 and H.a_waga = 1, 1, 0)),"
-    " sum(iif(coalesce(H.mode, 0) = 0 and H.a_waga = 2, 1, 0)), sum(iif(coalesce(H.mode, 0) = 0 and H.a_waga = 3, 1, 0)),"
-    " sum(iif(coalesce(H.mode, 0) = 0, H.godzinp, null)), sum(iif(coalesce(H.mode, 0) = 0, H.downtime, null)),"
-    " sum(iif(coalesce(H.mode, 0) = 0, H.kosztc, null)), sum(iif(coalesce(H.mode, 0) = 0, H.koszt, null)),"
-    " max(iif(coalesce(H.mode, 0) = 0, H.godzinp, null)), max(iif(coalesce(H.mode, 0) = 0, H.koszt, null)),"
-    " sum(iif(H.mode = 1, 1, 0)), sum(iif(H.mode = 1 and H.ok = 1, 1, 0)), sum(iif(H.mode = 1 and H.ok = 0, 1, 0)),"
-    " sum(iif(H.mode = 1, H.godzinp, null)), sum(iif(H.mode = 1, H.koszt, null)),"
-    " max(iif(H.mode = 1, H.godzinp, null)), max(iif(H.mode = 1, H.koszt, null)),"
-    " sum(iif(H.mode = 2, 1, 0)), sum(iif(H.mode = 3, 1, 0)),"
-    " sum(iif(H.mode = 7 and coalesce(H.p_status, 0) = 0, 1, 0)), sum(iif(H.mode = 7 and H.p_status = 1, 1, 0)),"
-    " sum(iif(H.mode = 7 and H.p_status = 2, 1, 0)), sum(iif(H.mode = 7 and H.p_status = 2, H.godzinp, null)),"
-    " sum(iif(H.mode = 7 and H.p_status = 2, H.koszt, null)),"
-    " sum(iif(H.mode = 8 and coalesce(H.p_status, 0) = 0, 1, 0)), sum(iif(H.mode = 8 and H.p_status = 2, 1, 0)),"
-    " sum(iif(H.mode = 9 and coalesce(H.p_status, 0) = 0, 1, 0)), sum(iif(H.mode = 9 and H.p_status = 2, 1, 0)),"
-    " sum(iif(H.mode = 10 and coalesce(H.p_status, 0) = 0, 1, 0)), sum(iif(H.mode = 10 and H.p_status = 2, 1, 0))";
+// The event counters as the engine gives them: one row per key (the
+// period, or the calendar month of a whole window), mode, outcome, weight
+// and status, with its count, sums and maxima. Columns after the keys, in
+// the order addGroup() reads them.
+const char* const kEventGroups =
+    "H.mode, H.ok, H.a_waga, H.p_status, count(*), sum(H.godzinp), sum(H.downtime), sum(H.kosztc), sum(H.koszt),"
+    " max(H.godzinp), max(H.koszt)";
 
 // A maximum as the pages show it: none below or at 0.
 double positive(double v) { return v > 0 ? v : 0; }
 
-void eventsOf(tdb::Query& q, TSStatystyki& h)
+// The maxima of the failures (kind 0) and the exploitation events (kind 1):
+// each value and the earliest calendar month (year * 12 + month - 1)
+// reaching it.
+struct Maxima {
+    struct Held {
+        double value = 0;
+        int month = 0;
+        void take(double v, int at)
+        {
+            if (v > value || (v == value && v > 0 && at < month)) {
+                value = v;
+                month = at;
+            }
+        }
+    };
+    Held rg[2], koszt[2];
+};
+
+// One group row into h from column c on: a NULL mode is a failure and a
+// NULL status a planned order, a NULL outcome or weight neither, NULL hours
+// and costs nothing; month is the group's calendar month for mx.
+void addGroup(tdb::Query& q, int c, TSStatystyki& h, Maxima* mx, int month)
 {
-    int c = 1;
-    const auto i = [&q, &c] { return q.field(c++).asInt(); };
-    const auto d = [&q, &c] { return q.field(c++).asDouble(); };
-    h.records = i();
-    h.awarii = i();
-    h.awarii_ok = i();
-    h.awarii_nok = i();
-    h.awarii_p0 = i();
-    h.awarii_p1 = i();
-    h.awarii_p2 = i();
-    h.awarii_p3 = i();
-    h.awarie_rg = d();
-    h.downtime_rg = d();
-    h.wait_rg = d();
-    h.awarie_koszt = d();
-    h.awarie_max_rg = positive(d());
-    h.awarie_max_koszt = positive(d());
-    h.exploatacji = i();
-    h.exploatacji_ok = i();
-    h.exploatacji_nok = i();
-    h.exp_rg = d();
-    h.exp_koszt = d();
-    h.exp_max_rg = positive(d());
-    h.exp_max_koszt = positive(d());
-    h.ostrzezen = i();
-    h.zgloszen = i();
-    h.zadan_p = i();
-    h.zadan_r = i();
-    h.zadan_ok = i();
-    h.zadania_ok_rg = d();
-    h.zadania_ok_koszt = d();
-    h.zadan_fp_p = i();
-    h.zadan_fp_ok = i();
-    h.zadan_n_p = i();
-    h.zadan_n_ok = i();
-    h.zadan_o_p = i();
-    h.zadan_o_ok = i();
+    const int mode = q.field(c).asInt();   // NULL reads 0
+    const auto orNone = [&q](int col) { return q.field(col).isNull() ? -1 : q.field(col).asInt(); };
+    const int ok = orNone(c + 1), weight = orNone(c + 2);
+    const int status = q.field(c + 3).asInt();   // NULL reads 0
+    const int n = q.field(c + 4).asInt();
+    const double rg = q.field(c + 5).asDouble(), down = q.field(c + 6).asDouble(),
+                 wait = q.field(c + 7).asDouble(), koszt = q.field(c + 8).asDouble();
+    const double maxRg = q.field(c + 9).asDouble(), maxKoszt = q.field(c + 10).asDouble();
+    h.records += n;
+    // The count by outcome and the maxima of a failure or exploitation group.
+    const auto counted = [&](int kind, int& all, int& finished, int& unfinished, double& maxRgOf, double& maxKosztOf) {
+        all += n;
+        if (ok == 1)
+            finished += n;
+        else if (ok == 0)
+            unfinished += n;
+        maxRgOf = std::max(maxRgOf, positive(maxRg));
+        maxKosztOf = std::max(maxKosztOf, positive(maxKoszt));
+        if (mx) {
+            mx->rg[kind].take(maxRg, month);
+            mx->koszt[kind].take(maxKoszt, month);
+        }
+    };
+    switch (mode) {
+    case 0:
+        counted(0, h.awarii, h.awarii_ok, h.awarii_nok, h.awarie_max_rg, h.awarie_max_koszt);
+        switch (weight) {
+        case 0: h.awarii_p0 += n; break;
+        case 1: h.awarii_p1 += n; break;
+        case 2: h.awarii_p2 += n; break;
+        case 3: h.awarii_p3 += n; break;
+        default: break;
+        }
+        h.awarie_rg += rg;
+        h.downtime_rg += down;
+        h.wait_rg += wait;
+        h.awarie_koszt += koszt;
+        break;
+    case 1:
+        counted(1, h.exploatacji, h.exploatacji_ok, h.exploatacji_nok, h.exp_max_rg, h.exp_max_koszt);
+        h.exp_rg += rg;
+        h.exp_koszt += koszt;
+        break;
+    case 2: h.ostrzezen += n; break;
+    case 3: h.zgloszen += n; break;
+    case 7:
+        if (status == 0)
+            h.zadan_p += n;
+        else if (status == 1)
+            h.zadan_r += n;
+        else if (status == 2) {
+            h.zadan_ok += n;
+            h.zadania_ok_rg += rg;
+            h.zadania_ok_koszt += koszt;
+        }
+        break;
+    case 8:
+    case 9:
+    case 10: {
+        int* planned = mode == 8 ? &h.zadan_fp_p : mode == 9 ? &h.zadan_n_p : &h.zadan_o_p;
+        int* done = mode == 8 ? &h.zadan_fp_ok : mode == 9 ? &h.zadan_n_ok : &h.zadan_o_ok;
+        if (status == 0)
+            *planned += n;
+        else if (status == 2)
+            *done += n;
+        break;
+    }
+    default: break;
+    }
 }
 
 struct Sum {
@@ -161,12 +200,69 @@ void bindWindow(tdb::Query& q, double day, double day2)
     q.setDays(QStringLiteral("day2"), day2);
 }
 
+// The names of the maxima: the earliest event (time, then id) holding each,
+// numbered by the engine so that only those holders come back, each row
+// marked with the maxima it is the first holder of. Only the calendar months
+// where each maximum was first reached are read: the earliest holder lies in
+// that month.
+void namesOf(tdb::DataSet& ds, const TargetSql& ev, uint8_t target, int select_id, double day, double day2,
+             const Maxima& mx, TSStatystyki& w)
+{
+    std::vector<int> months;
+    for (const Maxima::Held* m : {&mx.rg[0], &mx.koszt[0], &mx.rg[1], &mx.koszt[1]})
+        if (m->value > 0 && std::find(months.begin(), months.end(), m->month) == months.end())
+            months.push_back(m->month);
+    if (months.empty())
+        return;
+    tdb::Query& q = ds.query();
+    QStringList ranges;
+    for (size_t i = 0; i < months.size(); ++i)
+        ranges << QStringLiteral("H.timea >= :f%1 and H.timea <= :t%1").arg(i);
+    ds.setSql(QStringLiteral(
+                 "select m, iif(hrg = 1 and nrg = 1, 1, 0), iif(hk = 1 and nk = 1, 1, 0), name"
+                 " from (select m, hrg, hk, name,"
+                 " row_number() over (partition by m, hrg order by timea, id) as nrg,"
+                 " row_number() over (partition by m, hk order by timea, id) as nk"
+                 " from (select coalesce(H.mode, 0) as m, H.name, H.timea, H.id,"
+                 " iif(H.godzinp = iif(coalesce(H.mode, 0) = 0, cast(:arg as double precision),"
+                 " cast(:erg as double precision)), 1, 0) as hrg,"
+                 " iif(H.koszt = iif(coalesce(H.mode, 0) = 0, cast(:ak as double precision),"
+                 " cast(:ek as double precision)), 1, 0) as hk from EV H")
+             + ev.join + QStringLiteral(" where H.id + 0 > 0") + ev.where + QStringLiteral(" and (")
+             + ranges.join(QStringLiteral(" or "))
+             + QStringLiteral(") and ((coalesce(H.mode, 0) = 0 and (H.godzinp = :arg or H.koszt = :ak))"
+                              " or (H.mode = 1 and (H.godzinp = :erg or H.koszt = :ek))))"
+                              ") where (hrg = 1 and nrg = 1) or (hk = 1 and nk = 1)"));
+    bindTarget(q, target, select_id);
+    // Each month within the window; its next midnight may be read too, as no
+    // earliest holder lies there.
+    for (size_t i = 0; i < months.size(); ++i) {
+        const QDate first(months[i] / 12, months[i] % 12 + 1, 1);
+        q.setDays(QStringLiteral("f%1").arg(i), std::max(day, tdb::daysFromDate(first)));
+        q.setDays(QStringLiteral("t%1").arg(i), std::min(day2, tdb::daysFromDate(first.addMonths(1))));
+    }
+    const auto held = [](double max) { return max > 0 ? QVariant(max) : QVariant(); };
+    q.setParam(QStringLiteral("arg"), held(mx.rg[0].value));
+    q.setParam(QStringLiteral("ak"), held(mx.koszt[0].value));
+    q.setParam(QStringLiteral("erg"), held(mx.rg[1].value));
+    q.setParam(QStringLiteral("ek"), held(mx.koszt[1].value));
+    for (q.exec(); !q.eof(); q.next()) {
+        const bool failure = q.field(0).asInt() == 0;
+        const QString name = q.field(3).asString();
+        if (q.field(1).asInt() == 1)
+            (failure ? w.awarie_max_rg_name : w.exp_max_rg_name) = name;
+        if (q.field(2).asInt() == 1)
+            (failure ? w.awarie_max_koszt_name : w.exp_max_koszt_name) = name;
+    }
+    q.close();
+}
+
 } // namespace
 
 // The window [time_start, time_stop] split into `periods` entries (1 for
 // Split::None; month or day k into entry k - 1): the events' counters by one
-// statement, the names of the maxima by a second (Split::None only), the
-// issues of the three kinds by a third. Reads on ds in its transaction.
+// grouped statement, the names of the maxima by a second (Split::None only),
+// the issues of the three kinds by a third. Reads on ds in its transaction.
 std::vector<TSStatystyki> TR_HD::compute(int split, int periods)
 {
     const Split s = Split(split);
@@ -181,55 +277,30 @@ std::vector<TSStatystyki> TR_HD::compute(int split, int periods)
             ds.transaction().start();
         tdb::Query& q = ds.query();
         const TargetSql ev = targetSql(target, QStringLiteral("H"));
-        const QString evWindow = QStringLiteral(" where H.id>0") + ev.where
-            + QStringLiteral(" and H.timea >= :day and H.timea <= :day2") + splitEnds(s, QStringLiteral("H.timea"));
-        ds.setSql(QStringLiteral("select ") + splitKey(s, QStringLiteral("H.timea")) + QStringLiteral(" as k, ")
-                  + QLatin1String(kEventSums) + QStringLiteral(" from EV H") + ev.join + evWindow
-                  + (s == Split::None ? QString() : QStringLiteral(" group by 1")));
+        // The whole window is grouped by calendar month too, for its maxima's
+        // names. H.id + 0: the key's index would read every event's entry.
+        const QString keys = s == Split::None
+            ? QStringLiteral("extract(year from H.timea), extract(month from H.timea)")
+            : splitKey(s, QStringLiteral("H.timea"));
+        const int nKeys = s == Split::None ? 2 : 1;
+        QStringList groups;
+        for (int i = 1; i <= nKeys + 4; ++i)
+            groups << QString::number(i);
+        ds.setSql(QStringLiteral("select ") + keys + QStringLiteral(", ") + QLatin1String(kEventGroups)
+                  + QStringLiteral(" from EV H") + ev.join + QStringLiteral(" where H.id + 0 > 0") + ev.where
+                  + QStringLiteral(" and H.timea >= :day and H.timea <= :day2") + splitEnds(s, QStringLiteral("H.timea"))
+                  + QStringLiteral(" group by ") + groups.join(QStringLiteral(", ")));
         bindTarget(q, target, select_id);
         bindWindow(q, time_start, time_stop);
+        Maxima mx;
         for (q.exec(); !q.eof(); q.next())
-            if (TSStatystyki* h = at(q.field(0).asInt()))
-                eventsOf(q, *h);
+            if (s == Split::None)
+                addGroup(q, nKeys, out.front(), &mx, q.field(0).asInt() * 12 + q.field(1).asInt() - 1);
+            else if (TSStatystyki* h = at(q.field(0).asInt()))
+                addGroup(q, nKeys, *h, nullptr, 0);
         q.close();
-
-        // The names of the maxima: the earliest event (time, then id) holding
-        // each, numbered by the engine so that only those holders come back,
-        // each row marked with the maxima it is the first holder of.
-        TSStatystyki& w = out.front();
-        if (s == Split::None
-            && (w.awarie_max_rg > 0 || w.awarie_max_koszt > 0 || w.exp_max_rg > 0 || w.exp_max_koszt > 0)) {
-            ds.setSql(QStringLiteral(
-                          "select m, iif(hrg = 1 and nrg = 1, 1, 0), iif(hk = 1 and nk = 1, 1, 0), name"
-                          " from (select m, hrg, hk, name,"
-                          " row_number() over (partition by m, hrg order by timea, id) as nrg,"
-                          " row_number() over (partition by m, hk order by timea, id) as nk"
-                          " from (select coalesce(H.mode, 0) as m, H.name, H.timea, H.id,"
-                          " iif(H.godzinp = iif(coalesce(H.mode, 0) = 0, cast(:arg as double precision),"
-                          " cast(:erg as double precision)), 1, 0) as hrg,"
-                          " iif(H.koszt = iif(coalesce(H.mode, 0) = 0, cast(:ak as double precision),"
-                          " cast(:ek as double precision)), 1, 0) as hk from EV H")
-                      + ev.join + evWindow
-                      + QStringLiteral(" and ((coalesce(H.mode, 0) = 0 and (H.godzinp = :arg or H.koszt = :ak))"
-                                       " or (H.mode = 1 and (H.godzinp = :erg or H.koszt = :ek))))"
-                                       ") where (hrg = 1 and nrg = 1) or (hk = 1 and nk = 1)"));
-            bindTarget(q, target, select_id);
-            bindWindow(q, time_start, time_stop);
-            const auto held = [](double max) { return max > 0 ? QVariant(max) : QVariant(); };
-            q.setParam(QStringLiteral("arg"), held(w.awarie_max_rg));
-            q.setParam(QStringLiteral("ak"), held(w.awarie_max_koszt));
-            q.setParam(QStringLiteral("erg"), held(w.exp_max_rg));
-            q.setParam(QStringLiteral("ek"), held(w.exp_max_koszt));
-            for (q.exec(); !q.eof(); q.next()) {
-                const bool failure = q.field(0).asInt() == 0;
-                const QString name = q.field(3).asString();
-                if (q.field(1).asInt() == 1)
-                    (failure ? w.awarie_max_rg_name : w.exp_max_rg_name) = name;
-                if (q.field(2).asInt() == 1)
-                    (failure ? w.awarie_max_koszt_name : w.exp_max_koszt_name) = name;
-            }
-            q.close();
-        }
+        if (s == Split::None)
+            namesOf(ds, ev, target, select_id, time_start, time_stop, mx, out.front());
 
         // The issues of the window, also where it has no events: of the failures
         // and the orders (kinds 1, 2) for the target, of other events (0) for all.

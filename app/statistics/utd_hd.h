@@ -7,9 +7,10 @@
 //
 // The engine sums: reads run one after another on the statistics data set
 // (WFDM's pFIBDataSet_HD unless DataSet_HD names another), one statement
-// of the window's event counters, one of the names of its maxima and one
-// of its issue sums; the month and day splits read each table once for all
-// their windows. A database error reaches the caller as tdb::Error with
+// of the window's event counters grouped by mode, outcome, weight and
+// status, one of the names of its maxima (over the months reaching them
+// only) and one of its issue sums; the month and day splits read each table
+// once for all their windows. A database error reaches the caller as tdb::Error with
 // HOut reset and HOutS as it was.
 #include <QString>
 

@@ -324,6 +324,84 @@ TEST_F(RHD, MonthAndDayWindowsEndOneSecondBeforeTheNextMidnight)
     EXPECT_EQ(R_HD->HOut->records, 21);
 }
 
+// Untidy rows, each case in a window of its own: NULL modes and statuses,
+// fractional hours, equal maxima in different months, events just inside
+// and just outside the window's ends.
+TEST_F(RHD, UntidyRowsCountAndNameTheirMaximaAsTheRulesSay)
+{
+    const auto evRow = [](const char* values) {
+        return QStringLiteral("insert into ev (id, id_m, mode, ok, a_waga, p_status, godzinp, downtime, kosztc, koszt, "
+                              "timea, name) values (%1)")
+            .arg(QString::fromUtf8(values));
+    };
+    box().runOnMain({
+        evRow("60, 1, null, 1, 2, 0, 7.5, 0.75, 0.5, 70.25, '2024-08-10 08:00:00', 'Bez trybu'"),
+        evRow("61, 2, 0, 0, 1, 0, 0.25, 1.5, null, 70.25, '2024-08-10 07:00:00', 'Wcześniej'"),
+        evRow("62, 1, 7, 0, 0, null, 3, null, null, 30, '2024-08-10 09:00:00', 'Z7'"),
+        evRow("63, 1, 8, 0, 0, null, null, null, null, null, '2024-08-10 09:00:00', 'Z8'"),
+        evRow("64, 1, 9, 0, 0, null, null, null, null, null, '2024-08-10 09:00:00', 'Z9'"),
+        evRow("65, 1, 10, 0, 0, null, null, null, null, null, '2024-08-10 09:00:00', 'Z10'"),
+
+        evRow("70, 1, 0, 1, 0, 0, 9, null, null, 90, '2024-04-30 23:59:59.750', 'Koniec kwietnia'"),
+        evRow("71, 1, 0, 1, 0, 0, 9, null, null, 90, '2024-05-01 00:00:00', 'Początek maja'"),
+        evRow("72, 2, 1, 0, 0, 0, 2, null, null, 20, '2024-05-31 23:59:59.500', 'Po oknie'"),
+        evRow("73, 2, 1, 1, 0, 0, 1.5, null, null, 15, '2024-04-01 00:00:00', 'Pierwsza'"),
+        evRow("74, 2, 1, 1, 0, 0, 1.5, null, null, 15, '2024-03-31 23:59:59.900', 'Przed oknem'"),
+
+        evRow("80, 1, 1, 1, 0, 0, 4, null, null, 40, '2024-06-05 10:00:00', 'Przed oknem'"),
+        evRow("81, 1, 1, 0, 0, 0, 4, null, null, 40, '2024-06-20 10:00:00', 'W oknie'"),
+        evRow("82, 2, 1, 1, 0, 0, 8, null, null, 80, '2024-06-21 10:00:00', 'Inna forma'"),
+        evRow("83, 1, 1, 1, 0, 0, 6, null, null, 60, '2024-06-30 23:59:59.500', 'Po oknie'"),
+
+        evRow("90, 3, 0, 1, 3, 0, 5, null, null, 50, '2025-01-10 10:00:00', 'Styczeń'"),
+        evRow("91, 1, 0, 1, 3, 0, 5, null, null, 50, '2024-12-20 10:00:00', 'Grudzień'"),
+        evRow("92, 2, 0, 1, 3, 0, 99, null, null, 990, '2024-12-01 10:00:00', 'Poza indeksem'"),
+    });
+    const auto day = [](int y, int m, int d) { return tdb::daysFromDate(QDate(y, m, d)); };
+    const double second = 1.0 / 86400;
+    struct Case {
+        const char* what;
+        uint8_t target;
+        int select_id;
+        double start, stop;
+        Fields expected;
+    };
+    const Case cases[] = {
+        {"a NULL mode is a failure, a NULL status a planned order; fractional hours", 2, 0, day(2024, 8, 10),
+         day(2024, 8, 11) - second,
+         {{"records", "6"}, {"awarii", "2"}, {"awarii_ok", "1"}, {"awarii_nok", "1"}, {"awarii_p1", "1"},
+          {"awarii_p2", "1"}, {"awarie_rg", "7.75"}, {"downtime_rg", "2.25"}, {"wait_rg", "0.5"},
+          {"awarie_koszt", "140.5"}, {"awarie_max_rg", "7.5"}, {"awarie_max_rg_name", "Bez trybu"},
+          {"awarie_max_koszt", "70.25"}, {"awarie_max_koszt_name", "Wcześniej"}, {"zadan_p", "1"},
+          {"zadan_fp_p", "1"}, {"zadan_n_p", "1"}, {"zadan_o_p", "1"}}},
+        {"the holder in its month's last fraction of a second beats the tie after it; the ends", 2, 0,
+         day(2024, 4, 1), day(2024, 6, 1) - second,
+         {{"records", "3"}, {"awarii", "2"}, {"awarii_ok", "2"}, {"awarii_p0", "2"}, {"awarie_rg", "18"},
+          {"awarie_koszt", "180"}, {"awarie_max_rg", "9"}, {"awarie_max_rg_name", "Koniec kwietnia"},
+          {"awarie_max_koszt", "90"}, {"awarie_max_koszt_name", "Koniec kwietnia"}, {"exploatacji", "1"},
+          {"exploatacji_ok", "1"}, {"exp_rg", "1.5"}, {"exp_koszt", "15"}, {"exp_max_rg", "1.5"},
+          {"exp_max_rg_name", "Pierwsza"}, {"exp_max_koszt", "15"}, {"exp_max_koszt_name", "Pierwsza"}}},
+        {"from the middle of a month: its equal maximum before the window is not the holder", 0, 1,
+         day(2024, 6, 10), day(2024, 7, 1) - second,
+         {{"records", "1"}, {"exploatacji", "1"}, {"exploatacji_nok", "1"}, {"exp_rg", "4"}, {"exp_koszt", "40"},
+          {"exp_max_rg", "4"}, {"exp_max_rg_name", "W oknie"}, {"exp_max_koszt", "40"},
+          {"exp_max_koszt_name", "W oknie"}}},
+        {"across a year's end the earlier month holds, not the smaller month number", 1, 301, day(2024, 11, 15),
+         day(2025, 2, 16) - second,
+         {{"records", "2"}, {"awarii", "2"}, {"awarii_ok", "2"}, {"awarii_p3", "2"}, {"awarie_rg", "10"},
+          {"awarie_koszt", "100"}, {"awarie_max_rg", "5"}, {"awarie_max_rg_name", "Grudzień"},
+          {"awarie_max_koszt", "50"}, {"awarie_max_koszt_name", "Grudzień"}}},
+    };
+    for (const Case& c : cases) {
+        R_HD->target = c.target;
+        R_HD->select_id = c.select_id;
+        R_HD->time_start = c.start;
+        R_HD->time_stop = c.stop;
+        R_HD->sumuj();
+        EXPECT_EQ(nonZero(*R_HD->HOut), c.expected) << c.what;
+    }
+}
+
 TEST_F(RHD, TheIssueSumOfOneMouldAndKind)
 {
     const double day = tdb::daysFromDate(QDate(2024, 3, 5));
