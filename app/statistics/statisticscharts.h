@@ -1,6 +1,8 @@
 #pragma once
 // The statistics pages' charts: pies and bar charts in the system's
 // $00BBGGRR colours, and a chart drawn into a picture of a given size.
+// Qt Charts is in the charts library (chartslibrary.h), loaded with the
+// first chart; should it not load, no chart is made and a picture stays white.
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -25,6 +27,7 @@ void addSlice(QPieSeries* s, const QString& label, uint32_t bgr, double value);
 // from 0 at the left.
 QChart* newBarChart(const QString& title, QBarSeries** series);
 QBarSet* addBarSet(QBarSeries* s, const QString& label, uint32_t bgr);
+void appendValue(QBarSet* set, double value);
 // Categories and the value axis (0 .. the largest value, at least 1), after
 // the sets are filled.
 void setBarAxes(QChart* chart, const QStringList& categories);

@@ -131,9 +131,9 @@ void TSTATYSTYKI_D_ZMC::raport()
             vds.set(field, v);
             sums[field] += v;
         }
-        failures_->append(h.awarii);
-        exploitation_->append(h.exploatacji);
-        warnings_->append(h.ostrzezen);
+        statcharts::appendValue(failures_, h.awarii);
+        statcharts::appendValue(exploitation_, h.exploatacji);
+        statcharts::appendValue(warnings_, h.ostrzezen);
         categories.append(QString::number(d));
     }
     statcharts::setBarAxes(Chart1, categories);

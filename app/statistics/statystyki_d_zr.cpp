@@ -144,11 +144,11 @@ void TSTATYSTYKI_D_ZR::raport()
         vds.set(QStringLiteral("miesiac"), name);
         for (const auto& [field, v] : rowValues(h))
             vds.set(field, v);
-        failures->append(h.awarii);
-        exploitation->append(h.exploatacji);
-        warnings->append(h.ostrzezen);
-        planned->append(h.zadan_p);
-        finished->append(h.zadan_ok);
+        statcharts::appendValue(failures, h.awarii);
+        statcharts::appendValue(exploitation, h.exploatacji);
+        statcharts::appendValue(warnings, h.ostrzezen);
+        statcharts::appendValue(planned, h.zadan_p);
+        statcharts::appendValue(finished, h.zadan_ok);
         categories.append(name.left(3));   // the axis has room for short names
     }
     statcharts::setBarAxes(Chart1, categories);

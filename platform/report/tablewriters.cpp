@@ -1,5 +1,6 @@
 #include "platform/report/tablewriters.h"
 
+#include "platform/archive/fileslibrary.h"
 #include "platform/shell/specialfolders.h"
 #include "platform/shell/wholefile.h"
 
@@ -10,15 +11,9 @@
 
 #include <charconv>
 
-#include <xlsxwriter.h>
-#include <zip.h>
-
 namespace report {
 
 namespace {
-
-// The longest text an Excel cell holds.
-constexpr int kMaxCellText = 32767;
 
 bool isNumber(const QVariant& v)
 {
@@ -330,41 +325,11 @@ bool writeXlsx(const QString& path, const Table& t, QString* error)
         setError(error, QStringLiteral("Brak prywatnego folderu plików tymczasowych."));
         return false;
     }
-    QByteArray tmpdir = QFile::encodeName(shell::privateTempFolder());
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = tmpdir.data();
-    const QByteArray file = QFile::encodeName(scratch.path());
-    lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
-    if (!wb) {
-        setError(error, QStringLiteral("Nie można utworzyć skoroszytu."));
-        return false;
-    }
-    lxw_error err = LXW_NO_ERROR;
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-    lxw_format* two = workbook_add_format(wb);
-    if (!ws || !two)
-        err = LXW_ERROR_MEMORY_MALLOC_FAILED;
-    else
-        format_set_num_format(two, "0.00");
-    for (int r = 0; r < t.size() && err == LXW_NO_ERROR; ++r) {
-        const TableRow& row = t[r];
-        for (int c = 0; c < row.size() && err == LXW_NO_ERROR; ++c) {
-            const QVariant& v = row[c].value;
-            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-                err = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), double(v.toLongLong()), nullptr);
-            else if (v.typeId() == QMetaType::Double)
-                err = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), two);
-            else if (v.isValid() && !row[c].text.isEmpty())
-                err = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c),
-                                             row[c].text.left(kMaxCellText).toUtf8().constData(), nullptr);
-        }
-    }
-    const lxw_error closed = workbook_close(wb);
-    if (err == LXW_NO_ERROR)
-        err = closed;
-    if (err != LXW_NO_ERROR) {
-        setError(error, QString::fromUtf8(lxw_strerror(err)));
+    QString failure;
+    const archive::FilesLibrary* files = archive::filesLibrary(&failure);
+    if (!files || !files->writeXlsx(QFile::encodeName(scratch.path()), QFile::encodeName(shell::privateTempFolder()), t,
+                                    &failure)) {
+        setError(error, failure);
         return false;
     }
     return moveInto(scratch.path(), path, error);
@@ -386,43 +351,16 @@ bool writeOds(const QString& path, const Table& t, QString* error)
         setError(error, QStringLiteral("Brak prywatnego folderu plików tymczasowych."));
         return false;
     }
-    int zerr = 0;
-    zip_t* z = zip_open(QFile::encodeName(scratch.path()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
-    if (!z) {
-        setError(error, QStringLiteral("Nie można utworzyć archiwum ZIP."));
-        return false;
-    }
-    bool ok = true;
-    auto add = [&](const char* name, const QByteArray& bytes, bool store) {
-        if (!ok)
-            return;
-        zip_source_t* s = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        if (!s) {
-            ok = false;
-            return;
-        }
-        const zip_int64_t idx = zip_file_add(z, name, s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-        if (idx < 0) {
-            zip_source_free(s);
-            ok = false;
-            return;
-        }
-        // The mimetype stored as the format asks; the rest deflated at the fastest
-        // level (the archive's default level costs several times the writing).
-        if (zip_set_file_compression(z, zip_uint64_t(idx), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, store ? 0 : 1) != 0)
-            ok = false;
-    };
-    add("mimetype", mimetype, true);
-    add("META-INF/manifest.xml", manifest, false);
-    add("content.xml", body, false);
-    if (!ok) {
-        setError(error, QString::fromUtf8(zip_strerror(z)));
-        zip_discard(z);
-        return false;
-    }
-    if (zip_close(z) != 0) {
-        setError(error, QString::fromUtf8(zip_strerror(z)));
-        zip_discard(z);
+    // The mimetype stored as the format asks; the rest deflated at the fastest
+    // level (the archive's default level costs several times the writing).
+    QString failure;
+    const archive::FilesLibrary* files = archive::filesLibrary(&failure);
+    if (!files || !files->writeZip(QFile::encodeName(scratch.path()),
+                                   {{"mimetype", mimetype, true},
+                                    {"META-INF/manifest.xml", manifest, false},
+                                    {"content.xml", body, false}},
+                                   &failure)) {
+        setError(error, failure);
         return false;
     }
     return moveInto(scratch.path(), path, error);

@@ -1,11 +1,9 @@
 #include "platform/web/browserview.h"
 
+#include "platform/shell/programlibrary.h"
 #include "platform/web/webpane.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
-#include <QLibrary>
 #include <QVBoxLayout>
 
 namespace web {
@@ -29,20 +27,8 @@ const Loaded& library()
 {
     static const Loaded loaded = [] {
         Loaded l;
-        const QStringList folders{QCoreApplication::applicationDirPath(), QStringLiteral(TANDREL_WEB_BUILD_DIR)};
-        for (const QString& folder : folders) {
-            auto* lib = new QLibrary(QDir(folder).filePath(QLatin1String(kWebLibrary)));
-            if (lib->load()) {
-                l.create = reinterpret_cast<CreateWebPane>(lib->resolve(kCreateWebPane));
-                if (l.create) {
-                    l.error.clear();
-                    return l;
-                }
-            }
-            if (l.error.isEmpty())
-                l.error = lib->errorString();
-            delete lib;
-        }
+        l.create = reinterpret_cast<CreateWebPane>(shell::programLibraryExport(
+            QLatin1String(kWebLibrary), QStringLiteral(TANDREL_WEB_BUILD_DIR), kCreateWebPane, &l.error));
         return l;
     }();
     return loaded;

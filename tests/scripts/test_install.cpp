@@ -54,7 +54,7 @@ TEST(Install, LaysOutThePrefixAndASecondInstallKeepsThePlantsDataAndSettings)
     ASSERT_EQ(first.code, 0) << first.output.toStdString();
     EXPECT_TRUE(first.output.contains(QStringLiteral("emergency_password"))) << first.output.toStdString();
 
-    for (const char* file : {"bin/tandrel", "bin/libLRV_Forms.so", "bin/libtandrel_web.so", "bin/tandrel_adduser", "bin/tandrel_deploy",
+    for (const char* file : {"bin/tandrel", "bin/libLRV_Forms.so", "bin/libtandrel_web.so", "bin/libtandrel_files.so", "bin/libtandrel_charts.so", "bin/tandrel_adduser", "bin/tandrel_deploy",
                              "bin/formy_db.fdb", "bin/fotobase.fdb", "bin/tandrel_deploy.ini",
                              "share/tandrel/tandrel_deploy.ini", "share/tandrel/db/upgrade_databases.sh",
                              "share/tandrel/db/embedded_env.sh", "share/tandrel/scripts/has_users.sh",
@@ -80,6 +80,21 @@ TEST(Install, LaysOutThePrefixAndASecondInstallKeepsThePlantsDataAndSettings)
     EXPECT_TRUE(linked.contains(prefix + "/bin/libLRV_Forms.so")) << linked.toStdString();
     for (const char* qt : {"libQt6WebEngine", "libQt6Quick", "libQt6Qml", "libQt6Positioning"})
         EXPECT_FALSE(linked.contains(QLatin1String(qt))) << qt;
+    // Nor the archive, office-file and chart libraries: the files and charts
+    // libraries beside it do.
+    for (const char* lib : {"libgcab", "libgio", "libxlsxwriter", "libzip", "libQt6Charts", "libQt6OpenGL"})
+        EXPECT_FALSE(linked.contains(QLatin1String(lib))) << lib;
+    ldd.start(QStringLiteral("ldd"), {prefix + "/bin/libtandrel_files.so"});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    const QString files = QString::fromUtf8(ldd.readAll());
+    for (const char* lib : {"libgcab", "libxlsxwriter", "libzip"})
+        EXPECT_TRUE(files.contains(QLatin1String(lib))) << files.toStdString();
+    EXPECT_FALSE(files.contains(QStringLiteral("not found"))) << files.toStdString();
+    ldd.start(QStringLiteral("ldd"), {prefix + "/bin/libtandrel_charts.so"});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    const QString charts = QString::fromUtf8(ldd.readAll());
+    EXPECT_TRUE(charts.contains(QStringLiteral("libQt6Charts"))) << charts.toStdString();
+    EXPECT_FALSE(charts.contains(QStringLiteral("not found"))) << charts.toStdString();
     ldd.start(QStringLiteral("ldd"), {prefix + "/bin/libtandrel_web.so"});
     ASSERT_TRUE(ldd.waitForFinished(30000));
     const QString web = QString::fromUtf8(ldd.readAll());
