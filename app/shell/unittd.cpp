@@ -18,6 +18,7 @@
 #include "framework/core/ln_vcl.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/stylepixmap.h"
 #include "framework/util/vsys.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
@@ -75,8 +76,7 @@ const richtext::IconList& imageList1()
         blank.fill(Qt::transparent);
         for (int i = 0; i < 30; ++i)
             l << blank;
-        QStyle* s = QApplication::style();
-        const auto icon = [s](QStyle::StandardPixmap p) { return s->standardIcon(p).pixmap(16, 16); };
+        const auto icon = [](QStyle::StandardPixmap p) { return stylepixmap::standard(p, 16); };
         l[2] = icon(QStyle::SP_DialogCancelButton);
         l[3] = icon(QStyle::SP_DialogApplyButton);
         l[6] = icon(QStyle::SP_ComputerIcon);
