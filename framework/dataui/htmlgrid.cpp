@@ -302,6 +302,13 @@ void THtmlGrid::setHtml(int row, int col, const QString& markup)
         it->data(RichRole);
 }
 
+QTableWidgetItem* THtmlGrid::htmlItem(const QString& markup) const
+{
+    auto* it = new THtmlGridCell;
+    it->setData(MarkupRole, markup);
+    return it;
+}
+
 void THtmlGrid::setCellColor(int row, int col, const QColor& color)
 {
     if (color.isValid())

@@ -52,6 +52,9 @@ public:
     // Cell text as mini-HTML; a plain integer cell for hidden data.
     void setHtml(int row, int col, const QString& markup);
     QString html(int row, int col) const;
+    // A cell holding markup, for setItem(): filled before it is put in, it
+    // tells the grid once; its rich text is made when first read.
+    QTableWidgetItem* htmlItem(const QString& markup) const;
     void setRowColor(int row, const QColor& color);
     // The background of one cell (an invalid colour: none of its own).
     void setCellColor(int row, int col, const QColor& color);
