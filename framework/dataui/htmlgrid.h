@@ -146,6 +146,10 @@ private:
     // The document of a cell's rich text laid out at width; kept for later
     // paints and measures until the cache drops it.
     QTextDocument* laidOut(const QString& rich, const QFont& font, int width) const;
+    // Plain words that fit the width on one line are drawn by the painter, no document made.
+    bool onOneLine(const QString& rich, const QFont& font, int width) const;
+    // The height of one line's document in font.
+    int lineHeight(const QFont& font) const;
     void drawRich(QPainter* p, const QString& rich, const QFont& font, const QRect& rect) const;
     int lastRowWithContent() const;
     QString selectedPlainText() const;
