@@ -18,6 +18,7 @@
 #include "framework/core/ln_vcl.h"
 #include "framework/core/ln_wf.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/stylepixmap.h"
 #include "framework/util/vsys.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/htmlgrid.h"
@@ -75,8 +76,7 @@ const richtext::IconList& imageList1()
         blank.fill(Qt::transparent);
         for (int i = 0; i < 30; ++i)
             l << blank;
-        QStyle* s = QApplication::style();
-        const auto icon = [s](QStyle::StandardPixmap p) { return s->standardIcon(p).pixmap(16, 16); };
+        const auto icon = [](QStyle::StandardPixmap p) { return stylepixmap::standard(p, 16); };
         l[2] = icon(QStyle::SP_DialogCancelButton);
         l[3] = icon(QStyle::SP_DialogApplyButton);
         l[6] = icon(QStyle::SP_ComputerIcon);
@@ -769,28 +769,33 @@ void TFormTD::GetDataM()
         const QColor white(Qt::white);
         const QColor second = richtext::fromBgr(0xF0FFFF);
         sg1->setRowCount(ds.rowCount());
+        // Each cell is filled, its row's colour included, before it goes in.
         for (int r = 0; r < ds.rowCount(); ++r) {
-            sg1->setHtml(r, 1,
-                         QStringLiteral("<img src=\"idx:6\">  ") + esc(ds.field(r, cNazwa).asString())
-                             + QStringLiteral("<br><b><font size=\"10\"><A href=\"MAS\">")
-                             + esc(ds.field(r, cSymbol).asString()) + QStringLiteral("</a></font></b>"));
+            const QColor& band = r % 2 == 0 ? white : second;
+            const auto put = [this, r, &band](int col, QTableWidgetItem* it) {
+                it->setBackground(band);
+                sg1->setItem(r, col, it);
+            };
+            const auto text = [](int value) { return new QTableWidgetItem(QString::number(value)); };
+            put(0, sg1->itemPrototype()->clone());
+            put(1, sg1->htmlItem(QStringLiteral("<img src=\"idx:6\">  ") + esc(ds.field(r, cNazwa).asString())
+                                 + QStringLiteral("<br><b><font size=\"10\"><A href=\"MAS\">")
+                                 + esc(ds.field(r, cSymbol).asString()) + QStringLiteral("</a></font></b>")));
             if (ds.field(r, cFormaz).asInt() != 0) {
                 const double dt = ds.field(r, cFormazdt).asDays();
-                sg1->setHtml(r, 2,
-                             QStringLiteral("<img src=\"idx:29\">  ") + esc(ds.field(r, cJforma).asString())
-                                 + QStringLiteral("<br><b><font size=\"10\"><A href=\"FORM\">")
-                                 + esc(ds.field(r, cJkod).asString())
-                                 + QStringLiteral("</a></font></b>   <font size=\"8\">")
-                                 + (dt != 0 ? Tmytime::DateTimeText(dt) : QString()) + QStringLiteral("</font>"));
-                sg1->setHtml(r, 3, QStringLiteral("<img src=\"idx:2\"><A href=\"FORMAD\">Odinstaluj</a><br>"));
+                put(2, sg1->htmlItem(QStringLiteral("<img src=\"idx:29\">  ") + esc(ds.field(r, cJforma).asString())
+                                     + QStringLiteral("<br><b><font size=\"10\"><A href=\"FORM\">")
+                                     + esc(ds.field(r, cJkod).asString())
+                                     + QStringLiteral("</a></font></b>   <font size=\"8\">")
+                                     + (dt != 0 ? Tmytime::DateTimeText(dt) : QString()) + QStringLiteral("</font>")));
+                put(3, sg1->htmlItem(QStringLiteral("<img src=\"idx:2\"><A href=\"FORMAD\">Odinstaluj</a><br>")));
             } else {
-                sg1->setHtml(r, 2, QStringLiteral("Forma nie zainstalowana"));
-                sg1->setHtml(r, 3, QStringLiteral("<img src=\"idx:3\"><A href=\"FORMAI\">Zainstaluj</a><br>"));
+                put(2, sg1->htmlItem(QStringLiteral("Forma nie zainstalowana")));
+                put(3, sg1->htmlItem(QStringLiteral("<img src=\"idx:3\"><A href=\"FORMAI\">Zainstaluj</a><br>")));
             }
-            sg1->setItem(r, 4, new QTableWidgetItem(QString::number(ds.field(r, cId).asInt())));
-            sg1->setItem(r, 5, new QTableWidgetItem(QString::number(ds.field(r, cFid).asInt())));
-            sg1->setItem(r, 6, new QTableWidgetItem(QString::number(ds.field(r, cFormaz).asInt())));
-            sg1->setRowColor(r, r % 2 == 0 ? white : second);
+            put(4, text(ds.field(r, cId).asInt()));
+            put(5, text(ds.field(r, cFid).asInt()));
+            put(6, text(ds.field(r, cFormaz).asInt()));
         }
     } catch (const tdb::Error& e) {
         ds.close();

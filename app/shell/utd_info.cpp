@@ -2,6 +2,7 @@
 
 #include "app/shell/vlabelwebs.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/stylepixmap.h"
 #include "framework/dataui/xibutton.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ Ttd_INFO::Ttd_INFO(QWidget* parent)
     Image1 = new QLabel(AbGradient1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(16, 16, 96, 96);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(96, 96));
+    Image1->setPixmap(stylepixmap::standard(QStyle::SP_ComputerIcon, 96));
 
     Label6 = label(AbGradient1, 128, 14, 480, 40, 20, true);
     Label6->setObjectName(QStringLiteral("Label6"));

@@ -1,5 +1,6 @@
 #include "framework/core/ln_f_datam.h"
 
+#include "framework/core/stylepixmap.h"
 #include "framework/dataui/alertwindow.h"
 #include "framework/util/mytime.h"
 #include "framework/util/vsys.h"
@@ -45,14 +46,14 @@ QPixmap panelGlyph(bool pointsLeft)
     return pm;
 }
 
-richtext::IconList alertPictures(const QStyle* style)
+richtext::IconList alertPictures()
 {
     const QStyle::StandardPixmap kinds[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
                                             QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion,
                                             QStyle::SP_DialogApplyButton, QStyle::SP_DialogCancelButton};
     richtext::IconList list;
     for (QStyle::StandardPixmap k : kinds)
-        list << style->standardIcon(k).pixmap(32, 32);
+        list << stylepixmap::standard(k, 32);
     return list;
 }
 
@@ -81,11 +82,17 @@ TLN_F_DataM::TLN_F_DataM(QWidget* parent)
     Image_b_close = panelGlyph(true);
     Image_b_open = panelGlyph(false);
 
-    ImageList2 = alertPictures(QApplication::style());
-    AdvAlertWindow2 = new TAlertWindow(this);
-    AdvAlertWindow2->setImages(ImageList2);
-
     buildMemoMenu();
+}
+
+TAlertWindow* TLN_F_DataM::alertWindow()
+{
+    if (!AdvAlertWindow2) {
+        ImageList2 = alertPictures();
+        AdvAlertWindow2 = new TAlertWindow(this);
+        AdvAlertWindow2->setImages(ImageList2);
+    }
+    return AdvAlertWindow2;
 }
 
 void TLN_F_DataM::buildMemoMenu()

@@ -6,7 +6,8 @@
 //   tab) and image_Tab2_1 / Image_tab2_2 (style 2): vertical gradients, kept
 //   as pictures and as the style-sheet brush that paints the same gradient.
 // - Side-panel button glyphs Image_b_close and Image_b_open.
-// - The alert window AdvAlertWindow2 with its pictures ImageList2.
+// - The alert window AdvAlertWindow2 with its pictures ImageList2, made
+//   when first asked for.
 // - The memo styler rules AdvPascalMemoStyler1.
 // - The memo menu AdvPopupMenu_For_Memo: each item carries its command
 //   number (1-4, 8-14) as data and acts on the memo that opened the menu.
@@ -43,8 +44,7 @@ public:
     QPixmap Image_b_close;
     QPixmap Image_b_open;
 
-    richtext::IconList ImageList2;
-    TAlertWindow* AdvAlertWindow2 = nullptr;
+    TAlertWindow* alertWindow();
 
     const TMemoStyleRules AdvPascalMemoStyler1;
 
@@ -57,6 +57,9 @@ public:
 
 private:
     void buildMemoMenu();
+
+    richtext::IconList ImageList2;
+    TAlertWindow* AdvAlertWindow2 = nullptr;
 
     QPointer<QPlainTextEdit> memoTarget_;
 };

@@ -32,7 +32,7 @@ void TLN_Tools::AlertWindow(const QString& sHtml, int iconnr, bool shw)
 {
     if (!LN_F_DataM)
         return;
-    LN_F_DataM->AdvAlertWindow2->addMessage(sHtml, iconnr);
+    LN_F_DataM->alertWindow()->addMessage(sHtml, iconnr);
     if (shw)
         AlertWindowShow();
 }
@@ -40,7 +40,7 @@ void TLN_Tools::AlertWindow(const QString& sHtml, int iconnr, bool shw)
 void TLN_Tools::AlertWindowShow()
 {
     if (LN_F_DataM)
-        LN_F_DataM->AdvAlertWindow2->showAlert();
+        LN_F_DataM->alertWindow()->showAlert();
 }
 
 void TLN_Tools::pomiar_start() { tick_start = tickSource_(); }

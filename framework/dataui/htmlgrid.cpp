@@ -7,12 +7,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCache>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTextDocument>
 
@@ -54,6 +56,25 @@ private:
     const richtext::IconList* icons_;
 };
 
+// Rich text that is plain words of Latin letters (no markup, entity,
+// repeated or edge blank, control, soft hyphen, combining or right-to-left
+// character), every one in the font itself: its document would hold one
+// left-to-right run in the font's own line height.
+bool plainWords(const QString& rich, const QFontMetricsF& fm)
+{
+    if (rich.isEmpty() || rich.front() == u' ' || rich.back() == u' ')
+        return false;
+    QChar before;
+    for (QChar c : rich) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x300 || (u >= 0x7F && u <= 0xA0) || u == 0xAD || u == u'<' || u == u'>' || u == u'&'
+            || (u == u' ' && before == u' ') || !fm.inFont(c))
+            return false;
+        before = c;
+    }
+    return true;
+}
+
 void layoutDocument(QTextDocument& doc, const QString& rich, const QFont& font, int width)
 {
     doc.setDefaultFont(font);
@@ -83,8 +104,30 @@ QTextDocument* THtmlGrid::laidOut(const QString& rich, const QFont& font, int wi
     return doc;
 }
 
+bool THtmlGrid::onOneLine(const QString& rich, const QFont& font, int width) const
+{
+    const QFontMetricsF fm(font);
+    // A line that would only just fit goes to the document, which decides the wrap.
+    return plainWords(rich, fm) && fm.horizontalAdvance(rich) + 1 < width - 2 * kPadding;
+}
+
+int THtmlGrid::lineHeight(const QFont& font) const
+{
+    return int(laidOut(QStringLiteral("x"), font, -1)->size().height());
+}
+
 void THtmlGrid::drawRich(QPainter* p, const QString& rich, const QFont& font, const QRect& rect) const
 {
+    if (onOneLine(rich, font, rect.width())) {
+        // Where and in the colour its document draws it.
+        p->save();
+        p->setClipRect(rect);
+        p->setFont(font);
+        p->setPen(QPalette().color(QPalette::Text));
+        p->drawText(QPointF(rect.left() + kPadding, rect.top() + kPadding + QFontMetricsF(font).ascent()), rich);
+        p->restore();
+        return;
+    }
     QTextDocument* doc = laidOut(rich, font, rect.width());
     p->save();
     p->translate(rect.topLeft());
@@ -302,6 +345,13 @@ void THtmlGrid::setHtml(int row, int col, const QString& markup)
         it->data(RichRole);
 }
 
+QTableWidgetItem* THtmlGrid::htmlItem(const QString& markup) const
+{
+    auto* it = new THtmlGridCell;
+    it->setData(MarkupRole, markup);
+    return it;
+}
+
 void THtmlGrid::setCellColor(int row, int col, const QColor& color)
 {
     if (color.isValid())
@@ -383,7 +433,12 @@ int THtmlGrid::contentHeight(int row, int col) const
     const QString rich = it ? it->data(RichRole).toString() : QString();
     if (rich.isEmpty())
         return 0;
-    return int(laidOut(rich, font(), columnWidth(col))->size().height()) + 1;
+    // At the width the cell is painted at (the grid line takes one pixel), so
+    // that painting reuses the layout.
+    const int width = columnWidth(col) - (showGrid() ? 1 : 0);
+    if (onOneLine(rich, font(), width))
+        return lineHeight(font()) + 1;
+    return int(laidOut(rich, font(), width)->size().height()) + 1;
 }
 
 void THtmlGrid::fitRowHeights()

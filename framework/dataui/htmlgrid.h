@@ -52,6 +52,9 @@ public:
     // Cell text as mini-HTML; a plain integer cell for hidden data.
     void setHtml(int row, int col, const QString& markup);
     QString html(int row, int col) const;
+    // A cell holding markup, for setItem(): filled before it is put in, it
+    // tells the grid once; its rich text is made when first read.
+    QTableWidgetItem* htmlItem(const QString& markup) const;
     void setRowColor(int row, const QColor& color);
     // The background of one cell (an invalid colour: none of its own).
     void setCellColor(int row, int col, const QColor& color);
@@ -143,6 +146,10 @@ private:
     // The document of a cell's rich text laid out at width; kept for later
     // paints and measures until the cache drops it.
     QTextDocument* laidOut(const QString& rich, const QFont& font, int width) const;
+    // Plain words that fit the width on one line are drawn by the painter, no document made.
+    bool onOneLine(const QString& rich, const QFont& font, int width) const;
+    // The height of one line's document in font.
+    int lineHeight(const QFont& font) const;
     void drawRich(QPainter* p, const QString& rich, const QFont& font, const QRect& rect) const;
     int lastRowWithContent() const;
     QString selectedPlainText() const;

@@ -6,6 +6,7 @@
 #include "framework/core/ln_tools.h"
 #include "framework/core/ln_vcl.h"
 #include "framework/core/lnconfig.h"
+#include "framework/core/stylepixmap.h"
 #include "framework/core/xlorkanplus.h"
 #include "framework/dataui/alertwindow.h"
 #include "framework/dataui/memostyler.h"
@@ -21,6 +22,7 @@
 #include "support/db_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QImage>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -459,11 +462,36 @@ TEST(Memo, StylerMarksBlockWordsCommentsAndLinksAndTheSettersBindWhatTheyName)
 
 // --- Alert window -------------------------------------------------------------------
 
+// --- Style pictures -----------------------------------------------------------------
+
+// The pictures the windows take from the style at the sizes they use: the
+// same pixels as the style's icon gives at that size.
+TEST(StylePixmap, SamePixelsAsTheStylesIcon)
+{
+    const struct {
+        QStyle::StandardPixmap sp;
+        int extent;
+    } cases[] = {
+        {QStyle::SP_DialogCancelButton, 16}, {QStyle::SP_DialogApplyButton, 16}, {QStyle::SP_ComputerIcon, 16},
+        {QStyle::SP_DriveHDIcon, 16},        {QStyle::SP_ComputerIcon, 96},      {QStyle::SP_DialogApplyButton, 32},
+        {QStyle::SP_DialogCancelButton, 32}, {QStyle::SP_DriveHDIcon, 96},       {QStyle::SP_DialogApplyButton, 200},
+        {QStyle::SP_DialogCancelButton, 48},
+        {QStyle::SP_MessageBoxInformation, 16}, {QStyle::SP_MessageBoxWarning, 32},
+    };
+    for (const auto& c : cases) {
+        const QImage want = QApplication::style()->standardIcon(c.sp).pixmap(c.extent, c.extent).toImage();
+        const QImage got = stylepixmap::standard(c.sp, c.extent).toImage();
+        EXPECT_FALSE(got.isNull()) << int(c.sp) << " at " << c.extent;
+        EXPECT_EQ(got.size(), want.size()) << int(c.sp) << " at " << c.extent;
+        EXPECT_TRUE(got == want) << int(c.sp) << " at " << c.extent;
+    }
+}
+
 TEST(Alert, MessagesCollectAndShowOneAtATime)
 {
     LorkanPlus->Tools->AlertWindow(QStringLiteral("bez modułu"), 0, true);   // no data module: nothing
     DataModule dm;
-    TAlertWindow* w = LN_F_DataM->AdvAlertWindow2;
+    TAlertWindow* w = LN_F_DataM->alertWindow();
     EXPECT_TRUE(w->messages().isEmpty());
 
     LorkanPlus->Tools->AlertWindow(QStringLiteral("<b>Pierwsza</b>"), 1, false);

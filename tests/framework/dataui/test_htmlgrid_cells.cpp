@@ -47,6 +47,21 @@ struct Grid : ::testing::Test {
         g.render(&img);
         return img;
     }
+    // A cell's markup as a text document of its rich text (data URLs, as
+    // any rich-text widget shows it) draws it on the cell's background.
+    QImage documentDrawn(QTextDocument& doc, const QString& markup, const QSize& size, const QColor& back) const
+    {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(back);
+        doc.setDefaultFont(g.font());
+        doc.setDocumentMargin(2);
+        doc.setHtml(g.toRich(markup));
+        doc.setTextWidth(size.width());
+        QPainter p(&img);
+        p.setClipRect(QRect(QPoint(0, 0), size));
+        doc.drawContents(&p);
+        return img;
+    }
     QRect cellRect(int row, int col) const
     {
         return g.visualRect(g.model()->index(row, col)).translated(g.viewport()->mapTo(&g, QPoint()));
@@ -268,18 +283,8 @@ TEST_F(Grid, CellsDrawTheirPicturesAndTextsAsTheirRichTextDocument)
     const QImage shown = painted();
     for (int c = 0; c < 4; ++c) {
         const QRect rect = cellRect(0, c);
-        QImage expected(rect.size(), QImage::Format_RGB32);
-        expected.fill(QColor(255, 255, 240));
         QTextDocument doc;
-        doc.setDefaultFont(g.font());
-        doc.setDocumentMargin(2);
-        doc.setHtml(g.toRich(markups[c]));
-        doc.setTextWidth(rect.width());
-        QPainter p(&expected);
-        p.setClipRect(QRect(QPoint(0, 0), rect.size()));
-        doc.drawContents(&p);
-        p.end();
-        EXPECT_EQ(shown.copy(rect), expected) << c;
+        EXPECT_EQ(shown.copy(rect), documentDrawn(doc, markups[c], rect.size(), QColor(255, 255, 240))) << c;
     }
     EXPECT_EQ(g.plainText(0, 0), QStringLiteral("Wtryskarka <b> żółta ŚE-001"));
     EXPECT_EQ(g.plainText(0, 3), QStringLiteral("Awaria"));
@@ -291,6 +296,38 @@ TEST_F(Grid, CellsDrawTheirPicturesAndTextsAsTheirRichTextDocument)
     g.viewport()->repaint();
     g.viewport()->repaint();
     EXPECT_EQ(g.layouts(), laidOut);
+}
+
+// Plain words are drawn and measured as their document would be, whether
+// they fit one line or wrap, with blanks that the document would fold; a
+// line of plain words needs no document of its own.
+TEST_F(Grid, PlainTextCellsLookAndMeasureAsTheirDocument)
+{
+    const QString texts[] = {
+        QStringLiteral("Forma nie zainstalowana"),
+        QStringLiteral("Zaślepka źródła nr 12 (ŻÓŁ-00012), 45%"),        // wraps at the width below
+        QStringLiteral("Pokrywa żółta nr 7 i Obudowa łącznika nr 8"),   // wraps too
+        QStringLiteral("dwie  spacje"),
+        QStringLiteral("x"),
+    };
+    constexpr int kWidth = 240;
+    g.verticalHeader()->setDefaultSectionSize(50);
+    g.setColumnWidth(0, kWidth);
+    for (int r = 0; r < 5; ++r) {
+        g.setHtml(r, 0, texts[r]);
+        g.setCellColor(r, 0, QColor(240, 255, 255));
+    }
+    show();
+    const QImage shown = painted();
+    for (int r = 0; r < 5; ++r) {
+        const QRect rect = cellRect(r, 0);
+        QTextDocument doc;
+        EXPECT_EQ(shown.copy(rect), documentDrawn(doc, texts[r], rect.size(), QColor(240, 255, 255))) << r;
+        EXPECT_EQ(g.contentHeight(r, 0), int(doc.size().height()) + 1) << r;
+    }
+    // Documents only for the two wrapped texts and the folded blanks, each
+    // measured at the width it was painted at, and for the one line's height.
+    EXPECT_EQ(g.layouts(), 4);
 }
 
 } // namespace
