@@ -292,18 +292,53 @@ void THARMONOGRAM::checklist_calcfields(tdb::DataSet& ds, int row)
 
 // --- Query and filters -----------------------------------------------------------------------------------
 
+QList<int> THARMONOGRAM::shownStatuses() const
+{
+    QList<int> s{100};
+    if (CheckBox_anulowane->isChecked())
+        s << 3;
+    if (CheckBox_zaplanowane->isChecked())
+        s << 0;
+    if (CheckBox_realizacja->isChecked())
+        s << 1;
+    if (CheckBox_zakonczone->isChecked())
+        s << 2;
+    return s;
+}
+
 void THARMONOGRAM::AddFilters(TRegisterQuery& q)
 {
+    const QList<int> statuses = shownStatuses();
     q.add(QStringLiteral("and( H.p_status =100"));
-    if (CheckBox_anulowane->isChecked())
-        q.add(QStringLiteral("or H.p_status = 3"));
-    if (CheckBox_zaplanowane->isChecked())
-        q.add(QStringLiteral("or H.p_status = 0"));
-    if (CheckBox_realizacja->isChecked())
-        q.add(QStringLiteral("or H.p_status = 1"));
-    if (CheckBox_zakonczone->isChecked())
-        q.add(QStringLiteral("or H.p_status = 2"));
+    for (qsizetype k = 1; k < statuses.size(); ++k)
+        q.add(QStringLiteral("or H.p_status = ") + QString::number(statuses[k]));
     q.add(QStringLiteral(")"));
+    addOtherFilters(q);
+}
+
+TRegisterQuery THARMONOGRAM::CountQuery(const TRegisterQuery& list)
+{
+    // The mould's and the range's indexes stay the engine's choice.
+    if (one_select_mode || MultiFiltr3->filtr_on() || DTSelect1.FActive())
+        return TEvRegister::CountQuery(list);
+    // Each status with the mode as one range of EV_STATUS_MODE_TIMEA: the
+    // engine reads the counted rows only, not every row of a mode above 6.
+    TRegisterQuery c;
+    c.lines = CountLines;
+    c.add(BaseClause);
+    QStringList branches, plan;
+    for (int s : shownStatuses()) {
+        branches << QStringLiteral("H.p_status = ") + QString::number(s) + QStringLiteral(" and H.mode > 6");
+        plan << QStringLiteral("EV_STATUS_MODE_TIMEA");
+    }
+    c.add(QStringLiteral("and (") + branches.join(QStringLiteral(" or ")) + u')');
+    addOtherFilters(c);
+    c.add(QStringLiteral("plan (H index (") + plan.join(QStringLiteral(", ")) + QStringLiteral("))"));
+    return c;
+}
+
+void THARMONOGRAM::addOtherFilters(TRegisterQuery& q)
+{
     // The index: group orders of the phrase, or orders of moulds carrying it.
     if (MultiFiltr1->filtr_on()) {
         q.add(QStringLiteral("and ((H.p_podmiot=1 and H.p_idi=:ids) or (H.p_podmiot=0 and H.id_m in (select idF "
