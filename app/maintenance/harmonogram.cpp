@@ -247,40 +247,51 @@ void THARMONOGRAM::DeclareColumns(TVarlenDataObject& d)
 
 void THARMONOGRAM::ds1_calcfields(tdb::DataSet& ds, int row)
 {
+    // The fixed texts made once: every fetched row writes them.
+    static const QString status[] = {QString::fromUtf8(kStatus[0]), QString::fromUtf8(kStatus[1]),
+                                     QString::fromUtf8(kStatus[2]), QString::fromUtf8(kStatus[3])};
+    static const QString prior[] = {QString::fromLatin1(kPrior[0]), QString::fromLatin1(kPrior[1]),
+                                    QString::fromLatin1(kPrior[2])};
+    static const QString priorHT[] = {QString::fromLatin1(kPriorHT[0]), QString::fromLatin1(kPriorHT[1]),
+                                      QString::fromLatin1(kPriorHT[2])};
     const CalcColumns::Row c = calc_.at(ds, row);
+    const auto text = [&](int k, QStringView t) {
+        if (const int col = calc_[k]; col >= 0)
+            ds.setCalcText(row, col, t);
+    };
     const int mode = c.number(colMode);
-    const int status = c.number(colStatus);
+    const int st = c.number(colStatus);
     const int subject = c.number(colSubject);
     // The days of one list count from one reading of the clock, taken at its
     // first row: each reading costs a time-zone lookup.
     if (row == 0 || now_ == 0)
         now_ = clock();
     const bool order = mode == ev::mode::Przeglad;
-    const int prior = c.number(colPrior);
-    const bool priorKnown = order && prior >= 0 && prior <= 2;
-    c.set(colSPrior, priorKnown ? QString::fromLatin1(kPrior[prior]) : QString());
-    c.set(colSPriorHT, priorKnown ? QString::fromLatin1(kPriorHT[prior]) : QString());
-    c.set(colSStatus, status >= 0 && status <= 3 ? QString::fromUtf8(kStatus[status]) : QString());
-    QString podmiot;
+    const int pr = c.number(colPrior);
+    const bool priorKnown = order && pr >= 0 && pr <= 2;
+    text(colSPrior, priorKnown ? QStringView(prior[pr]) : QStringView());
+    text(colSPriorHT, priorKnown ? QStringView(priorHT[pr]) : QStringView());
+    text(colSStatus, st >= 0 && st <= 3 ? QStringView(status[st]) : QStringView());
     if (subject == Forma)
-        podmiot = ds.field(row, calc_[colForma]).asString();
+        text(colSPodmiot, ds.field(row, calc_[colForma]).asString());
     else if (subject == Grupa)
-        podmiot = QStringLiteral("GRUPA: ") + ds.field(row, calc_[colGindex]).asString();
+        text(colSPodmiot, QStringLiteral("GRUPA: ") + ds.field(row, calc_[colGindex]).asString());
     else if (subject == Ogolne)
-        podmiot = QStringLiteral("Zadanie ogólne");
-    c.set(colSPodmiot, podmiot);
+        text(colSPodmiot, u"Zadanie ogólne");
+    else
+        text(colSPodmiot, QStringView());
     const int ico = mode == 7 ? 0 : mode == 8 ? 1 : mode == 9 ? 6 : mode == 10 ? 7 : -1;
     c.set(colSICO, ico);
-    c.set(colSZa, status == 0 ? ev::sZaText(ds.field(row, calc_[colTimea]).asDays(), now_) : QString());
+    text(colSZa, st == 0 ? ev::sZaText(ds.field(row, calc_[colTimea]).asDays(), now_) : QString());
     int counter = -1;
     int over = 0;
-    if (order && c.number(colCm) == 1 && subject == Forma && status == 0) {
+    if (order && c.number(colCm) == 1 && subject == Forma && st == 0) {
         counter = ds.field(row, calc_[colCounter]).isNull() ? -1 : ds.field(row, calc_[colCounter]).asInt();
         over = c.number(colCount) < counter ? 1 : 0;
     }
     c.set(colACCount, counter);
     c.set(colACMax, over);
-    c.set(colSPTW, order ? (c.number(colFp) != 0 ? QStringLiteral("TAK") : QStringLiteral("Nie")) : QString());
+    text(colSPTW, order ? (c.number(colFp) != 0 ? u"TAK" : u"Nie") : QStringView());
 }
 
 void THARMONOGRAM::checklist_calcfields(tdb::DataSet& ds, int row)
