@@ -247,40 +247,51 @@ void THARMONOGRAM::DeclareColumns(TVarlenDataObject& d)
 
 void THARMONOGRAM::ds1_calcfields(tdb::DataSet& ds, int row)
 {
+    // The fixed texts made once: every fetched row writes them.
+    static const QString status[] = {QString::fromUtf8(kStatus[0]), QString::fromUtf8(kStatus[1]),
+                                     QString::fromUtf8(kStatus[2]), QString::fromUtf8(kStatus[3])};
+    static const QString prior[] = {QString::fromLatin1(kPrior[0]), QString::fromLatin1(kPrior[1]),
+                                    QString::fromLatin1(kPrior[2])};
+    static const QString priorHT[] = {QString::fromLatin1(kPriorHT[0]), QString::fromLatin1(kPriorHT[1]),
+                                      QString::fromLatin1(kPriorHT[2])};
     const CalcColumns::Row c = calc_.at(ds, row);
+    const auto text = [&](int k, QStringView t) {
+        if (const int col = calc_[k]; col >= 0)
+            ds.setCalcText(row, col, t);
+    };
     const int mode = c.number(colMode);
-    const int status = c.number(colStatus);
+    const int st = c.number(colStatus);
     const int subject = c.number(colSubject);
     // The days of one list count from one reading of the clock, taken at its
     // first row: each reading costs a time-zone lookup.
     if (row == 0 || now_ == 0)
         now_ = clock();
     const bool order = mode == ev::mode::Przeglad;
-    const int prior = c.number(colPrior);
-    const bool priorKnown = order && prior >= 0 && prior <= 2;
-    c.set(colSPrior, priorKnown ? QString::fromLatin1(kPrior[prior]) : QString());
-    c.set(colSPriorHT, priorKnown ? QString::fromLatin1(kPriorHT[prior]) : QString());
-    c.set(colSStatus, status >= 0 && status <= 3 ? QString::fromUtf8(kStatus[status]) : QString());
-    QString podmiot;
+    const int pr = c.number(colPrior);
+    const bool priorKnown = order && pr >= 0 && pr <= 2;
+    text(colSPrior, priorKnown ? QStringView(prior[pr]) : QStringView());
+    text(colSPriorHT, priorKnown ? QStringView(priorHT[pr]) : QStringView());
+    text(colSStatus, st >= 0 && st <= 3 ? QStringView(status[st]) : QStringView());
     if (subject == Forma)
-        podmiot = ds.field(row, calc_[colForma]).asString();
+        text(colSPodmiot, ds.field(row, calc_[colForma]).asString());
     else if (subject == Grupa)
-        podmiot = QStringLiteral("GRUPA: ") + ds.field(row, calc_[colGindex]).asString();
+        text(colSPodmiot, QStringLiteral("GRUPA: ") + ds.field(row, calc_[colGindex]).asString());
     else if (subject == Ogolne)
-        podmiot = QStringLiteral("Zadanie ogólne");
-    c.set(colSPodmiot, podmiot);
+        text(colSPodmiot, u"Zadanie ogólne");
+    else
+        text(colSPodmiot, QStringView());
     const int ico = mode == 7 ? 0 : mode == 8 ? 1 : mode == 9 ? 6 : mode == 10 ? 7 : -1;
     c.set(colSICO, ico);
-    c.set(colSZa, status == 0 ? ev::sZaText(ds.field(row, calc_[colTimea]).asDays(), now_) : QString());
+    text(colSZa, st == 0 ? ev::sZaText(ds.field(row, calc_[colTimea]).asDays(), now_) : QString());
     int counter = -1;
     int over = 0;
-    if (order && c.number(colCm) == 1 && subject == Forma && status == 0) {
+    if (order && c.number(colCm) == 1 && subject == Forma && st == 0) {
         counter = ds.field(row, calc_[colCounter]).isNull() ? -1 : ds.field(row, calc_[colCounter]).asInt();
         over = c.number(colCount) < counter ? 1 : 0;
     }
     c.set(colACCount, counter);
     c.set(colACMax, over);
-    c.set(colSPTW, order ? (c.number(colFp) != 0 ? QStringLiteral("TAK") : QStringLiteral("Nie")) : QString());
+    text(colSPTW, order ? (c.number(colFp) != 0 ? u"TAK" : u"Nie") : QStringView());
 }
 
 void THARMONOGRAM::checklist_calcfields(tdb::DataSet& ds, int row)
@@ -292,18 +303,53 @@ void THARMONOGRAM::checklist_calcfields(tdb::DataSet& ds, int row)
 
 // --- Query and filters -----------------------------------------------------------------------------------
 
+QList<int> THARMONOGRAM::shownStatuses() const
+{
+    QList<int> s{100};
+    if (CheckBox_anulowane->isChecked())
+        s << 3;
+    if (CheckBox_zaplanowane->isChecked())
+        s << 0;
+    if (CheckBox_realizacja->isChecked())
+        s << 1;
+    if (CheckBox_zakonczone->isChecked())
+        s << 2;
+    return s;
+}
+
 void THARMONOGRAM::AddFilters(TRegisterQuery& q)
 {
+    const QList<int> statuses = shownStatuses();
     q.add(QStringLiteral("and( H.p_status =100"));
-    if (CheckBox_anulowane->isChecked())
-        q.add(QStringLiteral("or H.p_status = 3"));
-    if (CheckBox_zaplanowane->isChecked())
-        q.add(QStringLiteral("or H.p_status = 0"));
-    if (CheckBox_realizacja->isChecked())
-        q.add(QStringLiteral("or H.p_status = 1"));
-    if (CheckBox_zakonczone->isChecked())
-        q.add(QStringLiteral("or H.p_status = 2"));
+    for (qsizetype k = 1; k < statuses.size(); ++k)
+        q.add(QStringLiteral("or H.p_status = ") + QString::number(statuses[k]));
     q.add(QStringLiteral(")"));
+    addOtherFilters(q);
+}
+
+TRegisterQuery THARMONOGRAM::CountQuery(const TRegisterQuery& list)
+{
+    // The mould's and the range's indexes stay the engine's choice.
+    if (one_select_mode || MultiFiltr3->filtr_on() || DTSelect1.FActive())
+        return TEvRegister::CountQuery(list);
+    // Each status with the mode as one range of EV_STATUS_MODE_TIMEA: the
+    // engine reads the counted rows only, not every row of a mode above 6.
+    TRegisterQuery c;
+    c.lines = CountLines;
+    c.add(BaseClause);
+    QStringList branches, plan;
+    for (int s : shownStatuses()) {
+        branches << QStringLiteral("H.p_status = ") + QString::number(s) + QStringLiteral(" and H.mode > 6");
+        plan << QStringLiteral("EV_STATUS_MODE_TIMEA");
+    }
+    c.add(QStringLiteral("and (") + branches.join(QStringLiteral(" or ")) + u')');
+    addOtherFilters(c);
+    c.add(QStringLiteral("plan (H index (") + plan.join(QStringLiteral(", ")) + QStringLiteral("))"));
+    return c;
+}
+
+void THARMONOGRAM::addOtherFilters(TRegisterQuery& q)
+{
     // The index: group orders of the phrase, or orders of moulds carrying it.
     if (MultiFiltr1->filtr_on()) {
         q.add(QStringLiteral("and ((H.p_podmiot=1 and H.p_idi=:ids) or (H.p_podmiot=0 and H.id_m in (select idF "

@@ -52,6 +52,7 @@ public:
 
     void DeclareColumns(TVarlenDataObject& d) override;
     void AddFilters(TRegisterQuery& q) override;
+    TRegisterQuery CountQuery(const TRegisterQuery& list) override;
     void ResetFilters() override;
     int RunEditor(int mode, int id) override;
     void ds1_calcfields(tdb::DataSet& ds, int row) override;
@@ -129,6 +130,10 @@ public:
     static constexpr int kChecklistSlot = 4;
 
 private:
+    // The statuses the boxes let through, 100 (no row's) first.
+    QList<int> shownStatuses() const;
+    // The filters after the statuses.
+    void addOtherFilters(TRegisterQuery& q);
     void checklist_calcfields(tdb::DataSet& ds, int row);
     // The parts issues of the current row, read again, for the summary's second page.
     void summaryIssues(harmonogram_reports::OrderData& d);

@@ -1309,11 +1309,7 @@ void TRegisterForm::GetData_1(bool no_scroll)
         AddFilters(q);
     }
     // The count shares the list's conditions and values, not its order.
-    TRegisterQuery c;
-    if (!CountLines.isEmpty()) {
-        c.lines = CountLines + q.lines.mid(SelectLines.size());
-        c.params = q.params;
-    }
+    const TRegisterQuery c = CountQuery(q);
     if (variant_ == Variant::Direct) {
         const QString order = OrderByClause();
         if (!order.isEmpty())
@@ -1380,6 +1376,16 @@ void TRegisterForm::GetData_1(bool no_scroll)
         sgvg->setRowCount(0);
     sgvg->scrollToTop();
     sgvg->setCurrentCell(sgvg->rowCount() > 0 ? 0 : -1, 0);
+}
+
+TRegisterQuery TRegisterForm::CountQuery(const TRegisterQuery& list)
+{
+    TRegisterQuery c;
+    if (!CountLines.isEmpty()) {
+        c.lines = CountLines + list.lines.mid(SelectLines.size());
+        c.params = list.params;
+    }
+    return c;
 }
 
 QString TRegisterForm::OrderByClause() const

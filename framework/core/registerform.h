@@ -221,6 +221,10 @@ public:
 
     virtual void DeclareColumns(TVarlenDataObject& d);
     virtual void AddFilters(TRegisterQuery& q);
+    // The count of list (its conditions and values, before the order):
+    // CountLines over list's lines after SelectLines; none without CountLines.
+    // A register may count the same rows by another statement.
+    virtual TRegisterQuery CountQuery(const TRegisterQuery& list);
     // The MARK box's condition and the index filter's, when they are on.
     void AddMarkAndIndexFilters(TRegisterQuery& q);
     virtual void ResetFilters();

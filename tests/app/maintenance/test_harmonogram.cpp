@@ -210,6 +210,14 @@ TEST_F(Schedule, CountOfAListLongerThanItsFirstReadKeepsEachFilter)
         {"mould", [](THARMONOGRAM& r) { r.MultiFiltr3->set_filtr(QStringLiteral("Kubek"), 5); }, 252},
         {"index", [](THARMONOGRAM& r) { r.MultiFiltr1->set_filtr(QStringLiteral("Kubki"), 71); }, 253},
         {"range", [](THARMONOGRAM& r) { r.DTSelect1.SetZ(at(2026, 3, 12), at(2026, 3, 31)); }, 253},
+        {"planned alone", [](THARMONOGRAM& r) {
+            r.CheckBox_realizacja->setChecked(false);
+            r.CheckBox_zakonczone->setChecked(false);
+        }, 254},
+        {"every status", [](THARMONOGRAM& r) {
+            for (QCheckBox* box : {r.CheckBox_zaplanowane, r.CheckBox_realizacja, r.CheckBox_zakonczone, r.CheckBox_anulowane})
+                box->setChecked(true);
+        }, 257},
     };
     open(0, [&](THARMONOGRAM& r) {
         for (const Case& c : cases) {
