@@ -75,6 +75,34 @@ const Section kSections[] = {
     {TZPILNE::HP, "Zadania i zlecenia przeterminowane", {"Data", "Podmiot", "Zlecenie"}, false, "spodmiot"},
 };
 
+// "yyyy-mm-dd", with " hh:mm" when time is given.
+QString dateText(const QDate& d, const QTime* time)
+{
+    if (d.year() < 0 || d.year() > 9999)
+        return time ? QString::asprintf("%04d-%02d-%02d %02d:%02d", d.year(), d.month(), d.day(), time->hour(),
+                                        time->minute())
+                    : QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
+    QChar out[16];
+    int n = 0;
+    const auto digits = [&out, &n](int v, int width) {
+        for (int i = width - 1; i >= 0; --i, v /= 10)
+            out[n + i] = QChar(u'0' + v % 10);
+        n += width;
+    };
+    digits(d.year(), 4);
+    out[n++] = u'-';
+    digits(d.month(), 2);
+    out[n++] = u'-';
+    digits(d.day(), 2);
+    if (time) {
+        out[n++] = u' ';
+        digits(time->hour(), 2);
+        out[n++] = u':';
+        digits(time->minute(), 2);
+    }
+    return QString(out, n);
+}
+
 report::Cell textCell(double x, double y, double w, double h, const QString& text)
 {
     report::Cell c = report::text(x, y, w, h, text);
@@ -139,12 +167,10 @@ public:
             const double t = c.ds->field(e.row, c.time).asDays();
             if (t == 0)
                 return QString();
-            if (!kSections[e.section].withTime)
-                return Tmytime::DateText(t);
             QDate d;
             QTime tm;
             tdb::dateAndTimeFromDays(t, &d, &tm);
-            return QString::asprintf("%04d-%02d-%02d %02d:%02d", d.year(), d.month(), d.day(), tm.hour(), tm.minute());
+            return dateText(d, kSections[e.section].withTime ? &tm : nullptr);
         }
         case 1: return c.ds->field(e.row, c.middle).asString();
         case 2: return c.ds->field(e.row, c.name).asString();
@@ -277,21 +303,29 @@ void TZPILNE::FormActivate()
 
 void TZPILNE::ds_calcfields(tdb::DataSet& ds, int row)
 {
-    const int podmiot = ds.field(row, QStringLiteral("p_podmiot")).asInt();
+    // The columns are looked up once per opened statement.
+    SubjectColumns& c = subjectColumns_;
+    if (c.ds != &ds || row == 0) {
+        const auto index = [&ds, row](const char* name) {
+            const int i = ds.fieldIndex(QLatin1String(name));
+            if (i < 0)
+                ds.field(row, QLatin1String(name));   // throws the data set's own error
+            return i;
+        };
+        c = {&ds, index("p_podmiot"), index("forma"), index("gIndex"), index("narzedzie_n"), index("karta_n"),
+             index("sPodmiot")};
+    }
+    const int podmiot = ds.field(row, c.podmiot).asInt();
     QString text;
     switch (podmiot) {
     case ev::podmiot::Forma:
-    case ev::podmiot::Ogolne: text = ev::podmiotText(podmiot, ds.field(row, QStringLiteral("forma")).asString()); break;
-    case ev::podmiot::GrupaForm: text = QStringLiteral("GRUPA: ") + ds.field(row, QStringLiteral("gIndex")).asString(); break;
-    case ev::podmiot::Narzedzie:
-        text = ev::podmiotText(podmiot, ds.field(row, QStringLiteral("narzedzie_n")).asString());
-        break;
-    case ev::podmiot::Opomiarowanie:
-        text = ev::podmiotText(podmiot, ds.field(row, QStringLiteral("karta_n")).asString());
-        break;
+    case ev::podmiot::Ogolne: text = ev::podmiotText(podmiot, ds.field(row, c.forma).asString()); break;
+    case ev::podmiot::GrupaForm: text = QStringLiteral("GRUPA: ") + ds.field(row, c.gIndex).asString(); break;
+    case ev::podmiot::Narzedzie: text = ev::podmiotText(podmiot, ds.field(row, c.narzedzie).asString()); break;
+    case ev::podmiot::Opomiarowanie: text = ev::podmiotText(podmiot, ds.field(row, c.karta).asString()); break;
     default: break;
     }
-    ds.setCalcValue(row, QStringLiteral("sPodmiot"), text);
+    ds.setCalcValue(row, c.text, text);
 }
 
 void TZPILNE::buildReport()

@@ -56,4 +56,10 @@ private:
     void buildReport();
     std::unique_ptr<report::DataSetSource> sources_[6];
     std::unique_ptr<Lines> lines_;
+    // The columns the subject of a planned row is made from, in data set ds.
+    struct SubjectColumns {
+        const tdb::DataSet* ds = nullptr;
+        int podmiot = -1, forma = -1, gIndex = -1, narzedzie = -1, karta = -1, text = -1;
+    };
+    SubjectColumns subjectColumns_;
 };

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace report {
 
 PreviewWidget::PreviewWidget(QWidget* parent) : QAbstractScrollArea(parent)
@@ -50,17 +52,19 @@ const PreparedReport& PreviewWidget::shown(int n) { return paged_ ? paged_->with
 
 double PreviewWidget::pageTop(int n) const
 {
-    double y = kGap;
-    for (int i = 0; i < n && i < pageCount(); ++i)
-        y += pageSize(i).height() * zoom_ + kGap;
-    return y;
+    if (tops_.empty())
+        return kGap;
+    return tops_[size_t(qBound(0, n, int(tops_.size()) - 1))];
 }
 
 void PreviewWidget::updateBars()
 {
     double w = 0;
-    for (int i = 0; i < pageCount(); ++i)
+    tops_.assign(1, kGap);
+    for (int i = 0; i < pageCount(); ++i) {
         w = qMax(w, pageSize(i).width() * zoom_);
+        tops_.push_back(tops_.back() + pageSize(i).height() * zoom_ + kGap);
+    }
     const int totalH = int(pageTop(pageCount()));
     const int totalW = int(w) + 2 * kGap;
     horizontalScrollBar()->setRange(0, qMax(0, totalW - viewport()->width()));
@@ -71,11 +75,11 @@ void PreviewWidget::updateBars()
 
 int PreviewWidget::currentPage() const
 {
-    const double y = verticalScrollBar()->value() + 1;
-    for (int i = pageCount() - 1; i >= 0; --i)
-        if (pageTop(i) - kGap <= y)
-            return i;
-    return 0;
+    // The last page whose top lies at or above the view's top.
+    const double y = verticalScrollBar()->value() + 1 + kGap;
+    const auto end = tops_.begin() + qMin(qsizetype(pageCount()), qsizetype(tops_.size()));
+    const auto above = std::upper_bound(tops_.begin(), end, y);
+    return above == tops_.begin() ? 0 : int(above - tops_.begin()) - 1;
 }
 
 void PreviewWidget::setPage(int n)

@@ -67,6 +67,7 @@ private:
     QPoint dragFrom_;
     int lastPage_ = -1;
     int foundPage_ = 0, foundItem_ = -1;
+    std::vector<double> tops_;   // each page's top at the zoom, then the end below the last
 };
 
 } // namespace report

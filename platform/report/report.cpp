@@ -318,8 +318,10 @@ private:
                 QTextDocument doc;
                 layoutDocument(doc, c.richText, c.font, c.rect.width());
                 content = doc.size().height();
-            } else if (c.wrap && !cellText(c, row).isEmpty()) {
-                content = wrappedHeight(c.font, c.rect.width() - 2 * kCellPadding, int(c.align), cellText(c, row)) + 4;
+            } else if (c.wrap) {
+                const QString text = cellText(c, row);
+                if (!text.isEmpty())
+                    content = wrappedHeight(c.font, c.rect.width() - 2 * kCellPadding, int(c.align), text) + 4;
             }
             g[size_t(i)].need = qMax(0.0, content - c.rect.height());
         }
@@ -443,11 +445,17 @@ private:
         double width;
         int align;
         QHash<QString, double> heights;
+        double oneLine = -1;   // the height of one line, once measured
     };
     struct FontEntry {
         QFont font, pixel;
         QFontMetricsF metrics;
         std::vector<Wrapped> wrapped;
+        // The advance of a character followed by another (key: both codes), the
+        // last one's own advance under key (code << 16 | 0xFFFF); negative: not
+        // a character a line is summed from.
+        QHash<quint32, double> advances;
+        double overhang = -1;   // how far a glyph may reach past its advance
     };
 
     FontEntry& fontOf(const QFont& f) const
@@ -456,7 +464,7 @@ private:
             if (e.font == f && e.font.resolveMask() == f.resolveMask())
                 return e;
         const QFont pixel = pixelFont(f);
-        fonts_.push_back(FontEntry{f, pixel, QFontMetricsF(pixel), {}});
+        fonts_.push_back(FontEntry{f, pixel, QFontMetricsF(pixel), {}, {}, -1});
         return fonts_.back();
     }
 
@@ -475,9 +483,79 @@ private:
         const auto it = cache->heights.constFind(text);
         if (it != cache->heights.constEnd())
             return *it;
+        if (fitsOneLine(e, w, text)) {
+            if (cache->oneLine < 0)
+                cache->oneLine =
+                    e.metrics.boundingRect(QRectF(0, 0, w, 1e6), align | Qt::TextWordWrap, QStringLiteral("x")).height();
+            return cache->oneLine;
+        }
         const double h = e.metrics.boundingRect(QRectF(0, 0, w, 1e6), align | Qt::TextWordWrap, text).height();
         cache->heights.insert(text, h);
         return h;
+    }
+
+    // Whether text surely lies on one line of width w without wrapping: every
+    // character a plain one the font holds, and the width summed from the
+    // advances of its character pairs (kerning and ligatures of two included)
+    // clear of w by the font's widest overhang and a pixel. Else unknown.
+    static bool fitsOneLine(FontEntry& e, double w, const QString& text)
+    {
+        if (e.overhang < 0)
+            e.overhang = qMax(0.0, -e.metrics.minRightBearing()) + qMax(0.0, -e.metrics.minLeftBearing());
+        const double room = w - e.overhang - 1;
+        const qsizetype n = text.size();
+        if (n == 0 || room <= 0)
+            return false;
+        double width = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text[i];
+            const bool last = i + 1 == n;
+            const quint32 key = quint32(c.unicode()) << 16 | (last ? 0xFFFFu : text[i + 1].unicode());
+            auto found = e.advances.constFind(key);
+            if (found == e.advances.constEnd())
+                found = e.advances.insert(key, advanceOf(e, c, last ? QChar() : text[i + 1]));
+            if (*found < 0)
+                return false;
+            width += *found;
+            if (width > room)
+                return false;
+        }
+        return true;
+    }
+
+    // A character one line's width may be summed from: of the Latin or the
+    // common script, no mark, control or format character, the only space the
+    // plain one, and held by the font itself.
+    static bool plainChar(const QFontMetricsF& m, QChar c)
+    {
+        if (c.isSurrogate() || c.unicode() < 0x20 || (c.isSpace() && c.unicode() != 0x20))
+            return false;
+        if (c.script() != QChar::Script_Latin && c.script() != QChar::Script_Common)
+            return false;
+        switch (c.category()) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph: return false;
+        default: return m.inFont(c);
+        }
+    }
+
+    // The advance of c when next follows it (null: c ends the text), as the shaped pair gives it; -1 when c or next is not plain.
+    static double advanceOf(const FontEntry& e, QChar c, QChar next)
+    {
+        if (!plainChar(e.metrics, c) || (!next.isNull() && !plainChar(e.metrics, next)))
+            return -1;
+        if (next.isNull())
+            return e.metrics.horizontalAdvance(QString(c));
+        const QChar pair[2] = {c, next};
+        return e.metrics.horizontalAdvance(QString(pair, 2)) - e.metrics.horizontalAdvance(QString(next));
     }
 
     Report& r_;

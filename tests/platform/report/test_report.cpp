@@ -79,6 +79,59 @@ TEST(ReportLayout, WrappedCellGrowsItsBandAndOneLineCellStaysItsHeight)
     EXPECT_NEAR(items[1].rect.height(), 18, 0.5);
 }
 
+// A wrapped cell's height is Qt's own for its text at every width: the
+// texts hold kerned pairs, ligatures, Polish letters, spaces, characters of
+// other scripts and marks, each laid out from much wider than itself down
+// past the width where it breaks.
+TEST(ReportLayout, WrappedCellHeightIsQtsAtEveryWidthOfManyTexts)
+{
+    const QStringList texts = {
+        QStringLiteral("AVAVAV TAVATA WAWA LTLT Tę Vą Yó"),
+        QStringLiteral("ffi fl ff office waffle"),
+        QStringLiteral("Zażółć gęślą jaźń ŻÓŁĆ"),
+        QStringLiteral("Zlecenie przeglądu 123456"),
+        QStringLiteral("Pokrywa żółta nr 1234 [ ŻÓŁ-01234 ]"),
+        QStringLiteral("2026-12-18 10:15"),
+        QStringLiteral("   "),
+        QStringLiteral(" wiodąca i końcowa spacja "),
+        QStringLiteral("WWWWWWWWWWWWWWWW"),
+        QStringLiteral("Ωμέγα i 中文 obok łaciny"),
+        QStringLiteral("e\u0301 z kreską, a\tz tabulatorem"),
+        QStringLiteral("nieprzerwanesłowobezspacjidługie,(nawiasy)/ukośniki-łączniki"),
+    };
+    QFont bold = Cell{}.font;
+    bold.setBold(true);
+    QFont large = Cell{}.font;
+    large.setPointSize(14);
+    for (const QFont& font : {Cell{}.font, bold, large}) {
+        RowsSource src;
+        src.fields = {QStringLiteral("t")};
+        for (const QString& t : texts)
+            src.rows.append({t});
+        for (double w = 12; w <= 420; w += 1.25) {
+            Report r;
+            r.source = &src;
+            Band& b = r.addBand(BandKind::MasterData, 1);
+            Cell c = cell(0, w, {}, QStringLiteral("t"));
+            c.rect.setHeight(1);
+            c.font = font;
+            c.wrap = true;
+            b.cells = {c};
+            const PreparedReport p = r.prepare();
+            int seen = 0;
+            for (const PreparedPage& page : p.pages)
+                for (const DrawnItem& it : page.items) {
+                    if (it.kind != DrawnItem::Kind::Text)
+                        continue;
+                    EXPECT_NEAR(it.rect.height(), wrappedCellHeight(font, w, it.text), 0.01)
+                        << it.text.toStdString() << " at width " << w << " in " << font.toString().toStdString();
+                    ++seen;
+                }
+            ASSERT_EQ(seen, texts.size());
+        }
+    }
+}
+
 TEST(ReportLayout, MisfitsNameEachTextItsCellCuts)
 {
     const QString date = QStringLiteral("2026-12-17");
