@@ -37,7 +37,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -93,49 +96,61 @@ QByteArray window(const char* column, double start, double stop)
     return QStringLiteral(" and %1 >= '%2' and %1 <= '%3'").arg(QLatin1String(column), stamp(start), stamp(stop)).toUtf8();
 }
 
-// The event figures the pages show, split by `key` ("0" none): counts,
-// sums and maxima by kind, outcome, weight and status; column 1 the failures.
-QByteArray eventSql(const char* key, double start, double stop, bool grouped)
+// The event figures the pages show, split by `key` ("0" none), in the
+// columns of one row each: 1 all, 2 the failures, 3-4 by outcome, 5-8 by
+// weight, 9-12 their sums, 13-14 their maxima, 15-21 the same of services,
+// 22-23 reviews and states, 24-35 orders and activities by status, 36-37
+// the finished orders' hours and costs. The engine groups the window's
+// events by kind, outcome, weight and status; the loop adds the groups up.
+using Figures = std::vector<double>;
+
+std::map<double, Figures> eventFigures(bench::Bare& bare, Firebird::ITransaction* tra, const char* key, double start,
+                                       double stop)
 {
-    const char* const d = "cast(%1 as double precision)";
-    QStringList cols{QString::fromLatin1(key), QStringLiteral("count(*)")};
-    const auto count = [&cols](const char* cond) { cols << QStringLiteral("sum(iif(%1, 1, 0))").arg(QLatin1String(cond)); };
-    const auto sum = [&cols](const char* cond, const char* v) {
-        cols << QStringLiteral("sum(iif(%1, H.%2, null))").arg(QLatin1String(cond), QLatin1String(v));
-    };
-    const auto max = [&cols](const char* cond, const char* v) {
-        cols << QStringLiteral("max(iif(%1, H.%2, null))").arg(QLatin1String(cond), QLatin1String(v));
-    };
-    count("H.mode = 0");
-    count("H.mode = 0 and H.ok = 1");
-    count("H.mode = 0 and H.ok = 0");
-    for (const char* w : {"H.mode = 0 and H.a_waga = 0", "H.mode = 0 and H.a_waga = 1", "H.mode = 0 and H.a_waga = 2",
-                          "H.mode = 0 and H.a_waga = 3"})
-        count(w);
-    for (const char* v : {"godzinp", "downtime", "kosztc", "koszt"})
-        sum("H.mode = 0", v);
-    max("H.mode = 0", "godzinp");
-    max("H.mode = 0", "koszt");
-    count("H.mode = 1");
-    count("H.mode = 1 and H.ok = 1");
-    count("H.mode = 1 and H.ok = 0");
-    sum("H.mode = 1", "godzinp");
-    sum("H.mode = 1", "koszt");
-    max("H.mode = 1", "godzinp");
-    max("H.mode = 1", "koszt");
-    count("H.mode = 2");
-    count("H.mode = 3");
-    for (const char* m : {"7", "8", "9", "10"})
-        for (const char* st : {"0", "1", "2"}) {
-            const QByteArray c = QByteArray("H.mode = ") + m + " and H.p_status = " + st;
-            count(c.constData());
+    const QByteArray sql = QByteArray("select cast(") + key + " as double precision),"
+        " cast(coalesce(H.mode, -1) as double precision), cast(coalesce(H.ok, -1) as double precision),"
+        " cast(coalesce(H.a_waga, -1) as double precision), cast(coalesce(H.p_status, -1) as double precision),"
+        " cast(count(*) as double precision), cast(sum(H.godzinp) as double precision),"
+        " cast(sum(H.downtime) as double precision), cast(sum(H.kosztc) as double precision),"
+        " cast(sum(H.koszt) as double precision), cast(max(H.godzinp) as double precision),"
+        " cast(max(H.koszt) as double precision)"
+        + from("EV", "H", "id_m") + " where H.id + 0 > 0" + window("H.timea", start, stop) + " group by 1, 2, 3, 4, 5";
+    std::map<double, Figures> out;
+    for (const std::vector<double>& r : bare.doubleRows(tra, sql.constData())) {
+        Figures& f = out.try_emplace(r[0], Figures(38, 0.0)).first->second;
+        const int mode = int(r[1]), ok = int(r[2]), weight = int(r[3]), status = int(r[4]);
+        const double n = r[5];
+        f[0] = r[0];
+        f[1] += n;
+        if (mode == 0 || mode == 1) {
+            const int b = mode == 0 ? 2 : 15;
+            f[b] += n;
+            if (ok == 1 || ok == 0)
+                f[b + 2 - ok] += n;
         }
-    sum("H.mode = 7 and H.p_status = 2", "godzinp");
-    sum("H.mode = 7 and H.p_status = 2", "koszt");
-    for (QString& c : cols)
-        c = QString::fromLatin1(d).arg(c);
-    return "select " + cols.join(QStringLiteral(", ")).toUtf8() + from("EV", "H", "id_m") + " where H.id > 0"
-        + window("H.timea", start, stop) + (grouped ? " group by 1" : "");
+        if (mode == 0) {
+            if (weight >= 0 && weight <= 3)
+                f[5 + weight] += n;
+            for (int k = 0; k < 4; ++k)
+                f[9 + k] += r[6 + k];
+            f[13] = std::max(f[13], r[10]);
+            f[14] = std::max(f[14], r[11]);
+        } else if (mode == 1) {
+            f[18] += r[6];
+            f[19] += r[9];
+            f[20] = std::max(f[20], r[10]);
+            f[21] = std::max(f[21], r[11]);
+        } else if (mode == 2 || mode == 3) {
+            f[22 + mode - 2] += n;
+        } else if (mode >= 7 && mode <= 10 && status >= 0 && status <= 2) {
+            f[24 + (mode - 7) * 3 + status] += n;
+            if (mode == 7 && status == 2) {
+                f[36] += r[6];
+                f[37] += r[9];
+            }
+        }
+    }
+    return out;
 }
 
 // The issues of the three kinds (1, 2 of the entry's moulds, 0 of all), split by `key`.
@@ -148,12 +163,12 @@ QByteArray issueSql(const char* key, double start, double stop)
         + ") group by 1, 2";
 }
 
-// The failures of the rows.
-long long failures(const std::vector<std::vector<double>>& rows)
+// The failures of the split.
+long long failures(const std::map<double, Figures>& split)
 {
     long long n = 0;
-    for (const std::vector<double>& r : rows)
-        n += (long long)r[2];
+    for (const auto& [key, f] : split)
+        n += (long long)f[2];
     return n;
 }
 
@@ -164,9 +179,9 @@ long long floorLoop(bench::Bare& bare)
     Firebird::ITransaction* tra = bare.startReadOnly();
     const double y0 = tdb::daysFromDate(QDate(kYear, 1, 1));
     const double y1 = tdb::daysFromDate(QDate(kYear + 1, 1, 1)) - 1.0 / 86400;
-    const std::vector<std::vector<double>> year = bare.doubleRows(tra, eventSql("0", y0, y1, false).constData());
+    const std::map<double, Figures> year = eventFigures(bare, tra, "0", y0, y1);
     long long n = failures(year);
-    const std::vector<double>& y = year.front();
+    const Figures y = year.empty() ? Figures(38, 0.0) : year.begin()->second;
     const auto literal = [](double v) {   // a DOUBLE literal
         return v > 0 ? "cast(" + QByteArray::number(v, 'e', 16) + " as double precision)" : QByteArray("null");
     };
@@ -187,11 +202,11 @@ long long floorLoop(bench::Bare& bare)
         for (const std::vector<double>& r : bare.doubleRows(tra, names.constData()))
             held += int(r[1]) + int(r[2]);
     bare.doubleRows(tra, issueSql("0", y0, y1).constData());
-    n += failures(bare.doubleRows(tra, eventSql("extract(month from H.timea)", y0, y1, true).constData()));
+    n += failures(eventFigures(bare, tra, "extract(month from H.timea)", y0, y1));
     bare.doubleRows(tra, issueSql("extract(month from R.data)", y0, y1).constData());
     const QDate first(kYear, busiestMonth, 1);
     const double m0 = tdb::daysFromDate(first), m1 = tdb::daysFromDate(first.addMonths(1)) - 1.0 / 86400;
-    n += failures(bare.doubleRows(tra, eventSql("extract(day from H.timea)", m0, m1, true).constData()));
+    n += failures(eventFigures(bare, tra, "extract(day from H.timea)", m0, m1));
     bare.doubleRows(tra, issueSql("extract(day from R.data)", m0, m1).constData());
     tra->commit(&bare.st);
     bare.check();
