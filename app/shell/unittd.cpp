@@ -36,6 +36,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -307,16 +308,18 @@ void TFormTD::buildPages()
     auto* year = new QWidget;
     year->setObjectName(QStringLiteral("AdvTabSheet2"));
     auto* ylay = new QVBoxLayout(year);
-    sgplan2 = new THtmlGrid(year);
-    sgplan2->setObjectName(QStringLiteral("sgplan2"));
-    // The strip below the planner: its two rows and a scroll bar.
-    sgplan2->setFixedHeight(2 * TTD_PlanBoard::kRowHeight + sgplan2->horizontalScrollBar()->sizeHint().height()
-                            + 2 * sgplan2->frameWidth() + 2);
     yp1 = new TYearPlanner(year);
     yp1->setObjectName(QStringLiteral("yp1"));
     ylay->addWidget(yp1, 1);
-    ylay->addWidget(sgplan2);
+    // The strip below the planner: its two rows and a scroll bar inside a
+    // scroll area's frame. Its place keeps that height until it is made.
+    stripSlot_ = new QFrame(year);
+    stripSlot_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    const int scrollBar = QScrollBar(Qt::Horizontal).sizeHint().height();
+    stripSlot_->setFixedHeight(2 * TTD_PlanBoard::kRowHeight + scrollBar + 2 * stripSlot_->frameWidth() + 2);
+    ylay->addWidget(stripSlot_);
     AdvPageControl1->addTab(year, QStringLiteral("Rok"));
+    connect(AdvPageControl1, &QTabWidget::currentChanged, this, &TFormTD::showYearPage);
 
     // Machine occupancy.
     auto* occ = new QWidget;
@@ -355,6 +358,33 @@ void TFormTD::buildPages()
     new RowsFitInView(sg1);
     olay->addWidget(sg1, 1);
     AdvPageControl1->addTab(occ, QStringLiteral("Obsada maszyn formami"));
+}
+
+void TFormTD::showYearPage(int index)
+{
+    if (index == 1)
+        sgplan2();
+}
+
+THtmlGrid* TFormTD::sgplan2()
+{
+    if (sgplan2_)
+        return sgplan2_;
+    QWidget* year = stripSlot_->parentWidget();
+    sgplan2_ = new THtmlGrid(year);
+    sgplan2_->setObjectName(QStringLiteral("sgplan2"));
+    sgplan2_->setFixedHeight(stripSlot_->minimumHeight());
+    delete year->layout()->replaceWidget(stripSlot_, sgplan2_);
+    delete stripSlot_;
+    stripSlot_ = nullptr;
+    sgplan2_->setCellDrawHook([this](QPainter& p, const QRect& r, int row, int col) {
+        TDPB->StripCellDraw(p, r, row, col);
+    });
+    TDPB->sg2 = sgplan2_;
+    TDPB->SetPlan2();
+    if (year->isVisible())
+        sgplan2_->show();
+    return sgplan2_;
 }
 
 // Actions that exist are wired here; a control without an action stays
@@ -441,16 +471,11 @@ void TFormTD::FormCreate()
     yp1->setYear(today.year());
     TDPB = std::make_unique<TTD_PlanBoard>();
     TDPB->sg = sgplan;
-    TDPB->sg2 = sgplan2;
     TDPB->Images = &imageList1();
-    TDPB->SetPlan2();
     TDPB->yp = yp1;
     TDPB->openWindow = &PlanBoardWindow;
     sgplan->setCellDrawHook([this](QPainter& p, const QRect& r, int row, int col) {
         TDPB->MonthCellDraw(p, r, row, col);
-    });
-    sgplan2->setCellDrawHook([this](QPainter& p, const QRect& r, int row, int col) {
-        TDPB->StripCellDraw(p, r, row, col);
     });
     SpinEdit1->setFrame(false);
     SpinEdit2->setFrame(false);
@@ -660,6 +685,7 @@ void TFormTD::sgplanAnchorClick(int row, int col, const QString& anchor)
 
 void TFormTD::yp1Click()
 {
+    sgplan2();
     TDPB->SetPlan2();
     TDPB->Karty2(Tmytime::EncodeDateTime(yp1->selectionStart()));
 }
@@ -880,3 +906,4 @@ void TFormTD::closeEvent(QCloseEvent* e)
         td_INFO->close();
     QMainWindow::closeEvent(e);
 }
+

@@ -107,9 +107,10 @@ public:
     QSlider* AdvTrackBar1;
     THtmlGrid* sgplan;
     QCheckBox* HTMLCheckBox1;
-    // Year plan board page.
-    THtmlGrid* sgplan2;
+    // Year plan board page: the planner, and the strip below it, made when
+    // first needed (the page shown, a day clicked).
     TYearPlanner* yp1;
+    THtmlGrid* sgplan2();
     // Occupancy page.
     TXiButton* XiButton_refresh;
     THtmlGrid* sg1;
@@ -145,6 +146,7 @@ private:
     void buildButtons(QWidget* bar);
     void buildMenus();
     void buildPages();
+    void showYearPage(int index);
     void wireActions();
     void setSimpleText(const QString& html);
     void sg1AnchorClick(int row, int col, const QString& anchor);
@@ -158,6 +160,8 @@ private:
     TActionTable actions_;
     bool first = false;
     std::unique_ptr<TTD_PlanBoard> TDPB;  // the plan board of the first two pages
+    THtmlGrid* sgplan2_ = nullptr;
+    QFrame* stripSlot_ = nullptr;         // holds the strip's place until it is made
     int lpomocniczy = 0;
     bool autologowanie = false;
     bool blokuj_odswirzanie = false;

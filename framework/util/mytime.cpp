@@ -27,6 +27,55 @@ QTime timeOf(double dt)
     return t;
 }
 
+// printf's "%0*d" of a field that fits its width, digit by digit: grids
+// print a stamp per row, and printf's parsing costs more than the digits.
+QChar* putField(QChar* out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = QChar(u'0' + value % 10);
+    return out + width;
+}
+
+// "YYYY-MM-DD" ("0000-00-00" for no date); false for a year outside 0..9999.
+bool putDate(QChar*& out, const QDate& d)
+{
+    if (d.year() < 0 || d.year() > 9999)
+        return false;
+    out = putField(out, d.year(), 4);
+    *out++ = u'-';
+    out = putField(out, d.month(), 2);
+    *out++ = u'-';
+    out = putField(out, d.day(), 2);
+    return true;
+}
+
+// "HH:MM:SS"; false for no time.
+bool putTime(QChar*& out, const QTime& t)
+{
+    if (!t.isValid())
+        return false;
+    out = putField(out, t.hour(), 2);
+    *out++ = u':';
+    out = putField(out, t.minute(), 2);
+    *out++ = u':';
+    out = putField(out, t.second(), 2);
+    return true;
+}
+
+QString dateTextOf(const QDate& d)
+{
+    QString s(10, Qt::Uninitialized);
+    QChar* out = s.data();
+    return putDate(out, d) ? s : QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
+}
+
+QString timeTextOf(const QTime& t)
+{
+    QString s(8, Qt::Uninitialized);
+    QChar* out = s.data();
+    return putTime(out, t) ? s : QString::asprintf("%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+}
+
 const char* const kMonths[12] = {"Styczeń", "Luty", "Marzec", "Kwiecień", "Maj", "Czerwiec", "Lipiec",
     "Sierpień", "Wrzesień", "Październik", "Listopad", "Grudzień"};
 const char* const kDays[7] = {"Niedziela", "Poniedziałek", "Wtorek", "Środa", "Czwartek", "Piątek", "Sobota"};
@@ -73,19 +122,25 @@ int Tmytime::DayOfWeek(double dt)
 
 QString Tmytime::DateText(double dt)
 {
-    const QDate d = dateOf(dt);
-    return QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return dateTextOf(dateOf(dt));
 }
 
 QString Tmytime::TimeText(double dt)
 {
-    const QTime t = timeOf(dt);
-    return QString::asprintf("%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+    return timeTextOf(timeOf(dt));
 }
 
 QString Tmytime::DateTimeText(double dt)
 {
-    return DateText(dt) + QLatin1Char(' ') + TimeText(dt);
+    QDate d;
+    QTime t;
+    tdb::dateAndTimeFromDays(dt, &d, &t);
+    QString s(19, Qt::Uninitialized);
+    QChar* out = s.data();
+    if (!putDate(out, d))
+        return dateTextOf(d) + QLatin1Char(' ') + timeTextOf(t);
+    *out++ = u' ';
+    return putTime(out, t) ? s : dateTextOf(d) + QLatin1Char(' ') + timeTextOf(t);
 }
 
 QString Tmytime::CzasToStr(double aDT, int Styl) const

@@ -4,9 +4,10 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <QCryptographicHash>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/sha.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,11 +24,13 @@ const char* prefixOf(Scheme scheme)
     return scheme == Scheme::V1 ? kHashPrefixV1 : kHashPrefix;
 }
 
+constexpr int kDigestLength = 32;
+
+// Qt's digest: OpenSSL's first digest loads its providers, which costs more
+// than the start-up's few digests themselves.
 QByteArray sha256(const QByteArray& bytes)
 {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()), digest);
-    return QByteArray(reinterpret_cast<const char*>(digest), SHA256_DIGEST_LENGTH);
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 char kindLetter(SecretKind kind)
@@ -98,7 +101,7 @@ bool samePassword(const QString& typed, const QString& setting)
         return false;
     // Digests of equal length: the comparison reveals neither length nor the first difference.
     return CRYPTO_memcmp(sha256(normalizedPassword(typed).toUtf8()).constData(),
-                         sha256(wanted.toUtf8()).constData(), SHA256_DIGEST_LENGTH) == 0;
+                         sha256(wanted.toUtf8()).constData(), kDigestLength) == 0;
 }
 
 QString autoLoginSecret(const QByteArray& key, SecretKind kind)

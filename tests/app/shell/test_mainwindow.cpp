@@ -1004,11 +1004,19 @@ TEST_F(MainWindow, BoardReadsItsPlanWhenItsPageIsFirstShown)
     ASSERT_EQ(window->AdvPageControl1->currentIndex(), 2);
     EXPECT_EQ(window->Panel18->text(), QString());
     EXPECT_EQ(window->sgplan->columnCount(), 0);
+    // The year strip is made with its page, in the place kept for it.
+    QWidget* yearPage = window->AdvPageControl1->widget(1);
+    const QSize yearMinimum = yearPage->minimumSizeHint();
+    EXPECT_EQ(window->findChild<THtmlGrid*>(QStringLiteral("sgplan2")), nullptr);
     window->AdvPageControl1->setCurrentIndex(1);
     EXPECT_EQ(window->Panel18->text(), Vsys->myTime.MiesiacAsString(today.month()) + QLatin1Char(' ')
                                            + QString::number(today.year()));
     EXPECT_EQ(board.pb_rows[size_t(today.day())], 1);
     EXPECT_TRUE(window->yp1->dateColor(today).isValid());
+    EXPECT_EQ(window->findChild<THtmlGrid*>(QStringLiteral("sgplan2")), window->sgplan2());
+    EXPECT_TRUE(window->sgplan2()->isVisible());
+    EXPECT_EQ(yearPage->minimumSizeHint(), yearMinimum);
+    EXPECT_EQ(window->sgplan2()->rowCount(), 2);
     // Going back and forth reads no more: a row committed meanwhile waits for "Odczytaj".
     sql({todaysEvent(2, 2, 9)});
     window->AdvPageControl1->setCurrentIndex(2);
@@ -1046,7 +1054,7 @@ TEST_F(MainWindow, StartUpAndOdczytajReadTheBoardSeeingOtherWorkstations)
     QTest::mouseClick(window->yp1, Qt::LeftButton, {}, window->yp1->dayRect(today).center());
     EXPECT_EQ(board.pd2[0][0].id, 1);
     EXPECT_EQ(board.pd2[1][0].id, 2);
-    EXPECT_TRUE(window->sgplan2->html(1, 0).contains(QStringLiteral("Ostrzeżenie")));
+    EXPECT_TRUE(window->sgplan2()->html(1, 0).contains(QStringLiteral("Ostrzeżenie")));
 
     // The track bar moves the current column.
     window->AdvTrackBar1->setValue(5);

@@ -90,6 +90,19 @@ TEST(UtilsTime, DayCountsFromTheEpoch)
     // Times are kept to the millisecond: a fraction a hair below a whole second shows the next second.
     EXPECT_EQ(Tmytime::TimeText(at(2024, 3, 5, 7, 9, 59) + 0.9996 / 86400), "07:10:00");
     EXPECT_EQ(Tmytime::DateTimeText(at(2024, 3, 5, 23, 59, 59) + 0.9996 / 86400), "2024-03-06 00:00:00");
+    // Zero-padded fields at the ends of the years' range and past it.
+    const struct {
+        double days;
+        const char* text;
+    } edges[] = {
+        {at(999, 9, 9, 12), "0999-09-09 12:00:00"},
+        {at(9999, 12, 31, 23, 59, 59), "9999-12-31 23:59:59"},
+        {at(9999, 12, 31) + 2, "10000-01-02 00:00:00"},
+    };
+    for (const auto& e : edges) {
+        EXPECT_EQ(Tmytime::DateTimeText(e.days), e.text) << e.text;
+        EXPECT_EQ(Tmytime::DateText(e.days) + u' ' + Tmytime::TimeText(e.days), e.text) << e.text;
+    }
 }
 
 TEST(UtilsTime, CzasToStrStyles)
