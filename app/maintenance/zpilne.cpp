@@ -75,34 +75,6 @@ const Section kSections[] = {
     {TZPILNE::HP, "Zadania i zlecenia przeterminowane", {"Data", "Podmiot", "Zlecenie"}, false, "spodmiot"},
 };
 
-// "yyyy-mm-dd", with " hh:mm" when time is given.
-QString dateText(const QDate& d, const QTime* time)
-{
-    if (d.year() < 0 || d.year() > 9999)
-        return time ? QString::asprintf("%04d-%02d-%02d %02d:%02d", d.year(), d.month(), d.day(), time->hour(),
-                                        time->minute())
-                    : QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
-    QChar out[16];
-    int n = 0;
-    const auto digits = [&out, &n](int v, int width) {
-        for (int i = width - 1; i >= 0; --i, v /= 10)
-            out[n + i] = QChar(u'0' + v % 10);
-        n += width;
-    };
-    digits(d.year(), 4);
-    out[n++] = u'-';
-    digits(d.month(), 2);
-    out[n++] = u'-';
-    digits(d.day(), 2);
-    if (time) {
-        out[n++] = u' ';
-        digits(time->hour(), 2);
-        out[n++] = u':';
-        digits(time->minute(), 2);
-    }
-    return QString(out, n);
-}
-
 report::Cell textCell(double x, double y, double w, double h, const QString& text)
 {
     report::Cell c = report::text(x, y, w, h, text);
@@ -167,10 +139,11 @@ public:
             const double t = c.ds->field(e.row, c.time).asDays();
             if (t == 0)
                 return QString();
-            QDate d;
-            QTime tm;
-            tdb::dateAndTimeFromDays(t, &d, &tm);
-            return dateText(d, kSections[e.section].withTime ? &tm : nullptr);
+            if (!kSections[e.section].withTime)
+                return Tmytime::DateText(t);
+            QString stamp = Tmytime::DateTimeText(t);
+            stamp.chop(3);   // to the minute
+            return stamp;
         }
         case 1: return c.ds->field(e.row, c.middle).asString();
         case 2: return c.ds->field(e.row, c.name).asString();
