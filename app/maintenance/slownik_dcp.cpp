@@ -1,6 +1,7 @@
 #include "app/maintenance/slownik_dcp.h"
 
 #include "app/maintenance/slownik_dcp_edit.h"
+#include "app/shell/maindatabase.h"
 #include "framework/core/dsarray.h"
 #include "framework/core/ln_dictionary.h"
 #include "framework/core/ln_wf.h"
@@ -51,11 +52,6 @@ QString markList(int count)
 // error in *error.
 int writeDefinition(rowguard::Guard* guard, int idd, const TDcpFields& f, QString* error)
 {
-    tdb::Database* db = LorkanPlus->CFG->DB.BaseDataBase;
-    if (!db) {
-        *error = QStringLiteral("Baza danych nie jest podłączona.");
-        return 0;
-    }
     if (guard) {
         bool missing = false;
         *error = TSLOWNIK_DCP_EDIT::WriteGuarded(*guard, idd, f, &missing);
@@ -65,24 +61,19 @@ int writeDefinition(rowguard::Guard* guard, int idd, const TDcpFields& f, QStrin
         }
         return error->isEmpty() ? idd : 0;
     }
-    tdb::Query q(*db);
-    try {
-        q.transaction().start();
+    int id = 0;
+    *error = InMainTransaction([&](tdb::Query& q, QString&) {
         q.setSql(QStringLiteral(
             "Insert into slownik_dcp (m,nazwa,id_w,uwagi ) Values ( 0,:nazwa,:id_w,:uwagi ) RETURNING ID"));
         q.setParam(QStringLiteral("nazwa"), f.nazwa);
         q.setParam(QStringLiteral("id_w"), f.id_w);
         q.setParam(QStringLiteral("uwagi"), f.uwagi);
         q.exec();
-        const int id = q.field(0).asInt();
+        id = q.field(0).asInt();
         q.close();
-        q.transaction().commit();
-        return id;
-    } catch (const std::exception& e) {
-        q.transaction().rollbackQuietly();
-        *error = QString::fromUtf8(e.what());
-        return 0;
-    }
+        return true;
+    });
+    return error->isEmpty() ? id : 0;
 }
 
 } // namespace
