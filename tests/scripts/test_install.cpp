@@ -81,8 +81,8 @@ TEST(Install, LaysOutThePrefixAndASecondInstallKeepsThePlantsDataAndSettings)
     for (const char* qt : {"libQt6WebEngine", "libQt6Quick", "libQt6Qml", "libQt6Positioning"})
         EXPECT_FALSE(linked.contains(QLatin1String(qt))) << qt;
     // Nor the archive, office-file and chart libraries: the files and charts
-    // libraries beside it do.
-    for (const char* lib : {"libgcab", "libgio", "libxlsxwriter", "libzip", "libQt6Charts", "libQt6OpenGL"})
+    // libraries beside it do; nor OpenSSL, which the password hashing loads.
+    for (const char* lib : {"libgcab", "libgio", "libxlsxwriter", "libzip", "libQt6Charts", "libQt6OpenGL", "libcrypto"})
         EXPECT_FALSE(linked.contains(QLatin1String(lib))) << lib;
     ldd.start(QStringLiteral("ldd"), {prefix + "/bin/libtandrel_files.so"});
     ASSERT_TRUE(ldd.waitForFinished(30000));
