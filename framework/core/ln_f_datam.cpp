@@ -4,6 +4,7 @@
 #include "framework/dataui/alertwindow.h"
 #include "framework/util/mytime.h"
 #include "framework/util/vsys.h"
+#include "platform/report/printlibrary.h"
 #include "platform/shell/clipboard.h"
 
 #include <QAction>
@@ -11,8 +12,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStyle>
 #include <QTextBlock>
 
@@ -177,10 +176,8 @@ void TLN_F_DataM::MemoCommand(QPlainTextEdit* memo, int tag)
         c.insertText(QStringLiteral("//"));
         break;
     case 13: {
-        QPrinter printer(QPrinter::HighResolution);
-        QPrintDialog dialog(&printer, memo->window());
-        if (dialog.exec() == QDialog::Accepted)
-            memo->print(&printer);
+        if (const report::PrintLibrary* lib = report::printLibrary())
+            lib->printDialog(memo->window(), [memo](QPagedPaintDevice* printer) { memo->print(printer); });
         break;
     }
     case 14:

@@ -13,17 +13,17 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/ini/meminifile.h"
+#include "platform/report/printlibrary.h"
 #include "platform/shell/clipboard.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDebug>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
@@ -535,32 +535,33 @@ void TLN_WF::WC_VGridMenu(THtmlGrid* sg, int command)
         return;
     switch (command) {
     case 1: {
-        QPrinter printer(QPrinter::HighResolution);
-        QPrintPreviewDialog preview(&printer, sg->window());
-        preview.setWindowTitle(QStringLiteral("Podgląd"));
-        // Qt's own actions where it names them; a closing action of ours.
-        const auto rename = [&preview](const char* qtText, const QString& text) {
-            const QString shown = QCoreApplication::translate("QPrintPreviewDialog", qtText);
-            for (QAction* a : preview.findChildren<QAction*>()) {
-                if (a->text() == shown) {
-                    a->setText(text);
-                    a->setToolTip(text);
+        const report::PrintLibrary* lib = report::printLibrary();
+        if (!lib)
+            break;
+        const auto prepare = [](QDialog* preview) {
+            preview->setWindowTitle(QStringLiteral("Podgląd"));
+            // Qt's own actions where it names them; a closing action of ours.
+            const auto rename = [preview](const char* qtText, const QString& text) {
+                const QString shown = QCoreApplication::translate("QPrintPreviewDialog", qtText);
+                for (QAction* a : preview->findChildren<QAction*>()) {
+                    if (a->text() == shown) {
+                        a->setText(text);
+                        a->setToolTip(text);
+                    }
                 }
+            };
+            rename("Previous page", QStringLiteral("Previous"));
+            rename("Next page", QStringLiteral("Next"));
+            rename("Print", QStringLiteral("Drukuj"));
+            if (QToolBar* bar = preview->findChild<QToolBar*>()) {
+                QAction* close = bar->addAction(QStringLiteral("Zamknij"));
+                close->setObjectName(QStringLiteral("closeAction"));
+                QObject::connect(close, &QAction::triggered, preview, &QDialog::reject);
             }
+            preview->resize(600, 600);
+            centreOnScreen(preview);
         };
-        rename("Previous page", QStringLiteral("Previous"));
-        rename("Next page", QStringLiteral("Next"));
-        rename("Print", QStringLiteral("Drukuj"));
-        if (QToolBar* bar = preview.findChild<QToolBar*>()) {
-            QAction* close = bar->addAction(QStringLiteral("Zamknij"));
-            close->setObjectName(QStringLiteral("closeAction"));
-            QObject::connect(close, &QAction::triggered, &preview, &QDialog::reject);
-        }
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, sg,
-                         [sg](QPrinter* p) { sg->print(p); });
-        preview.resize(600, 600);
-        centreOnScreen(&preview);
-        preview.exec();
+        lib->printPreview(sg->window(), sg, prepare, [sg](QPagedPaintDevice* p) { sg->print(p); });
         break;
     }
     case 2:

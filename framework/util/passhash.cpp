@@ -5,9 +5,11 @@
 #include "platform/db/transaction.h"
 
 #include <QCryptographicHash>
+#include <QLibrary>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +27,30 @@ const char* prefixOf(Scheme scheme)
 }
 
 constexpr int kDigestLength = 32;
+
+// OpenSSL's functions, from libcrypto loaded by the first key derivation or
+// comparison: the program's start, which derives no key, maps none of it.
+struct Crypto {
+    decltype(&PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+    decltype(&CRYPTO_memcmp) memcmp = nullptr;
+};
+
+// Null when the library or one of its functions is missing.
+const Crypto* crypto()
+{
+    static const Crypto loaded = [] {
+        Crypto c;
+        QLibrary lib(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
+        if (lib.load()) {
+            c.pbkdf2 = reinterpret_cast<decltype(c.pbkdf2)>(lib.resolve("PKCS5_PBKDF2_HMAC"));
+            c.sha256 = reinterpret_cast<decltype(c.sha256)>(lib.resolve("EVP_sha256"));
+            c.memcmp = reinterpret_cast<decltype(c.memcmp)>(lib.resolve("CRYPTO_memcmp"));
+        }
+        return c;
+    }();
+    return loaded.pbkdf2 && loaded.sha256 && loaded.memcmp ? &loaded : nullptr;
+}
 
 // Qt's digest: OpenSSL's first digest loads its providers, which costs more
 // than the start-up's few digests themselves.
@@ -60,11 +86,13 @@ QByteArray derivedKey(const QString& password, const QByteArray& salt, Scheme sc
     if (salt.isEmpty() || text.isEmpty())
         return {};
     ++g_derivations;
+    const Crypto* c = crypto();
     QByteArray key(kKeyLength, '\0');
-    const int ok = PKCS5_PBKDF2_HMAC(text.constData(), int(text.size()),
-                                     reinterpret_cast<const unsigned char*>(salt.constData()),
-                                     int(salt.size()), iterationCount(scheme), EVP_sha256(), kKeyLength,
-                                     reinterpret_cast<unsigned char*>(key.data()));
+    const int ok = c ? c->pbkdf2(text.constData(), int(text.size()),
+                                 reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                                 iterationCount(scheme), c->sha256(), kKeyLength,
+                                 reinterpret_cast<unsigned char*>(key.data()))
+                     : 0;
     text.fill('\0');
     if (ok != 1)
         return {};
@@ -99,8 +127,11 @@ bool samePassword(const QString& typed, const QString& setting)
     const QString wanted = normalizedPassword(setting);
     if (wanted.isEmpty())
         return false;
+    const Crypto* c = crypto();
+    if (!c)
+        return false;
     // Digests of equal length: the comparison reveals neither length nor the first difference.
-    return CRYPTO_memcmp(sha256(normalizedPassword(typed).toUtf8()).constData(),
+    return c->memcmp(sha256(normalizedPassword(typed).toUtf8()).constData(),
                          sha256(wanted.toUtf8()).constData(), kDigestLength) == 0;
 }
 
@@ -189,8 +220,10 @@ QByteArray databaseSalt(tdb::Database& db, QString* error)
 
 bool sameKey(const QByteArray& a, const QByteArray& b)
 {
-    return a.size() == b.size() && !a.isEmpty()
-           && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+    if (a.size() != b.size() || a.isEmpty())
+        return false;
+    const Crypto* c = crypto();
+    return c && c->memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
 }
 
 int iterationCount(Scheme scheme)

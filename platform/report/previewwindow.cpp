@@ -1,18 +1,19 @@
 #include "platform/report/previewwindow.h"
 
+#include "platform/report/printlibrary.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace report {
 
@@ -155,40 +156,27 @@ bool PreviewWindow::eventFilter(QObject* o, QEvent* e)
 
 void PreviewWindow::print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (Report* r = preview_->report()) {
-        printer.setPageSize(r->pageSize);
-        printer.setPageOrientation(r->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    }
-    printer.setFullPage(true);
-    QPrintDialog dlg(&printer, this);
-    if (dlg.exec() != QDialog::Accepted)
+    const PrintLibrary* lib = printLibrary();
+    if (!lib)
         return;
-    QPainter p(&printer);
-    const double scale = printer.resolution() / 96.0;
+    std::optional<QPageLayout> page;
+    if (Report* r = preview_->report())
+        page.emplace(r->pageSize, r->landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
     const PreparedReport& pr = preview_->prepared();
-    int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    int to = printer.toPage() > 0 ? printer.toPage() - 1 : pr.pages.size() - 1;
-    for (int i = from; i <= to && i < pr.pages.size(); ++i) {
-        if (i > from)
-            printer.newPage();
-        pr.paint(p, i, scale);
-    }
+    lib->printPages(this, page ? &*page : nullptr, int(pr.pages.size()),
+                    [&pr](QPainter& p, int i, double scale) { pr.paint(p, i, scale); });
 }
 
 void PreviewWindow::pageSetup()
 {
     Report* r = preview_->report();
-    if (!r)
+    const PrintLibrary* lib = printLibrary();
+    if (!r || !lib)
         return;
-    QPrinter printer;
-    printer.setPageSize(r->pageSize);
-    printer.setPageOrientation(r->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setPageMargins(r->marginsMm, QPageLayout::Millimeter);
-    QPageSetupDialog dlg(&printer, this);
-    if (dlg.exec() != QDialog::Accepted)
+    QPageLayout l(r->pageSize, r->landscape ? QPageLayout::Landscape : QPageLayout::Portrait, r->marginsMm,
+                  QPageLayout::Millimeter);
+    if (!lib->pageSetup(this, &l))
         return;
-    const QPageLayout l = printer.pageLayout();
     r->pageSize = l.pageSize();
     r->landscape = l.orientation() == QPageLayout::Landscape;
     r->marginsMm = l.margins(QPageLayout::Millimeter);

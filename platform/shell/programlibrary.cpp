@@ -1,6 +1,7 @@
 #include "platform/shell/programlibrary.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QLibrary>
 
@@ -22,6 +23,15 @@ QFunctionPointer programLibraryExport(const QString& name, const QString& buildD
     }
     *error = failure;
     return nullptr;
+}
+
+QFunctionPointer programLibraryExport(const QString& name, const QString& buildDir, const char* symbol)
+{
+    QString error;
+    const QFunctionPointer f = programLibraryExport(name, buildDir, symbol, &error);
+    if (!f)
+        qWarning().noquote() << error;
+    return f;
 }
 
 } // namespace shell

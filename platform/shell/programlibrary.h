@@ -11,5 +11,7 @@ namespace shell {
 // neither folder holds a library that loads and has it.
 QFunctionPointer programLibraryExport(const QString& name, const QString& buildDir, const char* symbol,
                                       QString* error);
+// The same, the reason written as a warning when it is null.
+QFunctionPointer programLibraryExport(const QString& name, const QString& buildDir, const char* symbol);
 
 } // namespace shell

@@ -80,9 +80,11 @@ TEST(Install, LaysOutThePrefixAndASecondInstallKeepsThePlantsDataAndSettings)
     EXPECT_TRUE(linked.contains(prefix + "/bin/libLRV_Forms.so")) << linked.toStdString();
     for (const char* qt : {"libQt6WebEngine", "libQt6Quick", "libQt6Qml", "libQt6Positioning"})
         EXPECT_FALSE(linked.contains(QLatin1String(qt))) << qt;
-    // Nor the archive, office-file and chart libraries: the files and charts
-    // libraries beside it do.
-    for (const char* lib : {"libgcab", "libgio", "libxlsxwriter", "libzip", "libQt6Charts", "libQt6OpenGL"})
+    // Nor the archive, office-file, chart and print libraries: the files,
+    // charts and print libraries beside it do; nor OpenSSL, which the
+    // password hashing loads.
+    for (const char* lib : {"libgcab", "libgio", "libxlsxwriter", "libzip", "libQt6Charts", "libQt6OpenGL",
+                            "libQt6PrintSupport", "libcrypto"})
         EXPECT_FALSE(linked.contains(QLatin1String(lib))) << lib;
     ldd.start(QStringLiteral("ldd"), {prefix + "/bin/libtandrel_files.so"});
     ASSERT_TRUE(ldd.waitForFinished(30000));
@@ -95,6 +97,11 @@ TEST(Install, LaysOutThePrefixAndASecondInstallKeepsThePlantsDataAndSettings)
     const QString charts = QString::fromUtf8(ldd.readAll());
     EXPECT_TRUE(charts.contains(QStringLiteral("libQt6Charts"))) << charts.toStdString();
     EXPECT_FALSE(charts.contains(QStringLiteral("not found"))) << charts.toStdString();
+    ldd.start(QStringLiteral("ldd"), {prefix + "/bin/libtandrel_print.so"});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    const QString print = QString::fromUtf8(ldd.readAll());
+    EXPECT_TRUE(print.contains(QStringLiteral("libQt6PrintSupport"))) << print.toStdString();
+    EXPECT_FALSE(print.contains(QStringLiteral("not found"))) << print.toStdString();
     ldd.start(QStringLiteral("ldd"), {prefix + "/bin/libtandrel_web.so"});
     ASSERT_TRUE(ldd.waitForFinished(30000));
     const QString web = QString::fromUtf8(ldd.readAll());

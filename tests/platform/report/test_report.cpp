@@ -1,12 +1,14 @@
-// The report engine's layout and its eleven export filters, each file read
-// back by an outside reader.
+// The report engine's layout, its eleven export filters, each file read
+// back by an outside reader, and the preview's page set-up.
 #include "report_fixture.h"
 
 #include "platform/report/exportfilter.h"
 #include "platform/report/previewwidget.h"
+#include "platform/report/previewwindow.h"
 #include "platform/report/tablewriters.h"
 
 #include "support/forked_child.h"
+#include "support/modal_answer.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -752,4 +756,40 @@ TEST(TableWriters, OdsReadsBackTheCellsWritten)
                                     "None|None|None\tfloat|-3.0|'-3'\tfloat|123456789.125|'123456789.13'\n"
                                     "string|None|'12,5'\tfloat|9007199254740992.0|'9007199254740993'\t"
                                     "float|3.333333333333333e+19|'33333333333333331968.00'\n"));
+}
+
+// The page set-up dialog (of the print library, loaded when it first opens)
+// starts from the report's page and gives back what was accepted.
+TEST(ReportPreview, PageSetUpStartsFromTheReportsPageAndKeepsWhatTheDialogAccepted)
+{
+    struct Case { const char* orientation; bool accept; bool landscape; };
+    const Case cases[] = {
+        {nullptr, true, true},        // accepted as shown
+        {"portrait", true, false},    // the orientation changed in the dialog
+        {"portrait", false, true},    // a cancelled dialog changes nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation ? c.orientation : "as shown");
+        Report r;
+        r.pageSize = QPageSize(QPageSize::A5);
+        r.landscape = true;
+        r.marginsMm = QMarginsF(7, 8, 9, 10);
+        PreviewWindow w(&r, {}, nullptr);
+        bool shownLandscape = false;
+        testsupport::answerNextModal([&](QWidget* modal) {
+            auto* landscape = modal->findChild<QRadioButton*>(QStringLiteral("landscape"));
+            shownLandscape = landscape && landscape->isChecked();
+            if (c.orientation)
+                if (auto* b = modal->findChild<QRadioButton*>(QLatin1String(c.orientation)))
+                    b->click();
+            c.accept ? static_cast<QDialog*>(modal)->accept() : static_cast<QDialog*>(modal)->reject();
+        });
+        w.pageSetupButton->click();
+        EXPECT_EQ(testsupport::pendingModalAnswers(), 0);
+        testsupport::clearModalAnswers();
+        EXPECT_TRUE(shownLandscape);
+        EXPECT_EQ(r.landscape, c.landscape);
+        EXPECT_EQ(r.pageSize.id(), QPageSize::A5);
+        EXPECT_EQ(r.marginsMm, QMarginsF(7, 8, 9, 10));
+    }
 }
