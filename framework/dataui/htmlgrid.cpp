@@ -184,8 +184,9 @@ bool openElement(const QString& tag, RunStyle& style)
 
 // Reads the rich text of the cells' simple forms: text in bold, italic,
 // underline, colours, point sizes and links, line breaks, and pictures of
-// the icon list at the start of a line outside any element. False for
-// anything else, or blanks that the document would fold or drop.
+// the icon list at the start of a line outside any element. Blanks that
+// start a line are dropped, as the document drops them. False for anything
+// else, or blanks that the document would fold.
 bool readCellText(const QString& rich, const richtext::IconList& icons, CellText& out)
 {
     struct Open {
@@ -196,7 +197,9 @@ bool readCellText(const QString& rich, const richtext::IconList& icons, CellText
     QChar before;   // the last character of the line, or none
     const auto addChar = [&](QChar c) {
         const bool lineStart = out.text.size() == out.lines.back().start && out.lines.back().pictures.empty();
-        if (c == u' ' && (lineStart || before == u' '))
+        if (c == u' ' && lineStart)
+            return true;
+        if (c == u' ' && before == u' ')
             return false;
         if (c < u' ' || (c.isSpace() && c != u' ' && c != QChar::Nbsp) || c == QChar::ObjectReplacementCharacter
             || c == u'>')

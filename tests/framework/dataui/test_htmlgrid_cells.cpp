@@ -361,13 +361,14 @@ TEST_F(Grid, MarkedUpCellsLookAndMeasureAsTheirDocument)
         {"<i>kursywa</i> <u>podkreślenie</u> <font color=\"clRed\">czerwony <A href=\"X\">link</a></font> "
          "<A href=\"Y\"><font color=\"clGreen\" size=\"12\">zielony</font></A>",
          380, true},
+        // Blanks at the start of a line are dropped.
+        {" <img src=\"idx:1\">  <b>2026-12-13</b><br> <font color=\"clRed\" size=\"12\">Niedziela</font>", 149, true},
         // The mould's name wraps at the column's width.
         {"<img src=\"idx:1\">  Obudowa przekładni ślimakowej – gniazdo łożyska źródłowego<br><b><font size=\"10\">"
          "<A href=\"FORM\">ŻÓŁW-2026/12</a></font></b>",
          379, false},
-        // Blanks the document folds or drops, a rule, a link without a target.
+        // Blanks the document folds, a rule, a link without a target.
         {"<b>dwie </b> spacje", 200, false},
-        {"<img src=\"idx:1\">  <b>2026-12-13</b><br> <font color=\"clRed\" size=\"12\">Niedziela</font>", 149, false},
         {"23:59:59 <A href=\"E\">szczegóły</a><font size=\"3\"><hr></font> <b>Awaria</b>", 149, false},
         {"<A href=\"\">bez celu</a>", 149, false},
     };
