@@ -792,12 +792,15 @@ void TFormTD::GetDataM()
         const int cJforma = ds.fieldIndex(QStringLiteral("jforma"));
         const int cJkod = ds.fieldIndex(QStringLiteral("jkod"));
         const int cFid = ds.fieldIndex(QStringLiteral("fid"));
-        const QColor white(Qt::white);
-        const QColor second = richtext::fromBgr(0xF0FFFF);
+        const QBrush white(Qt::white);
+        const QBrush second(richtext::fromBgr(0xF0FFFF));
         sg1->setRowCount(ds.rowCount());
-        // Each cell is filled, its row's colour included, before it goes in.
+        // Each cell is filled, its row's colour included, before it goes in;
+        // the new rows take their cells without a change signal for each, and
+        // are painted when the grid's updates come back on.
+        const QSignalBlocker quiet(sg1->model());
         for (int r = 0; r < ds.rowCount(); ++r) {
-            const QColor& band = r % 2 == 0 ? white : second;
+            const QBrush& band = r % 2 == 0 ? white : second;
             const auto put = [this, r, &band](int col, QTableWidgetItem* it) {
                 it->setBackground(band);
                 sg1->setItem(r, col, it);

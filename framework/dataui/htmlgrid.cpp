@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCache>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,9 +18,11 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -83,18 +86,322 @@ void layoutDocument(QTextDocument& doc, const QString& rich, const QFont& font, 
     doc.setTextWidth(width);
 }
 
+// What the open elements give a run of text.
+struct RunStyle {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QString href;   // in a link
+    QColor color;   // none: the text colour
+    int points = 0; // 0: the cell's size
+    bool operator==(const RunStyle&) const = default;
+
+    // The character format the document gives the run.
+    QTextCharFormat format() const
+    {
+        QTextCharFormat f;
+        if (bold)
+            f.setFontWeight(QFont::Bold);
+        if (italic)
+            f.setFontItalic(true);
+        if (underline)
+            f.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        if (!href.isEmpty()) {
+            f.setAnchor(true);
+            f.setAnchorHref(href);
+        }
+        if (color.isValid())
+            f.setForeground(color);
+        if (points > 0)
+            f.setFontPointSize(points);
+        return f;
+    }
+};
+
+// A cell's rich text as its document holds it: the text with a line
+// separator for each line break and without the pictures, the runs' formats,
+// and where each line starts with the pictures it begins with.
+struct CellText {
+    struct Line {
+        int start = 0;
+        std::vector<QPixmap> pictures;
+    };
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    std::vector<RunStyle> styles;   // of the formats
+    std::vector<Line> lines{Line{}};
+
+    void append(QChar c, const RunStyle& style)
+    {
+        if (style != RunStyle()) {
+            if (!formats.isEmpty() && styles.back() == style && formats.back().start + formats.back().length == text.size())
+                ++formats.back().length;
+            else {
+                formats.append({int(text.size()), 1, style.format()});
+                styles.push_back(style);
+            }
+        }
+        text += c;
+    }
+};
+
+// The element a tag opens on top of the style it is in; false for a tag
+// outside the forms the cells are drawn in.
+bool openElement(const QString& tag, RunStyle& style)
+{
+    if (tag == u"b")
+        style.bold = true;
+    else if (tag == u"i")
+        style.italic = true;
+    else if (tag == u"u")
+        style.underline = true;
+    else if (tag.startsWith(QLatin1String("a href=\"")) && tag.endsWith(u'"') && tag.size() > 9) {
+        // A link: underlined in the palette's link colour.
+        style.href = tag.mid(8, tag.size() - 9);
+        style.underline = true;
+        style.color = QGuiApplication::palette().link().color();
+    } else if (tag.startsWith(QLatin1String("span style=\"")) && tag.endsWith(u'"')) {
+        const QStringView css = QStringView(tag).mid(12, tag.size() - 13);
+        for (QStringView decl : css.split(u';', Qt::SkipEmptyParts)) {
+            if (decl.startsWith(QLatin1String("color:#"))) {
+                style.color = QColor::fromString(decl.mid(6));
+                if (!style.color.isValid())
+                    return false;
+            } else if (decl.startsWith(QLatin1String("font-size:")) && decl.endsWith(QLatin1String("pt"))) {
+                bool ok = false;
+                style.points = decl.mid(10, decl.size() - 12).toInt(&ok);
+                if (!ok || style.points <= 0)
+                    return false;
+            } else {
+                return false;
+            }
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Reads the rich text of the cells' simple forms: text in bold, italic,
+// underline, colours, point sizes and links, line breaks, and pictures of
+// the icon list at the start of a line outside any element. Blanks that
+// start a line are dropped, as the document drops them. False for anything
+// else, or blanks that the document would fold.
+bool readCellText(const QString& rich, const richtext::IconList& icons, CellText& out)
+{
+    struct Open {
+        QString name;
+        RunStyle style;
+    };
+    std::vector<Open> open{Open{}};
+    QChar before;   // the last character of the line, or none
+    const auto addChar = [&](QChar c) {
+        const bool lineStart = out.text.size() == out.lines.back().start && out.lines.back().pictures.empty();
+        if (c == u' ' && lineStart)
+            return true;
+        if (c == u' ' && before == u' ')
+            return false;
+        if (c < u' ' || (c.isSpace() && c != u' ' && c != QChar::Nbsp) || c == QChar::ObjectReplacementCharacter
+            || c == u'>')
+            return false;
+        out.append(c, open.back().style);
+        before = c;
+        return true;
+    };
+    const int n = int(rich.size());
+    for (int i = 0; i < n;) {
+        const QChar c = rich[i];
+        if (c == u'&') {
+            const int end = int(rich.indexOf(u';', i));
+            if (end < 0)
+                return false;
+            const QStringView name = QStringView(rich).mid(i + 1, end - i - 1);
+            QChar ch;
+            if (name == u"nbsp")
+                ch = QChar::Nbsp;
+            else if (name == u"lt")
+                ch = u'<';
+            else if (name == u"gt")
+                ch = u'>';
+            else if (name == u"amp")
+                ch = u'&';
+            else if (name == u"quot")
+                ch = u'"';
+            else
+                return false;
+            out.append(ch, open.back().style);
+            before = ch;
+            i = end + 1;
+            continue;
+        }
+        if (c != u'<') {
+            if (!addChar(c))
+                return false;
+            ++i;
+            continue;
+        }
+        const int end = int(rich.indexOf(u'>', i));
+        if (end < 0)
+            return false;
+        const QString tag = rich.mid(i + 1, end - i - 1);
+        i = end + 1;
+        if (tag == u"br") {
+            out.append(QChar::LineSeparator, open.back().style);
+            out.lines.push_back({int(out.text.size()), {}});
+            before = QChar();
+        } else if (tag.startsWith(u'/')) {
+            if (open.size() < 2 || open.back().name != QStringView(tag).mid(1))
+                return false;
+            open.pop_back();
+        } else if (tag.startsWith(QLatin1String("img src=\"idx:")) && tag.endsWith(u'"')) {
+            bool ok = false;
+            const int index = QStringView(tag).mid(13, tag.size() - 14).toInt(&ok);
+            if (!ok || index < 0 || index >= icons.size() || icons.at(index).isNull()
+                || icons.at(index).devicePixelRatio() != 1 || open.size() > 1
+                || out.text.size() != out.lines.back().start)
+                return false;
+            out.lines.back().pictures.push_back(icons.at(index));
+        } else {
+            Open element{tag.section(u' ', 0, 0), open.back().style};
+            if (!openElement(tag, element.style))
+                return false;
+            open.push_back(element);
+        }
+    }
+    // A line of pictures only has no text to stand on.
+    if (!out.lines.back().pictures.empty() && out.text.size() == out.lines.back().start)
+        return false;
+    return !out.text.isRightToLeft();
+}
+
 } // namespace
 
-// The cells' documents laid out at a width and font, kept for the cells
-// painted, measured and pointed at again; repeated texts share one.
+// A cell's rich text in one of the simple forms (readCellText) whose lines
+// fit the width, laid out by one text layout: placed, measured and drawn as
+// its document would. The document's pictures stand at the start of their
+// line, so the text layout leaves them out and starts that line after them.
+class THtmlGrid::Lines {
+public:
+    // nullptr for another form, or a line that does not fit the width.
+    static std::unique_ptr<Lines> make(const QString& rich, const QFont& font, int width, const richtext::IconList& icons)
+    {
+        CellText cell;
+        if (!readCellText(rich, icons, cell))
+            return nullptr;
+        auto lines = std::unique_ptr<Lines>(new Lines);
+        QTextLayout& layout = lines->layout_;
+        layout.setText(cell.text);
+        layout.setFont(font);
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.setFormats(cell.formats);
+        layout.setCacheEnabled(true);
+        const qreal available = width - 2 * kPadding;
+        qreal y = 0;        // where the next line starts
+        qreal bottom = 0;   // where the last line ends
+        bool fits = true;
+        layout.beginLayout();
+        for (size_t i = 0; fits && i < cell.lines.size(); ++i) {
+            const CellText::Line& l = cell.lines[i];
+            const int end = i + 1 < cell.lines.size() ? cell.lines[i + 1].start : int(cell.text.size());
+            qreal indent = 0, tallest = 0;
+            for (const QPixmap& pm : l.pictures) {
+                indent += pm.width();
+                tallest = std::max<qreal>(tallest, pm.height());
+            }
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) {
+                fits = false;
+                break;
+            }
+            line.setLeadingIncluded(true);
+            line.setLineWidth(available - indent);
+            // A line that would only just fit goes to the document, which decides the wrap.
+            fits = line.textStart() == l.start && line.textStart() + line.textLength() == end
+                && indent + line.naturalTextWidth() + 1 < available;
+            // Pictures first on the line: each is as high as it is, with no
+            // descent and a leading of -1, and the text's items follow.
+            qreal ascent = line.ascent(), leading = line.leading();
+            const qreal textBase = ascent + std::max<qreal>(0, leading);
+            if (!l.pictures.empty()) {
+                const qreal top = std::max(tallest - 1, ascent + leading);
+                ascent = std::max(tallest, ascent);
+                leading = top - ascent;
+            }
+            const qreal base = ascent + std::max<qreal>(0, leading);
+            line.setPosition(QPointF(kPadding + indent, kPadding + y + base - textBase));
+            qreal x = kPadding;
+            for (const QPixmap& pm : l.pictures) {
+                lines->pictures_.push_back({i, pm, QRectF(x, kPadding + y + base - pm.height(), pm.width(), pm.height())});
+                x += pm.width();
+            }
+            bottom = y + std::ceil(ascent + line.descent() + std::max<qreal>(0, leading));
+            y += std::ceil(ascent + line.descent() + leading);
+        }
+        if (fits)
+            fits = !layout.createLine().isValid();
+        layout.endLayout();
+        if (!fits)
+            return nullptr;
+        lines->height_ = int(2 * kPadding + std::max(y, bottom));
+        return lines;
+    }
+
+    // The document's height.
+    int height() const { return height_; }
+
+    // At the painter's origin, line by line, each line's pictures before its text.
+    void draw(QPainter* p) const
+    {
+        p->setPen(QPalette().color(QPalette::Text));
+        auto picture = pictures_.begin();
+        for (int i = 0; i < layout_.lineCount(); ++i) {
+            for (; picture != pictures_.end() && picture->line == size_t(i); ++picture)
+                p->drawPixmap(picture->rect, picture->pixmap, QRectF(picture->pixmap.rect()));
+            layout_.lineAt(i).draw(p, QPointF());
+        }
+    }
+
+private:
+    Lines() = default;
+    struct Picture {
+        size_t line;
+        QPixmap pixmap;
+        QRectF rect;
+    };
+    QTextLayout layout_;
+    std::vector<Picture> pictures_;
+    int height_ = 0;
+};
+
+// The cells' documents and lines laid out at a width and font, kept for the
+// cells painted, measured and pointed at again; repeated texts share one.
 struct THtmlGrid::Layouts {
     static constexpr int kKept = 1000;
     QCache<QString, CellDocument> documents{kKept};
+    // A text whose lines are not laid out here holds none.
+    struct Laid {
+        std::unique_ptr<Lines> lines;
+    };
+    QCache<QString, Laid> lines{kKept};
+    QFont font;   // the last font keyed and its key
+    QString fontKey;
 };
+
+QString THtmlGrid::layoutKey(const QString& rich, const QFont& font, int width) const
+{
+    if (layouts_->fontKey.isEmpty() || font != layouts_->font) {
+        layouts_->font = font;
+        layouts_->fontKey = font.key();
+    }
+    return QString::number(width) + u'|' + layouts_->fontKey + u'|' + rich;
+}
 
 QTextDocument* THtmlGrid::laidOut(const QString& rich, const QFont& font, int width) const
 {
-    const QString key = QString::number(width) + u'|' + font.key() + u'|' + rich;
+    const QString key = layoutKey(rich, font, width);
     if (CellDocument* doc = layouts_->documents.object(key))
         return doc;
     auto* doc = new CellDocument(&icons_);
@@ -102,6 +409,17 @@ QTextDocument* THtmlGrid::laidOut(const QString& rich, const QFont& font, int wi
     ++layoutCount_;
     layouts_->documents.insert(key, doc);
     return doc;
+}
+
+const THtmlGrid::Lines* THtmlGrid::laidLines(const QString& rich, const QFont& font, int width) const
+{
+    const QString key = layoutKey(rich, font, width);
+    if (const Layouts::Laid* laid = layouts_->lines.object(key))
+        return laid->lines.get();
+    auto* laid = new Layouts::Laid{Lines::make(rich, font, width, icons_)};
+    lineLayoutCount_ += laid->lines ? 1 : 0;
+    layouts_->lines.insert(key, laid);
+    return laid->lines.get();
 }
 
 bool THtmlGrid::onOneLine(const QString& rich, const QFont& font, int width) const
@@ -128,11 +446,14 @@ void THtmlGrid::drawRich(QPainter* p, const QString& rich, const QFont& font, co
         p->restore();
         return;
     }
-    QTextDocument* doc = laidOut(rich, font, rect.width());
+    const Lines* lines = laidLines(rich, font, rect.width());
     p->save();
     p->translate(rect.topLeft());
     p->setClipRect(QRect(QPoint(0, 0), rect.size()));
-    doc->drawContents(p);
+    if (lines)
+        lines->draw(p);
+    else
+        laidOut(rich, font, rect.width())->drawContents(p);
     p->restore();
 }
 
@@ -332,6 +653,7 @@ void THtmlGrid::setIcons(const richtext::IconList& icons)
     richCache_[0].clear();
     richCache_[1].clear();
     layouts_->documents.clear();
+    layouts_->lines.clear();
     ++iconGeneration_;
 }
 
@@ -438,6 +760,8 @@ int THtmlGrid::contentHeight(int row, int col) const
     const int width = columnWidth(col) - (showGrid() ? 1 : 0);
     if (onOneLine(rich, font(), width))
         return lineHeight(font()) + 1;
+    if (const Lines* lines = laidLines(rich, font(), width))
+        return lines->height() + 1;
     return int(laidOut(rich, font(), width)->size().height()) + 1;
 }
 

@@ -80,6 +80,8 @@ public:
     // Cell documents laid out so far: a cell painted, measured or pointed at
     // again at the same width reuses its layout.
     int layouts() const { return layoutCount_; }
+    // Cells laid out as lines without a document so far, reused the same way.
+    int lineLayouts() const { return lineLayoutCount_; }
 
     // Called after a body cell is painted, with the cell's rectangle.
     using CellDrawHook = std::function<void(QPainter& p, const QRect& rect, int row, int col)>;
@@ -142,10 +144,15 @@ private:
     friend class THtmlGridHeader;
     friend class HtmlDelegate;
     struct Layouts;
+    class Lines;
     QString convert(const QString& markup, bool iconIndexes) const;
+    QString layoutKey(const QString& rich, const QFont& font, int width) const;
     // The document of a cell's rich text laid out at width; kept for later
     // paints and measures until the cache drops it.
     QTextDocument* laidOut(const QString& rich, const QFont& font, int width) const;
+    // The same as lines drawn without a document, kept the same way; nullptr
+    // when only the document lays the text out.
+    const Lines* laidLines(const QString& rich, const QFont& font, int width) const;
     // Plain words that fit the width on one line are drawn by the painter, no document made.
     bool onOneLine(const QString& rich, const QFont& font, int width) const;
     // The height of one line's document in font.
@@ -161,6 +168,7 @@ private:
     std::unique_ptr<Layouts> layouts_;
     mutable int conversions_ = 0;
     mutable int layoutCount_ = 0;
+    mutable int lineLayoutCount_ = 0;
     quint64 iconGeneration_ = 0;
     bool lazy_ = false;
     QStyledItemDelegate* cellDelegate_ = nullptr;

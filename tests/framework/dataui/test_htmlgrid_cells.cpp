@@ -325,9 +325,69 @@ TEST_F(Grid, PlainTextCellsLookAndMeasureAsTheirDocument)
         EXPECT_EQ(shown.copy(rect), documentDrawn(doc, texts[r], rect.size(), QColor(240, 255, 255))) << r;
         EXPECT_EQ(g.contentHeight(r, 0), int(doc.size().height()) + 1) << r;
     }
-    // Documents only for the two wrapped texts and the folded blanks, each
-    // measured at the width it was painted at, and for the one line's height.
-    EXPECT_EQ(g.layouts(), 4);
+    // Documents only for the two wrapped texts, each measured at the width
+    // it was painted at, and for the one line's height; the blanks that the
+    // translation keeps as a hard blank and a blank are drawn as lines.
+    EXPECT_EQ(g.layouts(), 3);
+    EXPECT_EQ(g.lineLayouts(), 1);
+}
+
+// The cells' forms with pictures, line breaks, bold, point sizes, colours
+// and links (those of the machine occupancy among them) are drawn and
+// measured as their document would be, the simple ones as lines without a
+// document; a line that wraps and any other form still go to the document.
+TEST_F(Grid, MarkedUpCellsLookAndMeasureAsTheirDocument)
+{
+    QImage small(8, 8, QImage::Format_ARGB32);
+    small.fill(QColor(200, 40, 40, 160));
+    QImage tall(12, 22, QImage::Format_ARGB32);
+    tall.fill(QColor(40, 40, 200, 200));
+    g.setIcons({picture(0), picture(90), QPixmap::fromImage(small), QPixmap::fromImage(tall)});
+    struct Case {
+        const char* markup;
+        int width;
+        bool lines;   // drawn without a document
+    };
+    const Case cases[] = {
+        {"<img src=\"idx:0\">  Wtryskarka pionowa z obrotowym stołem 3<br><b><font size=\"10\"><A href=\"MAS\">PŁ-003</a></font></b>",
+         299, true},
+        {"<img src=\"idx:1\">  Korpus pompy ciepła nr 124<br><b><font size=\"10\"><A href=\"FORM\">ŻÓŁ-00124</a></font></b>"
+         "   <font size=\"8\">18.12.2026 05:40:00</font>",
+         379, true},
+        {"<img src=\"idx:0\"><A href=\"FORMAD\">Odinstaluj</a><br>", 139, true},
+        {"<img src=\"idx:0\"><A href=\"FORMAI\">Zainstaluj</a>", 139, true},
+        {"<img src=\"idx:2\">  mała ikona, tekst wyższy<br>druga &amp; &quot;trzecia&quot; ", 200, true},
+        {"<img src=\"idx:3\"><img src=\"idx:2\"> dwie ikony<br><br><i>kursywa</i>", 200, true},
+        {"<i>kursywa</i> <u>podkreślenie</u> <font color=\"clRed\">czerwony <A href=\"X\">link</a></font> "
+         "<A href=\"Y\"><font color=\"clGreen\" size=\"12\">zielony</font></A>",
+         380, true},
+        // Blanks at the start of a line are dropped.
+        {" <img src=\"idx:1\">  <b>2026-12-13</b><br> <font color=\"clRed\" size=\"12\">Niedziela</font>", 149, true},
+        // The mould's name wraps at the column's width.
+        {"<img src=\"idx:1\">  Obudowa przekładni ślimakowej – gniazdo łożyska źródłowego<br><b><font size=\"10\">"
+         "<A href=\"FORM\">ŻÓŁW-2026/12</a></font></b>",
+         379, false},
+        // Blanks the document folds, a rule, a link without a target.
+        {"<b>dwie </b> spacje", 200, false},
+        {"23:59:59 <A href=\"E\">szczegóły</a><font size=\"3\"><hr></font> <b>Awaria</b>", 149, false},
+        {"<A href=\"\">bez celu</a>", 149, false},
+    };
+    g.verticalHeader()->setDefaultSectionSize(64);
+    g.setCellColor(0, 0, QColor(255, 250, 240));
+    show();
+    for (const Case& c : cases) {
+        const QString markup = QString::fromUtf8(c.markup);
+        g.setColumnWidth(0, c.width + 1);
+        g.setHtml(0, 0, markup);
+        const int documents = g.layouts(), lines = g.lineLayouts();
+        const QImage shown = painted();
+        const QRect rect = cellRect(0, 0);
+        QTextDocument doc;
+        EXPECT_EQ(shown.copy(rect), documentDrawn(doc, markup, rect.size(), QColor(255, 250, 240))) << c.markup;
+        EXPECT_EQ(g.contentHeight(0, 0), int(doc.size().height()) + 1) << c.markup;
+        EXPECT_EQ(g.lineLayouts() - lines, c.lines ? 1 : 0) << c.markup;
+        EXPECT_EQ(g.layouts() - documents, c.lines ? 0 : 1) << c.markup;
+    }
 }
 
 } // namespace
