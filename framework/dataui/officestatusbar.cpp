@@ -47,8 +47,8 @@ int TOfficeStatusBar::addPanel(TStatusPanelStyle style, bool dark, int width)
 {
     const int index = int(panels_.size());
     QLabel* l = newLabel(this, QStringLiteral("panel%1").arg(index));
-    if (style == psText)
-        l->setTextFormat(Qt::PlainText);
+    // Empty, every panel is plain text: no document is laid out for nothing.
+    l->setTextFormat(Qt::PlainText);
     if (style == psImage)
         l->setAlignment(Qt::AlignCenter);
     else
@@ -110,9 +110,12 @@ void TOfficeStatusBar::render(const Panel& p)
         else
             p.label->clear();
         break;
-    case psHTML:
-        p.label->setText(richtext::toQt(p.label->property(kMarkup).toString(), icons_));
+    case psHTML: {
+        const QString html = richtext::toQt(p.label->property(kMarkup).toString(), icons_);
+        p.label->setTextFormat(html.isEmpty() ? Qt::PlainText : Qt::RichText);
+        p.label->setText(html);
         break;
+    }
     case psText:
         p.label->setText(p.label->property(kMarkup).toString());
         break;
