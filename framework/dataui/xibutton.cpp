@@ -382,16 +382,26 @@ void TXiButton::watchWindowKeys()
         new WindowKeys(w);
 }
 
+int TXiButton::captionWidth() const
+{
+    const QString shown = text();
+    if (measuredWidth_ < 0 || shown != measuredText_ || font() != measuredFont_) {
+        measuredText_ = shown;
+        measuredFont_ = font();
+        measuredWidth_ = QFontMetrics(measuredFont_).horizontalAdvance(QString(shown).remove(QLatin1Char('&')));
+    }
+    return measuredWidth_;
+}
+
 QSize TXiButton::sizeHint() const
 {
     const QFontMetrics fm(font());
-    QString caption = text();
-    caption.remove(QLatin1Char('&'));
-    int w = fm.horizontalAdvance(caption) + 16;
+    const bool noCaption = QString(text()).remove(QLatin1Char('&')).isEmpty();
+    int w = captionWidth() + 16;
     int h = fm.height() + 8;
     if (!glyph_.isNull()) {
         const bool side = layout_ == blGlyphLeft || layout_ == blGlyphRight;
-        const int gap = caption.isEmpty() ? 0 : spacing_;
+        const int gap = noCaption ? 0 : spacing_;
         if (side) {
             w += glyph_.width() + gap;
             h = std::max(h, glyph_.height() + 8);
@@ -429,12 +439,7 @@ void TXiButton::paintEvent(QPaintEvent*)
     p.setFont(font());
     const QFontMetrics fm(font());
     QString shown = text();
-    if (measuredWidth_ < 0 || shown != measuredText_ || font() != measuredFont_) {
-        measuredText_ = shown;
-        measuredFont_ = font();
-        measuredWidth_ = fm.horizontalAdvance(QString(shown).remove(QLatin1Char('&')));
-    }
-    const int tw = measuredWidth_;
+    const int tw = captionWidth();
     const int th = shown.isEmpty() ? 0 : fm.height();
     const int shift = pressed ? 1 : 0;
 
