@@ -107,8 +107,6 @@ TEST(OfficeStatusBar, HtmlPanelFollowsItsText)
     EXPECT_EQ(shot(panel), shot(const_cast<QLabel*>(ref)));
     bar->setPanelText(p, QString());
     QApplication::processEvents();
-    QImage empty(panel->size(), QImage::Format_RGB32);
-    empty.fill(Qt::magenta);
     QLabel blank(&top);
     blank.setGeometry(panel->geometry());
     EXPECT_EQ(shot(panel), shot(&blank));
