@@ -339,9 +339,10 @@ void TFormTD::buildPages()
     sg1->setIcons(imageList1());
     // Only the rows that come into view are ever converted.
     sg1->setLazyRichText(true);
-    sg1->setColumnCount(7);
+    // Hidden first, the headers are not measured for the new columns.
     sg1->horizontalHeader()->hide();
     sg1->verticalHeader()->hide();
+    sg1->setColumnCount(7);
     sg1->verticalHeader()->setDefaultSectionSize(44);
     sg1->setColumnWidth(0, 22);
     sg1->setColumnWidth(1, 300);

@@ -11,9 +11,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
+#include <QPair>
 #include <QPointer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -165,6 +168,34 @@ QPixmap maskedGlyph(const QPixmap& glyph)
         QPixmap masked = glyph;
         masked.setMask(glyph.createMaskFromColor(glyph.toImage().pixelColor(0, 0), Qt::MaskInColor));
         it = made.insert(glyph.cacheKey(), masked);
+    }
+    return *it;
+}
+
+// The button's face: a vertical gradient from face (top) to grad (bottom),
+// one row at a time, each channel stepped linearly; else the face alone.
+// Made once per size and colours.
+QImage faceImage(int w, int h, bool gradient, const QColor& face, const QColor& grad)
+{
+    static QHash<QPair<quint64, quint64>, QImage> made;
+    const QPair<quint64, quint64> key((quint64(quint32(w)) << 33) | (quint64(quint32(h)) << 1) | quint64(gradient),
+                                      (quint64(face.rgb()) << 32) | grad.rgb());
+    auto it = made.constFind(key);
+    if (it == made.constEnd()) {
+        if (made.size() > 256)
+            made.clear();
+        QImage image(w, h, QImage::Format_RGB32);
+        if (gradient && h > 1) {
+            for (int y = 0; y < h; ++y) {
+                const double t = double(y) / (h - 1);
+                auto ch = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+                const QRgb row = qRgb(ch(face.red(), grad.red()), ch(face.green(), grad.green()), ch(face.blue(), grad.blue()));
+                std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), w, row);
+            }
+        } else {
+            image.fill(face);
+        }
+        it = made.insert(key, image);
     }
     return *it;
 }
@@ -351,16 +382,26 @@ void TXiButton::watchWindowKeys()
         new WindowKeys(w);
 }
 
+int TXiButton::captionWidth() const
+{
+    const QString shown = text();
+    if (measuredWidth_ < 0 || shown != measuredText_ || font() != measuredFont_) {
+        measuredText_ = shown;
+        measuredFont_ = font();
+        measuredWidth_ = QFontMetrics(measuredFont_).horizontalAdvance(QString(shown).remove(QLatin1Char('&')));
+    }
+    return measuredWidth_;
+}
+
 QSize TXiButton::sizeHint() const
 {
     const QFontMetrics fm(font());
-    QString caption = text();
-    caption.remove(QLatin1Char('&'));
-    int w = fm.horizontalAdvance(caption) + 16;
+    const bool noCaption = QString(text()).remove(QLatin1Char('&')).isEmpty();
+    int w = captionWidth() + 16;
     int h = fm.height() + 8;
     if (!glyph_.isNull()) {
         const bool side = layout_ == blGlyphLeft || layout_ == blGlyphRight;
-        const int gap = caption.isEmpty() ? 0 : spacing_;
+        const int gap = noCaption ? 0 : spacing_;
         if (side) {
             w += glyph_.width() + gap;
             h = std::max(h, glyph_.height() + 8);
@@ -392,23 +433,13 @@ void TXiButton::paintEvent(QPaintEvent*)
     const bool pressed = isEnabled() && btnState() == bsDown;
 
     QPainter p(this);
-    // Vertical gradient, one row at a time, each channel stepped linearly;
-    // else the face alone.
-    if (gradient_ && H > 1) {
-        for (int y = 0; y < H; ++y) {
-            const double t = double(y) / (H - 1);
-            auto ch = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
-            p.fillRect(QRect(0, y, W, 1),
-                       QColor(ch(face.red(), grad.red()), ch(face.green(), grad.green()), ch(face.blue(), grad.blue())));
-        }
-    } else {
-        p.fillRect(rect(), face);
-    }
+    if (W > 0 && H > 0)
+        p.drawImage(0, 0, faceImage(W, H, gradient_, face, grad));
 
     p.setFont(font());
     const QFontMetrics fm(font());
     QString shown = text();
-    const int tw = fm.horizontalAdvance(QString(shown).remove(QLatin1Char('&')));
+    const int tw = captionWidth();
     const int th = shown.isEmpty() ? 0 : fm.height();
     const int shift = pressed ? 1 : 0;
 
@@ -447,9 +478,11 @@ void TXiButton::paintEvent(QPaintEvent*)
                    shown);
     }
 
-    p.setPen(border);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(0, 0, W - 1, H - 1);
+    // The one-pixel border, edge by edge.
+    p.fillRect(0, 0, W, 1, border);
+    p.fillRect(0, H - 1, W, 1, border);
+    p.fillRect(0, 0, 1, H, border);
+    p.fillRect(W - 1, 0, 1, H, border);
     if (ctl3D_) {
         p.setPen(light);
         p.drawLine(1, 1, W - 2, 1);

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -177,6 +178,11 @@ private:
     bool drrect_ = false;
     QPointer<TImageList> images_;
     int imageIndex_ = -1;
+    // The caption's width without its '&', measured again when the caption or the font changes.
+    int captionWidth() const;
+    mutable QString measuredText_;
+    mutable QFont measuredFont_;
+    mutable int measuredWidth_ = -1;
     bool glyphFromList_ = false;   // the glyph is entry imageIndex_ of images_
     bool popUpGo_ = false;
     bool hot_ = false;
