@@ -6,7 +6,36 @@
 
 #include <ibase.h>
 
+#include <QList>
+
 namespace tdb {
+namespace {
+
+// The client's providers with its in-process engines first, as a DPB config
+// line; empty when it names none. A plain path is then opened by the engine
+// without the remote provider's password exchange, which finds no server for
+// it; a file the engine may not open (on a network mount, or held by a
+// server) still goes on to the remote providers in their configured order,
+// which check the password.
+const QByteArray& enginesFirstConfig()
+{
+    static const QByteArray config = [] {
+        Firebird::IFirebirdConf* conf = fbMaster()->getConfigManager()->getFirebirdConf();
+        const unsigned key = conf->getKey("Providers");
+        const char* value = key == ~0u ? nullptr : conf->asString(key);
+        QList<QByteArray> engines, others;
+        for (const QByteArray& item : QByteArray(value).split(',')) {
+            const QByteArray name = item.trimmed();
+            if (!name.isEmpty())
+                (name.startsWith("Engine") ? engines : others).append(name);
+        }
+        conf->release();
+        return engines.isEmpty() ? QByteArray() : "Providers=" + (engines + others).join(',');
+    }();
+    return config;
+}
+
+} // namespace
 
 Database::Database() { client_detail::add(this); }
 
@@ -34,6 +63,9 @@ void Database::connect(const ConnectParams& params)
         dpb->insertString(&st, isc_dpb_password, password.constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, charset.constData());
     dpb->insertInt(&st, isc_dpb_sql_dialect, params.dialect);
+    // No host named ("host:path", "host/port:path"): a local file or alias.
+    if (!params.database.contains(QLatin1Char(':')) && !enginesFirstConfig().isEmpty())
+        dpb->insertString(&st, isc_dpb_config, enginesFirstConfig().constData());
     const QByteArray name = params.database.toUtf8();
     Firebird::IAttachment* att = nullptr;
     if (!st.failed()) {
