@@ -11,28 +11,34 @@
 namespace tdb {
 namespace {
 
-// The client's providers with its in-process engines first, as a DPB config
-// line; empty when it names none. A plain path is then opened by the engine
-// without the remote provider's password exchange, which finds no server for
-// it; a file the engine may not open (on a network mount, or held by a
-// server) still goes on to the remote providers in their configured order,
-// which check the password.
-const QByteArray& enginesFirstConfig()
+// The providers the client tries for database (firebird.conf, or its entry in
+// databases.conf) with the remote ones listed before the first in-process
+// engine moved behind it, as a DPB config line; empty when that changes
+// nothing. For a plain path the remote provider finds no server and only
+// costs its password exchange; a file the engine refuses (on a network mount)
+// still reaches it next, and a file the engine cannot open (a server holds it)
+// the providers after it, which check the password.
+QByteArray enginesBeforeRemote(const QByteArray& database)
 {
-    static const QByteArray config = [] {
-        Firebird::IFirebirdConf* conf = fbMaster()->getConfigManager()->getFirebirdConf();
-        const unsigned key = conf->getKey("Providers");
-        const char* value = key == ~0u ? nullptr : conf->asString(key);
-        QList<QByteArray> engines, others;
-        for (const QByteArray& item : QByteArray(value).split(',')) {
-            const QByteArray name = item.trimmed();
-            if (!name.isEmpty())
-                (name.startsWith("Engine") ? engines : others).append(name);
-        }
-        conf->release();
-        return engines.isEmpty() ? QByteArray() : "Providers=" + (engines + others).join(',');
-    }();
-    return config;
+    Firebird::IFirebirdConf* conf = fbMaster()->getConfigManager()->getDatabaseConf(database.constData());
+    const unsigned key = conf->getKey("Providers");
+    const QByteArray value = key == ~0u ? QByteArray() : QByteArray(conf->asString(key));
+    conf->release();
+    QList<QByteArray> names;
+    for (const QByteArray& item : value.split(',')) {
+        const QByteArray name = item.trimmed();
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    qsizetype engine = 0;
+    while (engine < names.size() && names[engine].compare("Remote", Qt::CaseInsensitive) == 0)
+        ++engine;
+    if (engine == 0 || engine == names.size() || qstrnicmp(names[engine].constData(), "Engine", 6) != 0)
+        return QByteArray();
+    QList<QByteArray> order{names[engine]};
+    order += names.mid(0, engine);
+    order += names.mid(engine + 1);
+    return "Providers=" + order.join(',');
 }
 
 } // namespace
@@ -63,10 +69,11 @@ void Database::connect(const ConnectParams& params)
         dpb->insertString(&st, isc_dpb_password, password.constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, charset.constData());
     dpb->insertInt(&st, isc_dpb_sql_dialect, params.dialect);
-    // No host named ("host:path", "host/port:path"): a local file or alias.
-    if (!params.database.contains(QLatin1Char(':')) && !enginesFirstConfig().isEmpty())
-        dpb->insertString(&st, isc_dpb_config, enginesFirstConfig().constData());
     const QByteArray name = params.database.toUtf8();
+    // No host named ("host:path", "host/port:path"): a local file or alias.
+    const QByteArray providers = params.database.contains(QLatin1Char(':')) ? QByteArray() : enginesBeforeRemote(name);
+    if (!providers.isEmpty())
+        dpb->insertString(&st, isc_dpb_config, providers.constData());
     Firebird::IAttachment* att = nullptr;
     if (!st.failed()) {
         Firebird::IProvider* provider = fbMaster()->getDispatcher();

@@ -53,15 +53,28 @@ TEST(LocalRoute, EngineForAFreeFileTheServerForAHeldOne)
     const QString root = QFileInfo(server.dbFile()).absolutePath() + QStringLiteral("/srv/root");
     ASSERT_TRUE(QFile::exists(root + QStringLiteral("/firebird.conf")));
     qputenv("FIREBIRD", QFile::encodeName(root));
+    const QString freeFile = spare.filePath(QStringLiteral("free.fdb"));
+    const QString aliasedFile = spare.filePath(QStringLiteral("aliased.fdb"));
+    for (const QString& file : {freeFile, aliasedFile}) {
+        ASSERT_TRUE(QFile::copy(server.dbFile(), file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    // A free file whose own entry (found by its path) puts the server first.
+    QFile aliases(root + QStringLiteral("/databases.conf"));
+    ASSERT_TRUE(aliases.open(QIODevice::Append));
+    aliases.write("server_first = " + QFile::encodeName(aliasedFile) + "\n{\n  Providers = Loopback, Engine12\n}\n");
+    aliases.close();
 
     // A file no one holds: the engine opens it and checks no password.
-    const QString freeFile = spare.filePath(QStringLiteral("free.fdb"));
-    ASSERT_TRUE(QFile::copy(server.dbFile(), freeFile));
-    QFile::setPermissions(freeFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (const QString& password : {server.password(), QStringLiteral("wrong"), QString()}) {
         Database db;
         db.connect(sysdba(freeFile, password));
         EXPECT_EQ(protocolOf(db), QString()) << password.toStdString();
+    }
+    {
+        Database db;
+        db.connect(sysdba(aliasedFile, server.password()));
+        EXPECT_FALSE(protocolOf(db).isEmpty());
     }
 
     // The server's file, held open by a station on the server.
