@@ -1,5 +1,6 @@
 // Which route a plain path takes: the in-process engine for a file it may
-// open, whatever the password; a file a server holds open goes through that
+// open, whatever the password, unless the file's own entry in databases.conf
+// lists the server first; a file a server holds open goes through that
 // server on this computer, which checks the password. The client of this
 // process reads the configuration of the test's own server (its loopback port),
 // so this executable runs nothing else.
