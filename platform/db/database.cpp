@@ -6,7 +6,42 @@
 
 #include <ibase.h>
 
+#include <QList>
+
 namespace tdb {
+namespace {
+
+// The providers the client tries for database (firebird.conf, or its entry in
+// databases.conf) with the remote ones listed before the first in-process
+// engine moved behind it, as a DPB config line; empty when that changes
+// nothing. For a plain path the remote provider finds no server and only
+// costs its password exchange; a file the engine refuses (on a network mount)
+// still reaches it next, and a file the engine cannot open (a server holds it)
+// the providers after it, which check the password.
+QByteArray enginesBeforeRemote(const QByteArray& database)
+{
+    Firebird::IFirebirdConf* conf = fbMaster()->getConfigManager()->getDatabaseConf(database.constData());
+    const unsigned key = conf->getKey("Providers");
+    const QByteArray value = key == ~0u ? QByteArray() : QByteArray(conf->asString(key));
+    conf->release();
+    QList<QByteArray> names;
+    for (const QByteArray& item : value.split(',')) {
+        const QByteArray name = item.trimmed();
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    qsizetype engine = 0;
+    while (engine < names.size() && names[engine].compare("Remote", Qt::CaseInsensitive) == 0)
+        ++engine;
+    if (engine == 0 || engine == names.size() || qstrnicmp(names[engine].constData(), "Engine", 6) != 0)
+        return QByteArray();
+    QList<QByteArray> order{names[engine]};
+    order += names.mid(0, engine);
+    order += names.mid(engine + 1);
+    return "Providers=" + order.join(',');
+}
+
+} // namespace
 
 Database::Database() { client_detail::add(this); }
 
@@ -35,6 +70,10 @@ void Database::connect(const ConnectParams& params)
     dpb->insertString(&st, isc_dpb_lc_ctype, charset.constData());
     dpb->insertInt(&st, isc_dpb_sql_dialect, params.dialect);
     const QByteArray name = params.database.toUtf8();
+    // No host named ("host:path", "host/port:path"): a local file or alias.
+    const QByteArray providers = params.database.contains(QLatin1Char(':')) ? QByteArray() : enginesBeforeRemote(name);
+    if (!providers.isEmpty())
+        dpb->insertString(&st, isc_dpb_config, providers.constData());
     Firebird::IAttachment* att = nullptr;
     if (!st.failed()) {
         Firebird::IProvider* provider = fbMaster()->getDispatcher();

@@ -1,9 +1,11 @@
 #pragma once
 // One attachment to a Firebird database: embedded by a plain file path
 // (in-process engine, no server), or over TCP by "host:path" or
-// "host/port:path". The connection character set is WIN1250; the SQL
-// dialect is chosen per attachment. A Database outlives the transactions,
-// queries and data sets made on it.
+// "host/port:path". A plain path the engine may not open (a file a server
+// on this computer holds, or one on a network mount) goes on to the client's
+// remote providers, which check the password. The connection character set
+// is WIN1250; the SQL dialect is chosen per attachment. A Database outlives
+// the transactions, queries and data sets made on it.
 #include <QString>
 #include <QtGlobal>
 #include <functional>
