@@ -283,12 +283,16 @@ unsigned char* DataSet::storeRow()
         at += 2u + n;
     }
     rowStarts_.push_back(row);
+    tailRow_ = int(rowStarts_.size()) - 1;
+    tailBytes_ = at;
     return row;
 }
 
 void DataSet::buildCalcLayout(unsigned messageSize)
 {
-    // Calculated values live behind the fetched message, in the same format.
+    // Calculated values live behind the fetched message, in the same format,
+    // but for texts: their slot holds the row offset of the bytes last
+    // written, which go behind the row's used bytes (0 while none).
     calc_.clear();
     unsigned off = alignUp(messageSize, 8);
     for (const CalcDecl& d : calcDecl_) {
@@ -304,8 +308,9 @@ void DataSet::buildCalcLayout(unsigned messageSize)
         default: f.kind = FieldKind::DateTime; f.type = SQL_TIMESTAMP; f.length = 8; break;
         }
         f.nullOffset = off;
-        f.offset = off + 8;
-        off = alignUp(f.offset + f.length + (f.type == SQL_VARYING ? 2u : 0u), 8);
+        f.indirect = f.type == SQL_VARYING;
+        f.offset = off + (f.indirect ? 4 : 8);
+        off = alignUp(f.offset + (f.indirect ? 4 : f.length), 8);
         calc_.push_back(f);
     }
     rowSize_ = qMax(8u, alignUp(off, 8));
@@ -421,6 +426,7 @@ void DataSet::close()
     current_ = -1;
     blocks_.clear();
     blockSize_ = blockUsed_ = 0;
+    tailRow_ = -1;
     rowStarts_.clear();
     order_.clear();
     sortOrder_.clear();
@@ -442,8 +448,11 @@ int DataSet::fetchMore(int count)
                 break;
             }
             unsigned char* slot = storeRow();
-            for (const FieldInfo& f : calc_)
+            for (const FieldInfo& f : calc_) {
                 store<short>(slot + f.nullOffset, -1);
+                if (f.indirect)
+                    store<quint32>(slot + f.offset, 0);
+            }
             const int stored = stored_++;
             if (!sortOrder_.empty())
                 sortOrder_.push_back(stored);
@@ -662,15 +671,61 @@ void DataSet::addCalcField(const QString& name, FieldKind kind, int size)
     calcDecl_.push_back({name, kind, size});
 }
 
-namespace {
-void storeCalcText(unsigned char* p, const FieldInfo& f, QStringView text)
+size_t DataSet::usedBytes(int physicalRow) const
+{
+    if (physicalRow == tailRow_)
+        return tailBytes_;
+    const unsigned char* row = rowPtr(physicalRow);
+    size_t end = rowSize_;
+    const auto textEnd = [row, &end](unsigned slot) {
+        quint32 at;
+        std::memcpy(&at, row + slot, sizeof at);
+        if (at == 0)
+            return;
+        unsigned short n;
+        std::memcpy(&n, row + at, sizeof n);
+        end = qMax(end, size_t(at) + 2 + n);
+    };
+    for (const FieldInfo& f : rowFields_)
+        if (f.indirect)
+            textEnd(f.offset);
+    for (const FieldInfo& f : calc_)
+        if (f.indirect)
+            textEnd(f.offset);
+    return end;
+}
+
+void DataSet::storeCalcText(int physicalRow, const FieldInfo& f, QStringView text)
 {
     const QByteArray b = toCp1250(text);
-    const qsizetype n = qMin(b.size(), qsizetype(f.length));
-    store<unsigned short>(p, static_cast<unsigned short>(n));
-    std::memcpy(p + 2, b.constData(), size_t(n));
+    const unsigned short n = static_cast<unsigned short>(qMin(b.size(), qsizetype(f.length)));
+    unsigned char* row = rowPtr(physicalRow);
+    quint32 at;
+    std::memcpy(&at, row + f.offset, sizeof at);
+    unsigned short room = 0;
+    if (at != 0)
+        std::memcpy(&room, row + at, sizeof room);
+    if (at == 0 || n > room) {
+        // Behind the row's bytes: in place when it is the block's last row
+        // and the block has the room, else the row moves to the block's end.
+        const size_t used = usedBytes(physicalRow);
+        const size_t from = physicalRow == tailRow_ ? size_t(row - blocks_.back().get()) : 0;
+        if (physicalRow == tailRow_ && alignUp(unsigned(from + used + 2 + n), 8) <= blockSize_) {
+            blockUsed_ = alignUp(unsigned(from + used + 2 + n), 8);
+        } else {
+            unsigned char* moved = reserveRow(used + 2 + n);
+            std::memcpy(moved, row, used);
+            rowStarts_[size_t(physicalRow)] = moved;
+            row = moved;
+        }
+        at = quint32(used);
+        store<quint32>(row + f.offset, at);
+        tailRow_ = physicalRow;
+        tailBytes_ = used + 2 + n;
+    }
+    store<unsigned short>(row + at, n);
+    std::memcpy(row + at + 2, b.constData(), n);
 }
-} // namespace
 
 const FieldInfo& DataSet::calcSlot(int row, int col) const
 {
@@ -686,9 +741,9 @@ void DataSet::setCalcText(int row, int col, QStringView text)
         setCalcValue(row, col, QVariant(text.toString()));
         return;
     }
-    unsigned char* r = rowPtr(physical(row));
-    store<short>(r + f.nullOffset, 0);
-    storeCalcText(r + f.offset, f, text);
+    const int p = physical(row);
+    store<short>(rowPtr(p) + f.nullOffset, 0);
+    storeCalcText(p, f, text);
 }
 
 void DataSet::setCalcValue(int row, int col, const QVariant& value)
@@ -700,7 +755,7 @@ void DataSet::setCalcValue(int row, int col, const QVariant& value)
         return;
     unsigned char* p = r + f.offset;
     switch (f.type) {
-    case SQL_VARYING: storeCalcText(p, f, value.toString()); break;
+    case SQL_VARYING: storeCalcText(physical(row), f, value.toString()); break;
     case SQL_INT64: store<qint64>(p, value.toLongLong()); break;
     case SQL_DOUBLE: store<double>(p, value.toDouble()); break;
     case SQL_BOOLEAN: *p = value.toBool() ? 1 : 0; break;

@@ -199,6 +199,10 @@ private:
     unsigned char* reserveRow(size_t bytes);
     void buildRowLayout();
     unsigned char* storeRow();
+    // Bytes a stored row takes: its fixed part and the texts behind it.
+    size_t usedBytes(int physicalRow) const;
+    // Writes a calculated text of a row, cut to its size; the row may move.
+    void storeCalcText(int physicalRow, const FieldInfo& f, QStringView text);
     void buildCalcLayout(unsigned messageSize);
     void notifyRows(int first, int last);
     void notifyCurrent();
@@ -226,7 +230,8 @@ private:
     };
     // A row keeps the fetched message without the unused room of its long
     // VARCHARs: their bytes follow the fixed part, which ends with the
-    // calculated values (rowSize_ bytes).
+    // calculated values (rowSize_ bytes); the bytes of calculated texts
+    // follow as they are written.
     unsigned rowSize_ = 0;
     std::vector<FieldInfo> rowFields_;   // the query's columns as a row holds them
     struct Run { unsigned from, to, size; };
@@ -238,6 +243,8 @@ private:
     size_t blockSize_ = 0;   // bytes of the last block
     size_t blockUsed_ = 0;
     std::vector<unsigned char*> rowStarts_;   // physical row -> its bytes
+    int tailRow_ = -1;       // the physical row stored last, at the end of the last block
+    size_t tailBytes_ = 0;   // its used bytes
     std::vector<int> order_;   // row -> physical row; empty for the fetch order
     std::vector<int> sortOrder_;   // every stored row in sorted order; empty for the fetch order
     int stored_ = 0;               // rows fetched (rows_ counts those the filter keeps)

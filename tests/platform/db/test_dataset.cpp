@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QSignalSpy>
+#include <map>
 
 using namespace tdb;
 
@@ -447,6 +448,74 @@ TEST_F(DataSetTest, LongTextsKeepTheirValuesBesideTheColumnsAroundThem)
     EXPECT_EQ(ds.field(0, "ID").asInt(), 39);
     EXPECT_EQ(ds.field(0, "B").asString(), b(39));
     EXPECT_TRUE(ds.field(kRows - 1, "A").isNull());
+}
+
+TEST_F(DataSetTest, CalculatedTextsWrittenAnyTimeKeepEveryRowWhole)
+{
+    // Texts of every length from empty on, written as rows are fetched (past
+    // the first row block) and again later: longer, shorter, NULL and back,
+    // on an early row and on the last one.
+    DataSet ds(db);
+    ds.setSql("select id, name, amount, ts from r order by id");
+    ds.addCalcField("dlugi", FieldKind::Text, 2000);
+    ds.addCalcField("krotki", FieldKind::Text, 5);
+    ds.addCalcField("liczba", FieldKind::Integer);
+    std::map<int, QString> longText, shortText;
+    const auto longFor = [](int id, int round) { return QStringLiteral("ł").repeated((id * 37 + round * 11) % 1500); };
+    ds.setCalcHandler([&](DataSet& d, int row) {
+        const int id = d.field(row, "ID").asInt();
+        longText[id] = longFor(id, 0);
+        shortText[id] = QString::number(id);
+        d.setCalcText(row, d.fieldIndex("dlugi"), longText[id]);
+        d.setCalcText(row, d.fieldIndex("krotki"), shortText[id]);
+        d.setCalcValue(row, "liczba", id + 1);
+    });
+    ds.open();
+    ds.fetchAll();
+    ASSERT_EQ(ds.rowCount(), 250);
+    const auto checkAll = [&](const char* step) {
+        for (int r = 0; r < ds.rowCount(); ++r) {
+            const int id = ds.field(r, "ID").asInt();
+            ASSERT_EQ(longText.count(id), 1u) << step;
+            EXPECT_EQ(ds.field(r, "NAME").asString(), QStringLiteral("wiersz %1").arg(id / 10)) << step;
+            EXPECT_EQ(ds.field(r, "AMOUNT").asDouble(), id / 10 * 1000.5) << step;
+            EXPECT_EQ(ds.field(r, "dlugi").asString(), longText[id]) << step << " " << id;
+            EXPECT_EQ(ds.field(r, "krotki").isNull(), shortText[id].isNull()) << step << " " << id;
+            EXPECT_EQ(ds.field(r, "krotki").asString(), shortText[id].left(5)) << step << " " << id;
+            EXPECT_EQ(ds.field(r, "liczba").asInt(), id + 1) << step;
+        }
+    };
+    checkAll("fetched");
+    const int dlugi = ds.fieldIndex("dlugi"), krotki = ds.fieldIndex("krotki");
+    struct Write {
+        int row;
+        int round;       // the long text's round, -1 to leave it
+        QString text;    // the short text; null sets NULL
+    } writes[] = {
+        {3, 1, "abcdefgh"}, {3, 2, QString()}, {3, -1, "x"}, {249, 3, "ż"}, {249, 4, "żółwie"},
+        {0, 5, ""}, {120, -1, "1234567"}, {3, 6, "yy"},
+    };
+    for (const Write& w : writes) {
+        const int id = ds.field(w.row, "ID").asInt();
+        if (w.round >= 0) {
+            longText[id] = longFor(id, w.round);
+            ds.setCalcValue(w.row, dlugi, longText[id]);
+        }
+        shortText[id] = w.text;
+        if (w.text.isNull())
+            ds.setCalcValue(w.row, krotki, QVariant());
+        else
+            ds.setCalcText(w.row, krotki, w.text);
+    }
+    checkAll("written again");
+    // Ordered by the long text, the longest first, each row with its own values.
+    ds.sortRows({{dlugi, true}, {0, false}});
+    int longest = longText.begin()->first;
+    for (const auto& [id, text] : longText)
+        if (text.size() > longText[longest].size())
+            longest = id;
+    EXPECT_EQ(ds.field(0, "ID").asInt(), longest);
+    checkAll("sorted");
 }
 
 TEST_F(DataSetTest, AColumnWithAnAccentTheRankKeysLackStillSortsInPolishOrder)
