@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <sys/stat.h>
 
 namespace {
@@ -86,27 +88,24 @@ TEST(Install, LaysOutThePrefixAndASecondInstallKeepsThePlantsDataAndSettings)
     for (const char* lib : {"libgcab", "libgio", "libxlsxwriter", "libzip", "libQt6Charts", "libQt6OpenGL",
                             "libQt6PrintSupport", "libcrypto"})
         EXPECT_FALSE(linked.contains(QLatin1String(lib))) << lib;
-    ldd.start(QStringLiteral("ldd"), {prefix + "/bin/libtandrel_files.so"});
-    ASSERT_TRUE(ldd.waitForFinished(30000));
-    const QString files = QString::fromUtf8(ldd.readAll());
-    for (const char* lib : {"libgcab", "libxlsxwriter", "libzip"})
-        EXPECT_TRUE(files.contains(QLatin1String(lib))) << files.toStdString();
-    EXPECT_FALSE(files.contains(QStringLiteral("not found"))) << files.toStdString();
-    ldd.start(QStringLiteral("ldd"), {prefix + "/bin/libtandrel_charts.so"});
-    ASSERT_TRUE(ldd.waitForFinished(30000));
-    const QString charts = QString::fromUtf8(ldd.readAll());
-    EXPECT_TRUE(charts.contains(QStringLiteral("libQt6Charts"))) << charts.toStdString();
-    EXPECT_FALSE(charts.contains(QStringLiteral("not found"))) << charts.toStdString();
-    ldd.start(QStringLiteral("ldd"), {prefix + "/bin/libtandrel_print.so"});
-    ASSERT_TRUE(ldd.waitForFinished(30000));
-    const QString print = QString::fromUtf8(ldd.readAll());
-    EXPECT_TRUE(print.contains(QStringLiteral("libQt6PrintSupport"))) << print.toStdString();
-    EXPECT_FALSE(print.contains(QStringLiteral("not found"))) << print.toStdString();
-    ldd.start(QStringLiteral("ldd"), {prefix + "/bin/libtandrel_web.so"});
-    ASSERT_TRUE(ldd.waitForFinished(30000));
-    const QString web = QString::fromUtf8(ldd.readAll());
-    EXPECT_TRUE(web.contains(QStringLiteral("libQt6WebEngineWidgets"))) << web.toStdString();
-    EXPECT_FALSE(web.contains(QStringLiteral("not found"))) << web.toStdString();
+    // Each library loaded on first use carries what it wraps and resolves all of it.
+    const struct {
+        const char* library;
+        std::vector<const char*> carries;
+    } onDemand[] = {
+        {"libtandrel_files.so", {"libgcab", "libxlsxwriter", "libzip"}},
+        {"libtandrel_charts.so", {"libQt6Charts"}},
+        {"libtandrel_print.so", {"libQt6PrintSupport"}},
+        {"libtandrel_web.so", {"libQt6WebEngineWidgets"}},
+    };
+    for (const auto& od : onDemand) {
+        ldd.start(QStringLiteral("ldd"), {prefix + "/bin/" + QLatin1String(od.library)});
+        ASSERT_TRUE(ldd.waitForFinished(30000)) << od.library;
+        const QString deps = QString::fromUtf8(ldd.readAll());
+        for (const char* lib : od.carries)
+            EXPECT_TRUE(deps.contains(QLatin1String(lib))) << od.library << ": " << deps.toStdString();
+        EXPECT_FALSE(deps.contains(QStringLiteral("not found"))) << od.library << ": " << deps.toStdString();
+    }
 
     // The plant writes a row and sets its own settings; a shipped key goes missing.
     EXPECT_EQ(usersOf(prefix), 1);
